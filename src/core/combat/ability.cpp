@@ -18,22 +18,34 @@ std::unique_ptr<AbilityComponentTriggered> MakeComponent(const AbilityDatabaseEl
   using enum AbilityComponentType;
   const std::vector<int>& values = info.values;
   switch (info.type) {
-    case DMG: return std::make_unique<ComponentDamage>(values[0]);
-    case DOT: return std::make_unique<ComponentDamageOverTime>(values[0], values[1]);
-    case HEAL: return std::make_unique<ComponentHeal>(values[0]);
-    case HOT: return std::make_unique<ComponentHealOverTime>(values[0], values[1]);
-    case DIS: return std::make_unique<ComponentStun>(values[0]);
-    case DMG_BUFF: return std::make_unique<ComponentDamageBuff>(values[0], values[1]);
-    case DEF_BUFF: return std::make_unique<ComponentDefenseBuff>(values[0], values[1]);
-    case HEAL_BUFF: return std::make_unique<ComponentHealBuff>(values[0], values[1]);
-    case DMGR: return std::make_unique<ComponentRandomDamage>(std::array{values[0], values[1], values[2], values[3]});
-    case BLOCK: return std::make_unique<ComponentBlock>(values[0]);
-    case UNLOCK: return std::make_unique<ComponentUnlockDualComponent>(values[0]);
+    case DMG:
+      return std::make_unique<ComponentDamage>(values[0]);
+    case DOT:
+      return std::make_unique<ComponentDamageOverTime>(values[0], values[1]);
+    case HEAL:
+      return std::make_unique<ComponentHeal>(values[0]);
+    case HOT:
+      return std::make_unique<ComponentHealOverTime>(values[0], values[1]);
+    case DIS:
+      return std::make_unique<ComponentStun>(values[0]);
+    case DMG_BUFF:
+      return std::make_unique<ComponentDamageBuff>(values[0], values[1]);
+    case DEF_BUFF:
+      return std::make_unique<ComponentDefenseBuff>(values[0], values[1]);
+    case HEAL_BUFF:
+      return std::make_unique<ComponentHealBuff>(values[0], values[1]);
+    case DMGR:
+      return std::make_unique<ComponentRandomDamage>(std::array{values[0], values[1], values[2], values[3]});
+    case BLOCK:
+      return std::make_unique<ComponentBlock>(values[0]);
+    case UNLOCK:
+      return std::make_unique<ComponentUnlockDualComponent>(values[0]);
   }
   throw TitleDataError(fmt::format("Component {} not defined", static_cast<int>(info.type)));
 }
 
-/// The position of the effect that stands before LOCKED in a list of three words; negative when there is none.
+/// The position of the effect that stands before LOCKED in a list of three words; negative when there is
+/// none.
 int LockedEffect(const std::vector<std::string>& tags) {
   const auto mark = std::ranges::find(tags, Ability::LOCKED);
   return tags.size() == 3 && mark != tags.end() ? static_cast<int>(mark - tags.begin()) - 1 : -1;
@@ -41,16 +53,26 @@ int LockedEffect(const std::vector<std::string>& tags) {
 
 }  // namespace
 
-Ability::Ability(std::string name, std::vector<int> chargeCost, int chargeColor, float length, AbilityTarget target)
-    : Name(std::move(name)), ChargeCost(std::move(chargeCost)), ChargeColor(chargeColor), Length(length), Target(target) {}
+Ability::Ability(std::string name, std::vector<int> chargeCost, int chargeColor, float length,
+                 AbilityTarget target)
+    : Name(std::move(name)),
+      ChargeCost(std::move(chargeCost)),
+      ChargeColor(chargeColor),
+      Length(length),
+      Target(target) {}
 
-Ability::Ability(const AbilityDatabaseElement& skill, const AbilityDatabaseElement& charging, int levelIndex, bool applySupportModifiers)
-    : Ability(skill.DisplayName, charging.ChargeData, static_cast<int>(charging.Color), skill.Duration, skill.Target) {
+Ability::Ability(const AbilityDatabaseElement& skill, const AbilityDatabaseElement& charging, int levelIndex,
+                 bool applySupportModifiers)
+    : Ability(skill.DisplayName, charging.ChargeData, static_cast<int>(charging.Color), skill.Duration,
+              skill.Target) {
   const auto infos = skill.GetSkillInfo(levelIndex);
-  const int multiplier = applySupportModifiers ? AbilityDatabaseElement::GetEffectMultiplier(ChargeCost, skill.Tuning()) : skill.Tuning().PercentMultiplier;
+  const int multiplier = applySupportModifiers
+                             ? AbilityDatabaseElement::GetEffectMultiplier(ChargeCost, skill.Tuning())
+                             : skill.Tuning().PercentMultiplier;
   const auto effect = [&](size_t index) {
     if (index >= infos.size()) {
-      throw TitleDataError(fmt::format("Skill \"{}\" lacks an effect or its values at level {}", skill.Id, levelIndex + 1));
+      throw TitleDataError(
+          fmt::format("Skill \"{}\" lacks an effect or its values at level {}", skill.Id, levelIndex + 1));
     }
     auto component = MakeComponent(infos[index]);
     component->ExtraMultiplier = multiplier;

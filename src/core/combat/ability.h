@@ -19,7 +19,8 @@ class Ability {
   /// `charging` is the skill itself, except for a support skill: that charges like the equipped skill of its
   /// slot, and grows with the size of that skill's power gem.
   /// Throws TitleDataError when the definition does not yield its effects at this level.
-  Ability(const AbilityDatabaseElement& skill, const AbilityDatabaseElement& charging, int levelIndex, bool applySupportModifiers);
+  Ability(const AbilityDatabaseElement& skill, const AbilityDatabaseElement& charging, int levelIndex,
+          bool applySupportModifiers);
 
   /// An ability without a component.
   Ability(std::string name, std::vector<int> chargeCost, int chargeColor, float length, AbilityTarget target);

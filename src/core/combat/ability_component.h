@@ -8,8 +8,8 @@ class CombatRoom;
 class Player;
 
 /// The rule of one effect of a skill. An Ability keeps one as a template, and every firing works on a clone:
-/// when the skill fires, the clone is calculated, multiplied, cached and queued, so that the games can be told
-/// the outcome; it is performed when a game reports that the animation has hit.
+/// when the skill fires, the clone is calculated, multiplied, cached and queued, so that the games can be
+/// told the outcome; it is performed when a game reports that the animation has hit.
 class AbilityComponent {
  public:
   virtual ~AbilityComponent() = default;

@@ -19,7 +19,8 @@ void AbilityComponentOverTime::Start() {
 
 void AbilityComponentOverTime::AddEffectOverTime() const {
   // A clone has the class of its source.
-  AffectedPlayer().AddEffect(std::unique_ptr<AbilityComponentOverTime>(static_cast<AbilityComponentOverTime*>(Clone().release())));
+  AffectedPlayer().AddEffect(
+      std::unique_ptr<AbilityComponentOverTime>(static_cast<AbilityComponentOverTime*>(Clone().release())));
 }
 
 void AbilityComponentOverTime::SendPacketToToggleAbility(bool activate) const {
@@ -31,7 +32,9 @@ void AbilityComponentOverTime::SendPacketToToggleAbility(bool activate) const {
 }
 
 void AbilityComponentOverTime::SendActivation(bool activate, uint8_t affectedSide, int receiver) const {
-  GameRoom->SendToPlayer(*Packet::Create(MessageCode::DefaultSkillOverTimeResponse, affectedSide, AbilityType, activate), receiver);
+  GameRoom->SendToPlayer(
+      *Packet::Create(MessageCode::DefaultSkillOverTimeResponse, affectedSide, AbilityType, activate),
+      receiver);
 }
 
 }  // namespace tarvocore

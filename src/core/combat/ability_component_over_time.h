@@ -11,7 +11,8 @@ namespace tarvocore {
 /// the end of each of that side's turns.
 class AbilityComponentOverTime : public AbilityComponentTriggered {
  public:
-  AbilityComponentOverTime(AbilityOverTimeTypes type, int turns) : AbilityType(type), MaxTurnsLeft(turns), TurnsLeft(turns) {}
+  AbilityComponentOverTime(AbilityOverTimeTypes type, int turns)
+      : AbilityType(type), MaxTurnsLeft(turns), TurnsLeft(turns) {}
 
   AbilityOverTimeTypes AbilityType;
   int MaxTurnsLeft;  ///< The duration that the games show beside the turns left.

@@ -41,7 +41,9 @@ const Ability* Player::GetAbility(SkillID id) const {
   return ability ? &*ability : nullptr;
 }
 
-int Player::GetAffinitySkillLevel(GemColorCode color) const { return loadout.GetAffinitySkillLevel(color, data->CharacterDB); }
+int Player::GetAffinitySkillLevel(GemColorCode color) const {
+  return loadout.GetAffinitySkillLevel(color, data->CharacterDB);
+}
 
 void Player::QueueAbilityAction(SkillID id, int affinityLevel, int uses) {
   const Ability* ability = id <= SkillID::SkillSupportB ? GetAbility(id) : nullptr;
@@ -54,15 +56,23 @@ void Player::QueueAbilityAction(SkillID id, int affinityLevel, int uses) {
 
 void Player::QueueNormalAttack(SkillID attack) {
   switch (attack) {
-    case SkillID::NormalAttackLight: NormalAttackInfo.Damage = LightAttackDMG; break;
-    case SkillID::NormalAttackMedium: NormalAttackInfo.Damage = MediumAttackDMG; break;
-    case SkillID::NormalAttackHeavy: NormalAttackInfo.Damage = HeavyAttackDMG; break;
-    default: NormalAttackInfo.Damage = 0;
+    case SkillID::NormalAttackLight:
+      NormalAttackInfo.Damage = LightAttackDMG;
+      break;
+    case SkillID::NormalAttackMedium:
+      NormalAttackInfo.Damage = MediumAttackDMG;
+      break;
+    case SkillID::NormalAttackHeavy:
+      NormalAttackInfo.Damage = HeavyAttackDMG;
+      break;
+    default:
+      NormalAttackInfo.Damage = 0;
   }
   AddTriggeredEffect(attack, NormalAttackInfo, 1, false);
 }
 
-void Player::AddTriggeredEffect(SkillID queue, const AbilityComponent& component, int uses, bool withAffinity) {
+void Player::AddTriggeredEffect(SkillID queue, const AbilityComponent& component, int uses,
+                                bool withAffinity) {
   std::unique_ptr<AbilityComponent> effect = component.Clone();
   effect->WithAffinity = withAffinity;
   effect->CalculateEffects();
@@ -95,7 +105,9 @@ void Player::ProcessEndOfTurn() {
   }
 }
 
-bool Player::IsBlocking() const { return std::ranges::any_of(currentEffects, &AbilityComponentOverTime::IsBlocking); }
+bool Player::IsBlocking() const {
+  return std::ranges::any_of(currentEffects, &AbilityComponentOverTime::IsBlocking);
+}
 
 bool Player::AreDualSkillsUnlocked() const {
   return std::ranges::any_of(currentEffects, &AbilityComponentOverTime::GetUnlocksDualComponents);

@@ -106,7 +106,8 @@ class Player {
  private:
   const AbilityDatabaseElement& RequireSkill(const std::string& id) const;
   int AtLevel(const std::vector<int>& table) const;
-  void SetupSkill(SkillID id, const AbilityDatabaseElement& skill, const AbilityDatabaseElement& charging, int levelIndex);
+  void SetupSkill(SkillID id, const AbilityDatabaseElement& skill, const AbilityDatabaseElement& charging,
+                  int levelIndex);
   void SetupSlot(int slot);
 
   void AddTriggeredEffect(SkillID queue, const AbilityComponent& component, int uses, bool withAffinity);

@@ -90,21 +90,37 @@ PlayerLoadout PlayerLoadout::CreateFromPacket(Packet& packet) {
   return loadout;
 }
 
-std::string PlayerLoadout::GetSkillID(int slot) const { return AtSlot(SkillIDs, slot); }
+std::string PlayerLoadout::GetSkillID(int slot) const {
+  return AtSlot(SkillIDs, slot);
+}
 
-std::string PlayerLoadout::GetSupportCharacterID(int slot) const { return AtSlot(SupportCharacterIDs, slot); }
+std::string PlayerLoadout::GetSupportCharacterID(int slot) const {
+  return AtSlot(SupportCharacterIDs, slot);
+}
 
-std::string PlayerLoadout::GetSupportSkinID(int slot) const { return AtSlot(SupportCharacterSkinIDs, slot); }
+std::string PlayerLoadout::GetSupportSkinID(int slot) const {
+  return AtSlot(SupportCharacterSkinIDs, slot);
+}
 
-int PlayerLoadout::GetSupportColorIndex(int slot) const { return AtSlot(SupportCharacterColorIndices, slot); }
+int PlayerLoadout::GetSupportColorIndex(int slot) const {
+  return AtSlot(SupportCharacterColorIndices, slot);
+}
 
-int PlayerLoadout::GetSupportLevel(int slot) const { return AtSlot(SupportLevel, slot); }
+int PlayerLoadout::GetSupportLevel(int slot) const {
+  return AtSlot(SupportLevel, slot);
+}
 
-int PlayerLoadout::LevelIndex() const { return LevelToIndex(Level); }
+int PlayerLoadout::LevelIndex() const {
+  return LevelToIndex(Level);
+}
 
-int PlayerLoadout::GetSkillLevelIndex(int slot) const { return LevelToIndex(AtSlot(SkillLevels, slot)); }
+int PlayerLoadout::GetSkillLevelIndex(int slot) const {
+  return LevelToIndex(AtSlot(SkillLevels, slot));
+}
 
-int PlayerLoadout::GetSupportLevelIndex(int slot) const { return LevelToIndex(GetSupportLevel(slot)); }
+int PlayerLoadout::GetSupportLevelIndex(int slot) const {
+  return LevelToIndex(GetSupportLevel(slot));
+}
 
 int PlayerLoadout::GetAffinitySkillLevel(GemColorCode color, const CharacterDatabase& database) const {
   int level = Constants::INVALID_AFFINITY_LEVEL;
@@ -129,7 +145,8 @@ std::vector<const AbilityDatabaseElement*> PlayerLoadout::GetSkills(const Charac
   return skills;
 }
 
-std::vector<const AbilityDatabaseElement*> PlayerLoadout::GetSupportSkills(const CharacterDatabase& database) const {
+std::vector<const AbilityDatabaseElement*> PlayerLoadout::GetSupportSkills(
+    const CharacterDatabase& database) const {
   std::vector<const AbilityDatabaseElement*> skills;
   for (const std::string& id : SupportCharacterIDs) {
     const CharacterDatabaseElement* support = database.GetCharacter(id);
@@ -149,15 +166,18 @@ const std::string& PlayerLoadout::GetMainCharacterIconString() const {
 
 bool PlayerLoadout::Equals(const PlayerLoadout& other) const {
   const auto choices = [](const PlayerLoadout& of) {
-    return std::tie(of.MainCharacterID, of.MainCharacterSkinID, of.MainCharacterColorIndex, of.SupportCharacterIDs,
-                    of.SupportCharacterSkinIDs, of.SupportCharacterColorIndices, of.SkillIDs, of.SkillLevels);
+    return std::tie(of.MainCharacterID, of.MainCharacterSkinID, of.MainCharacterColorIndex,
+                    of.SupportCharacterIDs, of.SupportCharacterSkinIDs, of.SupportCharacterColorIndices,
+                    of.SkillIDs, of.SkillLevels);
   };
   return choices(*this) == choices(other);
 }
 
 size_t PlayerLoadout::GetHashCode() const {
-  return std::hash<std::string>()(fmt::format("{}{}{}{}{}{}", MainCharacterID, MainCharacterSkinID, MainCharacterColorIndex,
-      fmt::join(SupportCharacterIDs, ""), fmt::join(SupportCharacterSkinIDs, ""), fmt::join(SupportCharacterColorIndices, "")));
+  return std::hash<std::string>()(fmt::format("{}{}{}{}{}{}", MainCharacterID, MainCharacterSkinID,
+                                              MainCharacterColorIndex, fmt::join(SupportCharacterIDs, ""),
+                                              fmt::join(SupportCharacterSkinIDs, ""),
+                                              fmt::join(SupportCharacterColorIndices, "")));
 }
 
 }  // namespace tarvocore

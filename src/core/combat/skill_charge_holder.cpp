@@ -7,7 +7,8 @@
 
 namespace tarvocore {
 
-SkillChargeHolder::SkillChargeHolder(const AbilityDatabaseElement& displayed, const AbilityDatabaseElement& charging, SkillID id)
+SkillChargeHolder::SkillChargeHolder(const AbilityDatabaseElement& displayed,
+                                     const AbilityDatabaseElement& charging, SkillID id)
     : skillID(id),
       Type(displayed.ChargeType),
       AutoUse(displayed.ActivationMethod == "Auto"),
@@ -15,7 +16,9 @@ SkillChargeHolder::SkillChargeHolder(const AbilityDatabaseElement& displayed, co
       ChargeCost(charging.ChargeData),
       ChargeColor(static_cast<int>(charging.Color)) {}
 
-int SkillChargeHolder::MaxCharge() const { return ChargeCost.size() == 1 ? std::max(ChargeCost[0], 1) : 1; }
+int SkillChargeHolder::MaxCharge() const {
+  return ChargeCost.size() == 1 ? std::max(ChargeCost[0], 1) : 1;
+}
 
 void SkillChargeHolder::AddCharge(int value, int affinityLevel, int x, int y) {
   BoardPosition = {x, y};
@@ -50,7 +53,8 @@ bool SkillChargeHolder::ColorMatches(int color) const {
 
 bool SkillChargeHolder::MatchDimension(int width, int height) const {
   if (ChargeCost.size() < 2) return false;
-  return (width >= ChargeCost[0] && height >= ChargeCost[1]) || (width >= ChargeCost[1] && height >= ChargeCost[0]);
+  return (width >= ChargeCost[0] && height >= ChargeCost[1]) ||
+         (width >= ChargeCost[1] && height >= ChargeCost[0]);
 }
 
 }  // namespace tarvocore

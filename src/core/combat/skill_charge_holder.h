@@ -15,7 +15,8 @@ namespace tarvocore {
 class SkillChargeHolder {
  public:
   /// The two definitions differ for a support skill, which charges like the equipped skill of its slot.
-  SkillChargeHolder(const AbilityDatabaseElement& displayed, const AbilityDatabaseElement& charging, SkillID id);
+  SkillChargeHolder(const AbilityDatabaseElement& displayed, const AbilityDatabaseElement& charging,
+                    SkillID id);
 
   const SkillID skillID;
   const SkillChargeType Type;

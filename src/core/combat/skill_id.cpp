@@ -8,15 +8,24 @@ AbilityOverTimeTypes GetAbilityOverTimeType(AbilityComponentType type) {
   using enum AbilityComponentType;
   using enum AbilityOverTimeTypes;
   switch (type) {
-    case DOT: return DamageOverTime;
-    case HOT: return HealOverTime;
-    case DIS: return Stun;
-    case DMG_BUFF: return DamageBuff;
-    case DEF_BUFF: return DefenseBuff;
-    case HEAL_BUFF: return HealBuff;
-    case BLOCK: return Block;
-    case UNLOCK: return Unlock;
-    default: return None;
+    case DOT:
+      return DamageOverTime;
+    case HOT:
+      return HealOverTime;
+    case DIS:
+      return Stun;
+    case DMG_BUFF:
+      return DamageBuff;
+    case DEF_BUFF:
+      return DefenseBuff;
+    case HEAL_BUFF:
+      return HealBuff;
+    case BLOCK:
+      return Block;
+    case UNLOCK:
+      return Unlock;
+    default:
+      return None;
   }
 }
 

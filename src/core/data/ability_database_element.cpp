@@ -23,7 +23,8 @@ std::optional<AbilityComponentType> ParseTag(std::string tag) {
 }
 
 /// The first effect of a skill reads Data1 and Data2, every later one Data3 and Data4.
-std::vector<Table> ParameterTables(const AbilityDatabaseElement& skill, AbilityComponentType type, bool isFirst) {
+std::vector<Table> ParameterTables(const AbilityDatabaseElement& skill, AbilityComponentType type,
+                                   bool isFirst) {
   const Table amount = isFirst ? &skill.Data1 : &skill.Data3;
   const Table turns = isFirst ? &skill.Data2 : &skill.Data4;
   switch (type) {
@@ -59,7 +60,8 @@ AbilityDatabaseElement::SkillInfo::SkillInfo(AbilityComponentType type, std::vec
 
 int AbilityDatabaseElement::SkillInfo::GetDisplay(int index, int multiplier) const {
   const int whole = constants->PercentMultiplier;
-  const bool isHealth = type == DMG || type == HEAL || type == DMGR || (index == 0 && (type == DOT || type == HOT));
+  const bool isHealth =
+      type == DMG || type == HEAL || type == DMGR || (index == 0 && (type == DOT || type == HOT));
   const bool isPercentage = index == 0 && (type == DMG_BUFF || type == DEF_BUFF || type == HEAL_BUFF);
 
   int64_t value = int64_t{multiplier == INVALID_MULTIPLIER ? whole : multiplier} * values.at(index);
@@ -110,7 +112,8 @@ std::vector<AbilityDatabaseElement::SkillInfo> AbilityDatabaseElement::GetSkillI
   return infos;
 }
 
-int AbilityDatabaseElement::GetEffectMultiplier(std::span<const int> chargeCost, const GameplayConstants& constants) {
+int AbilityDatabaseElement::GetEffectMultiplier(std::span<const int> chargeCost,
+                                                const GameplayConstants& constants) {
   RequireEntries("The ChargeData that charges a support skill", chargeCost.size(), 2);
   const int width = chargeCost[0];
   const int height = chargeCost[1];

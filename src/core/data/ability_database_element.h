@@ -20,11 +20,23 @@ enum class AbilityTarget { ENEMY, SELF, SELFENEMY, NONE };
 
 enum class SkillChargeType {
   Simultaneous,  ///< Every qualifying power gem gives one use.
-  Cumulative,  ///< Charge adds up, and a use spends all of it.
+  Cumulative,    ///< Charge adds up, and a use spends all of it.
 };
 
 /// The effects that a skill is made of; docs/title_data.md says which parameters each one reads.
-enum class AbilityComponentType { DMG, DOT, HEAL, HOT, DIS, DMG_BUFF, DEF_BUFF, HEAL_BUFF, DMGR, BLOCK, UNLOCK };
+enum class AbilityComponentType {
+  DMG,
+  DOT,
+  HEAL,
+  HOT,
+  DIS,
+  DMG_BUFF,
+  DEF_BUFF,
+  HEAL_BUFF,
+  DMGR,
+  BLOCK,
+  UNLOCK
+};
 
 /// One entry of the title data "SkillList", owned by the CharacterDatabase.
 class AbilityDatabaseElement {
@@ -48,7 +60,7 @@ class AbilityDatabaseElement {
 
   std::string Id;
   AbilityClass Class = AbilityClass::NORMAL;
-  std::string DisplayName;  ///< Text key.
+  std::string DisplayName;       ///< Text key.
   std::string DisplayNamePart1;  ///< Text keys: the name over two lines, for the cut-scene.
   std::string DisplayNamePart2;
   std::string Description;  ///< Text key.

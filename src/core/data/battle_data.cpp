@@ -39,7 +39,8 @@ CharacterDatabase ReadDatabase(const BattleData& owner, const TitleDataLookup& l
   auto skills = Read<std::vector<AbilityDatabaseElement>>(lookup, SKILL_LIST_TITLE_DATA_NAME);
   // Neither list is of any use without the other.
   if (!characters || !skills) return {owner, {}, {}, {}};
-  return {owner, std::move(*characters), std::move(*skills), ReadList<AIParametersDatabaseElement>(lookup, AI_LIST_TITLE_DATA_NAME)};
+  return {owner, std::move(*characters), std::move(*skills),
+          ReadList<AIParametersDatabaseElement>(lookup, AI_LIST_TITLE_DATA_NAME)};
 }
 
 }  // namespace

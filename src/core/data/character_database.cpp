@@ -13,13 +13,15 @@ namespace tarvocore {
 namespace {
 
 template <typename Element>
-std::map<std::string_view, const Element*> IndexById(std::string_view key, const std::vector<Element>& elements,
+std::map<std::string_view, const Element*> IndexById(std::string_view key,
+                                                     const std::vector<Element>& elements,
                                                      std::string Element::*idField) {
   std::map<std::string_view, const Element*> index;
   for (const Element& element : elements) {
     const std::string& id = element.*idField;
     if (id.empty()) throw TitleDataError(fmt::format("{}: entry {} has no id", key, index.size()));
-    if (!index.emplace(id, &element).second) throw TitleDataError(fmt::format("{}: \"{}\" is listed twice", key, id));
+    if (!index.emplace(id, &element).second)
+      throw TitleDataError(fmt::format("{}: \"{}\" is listed twice", key, id));
   }
   return index;
 }
@@ -40,15 +42,18 @@ void ValidateProfile(const AIParametersDatabaseElement& profile) {
 
 }  // namespace
 
-CharacterDatabase::CharacterDatabase(const BattleData& owner, std::vector<CharacterDatabaseElement> characterList,
+CharacterDatabase::CharacterDatabase(const BattleData& owner,
+                                     std::vector<CharacterDatabaseElement> characterList,
                                      std::vector<AbilityDatabaseElement> skillList,
                                      std::vector<AIParametersDatabaseElement> aiList)
     : characters(std::move(characterList)),
       abilities(std::move(skillList)),
       aiParameters(std::move(aiList)),
-      charactersById(IndexById(Constants::CHARACTER_LIST_TITLE_DATA_NAME, characters, &CharacterDatabaseElement::ID)),
+      charactersById(
+          IndexById(Constants::CHARACTER_LIST_TITLE_DATA_NAME, characters, &CharacterDatabaseElement::ID)),
       abilitiesById(IndexById(Constants::SKILL_LIST_TITLE_DATA_NAME, abilities, &AbilityDatabaseElement::Id)),
-      aiParametersById(IndexById(Constants::AI_LIST_TITLE_DATA_NAME, aiParameters, &AIParametersDatabaseElement::ID)) {
+      aiParametersById(
+          IndexById(Constants::AI_LIST_TITLE_DATA_NAME, aiParameters, &AIParametersDatabaseElement::ID)) {
   for (CharacterDatabaseElement& character : characters) {
     ValidateDropPattern(character);
     character.data = &owner;
@@ -71,7 +76,8 @@ const AIParametersDatabaseElement& CharacterDatabase::GetAIParameters(std::strin
   for (const std::string_view id : {aiID, Constants::DEFAULT_AI_ID}) {
     if (const auto* profile = GetOrDefault(aiParametersById, id)) return *profile;
   }
-  throw TitleDataError(fmt::format("{} has no profile \"{}\"", Constants::AI_LIST_TITLE_DATA_NAME, Constants::DEFAULT_AI_ID));
+  throw TitleDataError(
+      fmt::format("{} has no profile \"{}\"", Constants::AI_LIST_TITLE_DATA_NAME, Constants::DEFAULT_AI_ID));
 }
 
 }  // namespace tarvocore

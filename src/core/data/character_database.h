@@ -17,7 +17,8 @@ class CharacterDatabase {
  public:
   /// Throws TitleDataError for an id that is missing or used twice, and for an entry that cannot be played.
   CharacterDatabase(const BattleData& owner, std::vector<CharacterDatabaseElement> characterList,
-                    std::vector<AbilityDatabaseElement> skillList, std::vector<AIParametersDatabaseElement> aiList);
+                    std::vector<AbilityDatabaseElement> skillList,
+                    std::vector<AIParametersDatabaseElement> aiList);
   CharacterDatabase(const CharacterDatabase&) = delete;
   CharacterDatabase& operator=(const CharacterDatabase&) = delete;
 

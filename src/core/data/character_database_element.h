@@ -17,7 +17,9 @@ class BattleData;
 class PvpRank;
 
 /// Levels count from 1, their tables from 0; level 0 reads as level 1.
-constexpr int LevelToIndex(int level) { return level > 1 ? level - 1 : 0; }
+constexpr int LevelToIndex(int level) {
+  return level > 1 ? level - 1 : 0;
+}
 
 enum class CharacterAlignment { GOOD, BAD };
 

@@ -17,7 +17,7 @@ inline constexpr int numPlayers = 2;
 namespace tarvocore::Constants {
 
 // The board.
-inline constexpr int BX = 6;  ///< Columns.
+inline constexpr int BX = 6;   ///< Columns.
 inline constexpr int BY = 14;  ///< Rows, the hidden ones included.
 inline constexpr int STARTINGCOLUMN = 3;
 inline constexpr int STARTINGROW = 12;
@@ -85,8 +85,10 @@ inline constexpr int PACKET_BUFFER_SIZE = PACKET_SIZE_PER_CELL * BX * BY;
 inline constexpr int BATTLE_MAX_USER_CONNECTIONS = 40;
 inline constexpr int MATCHMAKE_MAX_USER_CONNECTIONS = 100;
 inline constexpr int NUM_EVENT_ARGS_POOL = 2;
-inline constexpr int BATTLE_MULTI_THREAD_NUM_PACKET_POOL_CAPACITY = BATTLE_MAX_USER_CONNECTIONS * NUM_EVENT_ARGS_POOL;
-inline constexpr int MATCHMAKE_MULTI_THREAD_NUM_PACKET_POOL_CAPACITY = MATCHMAKE_MAX_USER_CONNECTIONS * NUM_EVENT_ARGS_POOL;
+inline constexpr int BATTLE_MULTI_THREAD_NUM_PACKET_POOL_CAPACITY =
+    BATTLE_MAX_USER_CONNECTIONS * NUM_EVENT_ARGS_POOL;
+inline constexpr int MATCHMAKE_MULTI_THREAD_NUM_PACKET_POOL_CAPACITY =
+    MATCHMAKE_MAX_USER_CONNECTIONS * NUM_EVENT_ARGS_POOL;
 inline constexpr int SINGLE_THREAD_NUM_PACKET_POOL_CAPACITY = 200;
 inline constexpr int SOCKET_ERROR_RETRY_COUNT = 5;
 
@@ -187,9 +189,12 @@ inline constexpr std::string_view CHARACTER_LIST_LOCAL_DATA_PATH = "assets/title
 inline constexpr std::string_view SKILL_LIST_LOCAL_DATA_PATH = "assets/title_data/SkillList.json";
 inline constexpr std::string_view EVENT_LIST_LOCAL_DATA_PATH = "assets/title_data/EventList.json";
 inline constexpr std::string_view NARRATIVE_LIST_LOCAL_DATA_PATH = "assets/title_data/NarrativeSequence.json";
-inline constexpr std::string_view PLAYER_PROGRESSION_LOCAL_DATA_PATH = "assets/title_data/PlayerProgression.json";
-inline constexpr std::string_view GAMEPLAY_CONSTANTS_LOCAL_DATA_PATH = "assets/title_data/GameplayConstants.json";
-inline constexpr std::string_view EXPLOSION_SETTINGS_LOCAL_DATA_PATH = "assets/title_data/GarbageDropSettings.json";
+inline constexpr std::string_view PLAYER_PROGRESSION_LOCAL_DATA_PATH =
+    "assets/title_data/PlayerProgression.json";
+inline constexpr std::string_view GAMEPLAY_CONSTANTS_LOCAL_DATA_PATH =
+    "assets/title_data/GameplayConstants.json";
+inline constexpr std::string_view EXPLOSION_SETTINGS_LOCAL_DATA_PATH =
+    "assets/title_data/GarbageDropSettings.json";
 inline constexpr std::string_view ARENA_DATA_LOCAL_DATA_PATH = "assets/title_data/ArenaData.json";
 inline constexpr std::string_view ARENA_LIST_LOCAL_DATA_PATH = "assets/title_data/ArenaList.json";
 inline constexpr std::string_view PVP_RANK_LOCAL_DATA_PATH = "assets/title_data/PvpRanks2.json";

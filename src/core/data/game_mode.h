@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace tarvocore {
 
 enum class GameMode {

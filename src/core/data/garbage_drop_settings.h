@@ -22,9 +22,9 @@ struct GarbageDropSettings {
   int TotalBonusGroupSize = 10;
   float TotalBonusGroupValue = 1;
   std::vector<int> ChainBonus = {0, 2, 4, 10, 16, 22, 28, 34, 40, 46};  ///< The last serves longer chains.
-  std::vector<float> ColorMultiplier = {1, 1.15f, 1.3f, 1.5f};  ///< By number of colours.
+  std::vector<float> ColorMultiplier = {1, 1.15f, 1.3f, 1.5f};          ///< By number of colours.
 
-  float DiamondModifierPercentage = 0.8f;  ///< Factor on a diamond explosion.
+  float DiamondModifierPercentage = 0.8f;   ///< Factor on a diamond explosion.
   float TechSkillChargePercentage = 0.35f;  ///< Share of the super earned by a diamond that explodes alone.
 
   // The count that the sent gems start with.

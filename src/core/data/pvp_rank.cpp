@@ -23,11 +23,16 @@ void PvpRank::Describe(tarvo::Fields& fields) {
   fields.Optional("Demote", Demote);
 }
 
-const PvpRank* PvpRank::Prev() const { return ladder->GetByIndex(index - 1); }
+const PvpRank* PvpRank::Prev() const {
+  return ladder->GetByIndex(index - 1);
+}
 
-const PvpRank* PvpRank::Next() const { return ladder->GetByIndex(index + 1); }
+const PvpRank* PvpRank::Next() const {
+  return ladder->GetByIndex(index + 1);
+}
 
-RankLadder::RankLadder(std::vector<PvpRank> lowestFirst, int demotionRankPoints) : ranks(std::move(lowestFirst)) {
+RankLadder::RankLadder(std::vector<PvpRank> lowestFirst, int demotionRankPoints)
+    : ranks(std::move(lowestFirst)) {
   int index = 0;
   for (PvpRank& rank : ranks) {
     rank.index = index++;
@@ -40,11 +45,17 @@ const PvpRank* RankLadder::GetByIndex(int index) const {
   return ranks.empty() ? nullptr : &ranks[std::clamp(index, 0, MaxRankIndex())];
 }
 
-const PvpRank* RankLadder::GetById(std::string_view id) const { return FindFirst(&PvpRank::Id, id); }
+const PvpRank* RankLadder::GetById(std::string_view id) const {
+  return FindFirst(&PvpRank::Id, id);
+}
 
-int RankLadder::GetRankIndex(std::string_view id) const { return GetRankIndex(GetById(id)); }
+int RankLadder::GetRankIndex(std::string_view id) const {
+  return GetRankIndex(GetById(id));
+}
 
-int RankLadder::GetRankIndex(const PvpRank* rank) const { return rank && rank->ladder == this ? rank->index : -1; }
+int RankLadder::GetRankIndex(const PvpRank* rank) const {
+  return rank && rank->ladder == this ? rank->index : -1;
+}
 
 const PvpRank* RankLadder::GetFromPoints(int points, tarvo::DateTime serverNow) const {
   int reached = 0;

@@ -18,20 +18,20 @@ class RankLadder;
 class PvpRank {
  public:
   std::string Id;
-  std::string Name;  ///< Text key.
+  std::string Name;       ///< Text key.
   std::string ShortName;  ///< Text key.
-  std::string Icon;  ///< Below "Icons/Ranks/".
+  std::string Icon;       ///< Below "Icons/Ranks/".
   std::string ShadowColor;
   std::string TitleBar;
   std::string SuperUltra;  ///< An extra emblem, or empty.
   std::vector<std::string> VFXNames;
   std::string Arena;
-  int Min = 0;  ///< The rank points that reach it.
-  int WinK = 0;  ///< The weight of a win in rank points.
+  int Min = 0;    ///< The rank points that reach it.
+  int WinK = 0;   ///< The weight of a win in rank points.
   int LoseK = 0;  ///< The weight of a loss.
   tarvo::DateTime UnlockTime;
   bool Demote = false;  ///< Whether the end of a season resets the points.
-  int index = 0;  ///< Position in the ladder, 0 for the lowest.
+  int index = 0;        ///< Position in the ladder, 0 for the lowest.
 
   void Describe(tarvo::Fields& fields);
 

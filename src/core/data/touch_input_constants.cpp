@@ -26,7 +26,8 @@ void TouchInputConstants::Describe(tarvo::Fields& fields) {
 
 void TouchInputConstants::NarrowToScreen(float diagonalInInches) {
   std::ranges::sort(ScreenSpecificData, {}, &ScreenData::Diagonal);
-  const auto screen = std::ranges::upper_bound(ScreenSpecificData, diagonalInInches, {}, &ScreenData::Diagonal);
+  const auto screen =
+      std::ranges::upper_bound(ScreenSpecificData, diagonalInInches, {}, &ScreenData::Diagonal);
   if (screen == ScreenSpecificData.end()) return;
   SnapThreshold = screen->SnapThreshold;
   SwipeSensitivity = screen->SwipeSensitivity;

@@ -1,10 +1,10 @@
 #include "core/net/packet.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
-#include <fmt/format.h>
 
 #include "core/net/packet_manager.h"
 

@@ -78,10 +78,8 @@ class Packet {
 
   /// Enumerations travel as int32.
   template <typename Enum>
-    requires std::is_enum_v<Enum>
-  void Push(Enum value) {
-    Push(static_cast<int32_t>(value));
-  }
+  requires std::is_enum_v<Enum>
+  void Push(Enum value) { Push(static_cast<int32_t>(value)); }
 
   /// Rewinds the cursor so that the next pop is the code.
   void SetPositionToHeader() { position = Constants::HEADERSIZE; }

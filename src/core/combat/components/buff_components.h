@@ -4,8 +4,8 @@
 
 namespace tarvocore {
 
-/// A lasting bonus for the side that uses it. Unlike other effects it starts as soon as its skill fires, so it
-/// already counts for the hits of the same explosion; several uses fired as one are no stronger than one.
+/// A lasting bonus for the side that uses it. Unlike other effects it starts as soon as its skill fires, so
+/// it already counts for the hits of the same explosion; several uses fired as one are no stronger than one.
 class ComponentBuff : public AbilityComponentOverTime {
  public:
   using AbilityComponentOverTime::AbilityComponentOverTime;
@@ -20,7 +20,8 @@ class ComponentBuff : public AbilityComponentOverTime {
 /// Raises the damage that its side deals.
 class ComponentDamageBuff final : public Cloneable<ComponentDamageBuff, ComponentBuff> {
  public:
-  ComponentDamageBuff(int multiplier, int turns) : Cloneable(AbilityOverTimeTypes::DamageBuff, turns), DamageMultiplier(multiplier) {}
+  ComponentDamageBuff(int multiplier, int turns)
+      : Cloneable(AbilityOverTimeTypes::DamageBuff, turns), DamageMultiplier(multiplier) {}
 
   int GetDamageMultiplier() const override { return DamageMultiplier; }
 
@@ -31,7 +32,8 @@ class ComponentDamageBuff final : public Cloneable<ComponentDamageBuff, Componen
 /// Lowers the damage that its side takes.
 class ComponentDefenseBuff final : public Cloneable<ComponentDefenseBuff, ComponentBuff> {
  public:
-  ComponentDefenseBuff(int multiplier, int turns) : Cloneable(AbilityOverTimeTypes::DefenseBuff, turns), DefenseMultiplier(multiplier) {}
+  ComponentDefenseBuff(int multiplier, int turns)
+      : Cloneable(AbilityOverTimeTypes::DefenseBuff, turns), DefenseMultiplier(multiplier) {}
 
   int GetDefenseMultiplier() const override { return -DefenseMultiplier; }
 
@@ -42,7 +44,8 @@ class ComponentDefenseBuff final : public Cloneable<ComponentDefenseBuff, Compon
 /// Raises the healing that its side gets.
 class ComponentHealBuff final : public Cloneable<ComponentHealBuff, ComponentBuff> {
  public:
-  ComponentHealBuff(int multiplier, int turns) : Cloneable(AbilityOverTimeTypes::HealBuff, turns), HealMultiplier(multiplier) {}
+  ComponentHealBuff(int multiplier, int turns)
+      : Cloneable(AbilityOverTimeTypes::HealBuff, turns), HealMultiplier(multiplier) {}
 
   int GetHealMultiplier() const override { return HealMultiplier; }
 

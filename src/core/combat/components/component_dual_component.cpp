@@ -4,7 +4,8 @@
 
 namespace tarvocore {
 
-ComponentDualComponent::ComponentDualComponent(std::unique_ptr<AbilityComponent> first, std::unique_ptr<AbilityComponent> second, int usesUnlockIndex)
+ComponentDualComponent::ComponentDualComponent(std::unique_ptr<AbilityComponent> first,
+                                               std::unique_ptr<AbilityComponent> second, int usesUnlockIndex)
     : ChildComponents{std::move(first), std::move(second)}, UsesUnlockIndex(usesUnlockIndex) {}
 
 ComponentDualComponent::ComponentDualComponent(const ComponentDualComponent& source)
@@ -21,7 +22,8 @@ void ComponentDualComponent::CacheInfo(CombatRoom& room, Player& calling, Player
 
 void ComponentDualComponent::CalculateEffectsImpl() {
   for (int index = 0; index < std::ssize(ChildComponents); ++index) {
-    if (index != UsesUnlockIndex || CallingPlayer->AreDualSkillsUnlocked()) ChildComponents[index]->CalculateEffects();
+    if (index != UsesUnlockIndex || CallingPlayer->AreDualSkillsUnlocked())
+      ChildComponents[index]->CalculateEffects();
   }
 }
 

@@ -7,14 +7,19 @@
 namespace tarvocore {
 
 void ComponentDirectDamage::CalculateEffectsImpl() {
-  CurrentDamageAmount = OtherPlayer->IsBlocking() ? 0 : Player::GetModifiedDamage(*CallingPlayer, *OtherPlayer, UnmodifiedDamage(), ExtraMultiplier);
+  CurrentDamageAmount =
+      OtherPlayer->IsBlocking()
+          ? 0
+          : Player::GetModifiedDamage(*CallingPlayer, *OtherPlayer, UnmodifiedDamage(), ExtraMultiplier);
 }
 
 void ComponentDirectDamage::CacheHealthChangesImpl() {
   if (CurrentDamageAmount != 0) OtherPlayer->CacheHealthChange(CurrentDamageAmount);
 }
 
-void ComponentDirectDamage::PerformAction() { OtherPlayer->ApplyHealthChange(CurrentDamageAmount); }
+void ComponentDirectDamage::PerformAction() {
+  OtherPlayer->ApplyHealthChange(CurrentDamageAmount);
+}
 
 int ComponentRandomDamage::UnmodifiedDamage() const {
   return RandomDamageAmount[GameRoom->Random().Range(0, static_cast<int>(RandomDamageAmount.size()))];
@@ -28,6 +33,8 @@ void ComponentHeal::CacheHealthChangesImpl() {
   if (CurrentHealAmount != 0) CallingPlayer->CacheHealthChange(-CurrentHealAmount);
 }
 
-void ComponentHeal::PerformAction() { CallingPlayer->ApplyHealthChange(-CurrentHealAmount); }
+void ComponentHeal::PerformAction() {
+  CallingPlayer->ApplyHealthChange(-CurrentHealAmount);
+}
 
 }  // namespace tarvocore

@@ -9,7 +9,8 @@
 namespace tarvocore {
 
 void ComponentDamageOverTime::PerformEndOfTurnAction() {
-  const int damage = Player::GetModifiedDamage(*CallingPlayer, *OtherPlayer, CurrentDamageAmount, ExtraMultiplier);
+  const int damage =
+      Player::GetModifiedDamage(*CallingPlayer, *OtherPlayer, CurrentDamageAmount, ExtraMultiplier);
   OtherPlayer->CacheHealthChange(damage);
   OtherPlayer->ApplyHealthChange(damage);
 }
@@ -28,7 +29,8 @@ bool ComponentStun::ApplyExtraEffect(const AbilityComponentOverTime& effect) {
 }
 
 void ComponentStun::SendActivation(bool activate, uint8_t affectedSide, int receiver) const {
-  GameRoom->SendToPlayer(*Packet::Create(MessageCode::StunResponse, affectedSide, activate, TurnsLeft), receiver);
+  GameRoom->SendToPlayer(*Packet::Create(MessageCode::StunResponse, affectedSide, activate, TurnsLeft),
+                         receiver);
 }
 
 }  // namespace tarvocore

@@ -7,7 +7,8 @@ namespace tarvocore {
 /// Hurts the other side at the end of each of its turns. A block does not stop it.
 class ComponentDamageOverTime final : public Cloneable<ComponentDamageOverTime, AbilityComponentOverTime> {
  public:
-  ComponentDamageOverTime(int damagePerTurn, int turns) : Cloneable(AbilityOverTimeTypes::DamageOverTime, turns), CurrentDamageAmount(damagePerTurn) {}
+  ComponentDamageOverTime(int damagePerTurn, int turns)
+      : Cloneable(AbilityOverTimeTypes::DamageOverTime, turns), CurrentDamageAmount(damagePerTurn) {}
 
  private:
   Player& AffectedPlayer() const override { return *OtherPlayer; }
@@ -20,7 +21,8 @@ class ComponentDamageOverTime final : public Cloneable<ComponentDamageOverTime, 
 /// Heals its side at the end of each turn.
 class ComponentHealOverTime final : public Cloneable<ComponentHealOverTime, AbilityComponentOverTime> {
  public:
-  ComponentHealOverTime(int healPerTurn, int turns) : Cloneable(AbilityOverTimeTypes::HealOverTime, turns), CurrentHealAmount(healPerTurn) {}
+  ComponentHealOverTime(int healPerTurn, int turns)
+      : Cloneable(AbilityOverTimeTypes::HealOverTime, turns), CurrentHealAmount(healPerTurn) {}
 
  private:
   void MultiplyImpl(int uses) override { CurrentHealAmount *= uses; }
@@ -55,7 +57,8 @@ class ComponentBlock final : public Cloneable<ComponentBlock, AbilityComponentOv
 };
 
 /// Lets the locked halves of its side's dual skills act.
-class ComponentUnlockDualComponent final : public Cloneable<ComponentUnlockDualComponent, AbilityComponentOverTime> {
+class ComponentUnlockDualComponent final
+    : public Cloneable<ComponentUnlockDualComponent, AbilityComponentOverTime> {
  public:
   explicit ComponentUnlockDualComponent(int turns) : Cloneable(AbilityOverTimeTypes::Unlock, turns) {}
 

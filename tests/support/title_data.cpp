@@ -1,0 +1,49 @@
+#include "support/title_data.h"
+
+#include "base/files.h"
+
+namespace tarvo {
+
+using tarvocore::BattleData;
+
+std::filesystem::path AssetSources() {
+  return std::filesystem::path(TARVO_SOURCE_DIR) / "assets";
+}
+
+std::optional<Json> ReadTitleData(const std::string& key) {
+  const auto path = AssetSources() / "title_data" / (key + ".json");
+  if (!std::filesystem::exists(path)) return std::nullopt;
+  return ReadJsonFile(path);
+}
+
+std::shared_ptr<const BattleData> RealBattleData() {
+  static const auto data = BattleData::Load(ReadTitleData);
+  return data;
+}
+
+std::shared_ptr<const BattleData> BattleDataWith(const std::map<std::string, std::string>& changes) {
+  return BattleData::Load([&changes](const std::string& key) -> std::optional<Json> {
+    std::optional<Json> real = ReadTitleData(key);
+    if (!changes.contains(key)) return real;
+    const Json change = Json::Parse(changes.at(key));
+    if (change.IsNull()) return std::nullopt;
+    if (!change.IsObject() || !real || !real->IsObject()) return change;
+    for (const auto& [name, value] : change.AsObject()) {
+      real->Set(name, value);
+    }
+    return real;
+  });
+}
+
+std::map<std::string, std::string> ReadTexts(const std::string& language) {
+  std::map<std::string, std::string> texts;
+  for (const auto& file : std::filesystem::directory_iterator(AssetSources() / "text" / language)) {
+    const Json topic = ReadJsonFile(file.path());
+    for (const auto& [key, text] : topic.AsObject()) {
+      texts[key] = text.AsString();
+    }
+  }
+  return texts;
+}
+
+}  // namespace tarvo
