@@ -43,7 +43,8 @@ std::string ReadMember(zip_t* zip, zip_uint64_t index, zip_uint64_t& budget) {
 }
 
 /// `bytes` must stay until the archive is closed.
-void AddMember(zip_t* zip, const std::string& name, std::string_view bytes, Archive::Compression compression) {
+void AddMember(zip_t* zip, const std::string& name, std::string_view bytes,
+               Archive::Compression compression) {
   zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
   const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {

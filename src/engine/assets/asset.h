@@ -33,8 +33,8 @@ class AssetError : public std::runtime_error {
 
 /// One asset as a package stores it.
 struct AssetData {
-  std::string Path;         ///< Within its package and without extension: "ui/parts/card".
-  std::string Kind;         ///< Which classes can decode it: "template", "texture".
+  std::string Path;       ///< Within its package and without extension: "ui/parts/card".
+  std::string Kind;       ///< Which classes can decode it: "template", "texture".
   std::string Extension;  ///< With its dot: ".json".
   std::string Bytes;
   std::string Meta;    ///< JSON about bytes that are not JSON themselves; may be empty.
@@ -91,8 +91,9 @@ struct AssetType {
   bool operator==(const AssetType& other) const { return Class == other.Class; }
 };
 
-/// While it lives, asset names are looked up from the point of view of one package: its own assets come before
-/// the built-in ones. Decoding opens a scope by itself; an asset that resolves names later opens its own.
+/// While it lives, asset names are looked up from the point of view of one package: its own assets come
+/// before the built-in ones. Decoding opens a scope by itself; an asset that resolves names later opens its
+/// own.
 class AssetScope {
  public:
   explicit AssetScope(const Asset& asset) : AssetScope(asset.package) {}
@@ -129,11 +130,13 @@ struct AssetFieldTraits {
 template <class T>
 concept AssetClass = std::derived_from<T, Asset>;
 
-/// A field that holds an asset is written as the asset's name; one with a field table may also be written in place.
+/// A field that holds an asset is written as the asset's name; one with a field table may also be written in
+/// place.
 template <AssetClass T>
 struct FieldTraits<std::shared_ptr<T>> : detail::AssetFieldTraits<T> {};
 template <AssetClass T>
 requires Record<T>
-struct FieldTraits<std::shared_ptr<T>> : detail::AssetFieldTraits<T> {};
+struct FieldTraits<std::shared_ptr<T>> : detail::AssetFieldTraits<T> {
+};
 
 }  // namespace tarvo

@@ -12,13 +12,15 @@ constexpr int CHANNELS = 4;
 template <int Size>
 Json WriteVector(const glm::vec<Size, float>& vector) {
   Json array = Json::Array();
-  for (int i = 0; i < Size; ++i) array.Push(vector[i]);
+  for (int i = 0; i < Size; ++i)
+    array.Push(vector[i]);
   return array;
 }
 
 template <int Size>
 void ReadVector(glm::vec<Size, float>& vector, const Json& array) {
-  for (int i = 0; i < Size; ++i) vector[i] = array.At(static_cast<size_t>(i)).AsFloat();
+  for (int i = 0; i < Size; ++i)
+    vector[i] = array.At(static_cast<size_t>(i)).AsFloat();
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ Package::Package(Archive contents, Role role) : archive(std::move(contents)), ro
     index[ToLower(name)].push_back(&entry);
     index[ToLower(name + entry.Extension)].push_back(&entry);
   };
-  for (const AssetData& entry : archive.Entries) add(entry.Path, entry);
+  for (const AssetData& entry : archive.Entries)
+    add(entry.Path, entry);
   if (role == Role::BuiltIn) return;
-  for (const AssetData& entry : archive.Entries) add(entry.Name(), entry);  // Last: a whole path goes first.
+  for (const AssetData& entry : archive.Entries)
+    add(entry.Name(), entry);  // Last: a whole path goes first.
 }
 
 bool Package::Contains(std::string_view name) const {

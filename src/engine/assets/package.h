@@ -14,8 +14,8 @@
 
 namespace tarvo {
 
-/// An asset is named by its path or, in a content package, also by its bare file name; the extension is optional
-/// and case is ignored. Each is decoded once and then shared.
+/// An asset is named by its path or, in a content package, also by its bare file name; the extension is
+/// optional and case is ignored. Each is decoded once and then shared.
 class Package : public std::enable_shared_from_this<Package> {
  public:
   /// The suffix of a content package's file and of its name.

@@ -16,7 +16,8 @@ void PackageManifest::Describe(Fields& fields) {
 
 std::vector<std::string> PackageManifest::GetAllNames() const {
   std::vector<std::string> names;
-  for (const Entry& entry : Packages) names.push_back(entry.Name);
+  for (const Entry& entry : Packages)
+    names.push_back(entry.Name);
   return names;
 }
 

@@ -45,7 +45,8 @@ void Resources::Mount(std::vector<AssetData> entries) {
 }
 
 void Resources::Unmount() {
-  for (const auto& package : AllPackages()) package->Unload(true);
+  for (const auto& package : AllPackages())
+    package->Unload(true);
   Current() = {};
 }
 
@@ -73,7 +74,8 @@ void Resources::UnloadUnusedAssets() {
   // Freeing one asset can leave those that it used without a holder.
   for (bool released = true; released;) {
     released = false;
-    for (const auto& package : AllPackages()) released |= package->ReleaseUnused();
+    for (const auto& package : AllPackages())
+      released |= package->ReleaseUnused();
   }
 }
 
@@ -83,7 +85,8 @@ Package& Resources::BuiltIn() {
 
 std::vector<std::shared_ptr<Package>> Resources::AllPackages() {
   auto packages = Package::LoadedContent();
-  for (const auto& [name, package] : Current().LocalCopies) packages.push_back(package);
+  for (const auto& [name, package] : Current().LocalCopies)
+    packages.push_back(package);
   packages.push_back(Current().BuiltIn);
   return packages;
 }

@@ -19,7 +19,8 @@ class Resources {
   static constexpr std::string_view FILE_NAME = "resources.pack";
   static constexpr std::string_view PACKAGES_FOLDER = "packages";
 
-  /// Opens the built content in `folder`, replacing what was mounted. Throws AssetError when it is unreadable.
+  /// Opens the built content in `folder`, replacing what was mounted. Throws AssetError when it is
+  /// unreadable.
   static void Mount(const std::filesystem::path& folder);
 
   /// Makes these entries the built-in resources.

@@ -36,7 +36,8 @@ SoundBank SoundBank::Read(std::string_view bytes) {
   try {
     auto bank = FromJson<SoundBank>(Json::Parse(next()));
     for (SoundEvent& event : bank.Events) {
-      for (SoundLayer& layer : event.Layers) layer.Ogg = next();
+      for (SoundLayer& layer : event.Layers)
+        layer.Ogg = next();
     }
     return bank;
   } catch (const JsonError& error) {

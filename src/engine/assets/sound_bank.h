@@ -1,4 +1,5 @@
-// What a sound bank holds, and its file format: an archive of bus names, event descriptions and Ogg Vorbis layers.
+// What a sound bank holds, and its file format: an archive of bus names, event descriptions and Ogg Vorbis
+// layers.
 #pragma once
 
 #include <string>
@@ -26,8 +27,9 @@ struct SoundEvent {
   bool Loops = false;
   float FadeOutSeconds = 0.05f;
   float ReverbSend = 0;
-  float PitchSpread = 0;  ///< Each start is detuned by up to this many semitones, so that repeats do not tire.
-  int MaxVoices = 3;      ///< One start more cuts off the oldest.
+  float PitchSpread =
+      0;              ///< Each start is detuned by up to this many semitones, so that repeats do not tire.
+  int MaxVoices = 3;  ///< One start more cuts off the oldest.
   std::vector<SoundLayer> Layers;
 
   void Describe(Fields& fields);

@@ -63,7 +63,8 @@ void Mixer::LoadBank(const std::string& name, std::string_view bytes) {
   LoadedBank& loaded = banks[name];
   if (loaded.Loads++ > 0) return;
   loaded.Bank = std::move(bank);
-  for (const std::string& bus : loaded.Bank->Buses) buses.try_emplace(bus);
+  for (const std::string& bus : loaded.Bank->Buses)
+    buses.try_emplace(bus);
 }
 
 void Mixer::LoadBuiltInBank(const std::string& name) {
@@ -138,7 +139,8 @@ size_t Mixer::MemoryInUse() const {
   size_t bytes = 0;
   for (const auto& [name, loaded] : banks) {
     for (const SoundEvent& event : loaded.Bank->Events) {
-      for (const SoundLayer& layer : event.Layers) bytes += layer.Ogg.size();
+      for (const SoundLayer& layer : event.Layers)
+        bytes += layer.Ogg.size();
     }
   }
   return bytes;
@@ -163,7 +165,8 @@ void Mixer::Mix(std::span<glm::vec2> frames) {
   RemoveEndedVoices();
 
   if (const Bus bus = BusState(REVERB_BUS); !bus.Paused && !bus.Muted) {
-    for (size_t i = 0; i < frames.size(); ++i) frames[i] += reverb.Process(reverbSend[i]);
+    for (size_t i = 0; i < frames.size(); ++i)
+      frames[i] += reverb.Process(reverbSend[i]);
   }
   Limit(frames);
 }

@@ -2,8 +2,9 @@
 // AudioDevice calls Mix on its own; with no device nothing is mixed and everything else works the same.
 #pragma once
 
-#include <functional>
 #include <glm/glm.hpp>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,8 +75,8 @@ class Mixer {
   /// The mixer that the sound device plays.
   static Mixer& Main();
 
-  /// Loads are counted by name: a bank stays until it has been unloaded as often. Its sounds stay compressed and
-  /// are decoded as they play. Throws AssetError for a damaged bank.
+  /// Loads are counted by name: a bank stays until it has been unloaded as often. Its sounds stay compressed
+  /// and are decoded as they play. Throws AssetError for a damaged bank.
   void LoadBank(const std::string& name, std::string_view bytes);
 
   /// Loads the built-in bank "sounds/NAME". Throws AssetError when there is none.

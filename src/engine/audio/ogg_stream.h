@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+
 #include <memory>
 #include <optional>
 #include <string_view>

@@ -21,8 +21,10 @@ constexpr float NOISE_FLOOR = 1e-18f;
 Reverb::Reverb() {
   size_t extra = 0;
   for (Ear& ear : ears) {
-    for (const size_t length : COMB_LENGTHS) ear.Combs.push_back({std::vector<float>(length + extra)});
-    for (const size_t length : ALL_PASS_LENGTHS) ear.AllPasses.push_back({std::vector<float>(length + extra)});
+    for (const size_t length : COMB_LENGTHS)
+      ear.Combs.push_back({std::vector<float>(length + extra)});
+    for (const size_t length : ALL_PASS_LENGTHS)
+      ear.AllPasses.push_back({std::vector<float>(length + extra)});
     extra = RIGHT_EAR_EXTRA;
   }
 }

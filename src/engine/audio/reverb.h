@@ -1,8 +1,10 @@
-// The room that sounds ring in: damped comb filters in parallel, then all-pass filters in series, for each ear.
+// The room that sounds ring in: damped comb filters in parallel, then all-pass filters in series, for each
+// ear.
 #pragma once
 
-#include <array>
 #include <glm/glm.hpp>
+
+#include <array>
 #include <vector>
 
 namespace tarvo {

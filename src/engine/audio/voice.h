@@ -2,14 +2,15 @@
 #pragma once
 
 #include <glm/glm.hpp>
+
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/audio/ogg_stream.h"
 #include "engine/assets/sound_bank.h"
+#include "engine/audio/ogg_stream.h"
 
 namespace tarvo {
 

@@ -62,10 +62,11 @@ TEST_F(Packages, FindAssetsByPathOrNameAndType) {
 TEST_F(Packages, FieldsNameAssetsOfTheirOwnPackageFirst) {
   Resources::Mount({Text("hello", "built in"), Text("bye", "built in")});
   Package::FromEntries("other.v0", {Text("hello", "other")});
-  const auto package = Package::FromEntries(
-      "town.v0", {Text("hello", "own"), SignData("own", R"({"words": "hello"})"),
-                  SignData("built_in", R"({"words": "bye"})"), SignData("other", R"({"words": "other:hello"})"),
-                  SignData("in_place", R"({"next": {"words": "hello"}})")});
+  const auto package =
+      Package::FromEntries("town.v0", {Text("hello", "own"), SignData("own", R"({"words": "hello"})"),
+                                       SignData("built_in", R"({"words": "bye"})"),
+                                       SignData("other", R"({"words": "other:hello"})"),
+                                       SignData("in_place", R"({"next": {"words": "hello"}})")});
 
   EXPECT_EQ(package->Load<Sign>("own")->Words->Text, "own");
   EXPECT_EQ(package->Load<Sign>("built_in")->Words->Text, "built in");
@@ -133,7 +134,8 @@ TEST_F(Packages, LoadFromFileAndMemoryAndRefuseDamage) {
   WriteFileAtomically(folder.Path() / "town.v0", bytes);
 
   auto fromFile = PackageRequest::FromFile(folder.Path() / "town.v0");
-  while (!fromFile.IsDone()) std::this_thread::yield();
+  while (!fromFile.IsDone())
+    std::this_thread::yield();
   ASSERT_TRUE(fromFile.Result()) << fromFile.Error();
   EXPECT_EQ(Resources::Require<TextAsset>("town:notice")->Text, "No diving");
 
