@@ -31,7 +31,8 @@ void AbilityComponentOverTime::SendPacketToToggleAbility(bool activate) const {
   }
 }
 
-void AbilityComponentOverTime::SendActivation(bool activate, uint8_t affectedSide, int receiver) const {
+void AbilityComponentOverTime::CreateAndSendDefaultSkillPacket(bool activate, uint8_t affectedSide,
+                                                               int receiver) const {
   GameRoom->SendToPlayer(
       *Packet::Create(MessageCode::DefaultSkillOverTimeResponse, affectedSide, AbilityType, activate),
       receiver);

@@ -43,11 +43,14 @@ class AbilityComponentOverTime : public AbilityComponentTriggered {
   virtual void PerformEndOfTurnAction() {}
 
   /// Tells one game about the effect; `affectedSide` counts as that game does, 0 for its own side.
-  virtual void SendActivation(bool activate, uint8_t affectedSide, int receiver) const;
+  virtual void SendActivation(bool activate, uint8_t affectedSide, int receiver) const {
+    CreateAndSendDefaultSkillPacket(activate, affectedSide, receiver);
+  }
 
  private:
   void AddEffectOverTime() const;
   void SendPacketToToggleAbility(bool activate) const;
+  void CreateAndSendDefaultSkillPacket(bool activate, uint8_t affectedSide, int receiver) const;
 };
 
 }  // namespace tarvocore

@@ -176,8 +176,8 @@ inline constexpr std::string_view TERMS_AND_CONDITIONS_KEY = "TERMS_AND_CONDITIO
 inline constexpr std::string_view BUILDINFO_PATH = "Build/buildinfo";
 
 // Pages, relative to the address of the configured server.
-inline constexpr std::string_view CONNECTION_SERVER_URL = "/ping";
-inline constexpr std::string_view CONNECTION_SERVER_URL_BACKUP = "/health";
+inline constexpr std::string_view CONNECTION_SERVER_URL = "/index.html";
+inline constexpr std::string_view CONNECTION_SERVER_URL_BACKUP = "/backup/index.html";
 inline constexpr std::string_view TERMS_AND_CONDITIONS_IOS_URL = "/terms";
 inline constexpr std::string_view TERMS_AND_CONDITIONS_ANDROID_URL = "/terms";
 inline constexpr std::string_view GAME_PAGE_URL = "/";
