@@ -1,0 +1,42 @@
+#include "engine/os/display.h"
+
+#include "engine/os/window.h"
+#include "engine/scene/engine.h"
+
+namespace tarvo {
+namespace {
+
+// The picture stands for the screen of a phone, so finger distances keep their share of it at any size.
+constexpr float PICTURE_WIDTH_INCHES = 2.7f;
+
+struct DisplayState {
+  IVec2 Size = Engine::Options().ScreenSize;
+  Event<> onResized;
+  bool IsKeptAwake = false;
+};
+
+DisplayState& State() {
+  return Engine::Service<DisplayState>();
+}
+
+}  // namespace
+
+IVec2 Display::Size() { return State().Size; }
+
+float Display::Dpi() { return static_cast<float>(Width()) / PICTURE_WIDTH_INCHES; }
+
+Event<>& Display::OnResized() { return State().onResized; }
+
+void Display::SetSize(IVec2 size) {
+  size = glm::max(size, IVec2(1));
+  if (std::exchange(State().Size, size) != size) State().onResized();
+}
+
+void Display::SetKeepAwake(bool keepAwake) {
+  State().IsKeptAwake = keepAwake;
+  if (Window* window = Engine::GetWindow()) window->SetKeepAwake(keepAwake);
+}
+
+bool Display::IsKeptAwake() { return State().IsKeptAwake; }
+
+}  // namespace tarvo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/scene/event.h"
+#include "engine/scene/maths.h"
+
+namespace tarvo {
+
+/// The picture that the game draws, in pixels. It keeps the shape of `EngineOptions::ScreenSize` and sits in the
+/// middle of a window of another shape. It has a size also without graphics.
+class Display {
+ public:
+  static IVec2 Size();
+  static int Width() { return Size().x; }
+  static int Height() { return Size().y; }
+  static float Dpi();
+  /// Raised at the start of the frame in which the size changes.
+  static Event<>& OnResized();
+  static void SetSize(IVec2 size);
+
+  /// Keeps the screen from sleeping, or gives it back its own setting.
+  static void SetKeepAwake(bool keepAwake);
+  static bool IsKeptAwake();
+};
+
+}  // namespace tarvo

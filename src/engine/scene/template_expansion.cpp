@@ -1,0 +1,139 @@
+#include "engine/scene/template_expansion.h"
+
+#include <fmt/format.h>
+
+#include "base/strings.h"
+#include "engine/assets/resources.h"
+#include "engine/scene/template.h"
+#include "engine/scene/theme.h"
+
+namespace tarvo {
+namespace {
+
+/// Objects merge member by member, null removes, and anything else replaces.
+void MergeMember(Json& object, const std::string& key, const Json& value) {
+  Json* existing = object.Find(key);
+  if (value.IsNull()) {
+    object.Erase(key);
+  } else if (existing && existing->IsObject() && value.IsObject()) {
+    for (const auto& [name, member] : value.AsObject()) {
+      MergeMember(*existing, name, member);
+    }
+  } else {
+    object.Set(key, value);
+  }
+}
+
+std::span<Json> ChildrenOf(Json& node) {
+  Json* children = node.Find("children");
+  return children ? std::span(children->AsArray()) : std::span<Json>();
+}
+
+Json* FindByPath(Json& node, std::span<const std::string> path) {
+  if (path.empty()) return &node;
+  for (Json& child : ChildrenOf(node)) {
+    if (child["name"] != Json(path.front())) continue;
+    if (Json* found = FindByPath(child, path.subspan(1))) return found;
+  }
+  return nullptr;
+}
+
+/// The same search as `Node::FindDescendant`.
+Json* FindDescendant(Json& node, std::string_view nameOrPath) {
+  const auto path = Split(nameOrPath, '/');
+  std::vector<Json*> queue{&node};
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    if (Json* found = FindByPath(*queue[i], path)) return found;
+    for (Json& child : ChildrenOf(*queue[i])) {
+      queue.push_back(&child);
+    }
+  }
+  return nullptr;
+}
+
+class Expander {
+ public:
+  /// Lays `patch` over `node`, which is expanded already and stays so.
+  void Apply(Json& node, const Json& patch) {
+    const auto& members = patch.AsObject();
+    if (const Json* used = patch.Find("use")) ApplyUse(node, used->AsString());
+    if (const Json* style = patch.Find("style")) ApplyStyles(node, *style);
+    for (const auto& [key, value] : members) {
+      if (key == "children") {
+        ApplyChildren(node, value);
+      } else if (key != "use" && key != "style" && key != "overrides" && key != "comment") {
+        MergeMember(node, key, value);
+      }
+    }
+    if (const Json* overrides = patch.Find("overrides")) ApplyOverrides(node, *overrides);
+  }
+
+  /// After a failure: where it happened.
+  std::string Place() const { return Join(trail, "/"); }
+
+ private:
+  void ApplyUse(Json& node, const std::string& name) {
+    if (!Resources::Exists<Template>(name)) throw JsonError(fmt::format("there is no template '{}'", name));
+    const auto used = Resources::Require<Template>(name);
+    if (!node.Contains("name")) node.Set("name", used->Name());
+    Include(node, used->Description(), used->Source());
+  }
+
+  void ApplyStyles(Json& node, const Json& names) {
+    for (const Json& name : names.IsArray() ? names.AsArray() : Json::Items{names}) {
+      const Json* style = Theme::FindStyle(name.AsString());
+      if (!style) throw JsonError(fmt::format("there is no style '{}'", name.AsString()));
+      Include(node, *style, "style " + name.AsString());
+    }
+  }
+
+  void Include(Json& node, const Json& patch, const std::string& source) {
+    const std::string step = "(" + source + ")";
+    if (std::ranges::count(trail, step) > 0) throw JsonError(source + " includes itself");
+    ApplyAt(step, node, patch);
+  }
+
+  void ApplyChildren(Json& node, const Json& children) {
+    if (!node.Contains("children")) node.Set("children", Json::Array());
+    const std::size_t inheritedCount = ChildrenOf(node).size();
+    for (const Json& child : children.AsArray()) {
+      const Json& name = child["name"];
+      const auto inherited = ChildrenOf(node).first(inheritedCount);
+      const auto namesake = std::ranges::find_if(inherited, [&](const Json& other) { return other["name"] == name; });
+      const bool merges = name.IsString() && namesake != inherited.end();
+      ApplyAt(name.IsString() ? name.AsString() : "?", merges ? *namesake : node.Find("children")->Push(Json::Object()),
+              child);
+    }
+  }
+
+  void ApplyOverrides(Json& node, const Json& overrides) {
+    for (const auto& [path, patch] : overrides.AsObject()) {
+      Json* target = FindDescendant(node, path);
+      if (!target) throw JsonError(fmt::format("there is no node '{}' to override", path));
+      ApplyAt(path, *target, patch);
+    }
+  }
+
+  void ApplyAt(std::string step, Json& node, const Json& patch) {
+    trail.push_back(std::move(step));
+    Apply(node, patch);
+    trail.pop_back();
+  }
+
+  std::vector<std::string> trail{"."};
+};
+
+}  // namespace
+
+Json ExpandTemplate(const Json& node) {
+  Expander expander;
+  Json expanded = Json::Object();
+  try {
+    expander.Apply(expanded, node);
+  } catch (const std::runtime_error& error) {
+    throw JsonError(fmt::format("node '{}': {}", expander.Place(), error.what()));
+  }
+  return expanded;
+}
+
+}  // namespace tarvo
