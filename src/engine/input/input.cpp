@@ -19,7 +19,9 @@ class KeySet {
   bool HasAny(const std::vector<Key>& keys) const {
     return std::ranges::any_of(keys, [this](Key key) { return Has(key); });
   }
-  bool HasAny(const InputBinding& binding) const { return HasAny(binding.Positive) || HasAny(binding.Negative); }
+  bool HasAny(const InputBinding& binding) const {
+    return HasAny(binding.Positive) || HasAny(binding.Negative);
+  }
   bool IsEmpty() const { return bits.none(); }
   void Set(Key key, bool value = true) { bits[static_cast<std::size_t>(key)] = value; }
 
@@ -64,7 +66,8 @@ struct InputState {
 
   bool ApplyKey(Key key, bool down) {
     if (Typed.Has(key) || Released.Has(key)) return false;
-    if (down && IsTextEntryActive && !Text.empty()) return false;  // An edit must see the text typed before it.
+    if (down && IsTextEntryActive && !Text.empty())
+      return false;  // An edit must see the text typed before it.
     if (down) Typed.Set(key);
     if (down != Held.Has(key)) (down ? Pressed : Released).Set(key);
     Held.Set(key, down);
@@ -72,7 +75,8 @@ struct InputState {
   }
 
   bool ApplyText(const std::string& text) {
-    for (const Key editing : {Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End, Key::Tab}) {
+    for (const Key editing :
+         {Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End, Key::Tab}) {
       if (Typed.Has(editing)) return false;
     }
     Text += text;
@@ -127,15 +131,25 @@ void Input::BeginFrame() {
   }
 }
 
-bool Input::IsHeld(Key key) { return State().Held.Has(key); }
+bool Input::IsHeld(Key key) {
+  return State().Held.Has(key);
+}
 
-bool Input::WasPressed(Key key) { return State().Pressed.Has(key); }
+bool Input::WasPressed(Key key) {
+  return State().Pressed.Has(key);
+}
 
-bool Input::WasReleased(Key key) { return State().Released.Has(key); }
+bool Input::WasReleased(Key key) {
+  return State().Released.Has(key);
+}
 
-bool Input::WasTyped(Key key) { return State().Typed.Has(key); }
+bool Input::WasTyped(Key key) {
+  return State().Typed.Has(key);
+}
 
-bool Input::AnyKeyPressed() { return !State().Pressed.IsEmpty(); }
+bool Input::AnyKeyPressed() {
+  return !State().Pressed.IsEmpty();
+}
 
 void Input::Bind(std::string name, InputBinding binding) {
   State().Bindings.insert_or_assign(std::move(name), std::move(binding));
@@ -146,26 +160,45 @@ float Input::Axis(std::string_view name) {
   return static_cast<float>(State().Held.HasAny(binding.Positive) - State().Held.HasAny(binding.Negative));
 }
 
-bool Input::IsButtonHeld(std::string_view name) { return State().Held.HasAny(BindingNamed(name)); }
+bool Input::IsButtonHeld(std::string_view name) {
+  return State().Held.HasAny(BindingNamed(name));
+}
 
-bool Input::WasButtonPressed(std::string_view name) { return State().Pressed.HasAny(BindingNamed(name)); }
+bool Input::WasButtonPressed(std::string_view name) {
+  return State().Pressed.HasAny(BindingNamed(name));
+}
 
-bool Input::WasButtonReleased(std::string_view name) { return State().Released.HasAny(BindingNamed(name)); }
+bool Input::WasButtonReleased(std::string_view name) {
+  return State().Released.HasAny(BindingNamed(name));
+}
 
-std::span<const Touch> Input::Touches() { return State().Touches; }
+std::span<const Touch> Input::Touches() {
+  return State().Touches;
+}
 
-Vec2 Input::PointerPosition() { return State().Pointer; }
+Vec2 Input::PointerPosition() {
+  return State().Pointer;
+}
 
-Vec2 Input::Wheel() { return State().Wheel; }
+Vec2 Input::Wheel() {
+  return State().Wheel;
+}
 
-const std::string& Input::TypedText() { return State().Text; }
+const std::string& Input::TypedText() {
+  return State().Text;
+}
 
-void Input::SetTextEntry(bool active) { State().IsTextEntryActive = active; }
+void Input::SetTextEntry(bool active) {
+  State().IsTextEntryActive = active;
+}
 
-bool Input::IsTextEntryActive() { return State().IsTextEntryActive; }
+bool Input::IsTextEntryActive() {
+  return State().IsTextEntryActive;
+}
 
 void Input::QueueKey(Key key, bool down) {
-  if (key != Key::None) State().Reports.push_back([=](InputState& state) { return state.ApplyKey(key, down); });
+  if (key != Key::None)
+    State().Reports.push_back([=](InputState& state) { return state.ApplyKey(key, down); });
 }
 
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
@@ -194,6 +227,8 @@ void Input::QueueReleaseAll() {
   State().Reports.push_back([](InputState& state) { return state.ApplyReleaseAll(); });
 }
 
-bool Input::HasQueued() { return !State().Reports.empty(); }
+bool Input::HasQueued() {
+  return !State().Reports.empty();
+}
 
 }  // namespace tarvo

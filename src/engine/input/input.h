@@ -49,7 +49,8 @@ class Input {
   static bool WasTyped(Key key);
   static bool AnyKeyPressed();
 
-  /// Adds or replaces a named axis or button. "Submit", "Cancel", "Next", "Horizontal" and "Vertical" are built in.
+  /// Adds or replaces a named axis or button. "Submit", "Cancel", "Next", "Horizontal" and "Vertical" are
+  /// built in.
   static void Bind(std::string name, InputBinding binding);
   /// -1, 0 or 1. An unknown name reads as 0 and is logged once.
   static float Axis(std::string_view name);

@@ -27,7 +27,8 @@ bool DropSource(std::string_view name) {
   return std::erase_if(State().Sources, [name](const auto& source) { return source->Name() == name; }) > 0;
 }
 
-const LocalizationSource::Language* FindLanguage(const LocalizationSource& source, std::string_view nameOrCode) {
+const LocalizationSource::Language* FindLanguage(const LocalizationSource& source,
+                                                 std::string_view nameOrCode) {
   const auto found = std::ranges::find_if(source.Languages, [nameOrCode](const auto& language) {
     return EqualsIgnoreCase(language.Name, nameOrCode) || EqualsIgnoreCase(language.Code, nameOrCode);
   });

@@ -50,8 +50,8 @@ class Device {
   /// The memory that the process holds now.
   static std::int64_t UsedMemoryBytes();
 
-  /// Shows an http, https or mailto address in the system's browser or mail program; anything else is refused.
-  /// Without a window only the event is raised.
+  /// Shows an http, https or mailto address in the system's browser or mail program; anything else is
+  /// refused. Without a window only the event is raised.
   static bool OpenUrl(const std::string& url);
   static Event<const std::string&>& OnUrlOpened();
 };

@@ -21,11 +21,17 @@ DisplayState& State() {
 
 }  // namespace
 
-IVec2 Display::Size() { return State().Size; }
+IVec2 Display::Size() {
+  return State().Size;
+}
 
-float Display::Dpi() { return static_cast<float>(Width()) / PICTURE_WIDTH_INCHES; }
+float Display::Dpi() {
+  return static_cast<float>(Width()) / PICTURE_WIDTH_INCHES;
+}
 
-Event<>& Display::OnResized() { return State().onResized; }
+Event<>& Display::OnResized() {
+  return State().onResized;
+}
 
 void Display::SetSize(IVec2 size) {
   size = glm::max(size, IVec2(1));
@@ -37,6 +43,8 @@ void Display::SetKeepAwake(bool keepAwake) {
   if (Window* window = Engine::GetWindow()) window->SetKeepAwake(keepAwake);
 }
 
-bool Display::IsKeptAwake() { return State().IsKeptAwake; }
+bool Display::IsKeptAwake() {
+  return State().IsKeptAwake;
+}
 
 }  // namespace tarvo

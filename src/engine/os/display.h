@@ -5,8 +5,8 @@
 
 namespace tarvo {
 
-/// The picture that the game draws, in pixels. It keeps the shape of `EngineOptions::ScreenSize` and sits in the
-/// middle of a window of another shape. It has a size also without graphics.
+/// The picture that the game draws, in pixels. It keeps the shape of `EngineOptions::ScreenSize` and sits in
+/// the middle of a window of another shape. It has a size also without graphics.
 class Display {
  public:
   static IVec2 Size();

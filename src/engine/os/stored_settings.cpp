@@ -84,7 +84,9 @@ SettingsFile& File() {
 
 }  // namespace
 
-bool StoredSettings::HasKey(std::string_view key) { return !File().Get(key).IsNull(); }
+bool StoredSettings::HasKey(std::string_view key) {
+  return !File().Get(key).IsNull();
+}
 
 int StoredSettings::GetInt(std::string_view key, int fallback) {
   const Json& value = File().Get(key);
@@ -101,16 +103,28 @@ std::string StoredSettings::GetString(std::string_view key, std::string_view fal
   return value.IsString() ? value.AsString() : std::string(fallback);
 }
 
-void StoredSettings::SetInt(std::string_view key, int value) { File().Set(key, value); }
+void StoredSettings::SetInt(std::string_view key, int value) {
+  File().Set(key, value);
+}
 
-void StoredSettings::SetFloat(std::string_view key, float value) { File().Set(key, value); }
+void StoredSettings::SetFloat(std::string_view key, float value) {
+  File().Set(key, value);
+}
 
-void StoredSettings::SetString(std::string_view key, std::string_view value) { File().Set(key, value); }
+void StoredSettings::SetString(std::string_view key, std::string_view value) {
+  File().Set(key, value);
+}
 
-void StoredSettings::DeleteKey(std::string_view key) { File().Delete(key); }
+void StoredSettings::DeleteKey(std::string_view key) {
+  File().Delete(key);
+}
 
-void StoredSettings::DeleteAll() { File().DeleteAll(); }
+void StoredSettings::DeleteAll() {
+  File().DeleteAll();
+}
 
-bool StoredSettings::Save() { return File().Save(); }
+bool StoredSettings::Save() {
+  return File().Save();
+}
 
 }  // namespace tarvo

@@ -5,8 +5,9 @@
 
 namespace tarvo {
 
-/// Small values that outlast the program, in one private file of the profile. Changes are written, atomically,
-/// at the end of the frame. A value of another type than the one asked for reads as absent. Main thread only.
+/// Small values that outlast the program, in one private file of the profile. Changes are written,
+/// atomically, at the end of the frame. A value of another type than the one asked for reads as absent. Main
+/// thread only.
 class StoredSettings {
  public:
   static constexpr std::string_view FILE_NAME = "settings.json";

@@ -66,7 +66,8 @@ class WebRequest::Transfer {
     WebRequest& request = transfer->request;
     request.statusCode = static_cast<int>(status);
     if (result != CURLE_OK) {
-      return request.Fail(result == CURLE_WRITE_ERROR ? "The answer is too large" : curl_easy_strerror(result));
+      return request.Fail(result == CURLE_WRITE_ERROR ? "The answer is too large"
+                                                      : curl_easy_strerror(result));
     }
     if (status >= FIRST_ERROR_STATUS) request.error = fmt::format("HTTP {}", status);
     request.isDone = true;
@@ -152,7 +153,8 @@ class WebRequest::Client : public Tracked {
     for (Pending& each : std::exchange(pending, {})) {
       const auto request = each.Request.lock();
       if (!request) continue;
-      if (!request->isDone && (!request->transfer || !IsReachable())) request->Fail("The network is not reachable");
+      if (!request->isDone && (!request->transfer || !IsReachable()))
+        request->Fail("The network is not reachable");
       if (!request->isDone) {
         pending.push_back(std::move(each));
       } else if (each.OnDone) {

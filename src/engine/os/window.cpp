@@ -30,15 +30,33 @@ Key ToKey(const SDL_Keysym& pressed) {
   }
 
   constexpr std::pair<SDL_Keycode, Key> OTHERS[] = {
-      {SDLK_LEFT, Key::Left},         {SDLK_RIGHT, Key::Right},        {SDLK_UP, Key::Up},
-      {SDLK_DOWN, Key::Down},         {SDLK_SPACE, Key::Space},        {SDLK_RETURN, Key::Enter},
-      {SDLK_KP_ENTER, Key::Enter},    {SDLK_ESCAPE, Key::Escape},      {SDLK_AC_BACK, Key::Escape},
-      {SDLK_TAB, Key::Tab},           {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},
-      {SDLK_HOME, Key::Home},         {SDLK_END, Key::End},            {SDLK_PAGEUP, Key::PageUp},
-      {SDLK_PAGEDOWN, Key::PageDown}, {SDLK_LSHIFT, Key::LeftShift},   {SDLK_RSHIFT, Key::RightShift},
-      {SDLK_LCTRL, Key::LeftControl}, {SDLK_RCTRL, Key::RightControl}, {SDLK_LALT, Key::LeftAlt},
-      {SDLK_RALT, Key::RightAlt},     {SDLK_COMMA, Key::Comma},        {SDLK_PERIOD, Key::Period},
-      {SDLK_SLASH, Key::Slash},       {SDLK_MINUS, Key::Minus},        {SDLK_EQUALS, Key::Equals},
+      {SDLK_LEFT, Key::Left},
+      {SDLK_RIGHT, Key::Right},
+      {SDLK_UP, Key::Up},
+      {SDLK_DOWN, Key::Down},
+      {SDLK_SPACE, Key::Space},
+      {SDLK_RETURN, Key::Enter},
+      {SDLK_KP_ENTER, Key::Enter},
+      {SDLK_ESCAPE, Key::Escape},
+      {SDLK_AC_BACK, Key::Escape},
+      {SDLK_TAB, Key::Tab},
+      {SDLK_BACKSPACE, Key::Backspace},
+      {SDLK_DELETE, Key::Delete},
+      {SDLK_HOME, Key::Home},
+      {SDLK_END, Key::End},
+      {SDLK_PAGEUP, Key::PageUp},
+      {SDLK_PAGEDOWN, Key::PageDown},
+      {SDLK_LSHIFT, Key::LeftShift},
+      {SDLK_RSHIFT, Key::RightShift},
+      {SDLK_LCTRL, Key::LeftControl},
+      {SDLK_RCTRL, Key::RightControl},
+      {SDLK_LALT, Key::LeftAlt},
+      {SDLK_RALT, Key::RightAlt},
+      {SDLK_COMMA, Key::Comma},
+      {SDLK_PERIOD, Key::Period},
+      {SDLK_SLASH, Key::Slash},
+      {SDLK_MINUS, Key::Minus},
+      {SDLK_EQUALS, Key::Equals},
       {SDLK_BACKQUOTE, Key::Backquote},
   };
   for (const auto& [other, key] : OTHERS) {
@@ -139,7 +157,8 @@ void Window::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      Input::QueueTouch(MOUSE_FINGER, event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+      Input::QueueTouch(MOUSE_FINGER,
+                        event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
                         MouseToPicture(event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "base/random_source.h"
 #include "base/system_clock.h"
@@ -59,7 +60,8 @@ void Engine::Start() {
   if (!options.Random) options.Random = &Service<SeededRandom>();
   if (!options.ContentFolder.empty()) Resources::Mount(options.ContentFolder);
   if (options.Graphics != GraphicsMode::None) {
-    window = std::make_unique<Window>(options.Title, options.ScreenSize, options.Graphics == GraphicsMode::Offscreen);
+    window = std::make_unique<Window>(options.Title, options.ScreenSize,
+                                      options.Graphics == GraphicsMode::Offscreen);
     Display::SetSize(window->PictureArea().Size());
   }
   Time::RealElapsed();  // Time counts from here.
@@ -85,6 +87,10 @@ bool Engine::Exists() {
 Engine& Engine::Current() {
   if (!current) throw std::logic_error("there is no engine");
   return *current;
+}
+
+std::filesystem::path Engine::DefaultContentFolder() {
+  return ProgramDirectory().parent_path() / "content";
 }
 
 void Engine::Run() {
@@ -147,9 +153,13 @@ void Engine::Draw() {
   if (options.Graphics == GraphicsMode::Window) window->Swap();
 }
 
-void Engine::Quit() { Current().quitting = true; }
+void Engine::Quit() {
+  Current().quitting = true;
+}
 
-bool Engine::IsQuitting() { return Current().quitting; }
+bool Engine::IsQuitting() {
+  return Current().quitting;
+}
 
 void Engine::SetPaused(bool value) {
   if (std::exchange(paused, value) == value) return;
@@ -158,23 +168,41 @@ void Engine::SetPaused(bool value) {
   onPaused(paused);
 }
 
-Event<bool>& Engine::OnPaused() { return Current().onPaused; }
+Event<bool>& Engine::OnPaused() {
+  return Current().onPaused;
+}
 
-const EngineOptions& Engine::Options() { return Current().options; }
+const EngineOptions& Engine::Options() {
+  return Current().options;
+}
 
-Clock& Engine::GetClock() { return *Options().TimeSource; }
+Clock& Engine::GetClock() {
+  return *Options().TimeSource;
+}
 
-RandomSource& Engine::Random() { return *Options().Random; }
+RandomSource& Engine::Random() {
+  return *Options().Random;
+}
 
-Window* Engine::GetWindow() { return Current().window.get(); }
+Window* Engine::GetWindow() {
+  return Current().window.get();
+}
 
-std::shared_ptr<Mailbox> Engine::GetMailbox() { return Current().mailbox; }
+std::shared_ptr<Mailbox> Engine::GetMailbox() {
+  return Current().mailbox;
+}
 
-Event<>& Engine::On(Phase phase) { return Current().phases[static_cast<std::size_t>(phase)]; }
+Event<>& Engine::On(Phase phase) {
+  return Current().phases[static_cast<std::size_t>(phase)];
+}
 
-std::shared_ptr<void> Engine::ExpectAnswer() { return Current().answerToken; }
+std::shared_ptr<void> Engine::ExpectAnswer() {
+  return Current().answerToken;
+}
 
-bool Engine::IsExpectingAnswer() const { return answerToken.use_count() > 1; }
+bool Engine::IsExpectingAnswer() const {
+  return answerToken.use_count() > 1;
+}
 
 std::size_t Engine::NewServiceSlot() {
   static std::atomic<std::size_t> slots = 0;

@@ -48,7 +48,8 @@ enum class Phase {
 };
 
 /// Runs the frame loop and owns everything that lives as long as it does. There is at most one at a time, and
-/// the static facades (`Time`, `Input`, `Scene`, ...) all reach that one. Main thread only, except the mailbox.
+/// the static facades (`Time`, `Input`, `Scene`, ...) all reach that one. Main thread only, except the
+/// mailbox.
 class Engine {
  public:
   /// Throws `std::runtime_error` with one plain line when the window, GL or the content cannot be had.
@@ -59,6 +60,8 @@ class Engine {
 
   static bool Exists();
   static Engine& Current();
+  /// Where the build puts the content, as seen from its programs.
+  static std::filesystem::path DefaultContentFolder();
 
   /// Runs frames at the target rate until `Quit`.
   void Run();

@@ -37,8 +37,7 @@ class Event {
   }
 
   template <class Owner, class Method>
-    requires std::is_member_function_pointer_v<Method>
-  SubscriptionId Subscribe(Owner* owner, Method method) {
+  requires std::is_member_function_pointer_v<Method> SubscriptionId Subscribe(Owner* owner, Method method) {
     return Add({.callback = [owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); },
                 .owner = owner->GetLifetime(),
                 .method = method});
@@ -97,7 +96,8 @@ class Event {
 
   template <class Predicate>
   void RemoveIf(Predicate leaves) {
-    std::erase_if(subscribers, [&](const auto& subscriber) { return subscriber->hasLeft = leaves(*subscriber); });
+    std::erase_if(subscribers,
+                  [&](const auto& subscriber) { return subscriber->hasLeft = leaves(*subscriber); });
   }
 
   std::vector<std::shared_ptr<Subscriber>> subscribers;

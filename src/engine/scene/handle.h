@@ -49,14 +49,13 @@ class Handle {
   Handle() = default;
   Handle(std::nullptr_t) {}
   template <class U>
-    requires std::convertible_to<U*, T*>
-  Handle(U* object) : target(object), lifetime(object ? object->GetLifetime() : Lifetime()) {}
+  requires std::convertible_to<U*, T*> Handle(U* object)
+      : target(object), lifetime(object ? object->GetLifetime() : Lifetime()) {}
   template <class U>
-    requires std::derived_from<U, Tracked> && std::convertible_to<U*, T*>
-  Handle(U& object) : Handle(&object) {}
+  requires std::derived_from<U, Tracked> && std::convertible_to<U*, T*> Handle(U& object) : Handle(&object) {}
   template <class U>
-    requires(!std::same_as<U, T> && std::convertible_to<U*, T*>)
-  Handle(const Handle<U>& other) : Handle(other.Get()) {}
+  requires(!std::same_as<U, T> && std::convertible_to<U*, T*>) Handle(const Handle<U>& other)
+      : Handle(other.Get()) {}
 
   T* Get() const { return lifetime.IsAlive() ? target : nullptr; }
   operator T*() const { return Get(); }
@@ -81,9 +80,9 @@ class Handle {
 /// comes later and touches a component goes through this.
 template <class Owner, class Function>
 auto WhileAlive(Owner* owner, Function function) {
-  return [owner, lifetime = owner->GetLifetime(), function = std::move(function)]<class... Args>(Args&&... args)
-    requires std::invocable<const Function&, Args...> || std::invocable<const Function&, Owner*, Args...>
-  {
+  return [ owner, lifetime = owner->GetLifetime(), function = std::move(function) ]<class... Args>(
+      Args && ... args) requires std::invocable<const Function&, Args...> ||
+      std::invocable<const Function&, Owner*, Args...> {
     if (!lifetime.IsAlive()) return;
     if constexpr (std::invocable<const Function&, Args...>) {
       (void)owner;

@@ -6,8 +6,8 @@
 
 namespace tarvo {
 
-/// Work that any thread leaves for the main thread. The `Engine` delivers it, in order, in the `Answers` phase
-/// of the next frame; what is posted after the engine has ended is never run.
+/// Work that any thread leaves for the main thread. The `Engine` delivers it, in order, in the `Answers`
+/// phase of the next frame; what is posted after the engine has ended is never run.
 class Mailbox {
  public:
   void Post(std::function<void()> work);

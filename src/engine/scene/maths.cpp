@@ -46,7 +46,8 @@ float MoveTowards(float current, float target, float maxStep) {
 }
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxStep) {
-  return glm::distance(current, target) <= maxStep ? target : current + Normalized(target - current) * maxStep;
+  return glm::distance(current, target) <= maxStep ? target
+                                                   : current + Normalized(target - current) * maxStep;
 }
 
 float Repeat(float value, float length) {
@@ -76,7 +77,8 @@ Vec3 Normalized(Vec3 vector) {
 }
 
 Quat FromEuler(Vec3 degrees) {
-  return AngleAxis(degrees.y, AXIS_UP) * AngleAxis(degrees.x, AXIS_RIGHT) * AngleAxis(degrees.z, AXIS_FORWARD);
+  return AngleAxis(degrees.y, AXIS_UP) * AngleAxis(degrees.x, AXIS_RIGHT) *
+         AngleAxis(degrees.z, AXIS_FORWARD);
 }
 
 Vec3 ToEuler(const Quat& rotation) {
@@ -115,7 +117,8 @@ Quat Slerp(const Quat& from, const Quat& to, float t) {
 
 Mat4 ComposeMatrix(Vec3 position, const Quat& rotation, Vec3 scale) {
   const glm::mat3 axes = glm::mat3_cast(rotation);
-  return {Vec4(axes[0] * scale.x, 0), Vec4(axes[1] * scale.y, 0), Vec4(axes[2] * scale.z, 0), Vec4(position, 1)};
+  return {Vec4(axes[0] * scale.x, 0), Vec4(axes[1] * scale.y, 0), Vec4(axes[2] * scale.z, 0),
+          Vec4(position, 1)};
 }
 
 }  // namespace tarvo

@@ -85,8 +85,7 @@ T LerpUnclamped(const T& from, const T& to, float t) {
 
 /// Blends numbers, vectors or colours, with `t` held to 0..1.
 template <class T>
-  requires(!std::is_arithmetic_v<T>)
-T Lerp(const T& from, const T& to, float t) {
+requires(!std::is_arithmetic_v<T>) T Lerp(const T& from, const T& to, float t) {
   return LerpUnclamped(from, to, Clamp01(t));
 }
 inline float Lerp(float from, float to, float t) {

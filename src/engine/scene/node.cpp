@@ -106,7 +106,8 @@ void Node::DestroyNow() {
 }
 
 void Node::RequireSceneNode(std::string_view action) const {
-  if (IsTemplate()) throw std::logic_error(fmt::format("cannot {} '{}': it is part of a template", action, Path()));
+  if (IsTemplate())
+    throw std::logic_error(fmt::format("cannot {} '{}': it is part of a template", action, Path()));
 }
 
 void Node::KeepAcrossScenes() {
@@ -250,7 +251,8 @@ Component& Node::Attach(std::unique_ptr<Component> component) {
 }
 
 Component* Node::GetByTypeName(std::string_view typeName) const {
-  const auto found = std::ranges::find(components, typeName, [](const auto& each) { return each->TypeName(); });
+  const auto found =
+      std::ranges::find(components, typeName, [](const auto& each) { return each->TypeName(); });
   return found == components.end() ? nullptr : found->get();
 }
 

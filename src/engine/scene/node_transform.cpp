@@ -6,7 +6,8 @@ namespace {
 /// A mirrored parent shows its children's rotations mirrored. Applying this twice changes nothing.
 Quat Mirrored(const Quat& rotation, Vec3 parentScale) {
   const Vec3 sign(parentScale.x < 0 ? -1 : 1, parentScale.y < 0 ? -1 : 1, parentScale.z < 0 ? -1 : 1);
-  return {rotation.w, rotation.x * sign.y * sign.z, rotation.y * sign.x * sign.z, rotation.z * sign.x * sign.y};
+  return {rotation.w, rotation.x * sign.y * sign.z, rotation.y * sign.x * sign.z,
+          rotation.z * sign.x * sign.y};
 }
 
 Vec3 ScaleProduct(const Node& node) {

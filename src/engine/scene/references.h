@@ -14,7 +14,8 @@ struct TemplateContext : ReadContext {
   /// Throws `JsonError` when `context` is of another kind.
   static TemplateContext& From(ReadContext& context);
 
-  /// "@Name" or "@Path/To/Name" is the nearest such node: below the owner, or else below its parent, and so on.
+  /// "@Name" or "@Path/To/Name" is the nearest such node: below the owner, or else below its parent, and so
+  /// on.
   /// "@." is the owner and "@.." its parent. Any other text names a template and gives its root.
   /// Throws `JsonError`.
   Node& Resolve(std::string_view reference) const;
@@ -40,7 +41,8 @@ struct FieldTraits<Handle<T>> {
       handle = &node;
     } else {
       handle = node.Get<T>();
-      if (!handle) throw JsonError("'" + node.Path() + "' has no component of the class that this field needs");
+      if (!handle)
+        throw JsonError("'" + node.Path() + "' has no component of the class that this field needs");
     }
   }
 

@@ -18,8 +18,8 @@ struct SceneLoad {
 };
 
 /// Owns the root nodes and runs the components' hooks. There is one for each `Engine`, reached through the
-/// static operations. A scene is the template NAME in the loaded package NAME, or else the built-in "scenes/NAME"
-/// or "NAME"; its root is named NAME.
+/// static operations. A scene is the template NAME in the loaded package NAME, or else the built-in
+/// "scenes/NAME" or "NAME"; its root is named NAME.
 class Scene {
  public:
   Scene();

@@ -33,7 +33,8 @@ bool IsShorthand(const Json::Member& member) {
 
 }  // namespace
 
-/// Makes all nodes and components first and reads their fields afterwards, so that a reference can point anywhere.
+/// Makes all nodes and components first and reads their fields afterwards, so that a reference can point
+/// anywhere.
 class Templates::Builder {
  public:
   void CreateTree(Node& node, const Json& description) {
@@ -51,7 +52,8 @@ class Templates::Builder {
   }
 
   void ReadFields() {
-    std::ranges::stable_partition(unread, [](const Unread& each) { return AsNodeBuilder(*each.Target) != nullptr; });
+    std::ranges::stable_partition(unread,
+                                  [](const Unread& each) { return AsNodeBuilder(*each.Target) != nullptr; });
     for (Unread& each : unread) {
       AtPlace(each.Target->GetNode(), each.Target->TypeName(), [&] { Read(*each.Target, each.Settings); });
     }
@@ -236,9 +238,11 @@ Node& Instantiate(const Node& original, Vec3 position, const Quat& rotation, Nod
 
 Component& InstantiateComponent(const Component& original, Node* parent) {
   const auto& components = original.GetNode().Components();
-  const auto index = std::ranges::find(components, &original, &std::unique_ptr<Component>::get) - components.begin();
+  const auto index =
+      std::ranges::find(components, &original, &std::unique_ptr<Component>::get) - components.begin();
   Component* counterpart = nullptr;
-  Templates::Clone(original.GetNode(), parent, [&](Node& copy) { counterpart = copy.Components().at(index).get(); });
+  Templates::Clone(original.GetNode(), parent,
+                   [&](Node& copy) { counterpart = copy.Components().at(index).get(); });
   return *counterpart;
 }
 

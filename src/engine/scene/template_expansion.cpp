@@ -99,10 +99,11 @@ class Expander {
     for (const Json& child : children.AsArray()) {
       const Json& name = child["name"];
       const auto inherited = ChildrenOf(node).first(inheritedCount);
-      const auto namesake = std::ranges::find_if(inherited, [&](const Json& other) { return other["name"] == name; });
+      const auto namesake =
+          std::ranges::find_if(inherited, [&](const Json& other) { return other["name"] == name; });
       const bool merges = name.IsString() && namesake != inherited.end();
-      ApplyAt(name.IsString() ? name.AsString() : "?", merges ? *namesake : node.Find("children")->Push(Json::Object()),
-              child);
+      ApplyAt(name.IsString() ? name.AsString() : "?",
+              merges ? *namesake : node.Find("children")->Push(Json::Object()), child);
     }
   }
 

@@ -29,7 +29,8 @@ struct LoadedTheme {
   void AddColors(const Json& colors, std::string_view source) {
     for (const auto& [name, value] : colors.AsObject()) {
       const auto color = value.IsString() ? Color::Parse(value.AsString()) : std::nullopt;
-      if (!color) throw TemplateError(fmt::format("{}: the colour '{}' is not \"#RRGGBB[AA]\"", source, name));
+      if (!color)
+        throw TemplateError(fmt::format("{}: the colour '{}' is not \"#RRGGBB[AA]\"", source, name));
       Colors[name] = *color;
     }
   }

@@ -7,8 +7,8 @@
 
 namespace tarvo {
 
-/// The named styles and colours in the built-in files below "ui/theme". Each member of such a file is a style,
-/// a partial node for templates; the member "colors" gives names to colours.
+/// The named styles and colours in the built-in files below "ui/theme". Each member of such a file is a
+/// style, a partial node for templates; the member "colors" gives names to colours.
 class Theme {
  public:
   static constexpr std::string_view FOLDER = "ui/theme";

@@ -3,8 +3,8 @@
 // Routines take their parameters by value and are never capturing lambdas.
 //
 // g++ 12 destroys twice the members of a lambda or a braced record that is written inside a `co_await`
-// expression. So a lambda there captures by reference (`[&]`, `[this]`; the routine's locals outlive the wait),
-// and a record with a text or a list in it is given a name on the line before.
+// expression. So a lambda there captures by reference (`[&]`, `[this]`; the routine's locals outlive the
+// wait), and a record with a text or a list in it is given a name on the line before.
 #pragma once
 
 #include <coroutine>
@@ -99,15 +99,17 @@ Wait RealSeconds(float seconds);
 /// Asks at once and then once a frame.
 template <class Condition>
 Wait Until(Condition condition) {
-  static_assert(std::is_trivially_destructible_v<Condition> || std::is_same_v<Condition, std::function<bool()>>,
-                "Capture by reference here: see the top of routine.h");
+  static_assert(
+      std::is_trivially_destructible_v<Condition> || std::is_same_v<Condition, std::function<bool()>>,
+      "Capture by reference here: see the top of routine.h");
   return Wait(Wait::Kind::Condition, [condition]() -> bool { return condition(); });
 }
 
 template <class Condition>
 Wait While(Condition condition) {
-  static_assert(std::is_trivially_destructible_v<Condition> || std::is_same_v<Condition, std::function<bool()>>,
-                "Capture by reference here: see the top of routine.h");
+  static_assert(
+      std::is_trivially_destructible_v<Condition> || std::is_same_v<Condition, std::function<bool()>>,
+      "Capture by reference here: see the top of routine.h");
   return Wait(Wait::Kind::Condition, [condition] { return !condition(); });
 }
 

@@ -86,8 +86,8 @@ void RoutineScheduler::Advance(RoutineState& state) {
     innermost.resume();
     if (innermost.done()) state.Stack.pop_back();
 
-    const bool waitsForLater =
-        state.IsWaiting && (state.WaitKind == Wait::Kind::LaterFrame || state.WaitKind == Wait::Kind::EndOfFrame);
+    const bool waitsForLater = state.IsWaiting && (state.WaitKind == Wait::Kind::LaterFrame ||
+                                                   state.WaitKind == Wait::Kind::EndOfFrame);
     if (state.IsStopped || waitsForLater) break;
   }
   state.IsExecuting = false;

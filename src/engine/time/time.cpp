@@ -42,31 +42,53 @@ void Time::BeginFrame() {
   ++state.FrameCount;
 }
 
-float Time::DeltaTime() { return State().DeltaTime; }
+float Time::DeltaTime() {
+  return State().DeltaTime;
+}
 
-float Time::UnscaledDeltaTime() { return State().UnscaledDeltaTime; }
+float Time::UnscaledDeltaTime() {
+  return State().UnscaledDeltaTime;
+}
 
-float Time::SmoothDeltaTime() { return State().SmoothDeltaTime; }
+float Time::SmoothDeltaTime() {
+  return State().SmoothDeltaTime;
+}
 
-double Time::Elapsed() { return State().Elapsed; }
+double Time::Elapsed() {
+  return State().Elapsed;
+}
 
-double Time::UnscaledElapsed() { return State().UnscaledElapsed; }
+double Time::UnscaledElapsed() {
+  return State().UnscaledElapsed;
+}
 
 double Time::RealElapsed() {
   const double start = State().ClockAtStart;
   return Engine::GetClock().Elapsed() - start;
 }
 
-DateTime Time::UtcNow() { return Engine::GetClock().UtcNow(); }
+DateTime Time::UtcNow() {
+  return Engine::GetClock().UtcNow();
+}
 
-std::int64_t Time::FrameCount() { return State().FrameCount; }
+std::int64_t Time::FrameCount() {
+  return State().FrameCount;
+}
 
-float Time::Scale() { return State().Scale; }
+float Time::Scale() {
+  return State().Scale;
+}
 
-void Time::SetScale(float scale) { State().Scale = std::max(scale, 0.0f); }
+void Time::SetScale(float scale) {
+  State().Scale = std::max(scale, 0.0f);
+}
 
-int Time::TargetFrameRate() { return State().TargetFrameRate; }
+int Time::TargetFrameRate() {
+  return State().TargetFrameRate;
+}
 
-void Time::SetTargetFrameRate(int framesPerSecond) { State().TargetFrameRate = framesPerSecond; }
+void Time::SetTargetFrameRate(int framesPerSecond) {
+  State().TargetFrameRate = framesPerSecond;
+}
 
 }  // namespace tarvo

@@ -1,0 +1,186 @@
+#include "support/game_driver.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "base/strings.h"
+#include "engine/assets/package_request.h"
+#include "engine/time/time.h"
+
+namespace tarvo {
+namespace {
+
+double FrameSeconds() {
+  constexpr int UNLIMITED_RATE = 60;
+  return 1.0 / (Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : UNLIMITED_RATE);
+}
+
+int FramesIn(double seconds) {
+  return static_cast<int>(std::ceil(seconds / FrameSeconds() - 1e-6));
+}
+
+/// Gives outstanding answers one frame's worth of real time.
+void KeepRealSpeed(const Engine& engine) {
+  using namespace std::chrono_literals;
+  const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(FrameSeconds());
+  while ((engine.IsExpectingAnswer() || PackageRequest::AnyPending()) &&
+         std::chrono::steady_clock::now() < frameEnd) {
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
+bool Matches(const Node& node, const std::vector<std::string>& names) {
+  if (node.Name() != names.back()) return false;
+  auto wanted = names.rbegin() + 1;
+  for (const Node* above = node.Parent(); above && wanted != names.rend(); above = above->Parent()) {
+    if (above->Name() == *wanted) ++wanted;
+  }
+  return wanted == names.rend();
+}
+
+std::vector<Node*> FindNodes(std::string_view name) {
+  const auto names = Split(name, '/');
+  std::vector<Node*> found;
+  Scene::Visit([&](Node& node) {
+    if (Matches(node, names)) found.push_back(&node);
+  });
+  return found;
+}
+
+}  // namespace
+
+GameDriver::GameDriver(DriverOptions driverOptions)
+    : options(std::move(driverOptions)),
+      logListener([this](LogLevel level, std::string_view message) {
+        const std::lock_guard lock(errorsMutex);
+        if (level == LogLevel::Error) errors.emplace_back(message);
+      }),
+      clock(options.StartTime.value_or(ManualClock().UtcNow())),
+      random(options.Seed) {
+  StartEngine();
+}
+
+GameDriver::~GameDriver() {
+  engine.reset();
+  for (const std::string& error : TakeErrors()) {
+    ADD_FAILURE() << "An error was logged: " << error;
+  }
+}
+
+void GameDriver::StartEngine() {
+  engine.emplace(EngineOptions{
+      .Graphics = options.Graphics ? GraphicsMode::Offscreen : GraphicsMode::None,
+      .ScreenSize = options.ScreenSize,
+      .ProfileFolder = options.ProfileFolder.empty() ? temporaryProfile.Path() : options.ProfileFolder,
+      .ContentFolder = options.Content ? Engine::DefaultContentFolder() : std::filesystem::path(),
+      .TimeSource = &clock,
+      .Random = &random,
+  });
+}
+
+void GameDriver::RestartEngine() {
+  engine.reset();
+  StartEngine();
+}
+
+void GameDriver::RunFrame() {
+  KeepRealSpeed(*engine);
+  clock.Advance(FrameSeconds());
+  engine->RunFrame();
+}
+
+void GameDriver::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) {
+    RunFrame();
+  }
+}
+
+void GameDriver::RunSeconds(double seconds) {
+  const double end = clock.Elapsed() + seconds - 1e-6;
+  while (clock.Elapsed() < end) {
+    RunFrame();
+  }
+}
+
+void GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, double timeout) {
+  const double end = clock.Elapsed() + timeout;
+  while (!condition()) {
+    if (clock.Elapsed() >= end)
+      throw std::runtime_error(fmt::format("Waited {} s in vain for {}", timeout, what));
+    RunFrame();
+  }
+}
+
+Node* GameDriver::FindNode(std::string_view name) {
+  const auto found = FindNodes(name);
+  return found.empty() ? nullptr : found.front();
+}
+
+Node& GameDriver::WaitForNode(std::string_view name, double timeout) {
+  WaitUntil([name] { return FindNode(name) != nullptr; }, fmt::format("'{}' to appear", name), timeout);
+  return *FindNode(name);
+}
+
+void GameDriver::WaitUntilGone(std::string_view name, double timeout) {
+  WaitUntil([name] { return FindNode(name) == nullptr; }, fmt::format("'{}' to go", name), timeout);
+}
+
+void GameDriver::DeliverInput() {
+  while (Input::HasQueued()) {
+    RunFrame();
+  }
+}
+
+void GameDriver::TapAt(Vec2 position) {
+  TouchDown(position);
+  TouchUp(position);
+}
+
+void GameDriver::TouchDown(Vec2 position, int finger) {
+  Input::QueueTouch(finger, TouchPhase::Began, position);
+  DeliverInput();
+}
+
+void GameDriver::TouchMove(Vec2 position, int finger) {
+  Input::QueueTouch(finger, TouchPhase::Moved, position);
+  DeliverInput();
+}
+
+void GameDriver::TouchUp(Vec2 position, int finger) {
+  Input::QueueTouch(finger, TouchPhase::Ended, position);
+  DeliverInput();
+}
+
+void GameDriver::Drag(Vec2 from, Vec2 to, double seconds) {
+  TouchDown(from);
+  const int steps = std::max(FramesIn(seconds), 1);
+  for (int step = 1; step <= steps; ++step) {
+    TouchMove(Lerp(from, to, static_cast<float>(step) / static_cast<float>(steps)));
+  }
+  TouchUp(to);
+}
+
+void GameDriver::PressKey(Key key) {
+  HoldKey(key, 0);
+}
+
+void GameDriver::HoldKey(Key key, double seconds) {
+  Input::QueueKey(key, true);
+  RunSeconds(seconds);
+  Input::QueueKey(key, false);
+  DeliverInput();
+}
+
+void GameDriver::TypeText(std::string text) {
+  Input::QueueText(std::move(text));
+  DeliverInput();
+}
+
+std::vector<std::string> GameDriver::TakeErrors() {
+  const std::lock_guard lock(errorsMutex);
+  return std::exchange(errors, {});
+}
+
+}  // namespace tarvo

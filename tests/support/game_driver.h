@@ -1,0 +1,93 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "base/manual_clock.h"
+#include "base/random_source.h"
+#include "engine/input/input.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+
+namespace tarvo {
+
+struct DriverOptions {
+  /// Mounts the built content; the test program then NEEDS the target `content`.
+  bool Content = false;
+  /// Opens a GL context that needs no display. Frames are drawn only for screenshots.
+  bool Graphics = false;
+  IVec2 ScreenSize{540, 960};
+  /// Empty for a new, temporary one.
+  std::filesystem::path ProfileFolder = {};
+  std::optional<DateTime> StartTime = std::nullopt;
+  std::uint64_t Seed = 1;
+};
+
+/// Plays the player's part against a whole engine: through real input, on a simulated clock that runs as fast
+/// as the machine allows and at real speed while an answer is outstanding. Any error in the log fails the
+/// test. An operation that cannot be done throws, which ends the test with the reason.
+class GameDriver {
+ public:
+  static constexpr double DEFAULT_TIMEOUT = 30;
+
+  explicit GameDriver(DriverOptions options = {});
+  virtual ~GameDriver();
+
+  /// Ends the engine and starts a new one on the same profile and clock.
+  void RestartEngine();
+  ManualClock& GetClock() { return clock; }
+
+  // Time. A frame lasts as long as the target frame rate says; timeouts are simulated seconds.
+
+  void RunFrames(int count = 1);
+  void RunSeconds(double seconds);
+  /// `what` names the condition in the failure.
+  void WaitUntil(const std::function<bool()>& condition, std::string_view what = "a condition",
+                 double timeout = DEFAULT_TIMEOUT);
+
+  // Nodes, by name or as "Ancestor/Descendant" with any nodes between the two.
+
+  /// The first active match, or null.
+  static Node* FindNode(std::string_view name);
+  Node& WaitForNode(std::string_view name, double timeout = DEFAULT_TIMEOUT);
+  void WaitUntilGone(std::string_view name, double timeout = DEFAULT_TIMEOUT);
+
+  // Input. Positions are pixels from the bottom left corner.
+
+  void TapAt(Vec2 position);
+  void TouchDown(Vec2 position, int finger = 0);
+  void TouchMove(Vec2 position, int finger = 0);
+  void TouchUp(Vec2 position, int finger = 0);
+  void Drag(Vec2 from, Vec2 to, double seconds = 0.3);
+  void PressKey(Key key);
+  void HoldKey(Key key, double seconds);
+  void TypeText(std::string text);
+
+  // The log.
+
+  /// Takes the errors logged so far, so that they do not fail the test.
+  std::vector<std::string> TakeErrors();
+
+ private:
+  void StartEngine();
+  void RunFrame();
+  void DeliverInput();
+
+  DriverOptions options;
+  std::mutex errorsMutex;
+  std::vector<std::string> errors;
+  LogListener logListener;
+  TemporaryDirectory temporaryProfile;
+  ManualClock clock;
+  SeededRandom random;
+  std::optional<Engine> engine;
+};
+
+}  // namespace tarvo
