@@ -98,8 +98,7 @@ TEST(MatchClock, StepsTheSpeedAndHoldsWhilePaused) {
   match.clock.Advance(20);
   match.room->PauseTimer(true);
   match.clock.Advance(40);
-  EXPECT_THAT(match.Heard(1),
-              AreLines({"720 400 2 0.25 8 1", "720 400 3 0.25 8 2", "720 400 3 0.25 8 3"}));
+  EXPECT_THAT(match.Heard(1), AreLines({"720 400 2 0.25 8 1", "720 400 3 0.25 8 2", "720 400 3 0.25 8 3"}));
   EXPECT_EQ(match.room->GetGameTime(), 100);
 }
 
@@ -109,7 +108,7 @@ TEST(CounterGems, AnswersCancelThenTurnTheAttack) {
     int amount;
     const char* sideZeroHears;
   };
-  const Case cases[] = {{0, 10, "680 10"}, {1, 5, "680 7"},  {1, 25, "682 11"}, {0, 22, "682 0"},
+  const Case cases[] = {{0, 10, "680 10"}, {1, 5, "680 7"},   {1, 25, "682 11"}, {0, 22, "682 0"},
                         {0, 1, "680 1"},   {0, 80, "680 81"}, {0, 80, "680 85"}};
   TestMatch match(GameMode::PVPOnline);
   match.Start();

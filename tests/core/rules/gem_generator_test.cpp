@@ -87,7 +87,9 @@ TEST_F(PairSequence, BringsADiamondAtItsRateButNeverFirst) {
     generator.Initialize(1);
     std::string diamonds;
     for (const auto& [first, second] : Deal(7, 100)) {
-      diamonds += first->Type() == GemType::DiamondGem ? '1' : second->Type() == GemType::DiamondGem ? '2' : '.';
+      diamonds += first->Type() == GemType::DiamondGem    ? '1'
+                  : second->Type() == GemType::DiamondGem ? '2'
+                                                          : '.';
     }
     EXPECT_EQ(diamonds, expected);
   }

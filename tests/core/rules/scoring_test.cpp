@@ -21,7 +21,8 @@ TEST(Scoring, TurnsAnExplosionIntoCounterGems) {
       {"eleven are", Explosion(1, {{RED, {11}}}), 12},
       {"the last chain bonus serves longer chains", Explosion(12, {{RED, {1, 1}}}), 48},
       {"counter gems count a tenth", Explosion(1, {{RED, {1, 1}}, {COLORLESS, {0, 0, 19}}}), 3},
-      {"single precision: 1.15 x 20 is 23, not just under", Explosion(1, {{RED, {0, 10}}, {BLUE, {0, 10}}}), 23},
+      {"single precision: 1.15 x 20 is 23, not just under", Explosion(1, {{RED, {0, 10}}, {BLUE, {0, 10}}}),
+       23},
   };
   for (const auto& [name, explosion, amount, counter] : cases) {
     SCOPED_TRACE(name);

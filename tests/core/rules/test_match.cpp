@@ -82,8 +82,8 @@ void SpellFields(Packet& message, std::string_view layout, Lines& words) {
 }  // namespace
 
 std::shared_ptr<const BattleData> TestData() {
-  static const auto data =
-      BattleData::Load([](const std::string& key) { return tarvo::Json::TryParse(GetOrDefault(TITLE_DATA, key)); });
+  static const auto data = BattleData::Load(
+      [](const std::string& key) { return tarvo::Json::TryParse(GetOrDefault(TITLE_DATA, key)); });
   return data;
 }
 

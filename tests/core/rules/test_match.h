@@ -67,7 +67,8 @@ class TestMatch {
   void Forget();
 
   tarvo::ManualClock clock;
-  std::array<std::shared_ptr<TestPeer>, 2> peers = {std::make_shared<TestPeer>(), std::make_shared<TestPeer>()};
+  std::array<std::shared_ptr<TestPeer>, 2> peers = {std::make_shared<TestPeer>(),
+                                                    std::make_shared<TestPeer>()};
   std::array<std::shared_ptr<Player>, 2> players = {TestPlayer(0, peers[0]), TestPlayer(1, peers[1])};
   std::unique_ptr<GameRoom> room;
   /// A line for each call of `onGameFinished`: "0 won", or "0 won by default" when the other side left.
