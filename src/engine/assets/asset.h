@@ -110,6 +110,15 @@ class AssetScope {
   Package* outer;
 };
 
+/// For loading an asset while a field is read: the message of a failure then gains the path to the field.
+auto ReportingAsJsonError(const auto& load) {
+  try {
+    return load();
+  } catch (const AssetError& error) {
+    throw JsonError(error.what());
+  }
+}
+
 namespace detail {
 
 std::shared_ptr<Asset> RequireAsset(std::string_view name, const AssetType& type);

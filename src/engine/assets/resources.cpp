@@ -126,11 +126,7 @@ std::shared_ptr<Package> Resources::LocalCopy(std::string_view name) {
 }
 
 std::shared_ptr<Asset> detail::RequireAsset(std::string_view name, const AssetType& type) {
-  try {
-    return Resources::Require(name, type);
-  } catch (const AssetError& error) {
-    throw JsonError(error.what());  // So that the message gains the path to the field.
-  }
+  return ReportingAsJsonError([&] { return Resources::Require(name, type); });
 }
 
 }  // namespace tarvo

@@ -11,6 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/os/display.h"
 #include "engine/os/window.h"
+#include "engine/render/graphics.h"
+#include "engine/render/shader.h"
 #include "engine/scene/mailbox.h"
 #include "engine/scene/scene.h"
 #include "engine/time/routine_scheduler.h"
@@ -63,6 +65,7 @@ void Engine::Start() {
     window = std::make_unique<Window>(options.Title, options.ScreenSize,
                                       options.Graphics == GraphicsMode::Offscreen);
     Display::SetSize(window->PictureArea().Size());
+    Graphics::Attach();
   }
   Time::RealElapsed();  // Time counts from here.
   Scene::Current();     // Made early, so that it outlives the services that hold parts of it.
@@ -76,6 +79,8 @@ void Engine::Shutdown() {
     serviceOrder.pop_back();
     std::exchange(services[youngest], nullptr);
   }
+  Shader::ResetGlobals();
+  Graphics::Detach();
   window.reset();
   current = nullptr;
 }
@@ -150,7 +155,14 @@ void Engine::RunPhase(Phase phase) {
 }
 
 void Engine::Draw() {
-  if (options.Graphics == GraphicsMode::Window) window->Swap();
+  try {
+    Graphics::RenderFrame();
+  } catch (const std::exception& error) {
+    Log::Error("Drawing the frame failed: {}", error.what());
+  }
+  if (options.Graphics != GraphicsMode::Window) return;
+  Graphics::Present(window->PictureArea());
+  window->Swap();
 }
 
 void Engine::Quit() {

@@ -1,0 +1,3 @@
+// Sprites, particles and trails.
+//! {"blend": "alpha", "cull": "off"}
+#include "_plain.glsl"

@@ -1,0 +1,3 @@
+// The images of a canvas.
+//! {"blend": "alpha", "cull": "off"}
+#include "_plain.glsl"

@@ -1,0 +1,2 @@
+// Solid, and untouched by light.
+#include "_plain.glsl"

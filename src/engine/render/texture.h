@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/render/counted.h"
+#include "engine/render/gl/gl_object.h"
+#include "engine/scene/maths.h"
+
+namespace tarvo {
+
+/// A picture that shaders sample. Its pixels are decoded and uploaded when it is first drawn; shaders see
+/// colour premultiplied by alpha.
+class Texture : public Asset, public Counted<Texture> {
+ public:
+  static constexpr std::string_view KIND = "texture";
+
+  enum class Format {
+    Rgba,        ///< Four bytes a pixel, straight alpha.
+    OneChannel,  ///< One byte a pixel, read as red: distance fields.
+  };
+
+  static std::shared_ptr<Texture> Decode(const AssetData& data);
+  /// From rows of pixels, the top one first. Throws when their number does not fit the size.
+  static std::shared_ptr<Texture> FromPixels(int width, int height, Format format,
+                                             std::vector<std::uint8_t> pixels);
+  /// Throws `AssetError` for bytes that are not a picture.
+  static std::shared_ptr<Texture> FromPng(std::string_view bytes);
+  static const std::shared_ptr<Texture>& White();
+
+  Texture(int textureWidth, int textureHeight);
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  Vec2 Size() const { return {width, height}; }
+  /// Tiles, rather than clamping at its edges.
+  bool Repeats() const { return repeats; }
+  void SetRepeats(bool value);
+
+  /// What it takes on the graphics device, in bytes.
+  virtual std::size_t MemorySize() const;
+
+  /// For the renderer: makes this the texture of the active unit.
+  void Bind() const;
+
+ protected:
+  /// Gives the bound texture object its storage and filter.
+  virtual void Upload() const;
+
+  mutable GlObject object{GlObject::Kind::Texture};
+
+ private:
+  std::vector<std::uint8_t> SourcePixels() const;
+
+  int width;
+  int height;
+  Format format = Format::Rgba;
+  bool repeats = false;
+  mutable bool wrapIsStale = true;
+  std::string png;  // Either this or the pixels.
+  std::vector<std::uint8_t> pixels;
+};
+
+}  // namespace tarvo
