@@ -46,7 +46,8 @@ class Animator::Machine {
     for (const auto& graph : controller->Graph().Layers) {
       Layer& layer = Layers.emplace_back(Layer{.graph = &graph, .pose = Pose(owner.GetNode())});
       for (const auto& state : graph.States) {
-        std::ranges::transform(state.Behaviours, std::back_inserter(layer.behaviours.emplace_back()), Instantiate);
+        std::ranges::transform(state.Behaviours, std::back_inserter(layer.behaviours.emplace_back()),
+                               Instantiate);
       }
     }
     Reset();
@@ -138,7 +139,8 @@ class Animator::Machine {
     const float before = layer.normalizedTime;
     layer.normalizedTime += seconds * layer.graph->States[layer.state].Speed / length;
     layer.pose.AdvanceFade(seconds);
-    if (const auto clip = ClipOf(layer)) owner->MakeCalls(*clip, before * length, layer.normalizedTime * length);
+    if (const auto clip = ClipOf(layer))
+      owner->MakeCalls(*clip, before * length, layer.normalizedTime * length);
     if (layer.behaviours[layer.state].empty()) return;
     Notify(layer, layer.state, &StateBehaviour::OnStateUpdate, Info(layer));
   }
@@ -164,7 +166,8 @@ class Animator::Machine {
 
   Jump Take(const StateGraph::Transition& transition) {
     for (const auto& condition : transition.Conditions) {
-      if (controller->Graph().Parameters[condition.Parameter].IsTrigger) usedTriggers.push_back(condition.Parameter);
+      if (controller->Graph().Parameters[condition.Parameter].IsTrigger)
+        usedTriggers.push_back(condition.Parameter);
     }
     return {.state = transition.To, .fade = transition.Fade};
   }

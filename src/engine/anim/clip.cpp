@@ -100,7 +100,9 @@ void Clip::SetCurve(std::string_view path, std::string_view property, Curve curv
 }
 
 void FieldTraits<std::shared_ptr<Clip>>::Read(std::shared_ptr<Clip>& clip, const Json& json, ReadContext&) {
-  clip = json.IsNull() ? nullptr : json.IsString() ? Resources::Require<Clip>(json.AsString()) : Clip::Read(json);
+  clip = json.IsNull()     ? nullptr
+         : json.IsString() ? Resources::Require<Clip>(json.AsString())
+                           : Clip::Read(json);
 }
 
 }  // namespace tarvo

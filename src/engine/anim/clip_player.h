@@ -10,8 +10,9 @@ namespace tarvo {
 
 class Pose;
 
-/// Plays one named clip at a time on its node and the nodes below, with no state machine. A clip that does not
-/// loop holds its last pose. In a template, `play` names the clip that starts whenever the player is enabled.
+/// Plays one named clip at a time on its node and the nodes below, with no state machine. A clip that does
+/// not loop holds its last pose. In a template, `play` names the clip that starts whenever the player is
+/// enabled.
 class ClipPlayer : public AnimationDriver {
  public:
   ClipPlayer();

@@ -13,7 +13,8 @@ AnimatedProperty MakeProperty(Get get, Set set) {
   if constexpr (std::same_as<T, bool>) {
     return {[get] { return Vec4(get()); }, [set](const Vec4& v) { set(v.x > 0.5f); }};
   } else if constexpr (std::same_as<T, int>) {
-    return {[get] { return Vec4(static_cast<float>(get())); }, [set](const Vec4& v) { set(RoundToInt(v.x)); }};
+    return {[get] { return Vec4(static_cast<float>(get())); },
+            [set](const Vec4& v) { set(RoundToInt(v.x)); }};
   } else if constexpr (std::same_as<T, float>) {
     return {[get] { return Vec4(get()); }, [set](const Vec4& v) { set(v.x); }};
   } else if constexpr (std::same_as<T, Color>) {
@@ -74,7 +75,8 @@ std::optional<Field> FindField(const Fields& fields, std::string_view name) {
 }
 
 std::optional<AnimatedProperty> ComponentProperty(Component& component, std::string_view name) {
-  if (name == "enabled") return AccessorProperty<bool>(component, &Component::IsEnabled, &Component::SetEnabled);
+  if (name == "enabled")
+    return AccessorProperty<bool>(component, &Component::IsEnabled, &Component::SetEnabled);
   auto* animatable = dynamic_cast<Animatable*>(&component);
   if (auto own = animatable ? animatable->FindAnimatedProperty(name) : std::nullopt) return own;
   const auto field = FindField(Fields::Of(component), name);
@@ -103,7 +105,8 @@ void Pose::Show(const std::shared_ptr<Clip>& clip, float seconds) {
   const Binding* binding = clip ? &Bind(clip) : nullptr;
   values.resize(targets.size());
   std::ranges::transform(targets, values.begin(), &Target::rest);
-  if (binding) Sample(*binding, clip->Loops && clip->Length() > 0 ? Repeat(seconds, clip->Length()) : seconds);
+  if (binding)
+    Sample(*binding, clip->Loops && clip->Length() > 0 ? Repeat(seconds, clip->Length()) : seconds);
   if (fadeElapsed < fadeLength) Fade();
   // By index: switching a node on runs its hooks, which may come back here.
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -138,11 +141,13 @@ const Pose::Binding& Pose::Bind(const std::shared_ptr<Clip>& clip) {
 }
 
 std::optional<std::size_t> Pose::FindTarget(Node& node, const std::string& property) {
-  if (const auto known = targetIndex.find({&node, property}); known != targetIndex.end()) return known->second;
+  if (const auto known = targetIndex.find({&node, property}); known != targetIndex.end())
+    return known->second;
 
   const auto dot = property.find('.');
   Component* component = dot == property.npos ? nullptr : node.GetByTypeName(property.substr(0, dot));
-  auto found = component ? ComponentProperty(*component, property.substr(dot + 1)) : NodeProperty(node, property);
+  auto found =
+      component ? ComponentProperty(*component, property.substr(dot + 1)) : NodeProperty(node, property);
   if (!found) return std::nullopt;
 
   const Vec4 rest = found->Get();

@@ -150,7 +150,9 @@ StateGraph StateGraph::Read(const Json& json, ReadContext& context) {
       graph.Parameters.push_back(ReadParameter(name, value));
     });
   }
-  const auto readLayer = [&](const Json& layer) { graph.Layers.push_back(LayerReader(graph, context).Read(layer)); };
+  const auto readLayer = [&](const Json& layer) {
+    graph.Layers.push_back(LayerReader(graph, context).Read(layer));
+  };
   Json firstLayer = json;
   firstLayer.Erase("parameters");
   firstLayer.Erase("layers");
