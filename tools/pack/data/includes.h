@@ -12,4 +12,9 @@ namespace tarvo {
 std::string ReadWithIncludes(Conversion& conversion, const std::string& path, std::string_view opening,
                              std::string_view closing);
 
+/// Reads an SVG file with the files that its `<!-- include "NAME" -->` comments name.
+inline std::string ReadSvg(Conversion& conversion, const std::string& path) {
+  return ReadWithIncludes(conversion, path, "<!-- include \"", "\" -->");
+}
+
 }  // namespace tarvo

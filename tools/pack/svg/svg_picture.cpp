@@ -63,10 +63,6 @@ std::vector<Tag> FindTags(std::string_view document, std::string_view element) {
   return tags;
 }
 
-std::string ReadDocument(Conversion& conversion, const std::string& path) {
-  return ReadWithIncludes(conversion, path, "<!-- include \"", "\" -->");
-}
-
 Tag RootOf(std::string_view document, const std::string& path) {
   const auto tags = FindTags(document, "svg");
   if (tags.empty() || !tags.front().Text().ends_with('>'))
@@ -110,7 +106,7 @@ std::string Isolate(std::string_view document, const Tag& root, const Tag& symbo
 }  // namespace
 
 SvgPicture SvgPicture::FromFile(Conversion& conversion, const std::string& path) {
-  const std::string document = ReadDocument(conversion, path);
+  const std::string document = ReadSvg(conversion, path);
   const Tag root = RootOf(document, path);
   try {
     return Draw(std::filesystem::path(path).stem().string(), document, root, ScaleOf(root, 1));
@@ -120,7 +116,7 @@ SvgPicture SvgPicture::FromFile(Conversion& conversion, const std::string& path)
 }
 
 std::vector<SvgPicture> SvgPicture::FromSymbols(Conversion& conversion, const std::string& path) {
-  const std::string document = ReadDocument(conversion, path);
+  const std::string document = ReadSvg(conversion, path);
   const Tag root = RootOf(document, path);
 
   std::vector<SvgPicture> pictures;
