@@ -76,6 +76,12 @@ IVec2 FittedToDesktop(IVec2 size) {
   return Vec2(size) * (static_cast<float>(desktop.h) * LARGEST_SHARE_OF_DESKTOP / static_cast<float>(size.y));
 }
 
+/// Asked before SDL tries its drivers, one of which would complain on the terminal by itself.
+bool HasNoDesktopSession() {
+  return !SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
+         !SDL_getenv("XDG_RUNTIME_DIR");
+}
+
 /// With no display, SDL falls back to drivers that show nothing.
 bool FellBackToInvisibleDriver() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -97,6 +103,7 @@ Window::Window(const std::string& title, IVec2 size, bool offscreen) : shape(siz
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (!offscreen && HasNoDesktopSession()) fail("Cannot open a window", "no display was found");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("Cannot open a window", SDL_GetError());
   if (!offscreen && FellBackToInvisibleDriver()) fail("Cannot open a window", "no display was found");
 

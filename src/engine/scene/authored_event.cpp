@@ -42,9 +42,8 @@ void FieldTraits<AuthoredListener>::Read(AuthoredListener& listener, const Json&
   if (dot == std::string::npos) throw JsonError("expected \"Class.Handler\"");
   const std::string typeName = wiring.Call.substr(0, dot);
 
-  const TemplateContext& place = TemplateContext::From(context);
-  Component* target = wiring.On.empty() ? FindNearest(*place.Owner, typeName)
-                                        : place.Resolve(wiring.On).GetByTypeName(typeName);
+  Component* target = wiring.On.empty() ? FindNearest(TemplateContext::OwnerIn(context), typeName)
+                                        : ResolveReference(wiring.On, context).GetByTypeName(typeName);
   if (!target) throw JsonError(fmt::format("there is no component {} to call", typeName));
 
   listener = {target, wiring.Call.substr(dot + 1), wiring.With};

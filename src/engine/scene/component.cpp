@@ -55,6 +55,10 @@ std::string_view Component::TypeName() const {
   return type ? std::string_view(type->Name) : std::string_view();
 }
 
+std::string Component::Identify() const {
+  return fmt::format("{} on '{}'", TypeName().empty() ? "A component" : TypeName(), node->Path());
+}
+
 void Component::SetEnabled(bool value) {
   enabled = value;
   if (node) Refresh();
@@ -108,13 +112,13 @@ void Component::RunGuarded(const std::function<void()>& call) {
   try {
     call();
   } catch (const std::exception& error) {
-    Log::Error("{} on '{}' failed: {}", TypeName(), node->Path(), error.what());
+    Log::Error("{} failed: {}", Identify(), error.what());
   }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
   if (isDying || !node->activeInHierarchy) {
-    Log::Warning("{} on '{}' cannot start a routine while it is inactive", TypeName(), node->Path());
+    Log::Warning("{} cannot start a routine while it is inactive", Identify());
     return {};
   }
   return Engine::Service<RoutineScheduler>().Start(std::move(routine), *this, std::move(name));

@@ -31,6 +31,9 @@ class Component : public Tracked, public Described {
   /// The name under which the class is registered; empty if it is not.
   std::string_view TypeName() const;
 
+  /// Its class and its node's path, for messages.
+  std::string Identify() const;
+
   template <class T>
   T* Get() const;
   template <class T>

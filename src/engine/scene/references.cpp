@@ -6,13 +6,13 @@
 
 namespace tarvo {
 
-TemplateContext& TemplateContext::From(ReadContext& context) {
+Node& TemplateContext::OwnerIn(ReadContext& context) {
   auto* templateContext = dynamic_cast<TemplateContext*>(&context);
   if (!templateContext) throw JsonError("only a template can refer to nodes");
-  return *templateContext;
+  return *templateContext->Owner;
 }
 
-Node& TemplateContext::Resolve(std::string_view reference) const {
+Node& ResolveReference(std::string_view reference, ReadContext& context) {
   if (!reference.starts_with('@')) {
     try {
       return Templates::Load(reference);
@@ -21,11 +21,12 @@ Node& TemplateContext::Resolve(std::string_view reference) const {
     }
   }
 
+  Node& owner = TemplateContext::OwnerIn(context);
   const std::string_view path = reference.substr(1);
   if (path.starts_with('.')) {
-    if (Node* found = Owner->Find(path)) return *found;
+    if (Node* found = owner.Find(path)) return *found;
   } else if (!path.empty()) {
-    for (Node* scope = Owner; scope; scope = scope->Parent()) {
+    for (Node* scope = &owner; scope; scope = scope->Parent()) {
       if (Node* found = scope->FindDescendant(path)) return *found;
       if (scope->Name() == path) return *scope;
     }

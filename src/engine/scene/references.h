@@ -11,17 +11,16 @@ namespace tarvo {
 
 /// The context in which a template's component is read.
 struct TemplateContext : ReadContext {
-  /// Throws `JsonError` when `context` is of another kind.
-  static TemplateContext& From(ReadContext& context);
-
-  /// "@Name" or "@Path/To/Name" is the nearest such node: below the owner, or else below its parent, and so
-  /// on.
-  /// "@." is the owner and "@.." its parent. Any other text names a template and gives its root.
-  /// Throws `JsonError`.
-  Node& Resolve(std::string_view reference) const;
+  /// The node whose component is being read. Throws `JsonError` when `context` is of another kind.
+  static Node& OwnerIn(ReadContext& context);
 
   Node* Owner = nullptr;
 };
+
+/// "@Name" or "@Path/To/Name" is the nearest such node: below the owner, or else below its parent, and so on.
+/// "@." is the owner and "@.." its parent. Any other text names a template and gives its root; that works in
+/// data assets too. Throws `JsonError`.
+Node& ResolveReference(std::string_view reference, ReadContext& context);
 
 /// The context in which a tree's components are copied.
 struct CloneContext : CopyContext {
@@ -36,7 +35,7 @@ struct FieldTraits<Handle<T>> {
   static void Read(Handle<T>& handle, const Json& json, ReadContext& context) {
     handle = nullptr;
     if (json.IsNull()) return;
-    Node& node = TemplateContext::From(context).Resolve(json.AsString());
+    Node& node = ResolveReference(json.AsString(), context);
     if constexpr (std::same_as<T, Node>) {
       handle = &node;
     } else {

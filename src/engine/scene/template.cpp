@@ -12,8 +12,13 @@
 namespace tarvo {
 namespace {
 
-struct KeptTemplates {
+struct KeptTemplates : Tracked {
   std::set<std::shared_ptr<Template>> Assets;
+
+  KeptTemplates() { Engine::On(Phase::FrameEnded).Subscribe(this, &KeptTemplates::DropUnloaded); }
+  void DropUnloaded() {
+    std::erase_if(Assets, [](const auto& asset) { return asset->IsUnloaded(); });
+  }
 };
 
 /// Puts the node, and the key within it, in front of what goes wrong in `step`.

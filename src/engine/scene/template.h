@@ -53,7 +53,8 @@ class NodeBuilder {
 
 class Templates {
  public:
-  /// The root of the named template, which stays loaded from now on. Throws `TemplateError`.
+  /// The root of the named template, which stays loaded until its package is unloaded with its objects.
+  /// Throws `TemplateError`.
   static Node& Load(std::string_view name);
   /// Null when there is no such template.
   static Node* Find(std::string_view name);

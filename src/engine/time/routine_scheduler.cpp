@@ -15,11 +15,7 @@ void RoutineState::Stop() {
 }
 
 void RoutineState::LogFailure(std::string_view reason) const {
-  if (Owner) {
-    Log::Error("A routine of {} on '{}' failed: {}", Owner->TypeName(), Owner->GetNode().Path(), reason);
-  } else {
-    Log::Error("A routine of a destroyed component failed: {}", reason);
-  }
+  Log::Error("{} failed in a routine: {}", Owner ? Owner->Identify() : "A destroyed component", reason);
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component& owner, std::string name) {

@@ -1,3 +1,4 @@
+#include "engine/assets/package.h"
 #include "probe.h"
 
 namespace tarvo {
@@ -96,6 +97,19 @@ TEST_F(TemplateTest, TemplatesMayNameEachOtherAndStayOutOfTheScene) {
   EXPECT_THROW(pong->GetNode().Destroy(), std::logic_error);
   EXPECT_EQ(Instantiate(pong).SizeAtCreation, 2);
   EXPECT_EQ(Templates::Find("pang"), nullptr);
+}
+
+TEST_F(TemplateTest, PlainDataMayNameATemplateWhichLastsAsLongAsItsPackage) {
+  const auto package =
+      Package::FromEntries("toys", {{.Path = "top", .Kind = "template", .Bytes = R"({"Gadget": {"size": 4}})"}});
+  const auto top = FromJson<Handle<Gadget>>("toys:top");
+  const Gadget& instance = Instantiate(top);
+  EXPECT_THROW(FromJson<Handle<Gadget>>("@top"), JsonError);
+
+  package->Unload(true);
+  RunFrames();
+  EXPECT_FALSE(top);
+  EXPECT_EQ(instance.Size, 4);
 }
 
 TEST_F(TemplateTest, AuthoredListenersAreSwitchedApartFromSubscribers) {
