@@ -7,6 +7,7 @@
 
 #include "base/strings.h"
 #include "engine/assets/package_request.h"
+#include "engine/render/graphics.h"
 #include "engine/time/time.h"
 
 namespace tarvo {
@@ -29,6 +30,11 @@ void KeepRealSpeed(const Engine& engine) {
          std::chrono::steady_clock::now() < frameEnd) {
     std::this_thread::sleep_for(1ms);
   }
+}
+
+/// Null unless screenshots are wanted.
+const char* ShotsFolder() {
+  return std::getenv("TARVO_SHOTS");
 }
 
 bool Matches(const Node& node, const std::vector<std::string>& names) {
@@ -70,14 +76,16 @@ GameDriver::~GameDriver() {
 }
 
 void GameDriver::StartEngine() {
+  const bool draws = options.Graphics || (options.Content && ShotsFolder());
   engine.emplace(EngineOptions{
-      .Graphics = options.Graphics ? GraphicsMode::Offscreen : GraphicsMode::None,
+      .Graphics = draws ? GraphicsMode::Offscreen : GraphicsMode::None,
       .ScreenSize = options.ScreenSize,
       .ProfileFolder = options.ProfileFolder.empty() ? temporaryProfile.Path() : options.ProfileFolder,
       .ContentFolder = options.Content ? Engine::DefaultContentFolder() : std::filesystem::path(),
       .TimeSource = &clock,
       .Random = &random,
   });
+  Graphics::SetDrawing(false);
 }
 
 void GameDriver::RestartEngine() {
@@ -176,6 +184,13 @@ void GameDriver::HoldKey(Key key, double seconds) {
 void GameDriver::TypeText(std::string text) {
   Input::QueueText(std::move(text));
   DeliverInput();
+}
+
+void GameDriver::Screenshot(std::string_view name) {
+  RunFrame();  // Lays out what was made since the last one.
+  if (!Graphics::IsAttached()) return;
+  const auto picture = Graphics::Screenshot();
+  if (ShotsFolder()) picture.SavePng(std::filesystem::path(ShotsFolder()) / fmt::format("{}.png", name));
 }
 
 std::vector<std::string> GameDriver::TakeErrors() {

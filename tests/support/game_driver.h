@@ -21,7 +21,8 @@ namespace tarvo {
 struct DriverOptions {
   /// Mounts the built content; the test program then NEEDS the target `content`.
   bool Content = false;
-  /// Opens a GL context that needs no display. Frames are drawn only for screenshots.
+  /// Opens a GL context that needs no display. Frames are drawn only for screenshots. Under `./dev shots`
+  /// every driver with content has one.
   bool Graphics = false;
   IVec2 ScreenSize{540, 960};
   /// Empty for a new, temporary one.
@@ -70,7 +71,8 @@ class GameDriver {
   void HoldKey(Key key, double seconds);
   void TypeText(std::string text);
 
-  // The log.
+  /// Runs a frame and draws it; under `./dev shots` it is saved as NAME.png.
+  void Screenshot(std::string_view name);
 
   /// Takes the errors logged so far, so that they do not fail the test.
   std::vector<std::string> TakeErrors();

@@ -13,6 +13,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "base/strings.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/engine.h"
 
 namespace tarvo {
@@ -39,6 +40,8 @@ DeviceFacts ReadFacts() {
   facts.OperatingSystem = fmt::format("{} {}", system.sysname, Split(system.release, '-').front());
   facts.Processor = LabelledValue("/proc/cpuinfo", "model name");
   facts.MemoryMegabytes = SDL_GetSystemRAM();
+  facts.GraphicsDeviceName = Graphics::DeviceName();
+  if (Graphics::IsAttached()) facts.GraphicsInterface = "OpenGL ES 3.0";
   return facts;
 }
 

@@ -27,7 +27,8 @@ class InputTest : public EngineTest {
   static std::string TouchesNow() {
     std::string text;
     for (const Touch& touch : Input::Touches()) {
-      text += fmt::format("[{} {} {} {}]", touch.FingerId, EnumName(touch.Phase), touch.Position.x, touch.Delta.x);
+      text += fmt::format("[{} {} {} {}]", touch.FingerId, EnumName(touch.Phase), touch.Position.x,
+                          touch.Delta.x);
     }
     return text;
   }
@@ -43,8 +44,9 @@ TEST_F(InputTest, TwoQuickPressesWithinOneFrameAreBothSeen) {
 TEST_F(InputTest, AKeyboardRepeatTypesButDoesNotPress) {
   Input::QueueKey(Key::Escape, true);
   Input::QueueKey(Key::Escape, true);
-  EXPECT_THAT(EachFrame([] { return std::pair(Input::WasButtonPressed("Cancel"), Input::WasTyped(Key::Escape)); }),
-              ElementsAre(std::pair(true, true), std::pair(false, true), std::pair(false, false)));
+  EXPECT_THAT(
+      EachFrame([] { return std::pair(Input::WasButtonPressed("Cancel"), Input::WasTyped(Key::Escape)); }),
+      ElementsAre(std::pair(true, true), std::pair(false, true), std::pair(false, false)));
 }
 
 TEST_F(InputTest, TextAndEditingKeysKeepTheirOrder) {
@@ -62,8 +64,8 @@ TEST_F(InputTest, EachTouchBeginsAndEndsInAFrameOfItsOwn) {
   Input::QueueTouch(0, TouchPhase::Moved, {12, 0});
   Input::QueueTouch(0, TouchPhase::Ended, {15, 0});
   Input::QueueTouch(7, TouchPhase::Ended, {99, 0});
-  EXPECT_THAT(EachFrame(TouchesNow), ElementsAre("[0 Began 10 0][1 Began 50 0]", "[0 Ended 15 5][1 Stationary 50 0]",
-                                                 "[1 Stationary 50 0]"));
+  EXPECT_THAT(EachFrame(TouchesNow), ElementsAre("[0 Began 10 0][1 Began 50 0]",
+                                                 "[0 Ended 15 5][1 Stationary 50 0]", "[1 Stationary 50 0]"));
 }
 
 TEST_F(InputTest, APauseLetsGoOfEverything) {

@@ -44,8 +44,8 @@ class WebRequests : public EngineTest {
   }
 
   void Reply(int status, int promisedBytes, std::string_view body) {
-    const auto bytes =
-        fmt::format("HTTP/1.1 {} X\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}", status, promisedBytes, body);
+    const auto bytes = fmt::format("HTTP/1.1 {} X\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+                                   status, promisedBytes, body);
     send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   }
 
@@ -60,8 +60,9 @@ class WebRequests : public EngineTest {
 
 TEST_F(WebRequests, APostWithACallbackNeedsNoHolder) {
   std::string answer;
-  WebRequest::Send({.Url = url, .Body = "ping", .Headers = {{"X-Ticket", "7"}}},
-                   [&](const WebRequest& request) { answer = request.Succeeded() ? request.Body() : "failed"; });
+  WebRequest::Send(
+      {.Url = url, .Body = "ping", .Headers = {{"X-Ticket", "7"}}},
+      [&](const WebRequest& request) { answer = request.Succeeded() ? request.Body() : "failed"; });
   EXPECT_THAT(Receive("ping"), testing::AllOf(HasSubstr("POST /page "), HasSubstr("X-Ticket: 7")));
   EXPECT_TRUE(Engine::Current().IsExpectingAnswer());
   Reply(200, 4, "pong");

@@ -10,7 +10,8 @@ namespace {
 TEST(Windows, TheMouseIsAFingerWithYUpAndClosingEndsTheLoop) {
   Engine engine({.Graphics = GraphicsMode::Offscreen});
   SDL_Event press{.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .x = 100, .y = 60}};
-  SDL_Event key{.key = {.type = SDL_KEYDOWN, .keysym = {.scancode = SDL_SCANCODE_ESCAPE, .sym = SDLK_ESCAPE}}};
+  SDL_Event key{
+      .key = {.type = SDL_KEYDOWN, .keysym = {.scancode = SDL_SCANCODE_ESCAPE, .sym = SDLK_ESCAPE}}};
   SDL_Event quit{.type = SDL_QUIT};
   for (SDL_Event* event : {&press, &key, &quit}) {
     SDL_PushEvent(event);

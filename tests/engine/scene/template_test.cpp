@@ -100,8 +100,8 @@ TEST_F(TemplateTest, TemplatesMayNameEachOtherAndStayOutOfTheScene) {
 }
 
 TEST_F(TemplateTest, PlainDataMayNameATemplateWhichLastsAsLongAsItsPackage) {
-  const auto package =
-      Package::FromEntries("toys", {{.Path = "top", .Kind = "template", .Bytes = R"({"Gadget": {"size": 4}})"}});
+  const auto package = Package::FromEntries(
+      "toys", {{.Path = "top", .Kind = "template", .Bytes = R"({"Gadget": {"size": 4}})"}});
   const auto top = FromJson<Handle<Gadget>>("toys:top");
   const Gadget& instance = Instantiate(top);
   EXPECT_THROW(FromJson<Handle<Gadget>>("@top"), JsonError);
