@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace tarvo {
+
+/// Where the game finds its services and how it names itself to them. The main function, or a test, fills
+/// it in before the boot scene loads. One for each engine.
+struct LaunchSettings {
+  LaunchSettings();
+  static LaunchSettings& Current();
+
+  /// Such as "http://127.0.0.1:7480": the backend, the chat, the content and the pages.
+  std::string ServerUrl;
+  std::string TitleId;
+  std::string ChatAppId;
+  /// The app's package identifier.
+  std::string AppId = "tarvo.game";
+  /// The attribution service's keys. The local event file needs neither.
+  std::string AttributionDeveloperKey;
+  std::string PushProjectKey;
+  /// Keeps the log on after start-up.
+  bool Verbose = false;
+
+  /// The address of a path on the server, such as "/terms".
+  std::string UrlOf(std::string_view path) const;
+};
+
+}  // namespace tarvo
