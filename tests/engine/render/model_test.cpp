@@ -43,7 +43,7 @@ std::string FlagFile() {
       {"bufferView": 0, "componentType": 5121, "type": "SCALAR", "count": 6, "byteOffset": 416}],
     "bufferViews": [{"buffer": 0, "byteLength": 422}],
     "buffers": [{"byteLength": 422, "uri": "data:application/octet-stream;base64,BYTES"}]})",
-                    "BYTES", EncodeBase64(bytes));
+                    "BYTES", ToBase64(bytes));
 }
 
 std::shared_ptr<Model> Load(std::string file) {
