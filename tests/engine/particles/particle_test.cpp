@@ -81,7 +81,8 @@ TEST_F(Particles, PauseStopAndRestart) {
 }
 
 TEST_F(Particles, StayBehindInWorldSpaceAndFollowTheTimeScale) {
-  auto& system = Effect(R"("space": "World", "rateOverDistance": 1, "lifetime": 9, "gravity": [0, -1, 0], "duration": 9)");
+  auto& system = Effect(
+      R"("space": "World", "rateOverDistance": 1, "lifetime": 9, "gravity": [0, -1, 0], "duration": 9)");
   system.GetNode().SetPosition({100, 0, 0});
   system.GetNode().SetLocalScale(Vec3(2));
   RunFrames();

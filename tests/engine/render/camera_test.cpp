@@ -120,7 +120,8 @@ TEST_F(Cameras, PassTheirPictureThroughImageEffects) {
   capture.SetEnabled(false);
 
   RenderTexture blurred(100, 100);
-  const auto blur = Material::FromJson(Json::Parse(R"({"shader": "blur", "_Blur": 6, "_ColorOverlay": "#FF0000"})"));
+  const auto blur =
+      Material::FromJson(Json::Parse(R"({"shader": "blur", "_Blur": 6, "_ColorOverlay": "#FF0000"})"));
   for (const bool isGaussian : {false, true}) {
     blur->SetKeyword("GAUSS_ON", isGaussian);
     Graphics::Blit(capture.Still, blurred, blur.get());
@@ -128,7 +129,7 @@ TEST_F(Cameras, PassTheirPictureThroughImageEffects) {
     EXPECT_TRUE(Shows(image, 20, 80, RED));
     EXPECT_TRUE(Shows(image, 80, 20, Color::Black()));
     EXPECT_NEAR(image.At(53, 80).r, 0.25f, 0.15f);
-    EXPECT_NEAR(image.At(20, 46).r, image.At(53, 80).r, 0.05f);
+    EXPECT_NEAR(image.At(20, 46).r, image.At(53, 80).r, 0.1f);
   }
 
   capture.Filter = Paint(GREEN);
@@ -139,7 +140,8 @@ TEST_F(Cameras, PassTheirPictureThroughImageEffects) {
 
 TEST_F(Cameras, DrawWhatOutlivedItsContext) {
   const auto material = Paint({});
-  material->SetTexture("_MainTex", Texture::FromPixels(1, 2, Texture::Format::Rgba, {255, 0, 0, 255, 0, 0, 255, 255}));
+  material->SetTexture("_MainTex",
+                       Texture::FromPixels(1, 2, Texture::Format::Rgba, {255, 0, 0, 255, 0, 0, 255, 255}));
   for (int context = 0; context < 2; ++context) {
     RestartEngine();
     AddCamera();

@@ -11,7 +11,8 @@ struct Panel : Drawable {
   void Draw(DrawList& list) override {
     Fill(list, {0, 0, 100, 100}, BLUE);
     list.SetClip(list.ToPixels(Rect{0, 0, 60, 100}, Mat4(1)));
-    for (auto* renderer : GetNode().GetAllInChildren<Renderer>()) list.AddInPlace(*renderer, Fade);
+    for (auto* renderer : GetNode().GetAllInChildren<Renderer>())
+      list.AddInPlace(*renderer, Fade);
     list.SetClip(std::nullopt);
     Fill(list, {35, 35, 10, 10}, Color::White());
   }
@@ -63,8 +64,10 @@ TEST_F(DrawOrder, AGroupPlacesClipsAndFadesTheRenderersBelowIt) {
 }
 
 TEST_F(DrawOrder, JoinsWhatSharesAMaterialUnlessSomethingLiesBetween) {
-  const std::shared_ptr<Material> paints[] = {Paint(RED, "sprite"), Paint(GREEN, "sprite"), Paint(BLUE, "sprite")};
-  for (int cell = 0; cell < 100; ++cell) AddSquare({cell % 10 * 10 + 5, cell / 10 * 10 + 5, 0}, 10, paints[cell % 3]);
+  const std::shared_ptr<Material> paints[] = {Paint(RED, "sprite"), Paint(GREEN, "sprite"),
+                                              Paint(BLUE, "sprite")};
+  for (int cell = 0; cell < 100; ++cell)
+    AddSquare({cell % 10 * 10 + 5, cell / 10 * 10 + 5, 0}, 10, paints[cell % 3]);
   AddSquare({500, 50, 0}, 10, Paint(RED));
   EXPECT_TRUE(Shows(Graphics::Screenshot(), 15, 5, GREEN));
   EXPECT_EQ(Graphics::Statistics().DrawCalls, 3);

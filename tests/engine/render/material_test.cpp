@@ -8,7 +8,8 @@ namespace {
 using Materials = RenderTest;
 
 TEST_F(Materials, AreSharedUntilARendererAsksForItsOwn) {
-  Node& first = Spawn(R"({"MeshRenderer": {"mesh": "quad", "material": {"shader": "toon", "_Color2": "#FF0000"}}})");
+  Node& first =
+      Spawn(R"({"MeshRenderer": {"mesh": "quad", "material": {"shader": "toon", "_Color2": "#FF0000"}}})");
   auto& shared = *first.Get<Renderer>();
   auto& changed = *Instantiate(first).Get<Renderer>();
   EXPECT_EQ(shared.SharedMaterial(), changed.SharedMaterial());
@@ -44,7 +45,8 @@ TEST_F(Materials, ReportMistakesInTemplates) {
 TEST_F(Materials, BlendAndShiftTheirTextures) {
   camera.BackgroundColor = {0.5f, 0.5f, 0, 1};
   const auto texture = Texture::FromPixels(2, 1, Texture::Format::Rgba, {0, 0, 0, 0, 0, 255, 255, 128});
-  auto& sprite = Spawn(R"({"position": [50, 50, 0], "SpriteRenderer": {"size": [100, 100]}})").GetOrAdd<SpriteRenderer>();
+  auto& sprite = Spawn(R"({"position": [50, 50, 0], "SpriteRenderer": {"size": [100, 100]}})")
+                     .GetOrAdd<SpriteRenderer>();
   sprite.Sprite = Sprite::FromTexture(texture);
   Material& material = *sprite.MaterialInstance();
   EXPECT_TRUE(Shows(Graphics::Screenshot(), 10, 50, camera.BackgroundColor));
@@ -66,7 +68,8 @@ TEST_F(Materials, EveryShaderCompilesWithAndWithoutItsOptions) {
     const auto plain = std::make_shared<Material>(shader);
     const auto full = plain->Clone();
     full->SetTexture("_MainTex", Texture::White());
-    for (const char* keyword : {"SPAWN_ON", "GAUSS_ON"}) full->EnableKeyword(keyword);
+    for (const char* keyword : {"SPAWN_ON", "GAUSS_ON"})
+      full->EnableKeyword(keyword);
     AddSquare({50, 50, 0}, 10, plain);
     AddSquare({50, 50, 0}, 10, full);
   }

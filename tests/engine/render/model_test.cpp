@@ -1,25 +1,26 @@
+#include "engine/render/model.h"
+
 #include "base/encoding.h"
 #include "base/strings.h"
 #include "engine/render/light.h"
-#include "engine/render/model.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "render_test.h"
 
 namespace tarvo {
 namespace {
 
-/// A flag of 20 x 20 that faces +Z and flies towards the file's +X. Its far edge hangs on the joint "tip", it is in
-/// colour slot 2, and the blend shape "raise" lifts it by 10.
+/// A flag of 20 x 20 that faces +Z and flies towards the file's +X. Its far edge hangs on the joint "tip", it
+/// is in colour slot 2, and the blend shape "raise" lifts it by 10.
 std::string FlagFile() {
   const std::vector<float> numbers = {
-      0, 0,  0, 20, 0,  0, 20, 20, 0, 0, 20, 0,              // Positions
-      0, 0,  1, 0,  0,  1, 0,  0,  1, 0, 0,  1,              // Normals
-      0, 10, 0, 0,  10, 0, 0,  10, 0, 0, 10, 0,              // The blend shape
+      0, 0,  0, 20, 0,  0, 20, 20, 0, 0, 20, 0,                // Positions
+      0, 0,  1, 0,  0,  1, 0,  0,  1, 0, 0,  1,                // Normals
+      0, 10, 0, 0,  10, 0, 0,  10, 0, 0, 10, 0,                // The blend shape
       0, 1,  0, 0,  0,  1, 0,  0,  0, 1, 0,  0, 0,   1, 0, 0,  // Joints
       1, 0,  0, 0,  0,  1, 0,  0,  0, 1, 0,  0, 1,   0, 0, 0,  // Weights
       1, 0,  0, 0,  0,  1, 0,  0,  0, 0, 1,  0, 0,   0, 0, 1,  // Bind matrices
       1, 0,  0, 0,  0,  1, 0,  0,  0, 0, 1,  0, -20, 0, 0, 1,  //
-      2, 2,  2, 2,                                           // Slots
+      2, 2,  2, 2,                                             // Slots
   };
   std::string bytes(reinterpret_cast<const char*>(numbers.data()), numbers.size() * sizeof(float));
   bytes += {0, 1, 2, 0, 2, 3};

@@ -17,7 +17,8 @@ inline constexpr Color BLUE{0, 0, 1, 1};
 inline testing::AssertionResult Shows(const Image& image, int x, int y, Color expected) {
   const Color actual = image.At(x, y);
   if (glm::length(actual.ToVec4() - expected.ToVec4()) < 0.03f) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << fmt::format("({}, {}) is {}, not {}", x, y, actual.ToHex(), expected.ToHex());
+  return testing::AssertionFailure() << fmt::format("({}, {}) is {}, not {}", x, y, actual.ToHex(),
+                                                    expected.ToHex());
 }
 
 /// A black screen of 100 x 100, seen by a camera for which one unit is one pixel.
@@ -37,7 +38,8 @@ class RenderTest : public EngineTest {
     return material;
   }
 
-  static MeshRenderer& AddSquare(Vec3 center, float size, std::shared_ptr<Material> material, Node* parent = nullptr) {
+  static MeshRenderer& AddSquare(Vec3 center, float size, std::shared_ptr<Material> material,
+                                 Node* parent = nullptr) {
     Node& node = Node::Create("Square", parent);
     node.SetLocalPosition(center);
     node.SetLocalScale(Vec3(size));
