@@ -125,10 +125,10 @@ void Graphics::Finish() {
   if (attachment) Device::Finish();
 }
 
-Image Graphics::Screenshot() {
+Picture Graphics::Screenshot() {
   if (!attachment) throw std::runtime_error("A screenshot needs a graphics context");
   DrawFrame();
-  Image image = Screen().ReadPixels();
+  Picture image = Screen().ReadPixels();
   // A window shows no alpha, whatever the cameras left there.
   for (std::size_t alpha = 3; alpha < image.Pixels.size(); alpha += 4)
     image.Pixels[alpha] = 255;

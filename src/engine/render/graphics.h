@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/image.h"
+#include "engine/render/picture.h"
 
 namespace tarvo {
 
@@ -40,7 +40,7 @@ class Graphics {
   /// Waits until the device has drawn all it was given.
   static void Finish();
   /// Draws the scene as it is now. Throws when there is no context.
-  static Image Screenshot();
+  static Picture Screenshot();
   /// Of the last frame that was drawn.
   static FrameStatistics Statistics();
 

@@ -41,9 +41,9 @@ void RenderTexture::Release() {
   }
 }
 
-Image RenderTexture::ReadPixels() const {
+Picture RenderTexture::ReadPixels() const {
   if (!Graphics::IsAttached()) throw std::runtime_error("Pixels cannot be read without a graphics context");
-  Image image;
+  Picture image;
   image.Width = Width();
   image.Height = Height();
   image.Pixels.resize(std::size_t{4} * Width() * Height());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/image.h"
+#include "engine/render/picture.h"
 #include "engine/render/texture.h"
 
 namespace tarvo {
@@ -23,7 +23,7 @@ class RenderTexture : public Texture {
   /// Frees the device memory; the texture is clear when it is next used.
   void Release();
   /// Throws when there is no graphics context.
-  Image ReadPixels() const;
+  Picture ReadPixels() const;
   std::size_t MemorySize() const override;
 
   // For the renderer.

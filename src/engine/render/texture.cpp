@@ -3,7 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "base/log.h"
-#include "engine/render/image.h"
+#include "engine/render/picture.h"
 
 namespace tarvo {
 namespace {

@@ -16,6 +16,7 @@ namespace {
 struct Registered {
   std::unordered_map<std::type_index, ComponentRegistry::Type> ById;
   std::map<std::string, const ComponentRegistry::Type*, std::less<>> ByName;
+  std::map<std::string, std::string> StandIns;
 };
 
 Registered& Registry() {
@@ -46,6 +47,15 @@ const ComponentRegistry::Type* ComponentRegistry::Find(std::string_view name) {
 const ComponentRegistry::Type* ComponentRegistry::Find(const std::type_info& id) {
   const auto found = Registry().ById.find(id);
   return found == Registry().ById.end() ? nullptr : &found->second;
+}
+
+void ComponentRegistry::RegisterStandIn(std::string name, std::string subclassName) {
+  Registry().StandIns[std::move(name)] = std::move(subclassName);
+}
+
+std::string ComponentRegistry::StandInFor(const std::string& name) {
+  const auto found = Registry().StandIns.find(name);
+  return found == Registry().StandIns.end() ? name : found->second;
 }
 
 Component::~Component() = default;

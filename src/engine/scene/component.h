@@ -121,6 +121,19 @@ class ComponentRegistry {
   /// By name or shorthand; null when unknown.
   static const Type* Find(std::string_view name);
   static const Type* Find(const std::type_info& id);
+
+  static void RegisterStandIn(std::string name, std::string subclassName);
+  /// The class that a template gets for that name.
+  static std::string StandInFor(const std::string& name);
+};
+
+/// Makes every template that names a class get a subclass of it, so that the shared parts need not know the
+/// game:
+///     const RegisterStandIn ALL_BUTTONS("Button", "ClickingButton");
+struct RegisterStandIn {
+  RegisterStandIn(std::string name, std::string subclassName) {
+    ComponentRegistry::RegisterStandIn(std::move(name), std::move(subclassName));
+  }
 };
 
 /// One of these stands in the .cpp of each component class:

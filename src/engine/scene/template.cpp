@@ -87,15 +87,17 @@ class Templates::Builder {
       node.SetLocalRotation(FromJson<Quat>(value));
     } else if (key == "scale") {
       node.SetLocalScale(FromJson<Vec3>(value));
-    } else if (key != "children") {
+    } else if (key != "children" && key != "slots") {
       AddComponents(node, key, value);
     }
   }
 
   void AddComponents(Node& node, const std::string& key, const Json& value) {
-    const ComponentRegistry::Type* type = ComponentRegistry::Find(key);
-    if (!type) throw JsonError("is not a known component");
     for (const Json& settings : value.IsArray() ? value.AsArray() : Json::Items{value}) {
+      const Json* subclass = settings.Find("as");
+      const auto* type =
+          ComponentRegistry::Find(subclass ? subclass->AsString() : ComponentRegistry::StandInFor(key));
+      if (!type) throw JsonError("is not a known component");
       // Another component may have added this one already, as something that it needs.
       Component* component = node.GetByTypeName(type->Name);
       if (!component || std::ranges::count(unread, component, &Unread::Target) > 0) {
@@ -108,6 +110,7 @@ class Templates::Builder {
   static void Read(Component& component, Json& settings) {
     if (const Json* enabled = settings.Find("enabled")) component.enabled = enabled->AsBool();
     settings.Erase("enabled");
+    settings.Erase("as");
     TemplateContext context;
     context.Strict = true;
     context.Owner = &component.GetNode();

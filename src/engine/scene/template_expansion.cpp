@@ -58,10 +58,13 @@ class Expander {
     const auto& members = patch.AsObject();
     if (const Json* used = patch.Find("use")) ApplyUse(node, used->AsString());
     if (const Json* style = patch.Find("style")) ApplyStyles(node, *style);
+    if (const Json* slots = patch.Find("slots")) MergeMember(node, "slots", *slots);
     for (const auto& [key, value] : members) {
       if (key == "children") {
         ApplyChildren(node, value);
-      } else if (key != "use" && key != "style" && key != "overrides" && key != "comment") {
+      } else if (const Json slot = node["slots"][key]; !slot.IsNull()) {
+        FillSlot(node, slot, value);
+      } else if (key != "use" && key != "style" && key != "slots" && key != "overrides" && key != "comment") {
         MergeMember(node, key, value);
       }
     }
@@ -112,6 +115,24 @@ class Expander {
       Json* target = FindDescendant(node, path);
       if (!target) throw JsonError(fmt::format("there is no node '{}' to override", path));
       ApplyAt(path, *target, patch);
+    }
+  }
+
+  /// A slot is a short key for a value that lies deeper: "Class.field", "Node:Class.field", "Node:key", or a
+  /// list of these.
+  void FillSlot(Json& node, const Json& slot, const Json& value) {
+    for (const Json& place : slot.IsArray() ? slot.AsArray() : Json::Items{slot}) {
+      const auto parts = Split(place.AsString(), ':');
+      const auto keys = Split(parts.back(), '.');
+      Json patch = value;
+      for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        patch = Json::Object({{*key, patch}});
+      }
+      if (parts.size() > 1) {
+        ApplyOverrides(node, Json::Object({{parts.front(), patch}}));
+      } else {
+        MergeMember(node, keys.front(), patch[keys.front()]);
+      }
     }
   }
 

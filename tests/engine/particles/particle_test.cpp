@@ -111,7 +111,7 @@ TEST_F(ParticleDrawing, ShowsEveryModeInItsColourAndSize) {
         "startColor": "#FFFF00", "colorOverLifetime": ["#FF00FF", "#FFFFFF"]}})");
     effect.Get<ParticleSystem>()->RenderMode = ParseEnum<ParticleRenderMode>(mode).value();
     RunFrames();
-    const Image screen = Graphics::Screenshot();
+    const Picture screen = Graphics::Screenshot();
     EXPECT_TRUE(Shows(screen, 58, 55, RED));
     EXPECT_TRUE(Shows(screen, 62, 55, Color::Black()));
     effect.DestroyNow();
@@ -126,7 +126,7 @@ TEST_F(ParticleDrawing, ATrailFollowsItsNodeAndFadesAway) {
     comet.SetPosition({x, 50, 0});
     RunFrames();
   }
-  const Image screen = Graphics::Screenshot();
+  const Picture screen = Graphics::Screenshot();
   EXPECT_TRUE(Shows(screen, 89, 53, RED));
   EXPECT_TRUE(Shows(screen, 40, 47, BLUE));
   EXPECT_TRUE(Shows(screen, 30, 50, Color::Black()));

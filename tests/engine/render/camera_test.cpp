@@ -25,7 +25,7 @@ TEST_F(Cameras, DrawAPointWhereTheySayItIs) {
     EXPECT_TRUE(square.WorldBounds().Raycast(camera.ScreenPointToRay({35, 85})));
     EXPECT_FALSE(square.WorldBounds().Raycast(camera.ScreenPointToRay({85, 85})));
 
-    const Image screen = Graphics::Screenshot();
+    const Picture screen = Graphics::Screenshot();
     EXPECT_TRUE(Shows(screen, 35, 85, RED));
     EXPECT_TRUE(Shows(screen, 35, 65, Color::Black()));
   }
@@ -57,7 +57,7 @@ TEST_F(Cameras, StackByDepthWithTheirMasksAndClearModes) {
     for (const auto& [flags, overlap, besideIt] : cases) {
       SCOPED_TRACE(EnumName(flags));
       top.ClearFlags = flags;
-      const Image screen = Graphics::Screenshot();
+      const Picture screen = Graphics::Screenshot();
       EXPECT_TRUE(Shows(screen, 70, 50, overlap));
       EXPECT_TRUE(Shows(screen, 54, 66, besideIt));
       EXPECT_TRUE(Shows(screen, 84, 50, GREEN));
@@ -95,7 +95,7 @@ TEST_F(Cameras, DrawOnDemandIntoATextureAndCatchUpAfterSkippedFrames) {
         hidden.Render();
       }
     }
-    const Image screen = Graphics::Screenshot();
+    const Picture screen = Graphics::Screenshot();
     EXPECT_TRUE(Shows(screen, 25, 75, RED));
     EXPECT_TRUE(Shows(screen, 75, 75, GREEN));
     EXPECT_TRUE(Shows(screen, 50, 25, BLUE));
@@ -125,7 +125,7 @@ TEST_F(Cameras, PassTheirPictureThroughImageEffects) {
   for (const bool isGaussian : {false, true}) {
     blur->SetKeyword("GAUSS_ON", isGaussian);
     Graphics::Blit(capture.Still, blurred, blur.get());
-    const Image image = blurred.ReadPixels();
+    const Picture image = blurred.ReadPixels();
     EXPECT_TRUE(Shows(image, 20, 80, RED));
     EXPECT_TRUE(Shows(image, 80, 20, Color::Black()));
     EXPECT_NEAR(image.At(53, 80).r, 0.25f, 0.15f);
@@ -146,7 +146,7 @@ TEST_F(Cameras, DrawWhatOutlivedItsContext) {
     RestartEngine();
     AddCamera();
     AddSquare({50, 50, 0}, 100, material);
-    const Image screen = Graphics::Screenshot();
+    const Picture screen = Graphics::Screenshot();
     EXPECT_TRUE(Shows(screen, 50, 90, RED));
     EXPECT_TRUE(Shows(screen, 50, 10, BLUE));
   }

@@ -47,7 +47,7 @@ TEST_F(DrawOrder, AGroupPlacesClipsAndFadesTheRenderersBelowIt) {
   auto& panel = Node::Create("Panel").Add<Panel>();
   AddSquare({50, 60, -10}, 6, Paint(GREEN, "sprite"), &panel.GetNode());
   auto& solid = AddSquare({50, 50, -5}, 40, Paint(RED), &panel.GetNode());
-  Image screen = Graphics::Screenshot();
+  Picture screen = Graphics::Screenshot();
   EXPECT_TRUE(Shows(screen, 50, 50, RED));
   EXPECT_TRUE(Shows(screen, 50, 60, GREEN));
   EXPECT_TRUE(Shows(screen, 65, 50, BLUE));

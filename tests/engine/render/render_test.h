@@ -14,7 +14,7 @@ inline constexpr Color RED{1, 0, 0, 1};
 inline constexpr Color GREEN{0, 1, 0, 1};
 inline constexpr Color BLUE{0, 0, 1, 1};
 
-inline testing::AssertionResult Shows(const Image& image, int x, int y, Color expected) {
+inline testing::AssertionResult Shows(const Picture& image, int x, int y, Color expected) {
   const Color actual = image.At(x, y);
   if (glm::length(actual.ToVec4() - expected.ToVec4()) < 0.03f) return testing::AssertionSuccess();
   return testing::AssertionFailure() << fmt::format("({}, {}) is {}, not {}", x, y, actual.ToHex(),

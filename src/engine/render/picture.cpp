@@ -1,10 +1,10 @@
-#include "engine/render/image.h"
+#include "engine/render/picture.h"
 
 #include <stb/stb_image_write.h>
 
 namespace tarvo {
 
-Color Image::At(int x, int y) const {
+Color Picture::At(int x, int y) const {
   if (x < 0 || x >= Width || y < 0 || y >= Height) {
     throw std::out_of_range(fmt::format("({}, {}) is outside an image of {} x {}", x, y, Width, Height));
   }
@@ -12,7 +12,7 @@ Color Image::At(int x, int y) const {
   return Color::FromBytes(pixel[0], pixel[1], pixel[2], pixel[3]);
 }
 
-void Image::SavePng(const std::filesystem::path& file) const {
+void Picture::SavePng(const std::filesystem::path& file) const {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
   if (Pixels.empty() || !stbi_write_png(file.c_str(), Width, Height, 4, Pixels.data(), Width * 4)) {
     throw std::runtime_error(fmt::format("Cannot write {}", file.string()));

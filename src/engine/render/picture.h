@@ -9,7 +9,7 @@
 namespace tarvo {
 
 /// Pixels read back from the screen or a render texture.
-struct Image : ImageData {
+struct Picture : ImageData {
   /// The pixel at a screen position, counted from the bottom left corner. Throws outside the image.
   Color At(int x, int y) const;
   /// Makes the folder if need be. Throws when the file cannot be written.
