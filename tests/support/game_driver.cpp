@@ -1,7 +1,9 @@
 #include "support/game_driver.h"
 
+#include <dlfcn.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <thread>
 
@@ -35,6 +37,20 @@ void KeepRealSpeed(const Engine& engine) {
 /// Null unless screenshots are wanted.
 const char* ShotsFolder() {
   return std::getenv("TARVO_SHOTS");
+}
+
+/// The GL driver is unloaded with its context, and the leak checker would then report what it keeps in globals.
+void KeepLibrariesLoaded() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* library, std::size_t, void* list) {
+        static_cast<std::vector<std::string>*>(list)->emplace_back(library->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) {
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
 }
 
 bool Matches(const Node& node, const std::vector<std::string>& names) {
@@ -86,6 +102,7 @@ void GameDriver::StartEngine() {
       .Random = &random,
   });
   Graphics::SetDrawing(false);
+  if (draws) KeepLibrariesLoaded();
 }
 
 void GameDriver::RestartEngine() {

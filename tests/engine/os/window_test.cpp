@@ -2,13 +2,13 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "support/game_driver.h"
 
 namespace tarvo {
 namespace {
 
 TEST(Windows, TheMouseIsAFingerWithYUpAndClosingEndsTheLoop) {
-  Engine engine({.Graphics = GraphicsMode::Offscreen});
+  const GameDriver driver({.Graphics = true});
   SDL_Event press{.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .x = 100, .y = 60}};
   SDL_Event key{
       .key = {.type = SDL_KEYDOWN, .keysym = {.scancode = SDL_SCANCODE_ESCAPE, .sym = SDLK_ESCAPE}}};
@@ -17,7 +17,7 @@ TEST(Windows, TheMouseIsAFingerWithYUpAndClosingEndsTheLoop) {
     SDL_PushEvent(event);
   }
 
-  engine.Run();
+  Engine::Current().Run();
   ASSERT_EQ(Input::Touches().size(), 1u);
   EXPECT_EQ(IVec2(Input::Touches()[0].Position), IVec2(100, 899));
   EXPECT_TRUE(Input::WasButtonPressed("Cancel"));
