@@ -9,8 +9,13 @@
 
 #include "base/strings.h"
 #include "engine/assets/package_request.h"
+#include "engine/os/display.h"
 #include "engine/render/graphics.h"
 #include "engine/time/time.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace tarvo {
 namespace {
@@ -39,7 +44,8 @@ const char* ShotsFolder() {
   return std::getenv("TARVO_SHOTS");
 }
 
-/// The GL driver is unloaded with its context, and the leak checker would then report what it keeps in globals.
+/// The GL driver is unloaded with its context, and the leak checker would then report what it keeps in
+/// globals.
 void KeepLibrariesLoaded() {
   std::vector<std::string> names;
   dl_iterate_phdr(
@@ -69,6 +75,23 @@ std::vector<Node*> FindNodes(std::string_view name) {
     if (Matches(node, names)) found.push_back(&node);
   });
   return found;
+}
+
+/// Why a tap on the middle of the node would be in vain; empty when it would not.
+std::string WhatKeepsFromTapping(const Node& node) {
+  if (!node.Get<RectTransform>()) return "it has no rectangle";
+  const Vec2 position = GameDriver::PositionOf(node);
+  if (!Rect::FromMinMax(Vec2(0), Display::Size()).Contains(position)) return "it is off the screen";
+
+  const Node* hit = EventSystem::Raycast(position).Target;
+  if (!hit) return "nothing catches a pointer there";
+  // A control is what catches the taps on its own caption or icon.
+  const auto* control = node.GetInParent<Selectable>();
+  if (!hit->IsChildOf(control ? control->GetNode() : node))
+    return fmt::format("'{}' is hit instead", hit->Path());
+  if (control ? !control->CanInteract() : !CanvasGroup::AllowsInteraction(node))
+    return "it is not interactable";
+  return {};
 }
 
 }  // namespace
@@ -156,6 +179,33 @@ void GameDriver::DeliverInput() {
   while (Input::HasQueued()) {
     RunFrame();
   }
+}
+
+Vec2 GameDriver::PositionOf(const Node& node) {
+  return Handle<RectTransform>(node.Get<RectTransform>())->ScreenRect().Center();
+}
+
+void GameDriver::Tap(std::string_view name, double timeout) {
+  constexpr float RESTING_PIXELS_PER_FRAME = 3;
+  std::optional<Vec2> lastPosition;
+  std::string obstacle;
+  for (const double end = clock.Elapsed() + timeout; clock.Elapsed() < end;) {
+    RunFrame();
+    obstacle = "there is no such active node";
+    std::optional<Vec2> position;
+    for (const Node* node : FindNodes(name)) {
+      obstacle = WhatKeepsFromTapping(*node);
+      if (!obstacle.empty()) continue;
+      position = PositionOf(*node);
+      obstacle = "it keeps moving";
+      break;
+    }
+    if (position && lastPosition && glm::distance(*position, *lastPosition) <= RESTING_PIXELS_PER_FRAME) {
+      return TapAt(*position);
+    }
+    lastPosition = position;
+  }
+  throw std::runtime_error(fmt::format("Cannot tap '{}': {}", name, obstacle));
 }
 
 void GameDriver::TapAt(Vec2 position) {

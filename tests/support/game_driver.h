@@ -62,6 +62,10 @@ class GameDriver {
 
   // Input. Positions are pixels from the bottom left corner.
 
+  /// Waits until a node of that name is uncovered, interactable and nearly at rest, and taps its middle.
+  void Tap(std::string_view name, double timeout = DEFAULT_TIMEOUT);
+  /// The middle of an interface node.
+  static Vec2 PositionOf(const Node& node);
   void TapAt(Vec2 position);
   void TouchDown(Vec2 position, int finger = 0);
   void TouchMove(Vec2 position, int finger = 0);
