@@ -19,16 +19,16 @@ void main() {
 }
 #else
 #ifdef GAUSS_ON
-const int REACH = 2;
+const int REACH = 3;
 #else
-const int REACH = 1;
+const int REACH = 2;
 #endif
 
 vec3 Blurred() {
   // The source need not have the screen's proportions; it is shown over the whole screen all the same.
   vec2 spacing = vec2(1.0, u_ScreenSize.x / u_ScreenSize.y) * (_Blur / 100.0 / float(REACH));
   vec2 texels = spacing * vec2(textureSize(_MainTex, 0));
-  float level = 0.5 * log2(max(texels.x * texels.y, 1.0));
+  float level = log2(max(max(texels.x, texels.y), 1.0));
   vec4 sum = vec4(0.0);
   for (int y = -REACH; y <= REACH; ++y) {
     for (int x = -REACH; x <= REACH; ++x) {

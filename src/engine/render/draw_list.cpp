@@ -156,7 +156,7 @@ Rect DrawList::ToPixels(const Rect& rect, const Mat4& toWorld) const {
   return ToPixels(Bounds{Vec3(rect.Min(), 0), Vec3(rect.Max(), 0)}, toWorld);
 }
 
-Rect DrawList::ToPixels(const Bounds& bounds, const Mat4& toWorld) const {
+[[gnu::flatten]] Rect DrawList::ToPixels(const Bounds& bounds, const Mat4& toWorld) const {
   if (bounds.IsEmpty()) return {};
   const Mat4 toClip = viewProjection * toWorld;
   const int cornerCount = bounds.Min.z == bounds.Max.z ? 4 : 8;
@@ -178,7 +178,7 @@ Rect DrawList::ToPixels(const Bounds& bounds, const Mat4& toWorld) const {
   return Rect::FromMinMax(toPixel(projected.Min), toPixel(projected.Max));
 }
 
-void DrawList::CopyVertices(const Triangles& triangles) {
+[[gnu::flatten]] void DrawList::CopyVertices(const Triangles& triangles) {
   const std::size_t first = vertices.size();
   vertices.insert(vertices.end(), triangles.Vertices.begin(), triangles.Vertices.end());
   const glm::mat3 turn(triangles.Transform);

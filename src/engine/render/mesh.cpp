@@ -57,7 +57,7 @@ const GeometryBuffer& Mesh::Buffer() const {
   return buffer;
 }
 
-void Mesh::MeasureBounds() {
+[[gnu::flatten]] void Mesh::MeasureBounds() {
   Bounds measured;
   for (const Vertex& vertex : vertices)
     measured.Include(vertex.Position);

@@ -99,7 +99,7 @@ void RenderTexture::CopyPixels(const Rect& from, const Rect& to) const {
 void RenderTexture::UseMipmaps(bool use) const {
   Bind();
   if (use) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, use ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, use ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
 }
 
 void RenderTexture::Upload() const {

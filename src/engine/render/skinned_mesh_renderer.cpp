@@ -22,7 +22,8 @@ void AddBlendShape(const Mesh::BlendShape& shape, float weight, std::span<Vertex
     vertices[i].Normal += shape.Normals[i] * weight;
 }
 
-void Bend(const Mesh& mesh, const std::vector<Mat4>& bones, std::span<Vertex> vertices) {
+/// Flattened, because the compiler leaves matrix operators as calls, which is most of the cost of this loop.
+[[gnu::flatten]] void Bend(const Mesh& mesh, const std::vector<Mat4>& bones, std::span<Vertex> vertices) {
   for (std::size_t i = 0; i < mesh.Influences.size(); ++i) {
     const auto& [joints, weights] = mesh.Influences[i];
     Mat4 matrix(0);

@@ -117,5 +117,30 @@ TEST_F(Models, AreToonShadedInTheirColourSlots) {
   EXPECT_TRUE(Shows(Graphics::Screenshot(), 40, 50, BLUE));
 }
 
+TEST_F(Models, HaveTheirOutlineAroundThemAndTheirRimOnOneSide) {
+  Node& figure = Instantiate("packages/mobey_01/mobey_01_modified");
+  figure.SetLocalScale(Vec3(40));
+  figure.SetPosition({50, 10, 0});
+  Material& material = *figure.GetInChildren<Renderer>()->MaterialInstance();
+  const auto firstHitFrom = [](int x, int step) {
+    const Image screen = Graphics::Screenshot();
+    while (screen.At(x, 30) == Color::Black()) x += step;
+    return screen.At(x + step, 30);
+  };
+
+  material.SetColor("_OutlineColor", GREEN);
+  material.SetFloat("_OutlineWidth", 0.1f);
+  EXPECT_EQ(firstHitFrom(0, 1), GREEN);
+  EXPECT_FALSE(Shows(Graphics::Screenshot(), 50, 30, GREEN));
+
+  material.SetFloat("_OutlineWidth", 0);
+  material.SetColor("_Color", RED);
+  material.SetColor("_RimColor", BLUE);
+  EXPECT_GT(firstHitFrom(99, -1).b, 0.1f);
+  EXPECT_EQ(firstHitFrom(0, 1).b, 0);
+  material.SetFloat("_RimVectorX", -material.GetFloat("_RimVectorX"));
+  EXPECT_GT(firstHitFrom(0, 1).b, 0.1f);
+}
+
 }  // namespace
 }  // namespace tarvo
