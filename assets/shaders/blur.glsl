@@ -1,8 +1,7 @@
 // The full-screen pass behind overlays: blurs, then grades. GAUSS_ON takes more samples for a rounder blur.
 //! {"sourceMipmaps": true}
-#include "_common.glsl"
+#include "_full_screen.glsl"
 
-uniform sampler2D _MainTex;  // = white
 uniform float _Blur;  // = 0: the radius, in hundredths of the screen's width
 uniform float _Saturation;  // = 1
 uniform float _Contrast;  // = 1
@@ -10,14 +9,7 @@ uniform float _LevelDark;  // = 1: multiplies the shadows
 uniform float _LevelLight;  // = 1: multiplies the highlights
 uniform vec4 _ColorOverlay;  // = #FFFFFF: multiplies everything
 
-varying vec2 v_Uv;
-
-#ifdef VERTEX
-void main() {
-  v_Uv = a_Uv;
-  gl_Position = Project(a_Position);
-}
-#else
+#ifdef FRAGMENT
 #ifdef GAUSS_ON
 const int REACH = 3;
 #else

@@ -11,7 +11,8 @@ namespace tarvo {
 
 class RenderTexture;
 
-/// What a camera erases before it draws. There is no sky: `Skybox` clears like `SolidColor`.
+/// What a camera erases before it draws. There is no sky: `Skybox` clears like `SolidColor`. With
+/// `Nothing`, the depth of earlier cameras is met only by one that has solids too and the same `SmoothEdges`.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 /// Implemented by a component on a camera's node: while it is enabled, the camera's finished picture passes

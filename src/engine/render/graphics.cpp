@@ -2,7 +2,7 @@
 
 #include "engine/os/display.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/device.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/painter.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/handle.h"
@@ -90,7 +90,7 @@ bool Graphics::IsAttached() {
 }
 
 std::string Graphics::DeviceName() {
-  return attachment ? Device::Name() : "";
+  return attachment ? GlDevice::Name() : "";
 }
 
 void Graphics::SetDrawing(bool enabled) {
@@ -116,13 +116,13 @@ void Graphics::RenderOnDemand(Camera& camera) {
 void Graphics::Present(const Rect& place) {
   if (!attachment || !attachment->IsDrawing) return;
   const RenderTexture& screen = Screen();
-  Device::BindWindow();
-  Device::ClearAll(Color::Black());
+  GlDevice::BindWindow();
+  GlDevice::ClearAll(Color::Black());
   screen.CopyPixels(screen.Area(), place);
 }
 
 void Graphics::Finish() {
-  if (attachment) Device::Finish();
+  if (attachment) GlDevice::Finish();
 }
 
 Picture Graphics::Screenshot() {

@@ -2,7 +2,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "engine/render/gl/device.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/graphics.h"
 
 namespace tarvo {
@@ -22,7 +22,7 @@ void BlitFramebuffer(const Rect& from, const Rect& to) {
 }  // namespace
 
 bool RenderTexture::IsSupported(ColorFormat format) {
-  return format == ColorFormat::Rgba || (Graphics::IsAttached() && !Device::IsSoftware());
+  return format == ColorFormat::Rgba || (Graphics::IsAttached() && !GlDevice::IsSoftware());
 }
 
 RenderTexture::RenderTexture(int textureWidth, int textureHeight, ColorFormat textureFormat)
@@ -31,7 +31,7 @@ RenderTexture::RenderTexture(int textureWidth, int textureHeight, ColorFormat te
 void RenderTexture::Clear(Color color) {
   if (!Graphics::IsAttached()) return;
   BindTarget(false);
-  Device::Clear(Area(), color, true);
+  GlDevice::Clear(Area(), color, true);
 }
 
 void RenderTexture::Release() {
@@ -119,7 +119,7 @@ void RenderTexture::AttachRenderbuffer(GlObject& buffer, unsigned attachment, un
   glBindRenderbuffer(GL_RENDERBUFFER, buffer.Create());
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, storage, Width(), Height());
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer.Name());
-  if (attachment == GL_DEPTH_ATTACHMENT) Device::Clear(Area(), std::nullopt, true);
+  if (attachment == GL_DEPTH_ATTACHMENT) GlDevice::Clear(Area(), std::nullopt, true);
 }
 
 }  // namespace tarvo

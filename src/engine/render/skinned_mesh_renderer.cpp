@@ -84,6 +84,14 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
   weights[index] = weight;
 }
 
+std::optional<AnimatedProperty> SkinnedMeshRenderer::FindAnimatedProperty(std::string_view name) {
+  constexpr std::string_view PREFIX = "blendShape.";
+  const auto shape = name.starts_with(PREFIX) ? FindBlendShape(name.substr(PREFIX.size())) : std::nullopt;
+  if (!shape) return std::nullopt;
+  return AnimatedProperty{[this, shape] { return Vec4(GetBlendShapeWeight(*shape)); },
+                          [this, shape](const Vec4& value) { SetBlendShapeWeight(*shape, value.x); }};
+}
+
 std::vector<Mat4> SkinnedMeshRenderer::BoneMatrices() const {
   const Mat4 toLocal = GetNode().WorldToLocal();
   std::vector<Mat4> matrices(std::min(bones.size(), bindPose.InverseMatrices.size()), Mat4(1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/animatable.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/handle.h"
 
@@ -7,7 +8,7 @@ namespace tarvo {
 
 /// Draws a mesh bent by bones and blend shapes. The pose is worked out once, when it is first drawn or
 /// measured, and serves the outline pass and every camera.
-class SkinnedMeshRenderer : public MeshRenderer {
+class SkinnedMeshRenderer : public MeshRenderer, public Animatable {
  public:
   void Describe(Fields& fields) override;
 
@@ -22,6 +23,8 @@ class SkinnedMeshRenderer : public MeshRenderer {
   float GetBlendShapeWeight(int index) const;
   /// An index that the mesh lacks is ignored.
   void SetBlendShapeWeight(int index, float weight);
+  /// Clips reach a weight as "blendShape.NAME".
+  std::optional<AnimatedProperty> FindAnimatedProperty(std::string_view name) override;
 
   /// Copied with the component, but only ever made by a model.
   struct BindPose {

@@ -65,7 +65,7 @@ TEST_F(ModelsWithoutGraphics, BecomeMirroredNodesWhoseClonesPoseOnTheirOwn) {
   Node& clone = Instantiate(original);
   auto& flag = *clone.GetInChildren<SkinnedMeshRenderer>();
   clone.Find("pole/tip")->SetLocalPosition({-30, 0, 0});
-  flag.SetBlendShapeWeight(flag.FindBlendShape("raise").value(), 0.5f);
+  flag.FindAnimatedProperty("blendShape.raise").value().Set(Vec4(0.5f));
   EXPECT_EQ(flag.WorldBounds().Min, Vec3(-30, 5, 0));
   EXPECT_EQ(flag.WorldBounds().Max, Vec3(0, 25, 0));
   EXPECT_EQ(original.GetInChildren<Renderer>()->WorldBounds().Min, Vec3(-20, 0, 0));
@@ -123,8 +123,9 @@ TEST_F(Models, HaveTheirOutlineAroundThemAndTheirRimOnOneSide) {
   figure.SetPosition({50, 10, 0});
   Material& material = *figure.GetInChildren<Renderer>()->MaterialInstance();
   const auto firstHitFrom = [](int x, int step) {
-    const Image screen = Graphics::Screenshot();
-    while (screen.At(x, 30) == Color::Black()) x += step;
+    const Picture screen = Graphics::Screenshot();
+    while (screen.At(x, 30) == Color::Black())
+      x += step;
     return screen.At(x + step, 30);
   };
 

@@ -2,7 +2,7 @@
 
 #include "engine/os/display.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/device.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -66,7 +66,7 @@ void Painter::Paint(const Camera& camera, RenderTexture& target) {
   const bool keepsDepth = camera.ClearFlags == CameraClearFlags::Nothing;
   const bool needsDepth = !isMultisampled && (keepsDepth || !solids.empty());
   target.BindTarget(needsDepth);
-  Device::Clear(viewport, ClearColorOf(camera), !keepsDepth);
+  GlDevice::Clear(viewport, ClearColorOf(camera), !keepsDepth);
   if (isMultisampled) {
     DrawBatches(camera, {all.begin(), solids.begin()}, false);
     DrawMultisampled(camera, target, solids, solids.begin() == all.begin());
@@ -85,9 +85,9 @@ void Painter::DrawMultisampled(const Camera& camera, RenderTexture& target, Batc
 
   const auto background = isFirst ? ClearColorOf(camera) : std::nullopt;
   target.BindMultisampledTarget();
-  Device::Clear(area, background, camera.ClearFlags != CameraClearFlags::Nothing);
+  GlDevice::Clear(area, background, camera.ClearFlags != CameraClearFlags::Nothing);
   if (!background) {
-    Device::SetViewport(target.Area());
+    GlDevice::SetViewport(target.Area());
     DrawFullScreen(target, nullptr);
   }
   DrawBatches(camera, batches, true);
@@ -96,7 +96,7 @@ void Painter::DrawMultisampled(const Camera& camera, RenderTexture& target, Batc
 }
 
 void Painter::DrawBatches(const Camera& camera, Batches batches, bool hasDepth) {
-  Device::SetViewport(camera.PixelRect());
+  GlDevice::SetViewport(camera.PixelRect());
   for (const auto& batch : batches) {
     const Material& material = *batch.Material;
     RenderState state = material.State;
@@ -106,7 +106,7 @@ void Painter::DrawBatches(const Camera& camera, Batches batches, bool hasDepth) 
     // Sampling white for every pixel would cost a software renderer as much as a real texture.
     const bool isTextured = batch.Texture || material.GetTexture(Material::MAIN_TEXTURE);
     const std::string defines = material.Defines() + (isTextured ? "#define TEXTURED\n" : "");
-    Device::SetClip(batch.Clip);
+    GlDevice::SetClip(batch.Clip);
     DrawPass(batch, state, defines);
     if (material.OutlineWidth() > 0) {
       state.Cull = CullMode::Front;
@@ -120,7 +120,7 @@ void Painter::DrawPass(const DrawList::Batch& batch, const RenderState& state, c
   if (!program.IsUsable()) return;
   program.Use(scene, batch.Transform, batch.Alpha);
   program.SetMaterial(*batch.Material, batch.Texture);
-  Device::SetState(state, IsMirroring(batch.Transform));
+  GlDevice::SetState(state, IsMirroring(batch.Transform));
   (batch.Mesh ? batch.Mesh->Buffer() : batchedGeometry).DrawTriangles(batch.FirstIndex, batch.IndexCount);
   ++Statistics.DrawCalls;
   Statistics.Triangles += static_cast<int>(batch.IndexCount / 3);
@@ -131,8 +131,8 @@ void Painter::Blit(const Texture& source, RenderTexture& destination, const Mate
   const bool makesMipmaps = drawnSource && material && material->GetShader()->WantsSourceMipmaps();
   if (makesMipmaps) drawnSource->UseMipmaps(true);
   destination.BindTarget(false);
-  Device::SetViewport(destination.Area());
-  Device::SetClip(destination.Area());
+  GlDevice::SetViewport(destination.Area());
+  GlDevice::SetClip(destination.Area());
   DrawFullScreen(source, material);
   if (makesMipmaps) drawnSource->UseMipmaps(false);
 }
@@ -149,7 +149,7 @@ void Painter::DrawFullScreen(const Texture& source, const Material* material) {
   if (!program.IsUsable()) return;
   program.Use(UniformsWithoutCamera(), Mat4(1), 1);
   program.SetMaterial(*material, &source);
-  Device::SetState({.Cull = CullMode::Off, .DepthTest = false, .DepthWrite = false}, false);
+  GlDevice::SetState({.Cull = CullMode::Off, .DepthTest = false, .DepthWrite = false}, false);
   fullScreenTriangle.DrawTriangles(0, 3);
   ++Statistics.DrawCalls;
 }

@@ -1,4 +1,4 @@
-#include "engine/render/gl/device.h"
+#include "engine/render/gl/gl_device.h"
 
 #include <GLES3/gl3.h>
 
@@ -35,32 +35,32 @@ void SetBlend(BlendMode mode) {
 
 }  // namespace
 
-std::string Device::Name() {
+std::string GlDevice::Name() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return name ? name : "";
 }
 
-bool Device::IsSoftware() {
+bool GlDevice::IsSoftware() {
   const std::string name = ToLower(Name());
   return ContainsText(name, "llvmpipe") || ContainsText(name, "soft");
 }
 
-void Device::BindWindow() {
+void GlDevice::BindWindow() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Device::SetViewport(const Rect& area) {
+void GlDevice::SetViewport(const Rect& area) {
   const glm::ivec4 box(area.Min(), area.Size());
   glViewport(box.x, box.y, box.z, box.w);
 }
 
-void Device::SetClip(const Rect& area) {
+void GlDevice::SetClip(const Rect& area) {
   const glm::ivec4 box(area.Min(), glm::max(area.Size(), 0.0f));
   glEnable(GL_SCISSOR_TEST);
   glScissor(box.x, box.y, box.z, box.w);
 }
 
-void Device::SetState(const RenderState& state, bool isMirrored) {
+void GlDevice::SetState(const RenderState& state, bool isMirrored) {
   SetBlend(state.Blend);
   Switch(GL_CULL_FACE, state.Cull != CullMode::Off);
   glCullFace(state.Cull == CullMode::Front ? GL_FRONT : GL_BACK);
@@ -70,20 +70,20 @@ void Device::SetState(const RenderState& state, bool isMirrored) {
   glDepthMask(state.DepthWrite);
 }
 
-void Device::Clear(const Rect& area, std::optional<Color> color, bool depth) {
+void GlDevice::Clear(const Rect& area, std::optional<Color> color, bool depth) {
   SetClip(area);
   glDepthMask(GL_TRUE);
   if (color) glClearColor(color->r, color->g, color->b, color->a);
   glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
 }
 
-void Device::ClearAll(Color color) {
+void GlDevice::ClearAll(Color color) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(color.r, color.g, color.b, color.a);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Device::Finish() {
+void GlDevice::Finish() {
   glFinish();
 }
 

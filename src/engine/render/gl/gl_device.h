@@ -8,7 +8,7 @@
 namespace tarvo {
 
 /// The fixed state of the current graphics context. Rectangles are in pixels of the bound target.
-class Device {
+class GlDevice {
  public:
   static std::string Name();
   /// True when the processor stands in for a graphics card.
