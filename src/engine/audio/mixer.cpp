@@ -50,11 +50,6 @@ void EventInstance::Stop(StopMode mode) {
   state->Owner.RemoveEndedVoices();
 }
 
-Mixer& Mixer::Main() {
-  static Mixer mixer;
-  return mixer;
-}
-
 void Mixer::LoadBank(const std::string& name, std::string_view bytes) {
   // Only this thread changes `banks`, so the bank is read without holding up the sound device.
   auto bank = IsBankLoaded(name) ? nullptr : std::make_shared<const SoundBank>(SoundBank::Read(bytes));
@@ -90,13 +85,6 @@ bool Mixer::IsBankLoaded(std::string_view name) const {
   return banks.contains(name);
 }
 
-void Mixer::Reset() {
-  const std::lock_guard lock(mutex);
-  voices.clear();
-  banks.clear();
-  buses.clear();
-}
-
 bool Mixer::HasBus(std::string_view path) const {
   const std::lock_guard lock(mutex);
   return buses.contains(path);
@@ -119,9 +107,10 @@ void Mixer::SetBusPaused(std::string_view path, bool paused) {
 
 EventInstance Mixer::CreateInstance(std::string_view path) {
   const std::lock_guard lock(mutex);
-  if (!FindEvent(path)) throw EventNotFoundError(path);
+  const auto event = FindEvent(path);
+  if (!event) throw EventNotFoundError(path);
   EventInstance instance;
-  instance.state = std::make_shared<EventInstance::State>(EventInstance::State{*this, std::string(path)});
+  instance.state = std::make_shared<EventInstance::State>(EventInstance::State{*this, event->Path, event->Loops});
   return instance;
 }
 

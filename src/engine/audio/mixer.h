@@ -41,6 +41,7 @@ class EventInstance {
 
   /// Started, and neither stopped nor over.
   bool IsPlaying() const;
+  bool IsLooping() const { return state && state->Loops; }
 
   void SetParameter(std::string_view name, float value);
 
@@ -57,6 +58,7 @@ class EventInstance {
   struct State {
     Mixer& Owner;
     std::string Path;
+    bool Loops;
     SoundParameters Parameters{};
     std::weak_ptr<Voice> Playing{};
   };
@@ -72,9 +74,6 @@ class Mixer {
   /// The bus that carries the room's answer to every event's reverb send.
   static constexpr std::string_view REVERB_BUS = "bus:/Reverb";
 
-  /// The mixer that the sound device plays.
-  static Mixer& Main();
-
   /// Loads are counted by name: a bank stays until it has been unloaded as often. Its sounds stay compressed
   /// and are decoded as they play. Throws AssetError for a damaged bank.
   void LoadBank(const std::string& name, std::string_view bytes);
@@ -85,9 +84,6 @@ class Mixer {
   /// The last unload cuts off the bank's sounds. A bank that is not loaded is ignored.
   void UnloadBank(std::string_view name);
   bool IsBankLoaded(std::string_view name) const;
-
-  /// Forgets every bank, bus and sound.
-  void Reset();
 
   /// Buses are declared by banks. The setters ignore a bus that is unknown.
   bool HasBus(std::string_view path) const;
