@@ -1,5 +1,5 @@
-// The engine's mixer and the sound device that plays it. The device is opened only for a game in a window, and
-// rests while the app is paused. Where there is none, the game runs silently.
+// The engine's mixer and the sound device that plays it. The device is opened only for a game in a window,
+// and rests while the app is paused. Where there is none, the game runs silently.
 #pragma once
 
 #include <cstdint>

@@ -110,7 +110,8 @@ EventInstance Mixer::CreateInstance(std::string_view path) {
   const auto event = FindEvent(path);
   if (!event) throw EventNotFoundError(path);
   EventInstance instance;
-  instance.state = std::make_shared<EventInstance::State>(EventInstance::State{*this, event->Path, event->Loops});
+  instance.state =
+      std::make_shared<EventInstance::State>(EventInstance::State{*this, event->Path, event->Loops});
   return instance;
 }
 

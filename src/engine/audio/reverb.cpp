@@ -8,7 +8,7 @@ constexpr size_t COMB_LENGTHS[] = {1129, 1249, 1381, 1499, 1613, 1747};
 constexpr size_t ALL_PASS_LENGTHS[] = {547, 367, 211};
 constexpr size_t RIGHT_EAR_EXTRA = 31;
 
-constexpr float INPUT_GAIN = 0.07f;
+constexpr float INPUT_GAIN = 0.11f;
 constexpr float FEEDBACK = 0.82f;
 constexpr float DAMPING = 0.35f;
 constexpr float DIFFUSION = 0.55f;
