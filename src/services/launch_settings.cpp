@@ -1,10 +1,11 @@
 #include "services/launch_settings.h"
 
+#include "core/progression/backend_api.h"
 #include "engine/scene/engine.h"
 
 namespace tarvo {
 
-LaunchSettings::LaunchSettings() = default;
+LaunchSettings::LaunchSettings() : TitleId(tarvocore::TITLE_ID), ChatAppId(tarvocore::CHAT_APP_ID) {}
 
 LaunchSettings& LaunchSettings::Current() {
   return Engine::Service<LaunchSettings>();

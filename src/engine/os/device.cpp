@@ -19,7 +19,7 @@
 namespace tarvo {
 namespace {
 
-constexpr std::size_t IDENTIFIER_BYTES = 16;
+constexpr std::size_t SECRET_BYTES = 16;
 constexpr std::string_view IDENTIFIER_FILE = "device_id";
 
 /// What follows the colon on the first line of `file` that starts with `label`.
@@ -45,18 +45,6 @@ DeviceFacts ReadFacts() {
   return facts;
 }
 
-std::string ReadOrMakeIdentifier(const std::filesystem::path& file) {
-  std::string identifier(Trim(ReadFile(file).value_or("")));
-  if (!identifier.empty()) return identifier;
-  identifier = ToHex(SecureRandomBytes(IDENTIFIER_BYTES));
-  try {
-    WriteFileAtomically(file, identifier, {.Private = true});
-  } catch (const std::system_error& error) {
-    Log::Warning("Cannot keep the device's identifier: {}", error.what());
-  }
-  return identifier;
-}
-
 struct DeviceState {
   DeviceFacts Facts = ReadFacts();
   std::string Identifier;
@@ -71,8 +59,21 @@ DeviceFacts& Device::Facts() {
 
 const std::string& Device::UniqueIdentifier() {
   std::string& identifier = Engine::Service<DeviceState>().Identifier;
-  if (identifier.empty()) identifier = ReadOrMakeIdentifier(DataFolder() / IDENTIFIER_FILE);
+  if (identifier.empty()) identifier = KeptSecret(IDENTIFIER_FILE);
   return identifier;
+}
+
+std::string Device::KeptSecret(std::string_view fileName) {
+  const auto file = DataFolder() / fileName;
+  std::string secret(Trim(ReadFile(file).value_or("")));
+  if (!secret.empty()) return secret;
+  secret = ToHex(SecureRandomBytes(SECRET_BYTES));
+  try {
+    WriteFileAtomically(file, secret, {.Private = true});
+  } catch (const std::system_error& error) {
+    Log::Warning("Cannot keep {} in the profile: {}", fileName, error.what());
+  }
+  return secret;
 }
 
 const std::filesystem::path& Device::DataFolder() {

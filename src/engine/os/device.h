@@ -43,6 +43,8 @@ class Device {
   /// 32 hexadecimal digits, made on first use and kept in the profile, apart from the stored settings:
   /// each profile is a device of its own.
   static const std::string& UniqueIdentifier();
+  /// 32 random hexadecimal digits, made on first use and kept in a private file of the profile.
+  static std::string KeptSecret(std::string_view fileName);
   /// The profile's folder, or a temporary one when the engine has no profile.
   static const std::filesystem::path& DataFolder();
   /// The first IPv4 address that is not the loopback's, else "127.0.0.1".

@@ -29,6 +29,10 @@ float Display::Dpi() {
   return static_cast<float>(Width()) / PICTURE_WIDTH_INCHES;
 }
 
+float Display::DiagonalInches() {
+  return glm::length(Vec2(Size())) / Dpi();
+}
+
 Event<>& Display::OnResized() {
   return State().onResized;
 }

@@ -13,6 +13,7 @@ class Display {
   static int Width() { return Size().x; }
   static int Height() { return Size().y; }
   static float Dpi();
+  static float DiagonalInches();
   /// Raised at the start of the frame in which the size changes.
   static Event<>& OnResized();
   static void SetSize(IVec2 size);

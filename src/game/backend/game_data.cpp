@@ -1,0 +1,48 @@
+#include "game/backend/game_data.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/scene/engine.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::BattleData;
+
+struct BattleDataHistory {
+  std::vector<std::shared_ptr<const BattleData>> OldestFirst;
+};
+
+auto& History() {
+  return Engine::Service<BattleDataHistory>().OldestFirst;
+}
+
+}  // namespace
+
+bool GameData::IsLoaded() {
+  return !History().empty();
+}
+
+std::shared_ptr<const BattleData> GameData::SharedBattle() {
+  return IsLoaded() ? History().back() : nullptr;
+}
+
+const BattleData& GameData::Battle() {
+  if (!IsLoaded()) throw std::logic_error("The title data is not loaded yet");
+  return *History().back();
+}
+
+void GameData::SetBattle(std::shared_ptr<const BattleData> data) {
+  History().push_back(std::move(data));
+}
+
+tarvocore::TouchInputConstants& GameData::TouchInput() {
+  return Engine::Service<tarvocore::TouchInputConstants>();
+}
+
+tarvocore::GameModeManager& GameData::Mode() {
+  return Engine::Service<tarvocore::GameModeManager>();
+}
+
+}  // namespace tarvo
