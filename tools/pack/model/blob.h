@@ -5,19 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/render/geometry.h"
 #include "pack/model/surface.h"
 
 namespace tarvo::pack {
-
-struct Bounds {
-  glm::vec3 Min{1e9f};
-  glm::vec3 Max{-1e9f};
-
-  void Include(glm::vec3 point) {
-    Min = glm::min(Min, point);
-    Max = glm::max(Max, point);
-  }
-};
 
 /// One rounded solid, known by its signed distance (negative inside).
 class Shape {

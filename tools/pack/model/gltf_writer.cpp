@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "pack/model/blob.h"
+#include "engine/render/geometry.h"
 #include "pack/model/transform.h"
 
 namespace tarvo::pack {

@@ -13,13 +13,14 @@ namespace tarvo::pack {
 namespace {
 
 constexpr std::string_view PART_KEYS =
-    "shapes solids marks panel on from lift picture blend joint local at turn scale copies mirror color tint "
+    "shapes solids marks panel on from lift picture blend joint local at turn scale copies rows vary mirror "
+    "color tint "
     "outline glow "
     "smooth cell tolerance";
 constexpr std::string_view SHAPE_KEYS =
     "ball box drum ring tube curve round turn scale mirror smooth joint cut paint color tint outline glow";
 constexpr std::string_view SOLID_KEYS =
-    "block lathe path curve sides flat facets at turn scale copies mirror color tint outline glow";
+    "block lathe path curve sides flat facets at turn scale copies rows vary mirror color tint outline glow";
 constexpr std::string_view MARK_KEYS = "oval line curve turn mirror color tint glow";
 
 constexpr float DEFAULT_CELL = 0.012f;
@@ -96,16 +97,39 @@ std::vector<Shape> ReadShapes(const Entry& entry) {
   entry.Fail("expected a ball, box, drum, ring or tube");
 }
 
-/// One surface for each of the entry's "copies": x, y, z, and optionally a scale and a yaw.
-Surface Repeat(const Entry& entry, Surface surface) {
-  if (!entry["copies"]) {
-    return surface;
+/// Lightens or darkens a copy by an amount that depends only on its number, so that builds repeat.
+Surface Varied(Surface surface, float variation, uint32_t number) {
+  uint32_t hash = (number + 1) * 2654435761u;
+  hash = (hash ^ hash >> 15) * 2246822519u;
+  const float change = variation * (static_cast<float>(hash >> 24) / 127.5f - 1);
+  for (SurfaceVertex& vertex : surface.Vertices) {
+    vertex.Look.Color *= glm::vec4(glm::vec3(1 + change), 1);
   }
-  Surface all;
+  return surface;
+}
+
+/// One surface for each of the entry's "copies" (x, y, z, scale, yaw), repeated along each of its "rows"
+/// (count and step).
+Surface Repeat(const Entry& entry, const Surface& surface) {
+  std::vector<glm::mat4> placements;
   for (const Entry& copy : entry["copies"].Children()) {
     const std::vector<float> n = copy.Numbers(3, 5);
-    all.Append(surface,
-               Placement(Position(n), {0, n.size() > 4 ? n[4] : 0, 0}, glm::vec3(n.size() > 3 ? n[3] : 1)));
+    placements.push_back(
+        Placement(Position(n), {0, n.size() > 4 ? n[4] : 0, 0}, glm::vec3(n.size() > 3 ? n[3] : 1)));
+  }
+  if (placements.empty()) placements.emplace_back(1);
+  for (const Entry& row : entry["rows"].Children()) {
+    const std::vector<float> n = row.Numbers(4, 4);
+    const std::vector<glm::mat4> first = placements;
+    for (float step = 1; step < n[0]; ++step) {
+      for (const glm::mat4& placement : first) {
+        placements.push_back(Placement(glm::vec3(n[1], n[2], n[3]) * step) * placement);
+      }
+    }
+  }
+  Surface all;
+  for (uint32_t i = 0; i < placements.size(); ++i) {
+    all.Append(Varied(surface, entry["vary"].Number(0), i), placements[i]);
   }
   return all;
 }
