@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <mutex>
 #include <random>
 #include <tuple>
 
@@ -57,7 +58,13 @@ Sampler::Sampler() : synthesizer(std::make_unique<Synthesizer>()) {
   fluid_settings_setint(settings, "synth.reverb.active", 0);
   fluid_settings_setint(settings, "synth.chorus.active", 0);
 
-  synthesizer->Synth.reset(new_fluid_synth(settings));
+  {
+    // The first synthesizer fills the library's shared tables, and the library lets a second one read them
+    // early.
+    static std::mutex firstUse;
+    const std::lock_guard lock(firstUse);
+    synthesizer->Synth.reset(new_fluid_synth(settings));
+  }
   if (synthesizer->Synth) synthesizer->Font = fluid_synth_sfload(synthesizer->Synth.get(), SOUND_FONT, false);
   if (synthesizer->Font == FLUID_FAILED) throw std::runtime_error(fmt::format("cannot load {}", SOUND_FONT));
 }
