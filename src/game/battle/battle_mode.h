@@ -1,0 +1,7 @@
+#pragma once
+
+namespace tarvo {
+
+enum class BattleMode { Default, AnimationTest, Simulation };
+
+}  // namespace tarvo
