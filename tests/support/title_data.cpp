@@ -21,17 +21,20 @@ std::shared_ptr<const BattleData> RealBattleData() {
   return data;
 }
 
+std::optional<Json> ChangedTitleData(const std::string& key, const std::string& changeText) {
+  std::optional<Json> real = ReadTitleData(key);
+  const Json change = Json::Parse(changeText);
+  if (change.IsNull()) return std::nullopt;
+  if (!change.IsObject() || !real || !real->IsObject()) return change;
+  for (const auto& [name, value] : change.AsObject()) {
+    real->Set(name, value);
+  }
+  return real;
+}
+
 std::shared_ptr<const BattleData> BattleDataWith(const std::map<std::string, std::string>& changes) {
-  return BattleData::Load([&changes](const std::string& key) -> std::optional<Json> {
-    std::optional<Json> real = ReadTitleData(key);
-    if (!changes.contains(key)) return real;
-    const Json change = Json::Parse(changes.at(key));
-    if (change.IsNull()) return std::nullopt;
-    if (!change.IsObject() || !real || !real->IsObject()) return change;
-    for (const auto& [name, value] : change.AsObject()) {
-      real->Set(name, value);
-    }
-    return real;
+  return BattleData::Load([&changes](const std::string& key) {
+    return changes.contains(key) ? ChangedTitleData(key, changes.at(key)) : ReadTitleData(key);
   });
 }
 

@@ -29,6 +29,9 @@ std::shared_ptr<const tarvocore::BattleData> RealBattleData();
 std::shared_ptr<const tarvocore::BattleData> BattleDataWith(
     const std::map<std::string, std::string>& changes);
 
+/// The value of one key with such a change.
+std::optional<Json> ChangedTitleData(const std::string& key, const std::string& changeText);
+
 /// Every text of a language ("en", "es") by its key.
 std::map<std::string, std::string> ReadTexts(const std::string& language);
 

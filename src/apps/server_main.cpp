@@ -1,0 +1,132 @@
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include "base/files.h"
+#include "base/strings.h"
+#include "base/system_clock.h"
+#include "server/functions/gift.h"
+#include "server/server.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int MAX_PORT = 65535;
+
+/// Made before any thread starts, so that all of them leave the stop signals to it.
+class StopRequest {
+ public:
+  StopRequest() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    descriptor = signalfd(-1, &signals, SFD_CLOEXEC);
+  }
+  ~StopRequest() { close(descriptor); }
+
+  /// Returns on a stop signal or, if asked, once nobody holds the other end of standard input.
+  void Wait(bool endsWithInput) const {
+    pollfd watched[] = {{.fd = descriptor, .events = POLLIN}, {.fd = endsWithInput ? STDIN_FILENO : -1}};
+    while (poll(watched, std::size(watched), -1) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  int descriptor;
+};
+
+void PrepareProcess() {
+  // A lost peer and a full disk are errors to answer, not reasons to die.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  if (rlimit files; getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+}
+
+void Serve(const ServerSettings& settings, bool isPrivate) {
+  PrepareProcess();
+  const StopRequest stop;
+  SystemClock clock;
+  const Server server(settings, clock);
+  fmt::print("{}{}\n", tarvocore::SERVER_LISTENING_PREFIX, server.Url());
+  std::fflush(stdout);
+  stop.Wait(isPrivate);
+}
+
+void Give(const ServerSettings& settings, const std::string& player, tarvocore::StartupGift gift,
+          const std::vector<std::string>& rewards) {
+  for (const std::string& reward : rewards) {
+    const std::vector<std::string> pieces = Split(reward, '=');
+    const auto amount = pieces.size() == 2 ? ParseInt(pieces[1]) : std::nullopt;
+    if (!amount) throw std::invalid_argument(reward + " is not of the form ID=AMOUNT");
+    gift.Rewards.push_back({pieces[0], *amount});
+  }
+  const SystemClock clock;
+  Backend backend(settings, clock);
+  QueueGift(backend, player, gift);
+  fmt::print("{} gets the gift after the next log-in.\n", player);
+}
+
+int Run(int argumentCount, char** arguments) {
+  const std::filesystem::path content = ProgramDirectory().parent_path() / "content";
+  ServerSettings settings{.DataDirectory = "server-data",
+                          .TitleDataDirectory = content / "title_data",
+                          .ContentDirectory = content / "packages"};
+  bool isPrivate = false;
+  std::int32_t clockOffset = 0;
+
+  CLI::App app("The Tarvo server: accounts, player data, chat and content.", "tarvo-server");
+  app.footer("TARVO_CONTENT_KEY and TARVO_ACCOUNT_KEY replace the keys that are made in the data folder.");
+  app.option_defaults()->always_capture_default();
+  app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
+  app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
+  app.add_option("--content", settings.ContentDirectory, "The folder of content packages");
+  auto* address = app.add_option("--address", settings.Address, "The address to listen on");
+  auto* port =
+      app.add_option("--port", settings.Port, "The port; 0 takes a free one")->check(CLI::Range(0, MAX_PORT));
+  app.add_flag("--development", settings.Development, "Accept sign-ins that cannot be verified");
+  app.add_flag("--private", isPrivate,
+               "Serve one game as its child: --development on a free port, until standard input closes")
+      ->excludes(address);
+  app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
+
+  std::string player;
+  std::vector<std::string> rewards;
+  tarvocore::StartupGift gift{.Title = "A gift", .Message = "Something has arrived for you."};
+  CLI::App* giving =
+      app.add_subcommand("gift", "Queue a gift that a player receives at the next start")->fallthrough();
+  giving->add_option("player", player, "The player's id, user name or display name")->required();
+  giving->add_option("rewards", rewards, "What to give, such as GD=500 doral_01=15")
+      ->required()
+      ->default_str("");
+  giving->add_option("--title", gift.Title, "The popup's title, without commas");
+  giving->add_option("--message", gift.Message, "The popup's text, without commas");
+  giving->add_option("--rarity", gift.Rarity, "Which chest holds it")->check(CLI::Range(0, 3));
+  CLI11_PARSE(app, argumentCount, arguments);
+
+  settings.ClockOffset = std::chrono::seconds(clockOffset);
+  settings.Development |= isPrivate;
+  if (isPrivate && port->empty()) settings.Port = 0;
+  giving->parsed() ? Give(settings, player, gift, rewards) : Serve(settings, isPrivate);
+  return 0;
+}
+
+}  // namespace
+}  // namespace tarvo
+
+int main(int argumentCount, char** arguments) {
+  try {
+    return tarvo::Run(argumentCount, arguments);
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "tarvo-server: {}\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/progression/backend_api.h"
+#include "server/storage/sql.h"
+
+namespace tarvo {
+
+/// Who may touch a key of a player's data. The numbers are stored.
+enum class DataScope {
+  User = 0,      ///< The game reads it, and writes some of it.
+  ReadOnly = 1,  ///< The game reads it.
+  Internal = 2,  ///< Only the server knows it.
+};
+
+/// One player's stored state within one transaction. It caches nothing: every call goes to the database.
+class Player {
+ public:
+  using Permission = tarvocore::UserDataPermission;
+
+  /// The account must exist.
+  Player(Sql& sql, std::string id, DateTime now) : sql(sql), id(std::move(id)), now(now) {}
+
+  const std::string& Id() const { return id; }
+  std::string DisplayName() const;
+
+  tarvocore::UserDataMap AllData(DataScope scope) const;
+  std::optional<std::string> Text(DataScope scope, std::string_view key) const;
+  void SetText(DataScope scope, std::string_view key, std::string_view value,
+               Permission permission = Permission::Private);
+  void Erase(DataScope scope, std::string_view key);
+
+  /// A record stored as JSON, or an empty one.
+  template <class T>
+  T Load(DataScope scope, std::string_view key) const {
+    const auto text = Text(scope, key);
+    try {
+      return text ? FromJson<T>(Json::Parse(*text)) : T();
+    } catch (const JsonError& error) {
+      throw DamagedData(key, error);
+    }
+  }
+
+  template <class T>
+  void Save(DataScope scope, std::string_view key, const T& record,
+            Permission permission = Permission::Private) {
+    SetText(scope, key, ToJson(record).Dump(), permission);
+  }
+
+  /// Every currency, held or not.
+  tarvocore::CurrencyAmounts Balances() const;
+  int Balance(std::string_view currency) const;
+  /// Stops at the largest balance that the game can show.
+  void Credit(std::string_view currency, int amount);
+  /// False, with nothing taken, when the balance is too low.
+  [[nodiscard]] bool TrySpend(std::string_view currency, int amount);
+
+  std::vector<tarvocore::StatisticValue> Statistics() const;
+  std::optional<int> Statistic(std::string_view name) const;
+  void SetStatistic(std::string_view name, int value);
+  /// Takes the player off that leaderboard.
+  void RemoveStatistic(std::string_view name);
+
+  std::vector<tarvocore::FriendInfo> Friends() const;
+  bool IsFriendOf(const std::string& otherId) const;
+  /// Both change the lists of both players.
+  void Befriend(const std::string& otherId);
+  void Unfriend(const std::string& otherId);
+
+ private:
+  StorageError DamagedData(std::string_view key, const JsonError& cause) const;
+
+  Sql& sql;
+  std::string id;
+  DateTime now;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/date_time.h"
+#include "server/storage/sql.h"
+
+namespace tarvo {
+
+/// A ticket is good for one purpose only. The numbers are stored.
+enum class TicketPurpose { Session = 0, Chat = 1 };
+
+/// A new secret that stands for the player until it expires. Only its hash is stored.
+std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose purpose, DateTime expiry);
+
+/// The player that a ticket stands for, if it is still good.
+std::optional<std::string> FindTicketHolder(Sql& sql, std::string_view ticket, TicketPurpose purpose,
+                                            DateTime now);
+
+}  // namespace tarvo

@@ -1,0 +1,60 @@
+#pragma once
+
+// The operations of POST /v1/<Operation>, by the file that holds them. docs/api.md describes each, and the
+// table in operations.cpp names them. One that takes a `Call` runs in a logged-in player's transaction.
+
+#include "server/api/request.h"
+
+namespace tarvo {
+
+struct Operation {
+  std::string_view Name;
+  Json (*Run)(const Request&);
+  /// It hashes a password, and so runs on workers of its own.
+  bool IsSlow = false;
+};
+
+const Operation* FindOperation(std::string_view name);
+
+namespace operations {
+
+// accounts/login_operations.cpp
+Json LoginWithCustomId(const Request& request);
+Json LoginWithSocialAccount(const Request& request);
+Json LoginWithUsername(const Request& request);
+Json LoginWithEmail(const Request& request);
+Json RegisterAccount(const Request& request);
+Json AddUsernamePassword(const Request& request);
+Json LinkCustomId(Call& call);
+Json LinkSocialAccount(Call& call);
+Json GetChatToken(const Request& request);
+
+// accounts/player_operations.cpp
+Json GetAccountInfo(Call& call);
+Json UpdateDisplayName(Call& call);
+Json GetCombinedInfo(Call& call);
+Json GetUserData(Call& call);
+Json GetUserReadOnlyData(Call& call);
+Json UpdateUserData(Call& call);
+Json GetPlayerStatistics(Call& call);
+Json GetPlayerSegments(Call& call);
+Json GetFriendsList(Call& call);
+Json WritePlayerEvent(Call& call);
+
+// accounts/leaderboard_operations.cpp
+Json GetLeaderboard(Call& call);
+Json GetFriendLeaderboard(Call& call);
+Json GetLeaderboardAroundPlayer(Call& call);
+
+// title/title_operations.cpp
+Json GetTime(const Request& request);
+Json GetTitleData(Call& call);
+Json GetTitleNews(Call& call);
+Json GetCatalogItems(Call& call);
+Json StartPurchase(Call& call);
+
+// functions/cloud_functions.cpp
+Json ExecuteCloudScript(const Request& request);
+
+}  // namespace operations
+}  // namespace tarvo

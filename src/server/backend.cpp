@@ -1,0 +1,53 @@
+#include "server/backend.h"
+
+#include <cstdlib>
+
+#include "base/files.h"
+#include "base/strings.h"
+#include "server/accounts/secrets.h"
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::days ANSWER_LIFETIME{1};
+constexpr std::chrono::days PLAYER_EVENT_LIFETIME{30};
+
+fs::path PrepareDatabaseFile(const fs::path& directory) {
+  const fs::path file = directory / "tarvo.db";
+  fs::create_directories(directory);
+  // Made here so that only its owner can read it; the database's side files take the same mode.
+  if (!fs::exists(file)) WriteFileAtomically(file, "", {.Private = true});
+  return file;
+}
+
+/// The key from the environment, else from its file, which is made on the first run.
+std::string LoadKey(const char* variable, const fs::path& file) {
+  if (const char* key = std::getenv(variable); key && *key) return key;
+  if (!fs::exists(file)) WriteFileAtomically(file, NewSecret(), {.Private = true});
+  const std::string key(Trim(ReadFile(file).value_or("")));
+  if (key.empty()) throw std::runtime_error(file.string() + " is empty or cannot be read");
+  return key;
+}
+
+}  // namespace
+
+Backend::Backend(ServerSettings settings, const Clock& clock)
+    : Settings(std::move(settings)),
+      Title(Settings.TitleDataDirectory),
+      Storage(PrepareDatabaseFile(Settings.DataDirectory)),
+      ContentKey(LoadKey("TARVO_CONTENT_KEY", Settings.DataDirectory / "content.key")),
+      AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),
+      clock(clock) {}
+
+void Backend::ForgetOldRecords() {
+  const DateTime now = Now();
+  Storage.Write([&](Sql& sql) {
+    sql.Run("DELETE FROM tickets WHERE expires < ?", {now.UnixSeconds()});
+    sql.Run("DELETE FROM answers WHERE created < ?", {(now - ANSWER_LIFETIME).UnixSeconds()});
+    sql.Run("DELETE FROM player_events WHERE created < ?", {(now - PLAYER_EVENT_LIFETIME).UnixSeconds()});
+  });
+}
+
+}  // namespace tarvo

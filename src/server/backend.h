@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/clock.h"
+#include "server/server_settings.h"
+#include "server/storage/database.h"
+#include "server/title/title_data.h"
+
+namespace tarvo {
+
+/// What every role of the server works with. Safe on any thread: all but the database is constant.
+class Backend {
+ public:
+  /// Loads and checks the title data, and opens the data folder, making what it lacks.
+  Backend(ServerSettings settings, const Clock& clock);
+
+  DateTime Now() const { return clock.UtcNow() + Settings.ClockOffset; }
+  /// Deletes expired tickets, old answers and old player events.
+  void ForgetOldRecords();
+
+  const ServerSettings Settings;
+  const TitleData Title;
+  Database Storage;
+  /// Signs content addresses.
+  const std::string ContentKey;
+  /// Signs the custom ids that are derived for accounts.
+  const std::string AccountKey;
+
+ private:
+  const Clock& clock;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,179 @@
+#include "server/chat/chat_hub.h"
+
+#include <algorithm>
+
+#include "server/api/arguments.h"
+
+namespace tarvo {
+namespace {
+
+constexpr std::string_view PUBLIC_CHANNEL = "channelA";
+constexpr std::size_t MAX_WATCHED_PLAYERS = 256;
+constexpr std::size_t MAX_ID_LENGTH = 64;
+constexpr int MAX_STATUS = 255;
+// A device may send this many messages at once, and then this many a second.
+constexpr double MESSAGE_BURST = 100;
+constexpr double MESSAGES_PER_SECOND = 10;
+
+std::string StatusMessage(const std::string& playerId, int status) {
+  return Json::Object({{"type", "status"}, {"user", playerId}, {"status", status}}).Dump();
+}
+
+template <class Map>
+const typename Map::mapped_type& EntriesOf(const Map& map, const std::string& key) {
+  static const typename Map::mapped_type none;
+  const auto found = map.find(key);
+  return found == map.end() ? none : found->second;
+}
+
+template <class Map, class Entry>
+void RemoveEntry(Map& map, const std::string& key, Entry entry) {
+  const auto found = map.find(key);
+  if (found != map.end() && found->second.erase(entry) && found->second.empty()) map.erase(found);
+}
+
+}  // namespace
+
+class ChatHub::Device : public MessageListener, public std::enable_shared_from_this<Device> {
+ public:
+  Device(ChatHub& hub, MessageSocket& socket) : hub(hub), socket(socket), lastMessageTime(hub.now()) {}
+
+  int Status() const { return status; }
+  void Send(std::string text) const { socket.Send(std::move(text)); }
+
+  void OnMessage(const std::string& text) override {
+    try {
+      if (!TakeAllowance()) throw JsonError("too many messages");
+      const Json message = Json::Parse(text);
+      Handle(Arguments(message));
+    } catch (const JsonError& error) {
+      Fail(error.what());
+    }
+  }
+
+  void OnClosed() override {
+    const int statusBefore = hub.StatusOf(playerId);
+    state = State::Closed;
+    for (const std::string& id : watched)
+      RemoveEntry(hub.watchers, id, this);
+    RemoveEntry(hub.online, playerId, this);
+    hub.AnnounceStatus(playerId, statusBefore);
+  }
+
+ private:
+  enum class State { New, Checking, Identified, Closed };
+
+  void Handle(const Arguments& message) {
+    const std::string type = message.Text("type");
+    if (state == State::New && type == "auth")
+      return Identify(message.Text("username"), message.Text("token"));
+    if (state != State::Identified) return Fail("not authenticated");
+
+    using Texts = std::vector<std::string>;
+    if (type == "subscribe") return Subscribe(message.Get<Texts>("channels"));
+    if (type == "setStatus") return SetStatus(message.Between("status", 0, MAX_STATUS));
+    if (type == "addFriends") return Watch(message.Get<Texts>("users"));
+    if (type == "removeFriends") return Unwatch(message.Get<Texts>("users"));
+    if (type == "private") return SendPrivate(message.Text("to"), message.Text("message"));
+    Fail("unknown message type");
+  }
+
+  void Identify(const std::string& claimedId, std::string token) {
+    state = State::Checking;
+    hub.checkToken(std::move(token), [weak = weak_from_this(), claimedId](const auto& holder) {
+      const auto self = weak.lock();
+      if (!self || self->state != State::Checking) return;
+      holder == claimedId ? self->Admit(claimedId) : self->Fail("not authenticated");
+    });
+  }
+
+  void Admit(const std::string& id) {
+    playerId = id;
+    state = State::Identified;
+    hub.online[playerId].insert(this);
+    socket.Keep();
+    Send(Json::Object({{"type", "connected"}}).Dump());
+  }
+
+  void Subscribe(const std::vector<std::string>& channels) const {
+    Json results = Json::Array();
+    for (const std::string& channel : channels)
+      results.Push(channel == PUBLIC_CHANNEL);
+    Send(Json::Object({{"type", "subscribed"}, {"channels", ToJson(channels)}, {"results", results}}).Dump());
+  }
+
+  void SetStatus(int newStatus) {
+    const int statusBefore = hub.StatusOf(playerId);
+    status = newStatus;
+    hub.AnnounceStatus(playerId, statusBefore);
+  }
+
+  void Watch(const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
+      if (id.size() > MAX_ID_LENGTH || watched.size() >= MAX_WATCHED_PLAYERS) return Fail("too many friends");
+      watched.insert(id);
+      hub.watchers[id].insert(this);
+      Send(StatusMessage(id, hub.StatusOf(id)));
+    }
+  }
+
+  void Unwatch(const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
+      watched.erase(id);
+      RemoveEntry(hub.watchers, id, this);
+    }
+  }
+
+  void SendPrivate(const std::string& addresseeId, const std::string& text) const {
+    const std::string channel = std::min(playerId, addresseeId) + ":" + std::max(playerId, addresseeId);
+    const std::string message =
+        Json::Object({{"type", "private"}, {"sender", playerId}, {"message", text}, {"channel", channel}})
+            .Dump();
+    for (const Device* device : EntriesOf(hub.online, addresseeId)) {
+      if (device != this) device->Send(message);
+    }
+    Send(message);
+  }
+
+  bool TakeAllowance() {
+    const DateTime time = hub.now();
+    const double elapsed = std::max(TotalSeconds(time - std::exchange(lastMessageTime, time)), 0.0);
+    allowance = std::min(allowance + elapsed * MESSAGES_PER_SECOND, MESSAGE_BURST) - 1;
+    return allowance >= 0;
+  }
+
+  void Fail(std::string_view reason) {
+    state = State::Closed;
+    Send(Json::Object({{"type", "error"}, {"message", reason}}).Dump());
+    socket.Close();
+  }
+
+  ChatHub& hub;
+  MessageSocket& socket;
+  State state = State::New;
+  std::string playerId;
+  int status = 0;
+  std::set<std::string> watched;
+  DateTime lastMessageTime;
+  double allowance = MESSAGE_BURST;
+};
+
+std::shared_ptr<MessageListener> ChatHub::Connect(MessageSocket& socket) {
+  return std::make_shared<Device>(*this, socket);
+}
+
+int ChatHub::StatusOf(const std::string& playerId) const {
+  int status = 0;
+  for (const Device* device : EntriesOf(online, playerId))
+    status = std::max(status, device->Status());
+  return status;
+}
+
+void ChatHub::AnnounceStatus(const std::string& playerId, int statusBefore) const {
+  const int status = StatusOf(playerId);
+  if (status == statusBefore) return;
+  for (const Device* watcher : EntriesOf(watchers, playerId))
+    watcher->Send(StatusMessage(playerId, status));
+}
+
+}  // namespace tarvo

@@ -1,0 +1,46 @@
+#pragma once
+
+// The cloud functions, by the file that holds them. docs/api.md describes each, and the table in
+// cloud_functions.cpp names them. A function refuses by throwing an `ApiError`, which undoes its changes and
+// reaches the game as a script error.
+
+#include "server/api/request.h"
+
+namespace tarvo::functions {
+
+// title/title_operations.cpp
+Json GetUpdatedTitleData(Call& call);
+
+// profile_functions.cpp
+Json GetPlayerData(Call& call);
+Json GetPlayerProfileData(Call& call);
+Json UpdateMaxDamageDone(Call& call);
+Json SetStartingMMR(Call& call);
+Json FinishTutorialMatch(Call& call);
+Json GetSeasonEndResult(Call& call);
+Json GetSeasonEndGachaDefinitions(Call& call);
+
+// friend_functions.cpp
+Json RequestFriend(Call& call);
+Json AcceptFriendRequest(Call& call);
+Json RejectFriendRequest(Call& call);
+Json CancelFriendRequest(Call& call);
+Json RemoveFriend(Call& call);
+Json AddOfflineMessage(Call& call);
+Json StoreRecentMessages(Call& call);
+
+// character_functions.cpp
+Json InitializePlayerCharacters(Call& call);
+Json SetCharacterData(Call& call);
+Json LevelUpSkills(Call& call);
+Json LevelUpCharacter(Call& call);
+Json GrantGiftItems(Call& call);
+
+// tour_functions.cpp
+Json GetActiveTours(Call& call);
+Json ReplaceActiveTour(Call& call);
+Json StartTourStage(Call& call);
+Json FinishTourStage(Call& call);
+Json GetNextRewards(Call& call);
+
+}  // namespace tarvo::functions

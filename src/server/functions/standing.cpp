@@ -1,0 +1,101 @@
+#include "server/functions/standing.h"
+
+#include <algorithm>
+
+#include "core/progression/backend_keys.h"
+
+namespace tarvo {
+
+using namespace tarvocore;
+
+namespace {
+
+constexpr std::string_view LEDGER_KEY = "SeasonLedger";
+constexpr int MAX_POINTS = 1'000'000;
+
+}  // namespace
+
+Standing::Standing(const Player& player, const TitleData& title, DateTime now)
+    : player(player),
+      ladder(title.Ranks()),
+      now(now),
+      season(title.Dates.SeasonAt(now)),
+      ledger(player.Load<Ledger>(DataScope::Internal, LEDGER_KEY)),
+      storedRank(LoadRank(CurrentRankPlayFabKey)),
+      rank(storedRank),
+      highestRank(LoadRank(HighestRankPlayFabKey)) {
+  const auto pointsInRank = player.Statistic(rank->Id);
+  onLeaderboard = pointsInRank.has_value();
+  points = rank->Min + pointsInRank.value_or(0);
+
+  seasonChanged = std::exchange(ledger.Season, season.CurrentSeason) != season.CurrentSeason;
+  if (seasonChanged && rank->Demote) points = std::min(points, rank->Min);
+}
+
+void Standing::AddPoints(int change) {
+  // The game follows a change only into a neighbouring rank.
+  const PvpRank* beyond = rank->Next()->Next();
+  const int most = beyond == rank->Next() ? MAX_POINTS : beyond->Min - 1;
+  points = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{points} + change, rank->Prev()->Min, most));
+  rank = &RankAfterPoints(ladder, *rank, points, now);
+  if (rank->index > highestRank->index) highestRank = rank;
+  onLeaderboard = true;
+}
+
+void Standing::NoteRankedMatch() {
+  if (!ledger.Terms.empty() && !HasEnded(ledger.Terms.back())) ledger.Terms.pop_back();
+  ledger.Terms.push_back({season.CurrentSeason, season.CurrentTerm, season.SeasonIndex, rank->index, points});
+  onLeaderboard = true;
+  player.SetText(DataScope::ReadOnly, LastSeasonGameTimePlayFabKey, now.ToString());
+}
+
+std::optional<Standing::TermResult> Standing::TakeEndedTerm() {
+  if (ledger.Terms.empty() || !HasEnded(ledger.Terms.front())) return std::nullopt;
+  TermResult term = std::move(ledger.Terms.front());
+  ledger.Terms.erase(ledger.Terms.begin());
+  return term;
+}
+
+bool Standing::CompletedItsSeason(const TermResult& taken) const {
+  return taken.Season != season.CurrentSeason &&
+         std::ranges::count(ledger.Terms, taken.Season, &TermResult::Season) == 0;
+}
+
+SeasonPlayerData Standing::Unclaimed() const {
+  SeasonPlayerData data;
+  for (const TermResult& term : ledger.Terms) {
+    // The game only knows this season and the last, so older chests are offered as the last one's.
+    data.Rewards.push_back(
+        {term.Season == season.CurrentSeason ? term.Season : season.PreviousSeason, term.Term});
+  }
+  return data;
+}
+
+void Standing::Save() {
+  player.SetText(DataScope::ReadOnly, CurrentRankPlayFabKey, rank->Id, UserDataPermission::Public);
+  player.SetText(DataScope::ReadOnly, HighestRankPlayFabKey, highestRank->Id, UserDataPermission::Public);
+  player.Save(DataScope::ReadOnly, SeasonPlayerDataPlayFabKey, Unclaimed());
+  player.Save(DataScope::Internal, LEDGER_KEY, ledger);
+  if (!onLeaderboard) return;
+
+  player.RemoveStatistic(std::exchange(storedRank, rank)->Id);
+  player.SetStatistic(rank->Id, points - rank->Min);
+  if (points > player.Statistic(HighestPointsPlayFabKey).value_or(0)) {
+    player.SetStatistic(HighestPointsPlayFabKey, points);
+  }
+}
+
+void Standing::SaveIfSeasonChanged() {
+  if (seasonChanged) Save();
+}
+
+const PvpRank* Standing::LoadRank(std::string_view key) const {
+  const PvpRank* stored = ladder.GetById(player.Text(DataScope::ReadOnly, key).value_or(""));
+  return stored ? stored : ladder.GetByIndex(0);
+}
+
+bool Standing::HasEnded(const TermResult& term) const {
+  return term.Season != season.CurrentSeason || term.Term < season.CurrentTerm;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,222 @@
+// The world tour: which tours a player holds, progress through them, and the chests that they earn.
+
+#include <algorithm>
+
+#include "core/progression/backend_keys.h"
+#include "server/functions/chests.h"
+#include "server/functions/cloud_functions.h"
+#include "server/functions/tour_maker.h"
+
+namespace tarvo::functions {
+namespace {
+
+using namespace tarvocore;
+using enum BackendErrorCode;
+
+constexpr std::string_view LEDGER_KEY = "TourLedger";
+constexpr const char* REFUSED_HEADER = "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_HEADER";
+constexpr const char* REFUSED_FUNDS = "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_FUNDS";
+constexpr const char* REFUSED_GONE = "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_GONE";
+constexpr const char* REFUSED_FULL = "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_FULL";
+
+struct EarnedChest {
+  WorldTourRewardType Type = WorldTourRewardType::Tour;
+  std::string Chest;
+
+  void Describe(tarvo::Fields& fields) {
+    fields.Optional("Type", Type);
+    fields.Optional("Chest", Chest);
+  }
+};
+
+/// What the game is not told.
+struct TourLedger {
+  /// The `WorldTourEvent` of the player's event.
+  std::string EventData;
+  /// The tour whose next stage is being fought.
+  std::string StartedTour;
+  /// They are granted as they are handed out, since the game adds what it is shown to what it holds.
+  std::vector<EarnedChest> Chests;
+
+  void Describe(tarvo::Fields& fields) {
+    fields.Optional("EventData", EventData);
+    fields.Optional("StartedTour", StartedTour);
+    fields.Optional("Chests", Chests);
+  }
+};
+
+/// The caller's tours within one transaction.
+class TourState {
+ public:
+  explicit TourState(Call& call)
+      : Info(call.Caller.Load<WorldTourEventInfo>(DataScope::ReadOnly, WorldTourInfoListPlayFabKey)),
+        Ledger(call.Caller.Load<TourLedger>(DataScope::Internal, LEDGER_KEY)),
+        Tours(Info.TourInfoList ? *Info.TourInfoList : Info.TourInfoList.emplace()),
+        call(call) {}
+
+  /// A regular or the time-limited tour.
+  TourInfo* Find(const std::string& tourId) {
+    if (Info.TimeLimitedTour && Info.TimeLimitedTour->Tour->Id == tourId) return &*Info.TimeLimitedTour;
+    const int slot = SlotOf(tourId);
+    return slot < std::ssize(Tours) ? &Tours[slot] : nullptr;
+  }
+
+  /// One past the last slot for a tour that holds none.
+  int SlotOf(const std::string& tourId) const {
+    const auto found = std::ranges::find(Tours, tourId, [](const TourInfo& info) { return info.Tour->Id; });
+    return static_cast<int>(found - Tours.begin());
+  }
+
+  /// Moves on to the running event, and replaces the tours that are finished or due.
+  void Refresh() {
+    const auto event = call.Title.Dates.TourEventAt(call.Now);
+    const GameEvent running = event.value_or(GameEvent{.EndTime = DateTime::MaxValue()});
+    if (Info.EventId != running.Id) {
+      Info.EventId = running.Id;
+      Info.CP = 0;
+      Info.FreeSkipUsed = false;
+      Ledger.EventData = running.Data;
+    }
+
+    const TourMaker maker(call);
+    const bool isDue = call.Now >= Info.NextRefreshDateTime;
+    if (isDue) {
+      Info.NextRefreshDateTime = std::min(NextRefreshHour(), running.EndTime);
+      Info.TimeLimitedTour = maker.MakeTimed(Info.NextRefreshDateTime);
+    } else if (Info.TimeLimitedTour && Info.TimeLimitedTour->Completed) {
+      Info.TimeLimitedTour.reset();
+    }
+    RefreshSlots(maker, isDue);
+  }
+
+  void CompleteStage(TourInfo& info) {
+    info.Tour->CompletedStages = ++info.CompletedStages;
+    info.Completed = info.CompletedStages >= std::ssize(info.Tour->Stages);
+    if (!info.Completed) return;
+    for (const Reward& chest : info.Tour->Rewards.value().Rewards) {
+      Ledger.Chests.push_back({WorldTourRewardType::Tour, chest.RewardId});
+    }
+    AddChallengePoints(info.Tour->CP);
+  }
+
+  /// Stores the state, and answers with it and with the next earned chest, opened.
+  Json SaveAndHandOutChest() {
+    std::optional<WorldTourReward> reward;
+    while (!reward && !Ledger.Chests.empty()) {
+      const EarnedChest earned = Ledger.Chests.front();
+      Ledger.Chests.erase(Ledger.Chests.begin());
+      const auto chest = call.Title.Chests.find(earned.Chest);  // The title data may have dropped it since.
+      if (chest != call.Title.Chests.end()) reward = {earned.Type, OpenChest(call, chest->second)};
+    }
+    Save();
+    Info.UnclaimedRewards = reward;
+    return ToJson(Info);
+  }
+
+  void Save() {
+    Info.MoreRewards = !Ledger.Chests.empty();
+    call.Caller.Save(DataScope::ReadOnly, WorldTourInfoListPlayFabKey, Info);
+    call.Caller.Save(DataScope::Internal, LEDGER_KEY, Ledger);
+  }
+
+  WorldTourEventInfo Info;
+  TourLedger Ledger;
+  std::vector<TourInfo>& Tours;
+
+ private:
+  DateTime NextRefreshHour() const {
+    const DateTime today = call.Now.Date() + std::chrono::hours(call.Title.TourSettings.RefreshHour);
+    return today > call.Now ? today : today + std::chrono::days(1);
+  }
+
+  /// A tour that is under way stays, and so does one that was paid for, until it is finished.
+  void RefreshSlots(const TourMaker& maker, bool isDue) {
+    std::vector<TourInfo> refreshed;
+    for (int slot = 0; slot < std::max<int>(std::ssize(Tours), maker.FreeSlots()); ++slot) {
+      const bool isFree = slot < maker.FreeSlots();
+      const bool stays = slot < std::ssize(Tours) && !Tours[slot].Completed &&
+                         (!isDue || !isFree || Tours[slot].CompletedStages > 0);
+      if (stays || isFree) refreshed.push_back(stays ? Tours[slot] : maker.MakeForSlot(slot));
+    }
+    Tours = std::move(refreshed);
+  }
+
+  void AddChallengePoints(int points) {
+    const int before = std::exchange(Info.CP, Info.CP + points);
+    const auto found = call.Title.TourEvents.find(Ledger.EventData);
+    if (found == call.Title.TourEvents.end()) return;
+
+    const WorldTourEvent& event = found->second;
+    const int count = static_cast<int>(event.Rewards.size());
+    const int reached = std::min(Info.CP / event.MilestoneRewardCP, count);
+    for (int index = before / event.MilestoneRewardCP; index < reached; ++index) {
+      const auto type = index + 1 == count ? WorldTourRewardType::Event : WorldTourRewardType::Milestone;
+      Ledger.Chests.push_back({type, event.Rewards[index]});
+    }
+  }
+
+  Call& call;
+};
+
+Json Refused(const char* reason) {
+  return ToJson(PurchaseError{.error = reason, .errorHeader = REFUSED_HEADER});
+}
+
+}  // namespace
+
+Json GetActiveTours(Call& call) {
+  TourState state(call);
+  state.Refresh();
+  return state.SaveAndHandOutChest();
+}
+
+Json GetNextRewards(Call& call) {
+  return TourState(call).SaveAndHandOutChest();
+}
+
+Json ReplaceActiveTour(Call& call) {
+  const auto type = ParseEnum<WorldTourRefreshType>(call.Args.Text("RefreshType"));
+  RefuseUnless(type.has_value(), InvalidParams, "RefreshType is Replace or Unlock");
+  const bool unlocks = type == WorldTourRefreshType::Unlock;
+
+  TourState state(call);
+  const int held = static_cast<int>(state.Tours.size());
+  const int slot = unlocks ? held : state.SlotOf(call.Args.Text("OldTourID"));
+  if (!unlocks && slot == held) return Refused(REFUSED_GONE);
+  if (unlocks && held >= call.Title.TourSettings.NumActiveTours) return Refused(REFUSED_FULL);
+  if (!call.Caller.TrySpend(HardCurrencyPlayFabKey,
+                            call.Title.TourSettings.CostOf(*type, state.Info.FreeSkipUsed))) {
+    return Refused(REFUSED_FUNDS);
+  }
+
+  state.Tours.resize(std::max(held, slot + 1));
+  state.Tours[slot] = TourMaker(call).MakeForSlot(slot);
+  state.Info.FreeSkipUsed |= !unlocks;
+  state.Save();
+  return ToJson(state.Tours[slot]);
+}
+
+Json StartTourStage(Call& call) {
+  TourState state(call);
+  const TourInfo* info = state.Find(call.Args.Text("TourID"));
+  if (!info || info->Completed || (info->Tour->TimeLimited() && call.Now >= info->Tour->EndTime)) {
+    return Refused(REFUSED_GONE);
+  }
+  state.Ledger.StartedTour = info->Tour->Id;
+  state.Save();
+  return {};
+}
+
+Json FinishTourStage(Call& call) {
+  // No refresh here: a stage that was started in time counts, for the event that it was started in.
+  TourState state(call);
+  TourInfo* info = state.Find(call.Args.Text("TourID"));
+  RefuseUnless(info && info->Tour->Id == state.Ledger.StartedTour, NotAllowed,
+               "No stage of that tour was started");
+  state.Ledger.StartedTour.clear();
+  state.CompleteStage(*info);
+  state.Save();
+  return ToJson(state.Info);
+}
+
+}  // namespace tarvo::functions

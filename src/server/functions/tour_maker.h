@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/progression/world_tour.h"
+#include "server/api/request.h"
+
+namespace tarvo {
+
+/// Draws new tours that suit the caller's rank and level, within one transaction.
+class TourMaker {
+ public:
+  explicit TourMaker(const Call& call);
+
+  /// How many slots hold a tour without an unlock.
+  int FreeSlots() const;
+  /// A free slot always gets its own kind of tour, so that the map offers every difficulty.
+  tarvocore::TourInfo MakeForSlot(int slot) const;
+  tarvocore::TourInfo MakeTimed(DateTime endTime) const;
+
+ private:
+  const std::vector<TourRecipe>& RecipesOf(const std::vector<TourTier>& tiers) const;
+  tarvocore::TourInfo Make(const TourRecipe& recipe) const;
+  tarvocore::TourStage MakeStage(const TourRecipe& recipe, int index,
+                                 const std::vector<const tarvocore::CharacterDatabaseElement*>& cast) const;
+
+  const Call& call;
+  int rankIndex;
+  tarvocore::PlayerLoadout playerLoadout;
+};
+
+}  // namespace tarvo

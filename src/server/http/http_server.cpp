@@ -1,0 +1,338 @@
+#include "server/http/http_server.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <deque>
+#include <optional>
+#include <thread>
+
+#include "base/log.h"
+
+namespace tarvo {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using asio::ip::tcp;
+using beast::error_code;
+using namespace std::chrono_literals;
+
+constexpr int MAX_CONNECTIONS = 10000;
+constexpr size_t MAX_BODY_BYTES = 64 * 1024;
+constexpr size_t MAX_FRAME_BYTES = 8 * 1024;
+constexpr size_t MAX_QUEUED_FRAMES = 1024;
+constexpr auto REQUEST_TIME = 30s;  // To send a request or take an answer; also the keep-alive time.
+constexpr auto DOWNLOAD_TIME = 15min;
+constexpr auto LINGER_TIME = 2s;
+constexpr auto IDENTIFY_TIME = 10s;
+constexpr auto SOCKET_IDLE_TIME = 2min;  // Pinged halfway.
+constexpr auto ACCEPT_RETRY_TIME = 100ms;
+
+/// Held by every connection, so that its use count is their number.
+using Census = std::shared_ptr<const int>;
+
+class SocketSession : public MessageSocket, public std::enable_shared_from_this<SocketSession> {
+ public:
+  SocketSession(tcp::socket socket, Census census)
+      : stream(std::move(socket)), deadline(stream.get_executor()), census(std::move(census)) {}
+
+  void Accept(const http::request<http::string_body>& upgrade, std::shared_ptr<MessageListener> receiver) {
+    listener = std::move(receiver);
+    stream.read_message_max(MAX_FRAME_BYTES);
+    stream.set_option(websocket::stream_base::timeout{IDENTIFY_TIME, SOCKET_IDLE_TIME, true});
+    stream.set_option(websocket::stream_base::decorator(
+        [](websocket::response_type& response) { response.set(http::field::server, "tarvo-server"); }));
+    CutOffAfter(IDENTIFY_TIME);
+    stream.async_accept(
+        upgrade, [self = shared_from_this()](error_code error) { error ? self->Finish() : self->Read(); });
+  }
+
+  void Send(std::string text) override {
+    if (closing) {
+      return;
+    }
+    if (outbox.size() >= MAX_QUEUED_FRAMES) {
+      CutOff();
+      return;
+    }
+    outbox.push_back(std::move(text));
+    if (outbox.size() == 1) {
+      WriteNext();
+    }
+  }
+
+  void Close() override {
+    if (std::exchange(closing, true)) {
+      return;
+    }
+    CutOffAfter(LINGER_TIME);
+    if (outbox.empty()) {
+      WriteNext();
+    }
+  }
+
+  void Keep() override { deadline.cancel(); }
+
+ private:
+  void Read() {
+    stream.async_read(buffer, [self = shared_from_this()](error_code error, size_t) {
+      if (error) {
+        self->Finish();
+        return;
+      }
+      const std::string text = beast::buffers_to_string(self->buffer.data());
+      self->buffer.clear();
+      if (!self->closing) {
+        self->listener->OnMessage(text);
+      }
+      self->Read();
+    });
+  }
+
+  void WriteNext() {
+    if (outbox.empty()) {
+      if (closing) {
+        stream.async_close(websocket::close_code::policy_error, [self = shared_from_this()](error_code) {});
+      }
+      return;
+    }
+    stream.async_write(asio::buffer(outbox.front()), [self = shared_from_this()](error_code error, size_t) {
+      self->outbox.pop_front();
+      error ? self->CutOff() : self->WriteNext();
+    });
+  }
+
+  void CutOffAfter(std::chrono::seconds time) {
+    deadline.expires_after(time);
+    deadline.async_wait([self = shared_from_this()](error_code cancelled) {
+      if (!cancelled) {
+        self->CutOff();
+      }
+    });
+  }
+
+  /// Fails the pending read, which finishes the session.
+  void CutOff() {
+    closing = true;
+    error_code ignored;
+    stream.next_layer().close(ignored);
+  }
+
+  void Finish() {
+    CutOff();
+    deadline.cancel();
+    listener->OnClosed();
+  }
+
+  websocket::stream<tcp::socket, false> stream;
+  asio::steady_timer deadline;
+  Census census;
+  beast::flat_buffer buffer;
+  std::shared_ptr<MessageListener> listener;
+  std::deque<std::string> outbox;
+  bool closing = false;
+};
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(tcp::socket socket, HttpHandler& handler, Census census)
+      : stream(std::move(socket)), handler(handler), census(std::move(census)) {
+    error_code ignored;
+    stream.socket().set_option(tcp::no_delay(true), ignored);
+    remoteAddress = stream.socket().remote_endpoint(ignored).address().to_string();
+  }
+
+  void Read() {
+    parser.emplace();
+    parser->body_limit(MAX_BODY_BYTES);
+    stream.expires_after(REQUEST_TIME);
+    http::async_read(stream, buffer, *parser,
+                     [self = shared_from_this()](error_code error, size_t) { self->OnRead(error); });
+  }
+
+ private:
+  void OnRead(error_code error) {
+    keepAlive = !error && parser->get().keep_alive();
+    if (error == http::error::body_limit) {
+      Write(handler.OnOversizedRequest());
+    } else if (error) {
+      const bool malformed = error.category() == make_error_code(http::error::bad_method).category();
+      if (malformed && error != http::error::end_of_stream) {
+        Write({.Status = 400, .Body = "Malformed request"});
+      }
+    } else if (websocket::is_upgrade(parser->get())) {
+      Upgrade();
+    } else {
+      Dispatch();
+    }
+  }
+
+  void Dispatch() {
+    http::request<http::string_body>& message = parser->get();
+    const std::string target(message.target());
+    const size_t mark = target.find('?');
+    HttpRequest request{.Method = std::string(message.method_string()),
+                        .Path = target.substr(0, mark),
+                        .Query = mark == std::string::npos ? "" : target.substr(mark + 1),
+                        .Authorization = std::string(message[http::field::authorization]),
+                        .RequestId = std::string(message["X-Request-Id"]),
+                        .Body = std::move(message.body()),
+                        .RemoteAddress = remoteAddress};
+    stream.expires_never();
+    handler.OnRequest(std::move(request), [self = shared_from_this()](HttpResponse response) mutable {
+      // The session moves with the answer, so that it is never destroyed on a worker.
+      const auto executor = self->stream.get_executor();
+      asio::post(executor, [self = std::move(self), response = std::move(response)]() mutable {
+        self->Write(std::move(response));
+      });
+    });
+  }
+
+  void Upgrade() {
+    auto session = std::make_shared<SocketSession>(stream.release_socket(), census);
+    if (auto listener = handler.OnSocket(std::string(parser->get().target()), *session)) {
+      session->Accept(parser->get(), std::move(listener));
+    }
+  }
+
+  void Write(HttpResponse response) {
+    if (response.File.empty()) {
+      Send<http::string_body>(response, std::move(response.Body), REQUEST_TIME);
+      return;
+    }
+    http::file_body::value_type file;
+    error_code error;
+    file.open(response.File.c_str(), beast::file_mode::scan, error);
+    if (error) {
+      Write({.Status = 404, .Body = "Not found"});
+    } else {
+      Send<http::file_body>(response, std::move(file), DOWNLOAD_TIME);
+    }
+  }
+
+  template <class Body>
+  void Send(const HttpResponse& response, typename Body::value_type body, std::chrono::seconds time) {
+    auto message = std::make_shared<http::response<Body>>();
+    message->result(response.Status);
+    message->set(http::field::content_type, response.ContentType);
+    message->set(http::field::cache_control, "no-store");
+    message->keep_alive(keepAlive);
+    message->body() = std::move(body);
+    message->prepare_payload();
+    stream.expires_after(time);
+    http::async_write(stream, *message, [self = shared_from_this(), message](error_code error, size_t) {
+      if (!error) {
+        self->keepAlive ? self->Read() : self->Linger();
+      }
+    });
+  }
+
+  /// Closing with input unread would reset the connection and lose the answer, so read on for a moment.
+  void Linger() {
+    error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream.expires_after(LINGER_TIME);
+    buffer.clear();
+    Discard();
+  }
+
+  void Discard() {
+    stream.async_read_some(buffer.prepare(MAX_FRAME_BYTES),
+                           [self = shared_from_this()](error_code error, size_t) {
+                             if (!error) {
+                               self->Discard();
+                             }
+                           });
+  }
+
+  beast::tcp_stream stream;
+  HttpHandler& handler;
+  Census census;
+  std::string remoteAddress;
+  beast::flat_buffer buffer{2 * MAX_BODY_BYTES};
+  std::optional<http::request_parser<http::string_body>> parser;
+  bool keepAlive = false;
+};
+
+}  // namespace
+
+class HttpServer::Network {
+ public:
+  Network(const std::string& address, int port)
+      : Acceptor(Context, tcp::endpoint(asio::ip::make_address(address), static_cast<uint16_t>(port))) {}
+
+  void Accept(HttpHandler& handler) {
+    Acceptor.async_accept([this, &handler](error_code error, tcp::socket socket) {
+      if (error) {  // Out of descriptors, most likely: give connections time to end.
+        retryTimer.expires_after(ACCEPT_RETRY_TIME);
+        retryTimer.async_wait([this, &handler](error_code) { Accept(handler); });
+        return;
+      }
+      if (census.use_count() <= MAX_CONNECTIONS) {
+        std::make_shared<HttpSession>(std::move(socket), handler, census)->Read();
+      }
+      Accept(handler);
+    });
+  }
+
+  void Run() {
+    while (!Context.stopped()) {
+      try {
+        Context.run();
+      } catch (const std::exception& error) {
+        Log::Error("A connection failed: {}", error.what());
+      }
+    }
+  }
+
+  asio::io_context Context{1};
+  tcp::acceptor Acceptor;
+  std::jthread Thread;
+
+ private:
+  asio::steady_timer retryTimer{Context};
+  Census census = std::make_shared<const int>();
+};
+
+HttpServer::HttpServer(const std::string& address, int port) {
+  try {
+    network = std::make_unique<Network>(address, port);
+  } catch (const boost::system::system_error& error) {
+    throw std::runtime_error(
+        fmt::format("cannot listen on {} port {}: {}", address, port, error.code().message()));
+  }
+}
+
+HttpServer::~HttpServer() {
+  Stop();
+}
+
+int HttpServer::Port() const {
+  return network->Acceptor.local_endpoint().port();
+}
+
+void HttpServer::Start(HttpHandler& handler) {
+  network->Accept(handler);
+  network->Thread = std::jthread([this] { network->Run(); });
+}
+
+void HttpServer::Post(std::function<void()> work) {
+  asio::post(network->Context, std::move(work));
+}
+
+void HttpServer::Stop() {
+  if (network->Thread.joinable()) {
+    Post([this] { network->Context.stop(); });
+    network->Thread.join();
+  }
+}
+
+}  // namespace tarvo

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+struct HttpRequest {
+  std::string Method;
+  std::string Path;   ///< As sent: nothing is percent-decoded.
+  std::string Query;  ///< What follows the "?".
+  std::string Authorization;
+  std::string RequestId;
+  std::string Body;
+  std::string RemoteAddress;
+};
+
+struct HttpResponse {
+  int Status = 200;
+  std::string ContentType = "text/plain; charset=utf-8";
+  std::string Body;
+  std::filesystem::path File = {};  ///< When set, it is streamed in place of `Body`.
+};
+
+/// Sends the answer to one request. Called once, from any thread.
+using Respond = std::function<void(HttpResponse)>;
+
+/// The sending end of a WebSocket. Network thread only.
+class MessageSocket {
+ public:
+  virtual ~MessageSocket() = default;
+  /// Queues a text frame. A peer that lets too many pile up is cut off.
+  virtual void Send(std::string text) = 0;
+  /// Closes once the queued frames are out. Nothing more is received.
+  virtual void Close() = 0;
+  /// Lifts the deadline under which a new socket has to identify itself.
+  virtual void Keep() = 0;
+};
+
+/// The receiving end of a WebSocket, owned by the socket. Network thread only.
+class MessageListener {
+ public:
+  virtual ~MessageListener() = default;
+  virtual void OnMessage(const std::string& text) = 0;
+  /// The last call. The socket must not be used afterwards.
+  virtual void OnClosed() = 0;
+};
+
+/// What a server serves. Called on the network thread, so it hands anything slow to workers.
+class HttpHandler {
+ public:
+  virtual ~HttpHandler() = default;
+  virtual void OnRequest(HttpRequest request, Respond respond) = 0;
+  /// The answer to a request whose body is over the limit.
+  virtual HttpResponse OnOversizedRequest() = 0;
+  /// The listener for a new WebSocket, or null to refuse it.
+  virtual std::shared_ptr<MessageListener> OnSocket(const std::string& path, MessageSocket& socket) = 0;
+};
+
+/// HTTP and WebSockets on one port and one network thread, with every peer bounded in size and time.
+class HttpServer {
+ public:
+  /// Listens at once, on a free port when `port` is 0. Throws when it cannot.
+  HttpServer(const std::string& address, int port);
+  ~HttpServer();
+
+  int Port() const;
+  /// Starts the network thread. The handler must live until `Stop`.
+  void Start(HttpHandler& handler);
+  /// Runs `work` on the network thread.
+  void Post(std::function<void()> work);
+  /// Ends the network thread after what is already posted. Connections close with the server.
+  void Stop();
+
+ private:
+  class Network;
+  std::unique_ptr<Network> network;
+};
+
+}  // namespace tarvo

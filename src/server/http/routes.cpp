@@ -1,0 +1,155 @@
+#include "server/http/routes.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "base/strings.h"
+#include "server/accounts/tickets.h"
+#include "server/api/operations.h"
+#include "server/http/content_route.h"
+
+namespace tarvo {
+namespace {
+
+using enum BackendErrorCode;
+
+constexpr std::string_view API_PREFIX = "/v1/";
+constexpr std::string_view TICKET_PREFIX = "Bearer ";
+constexpr int MAX_REQUEST_DEPTH = 16;
+
+// Workers mostly wait for the disk, and the more of them wait, the more changes share one flush.
+constexpr int WORKER_COUNT = 32;
+constexpr std::size_t MAX_QUEUED_REQUESTS = 4096;
+// A password hash takes 64 MB and a core for a moment.
+constexpr int PASSWORD_WORKER_COUNT = 2;
+constexpr std::size_t MAX_QUEUED_PASSWORDS = 128;
+
+HttpResponse JsonResponse(int status, const Json& body) {
+  return {.Status = status, .ContentType = "application/json", .Body = body.Dump()};
+}
+
+HttpResponse ErrorResponse(BackendErrorCode code, std::string message) {
+  return JsonResponse(HttpStatusOf(code), ToJson(tarvocore::BackendError{code, std::move(message)}));
+}
+
+int DepthOf(const Json& value) {
+  int inner = 0;
+  if (value.IsArray()) {
+    for (const Json& item : value.AsArray())
+      inner = std::max(inner, DepthOf(item));
+  } else if (value.IsObject()) {
+    for (const auto& [name, member] : value.AsObject())
+      inner = std::max(inner, DepthOf(member));
+  } else {
+    return 0;
+  }
+  return inner + 1;
+}
+
+HttpResponse RunOperation(Backend& backend, const Operation& operation, const HttpRequest& request) {
+  try {
+    const Json body = request.Body.empty() ? Json::Object() : Json::Parse(request.Body);
+    RefuseUnless(body.IsObject(), InvalidParams, "The body must be a JSON object");
+    RefuseUnless(DepthOf(body) <= MAX_REQUEST_DEPTH, InvalidParams, "The body is nested too deeply");
+    const bool hasTicket = request.Authorization.starts_with(TICKET_PREFIX);
+    const std::string ticket = hasTicket ? request.Authorization.substr(TICKET_PREFIX.size()) : "";
+    return JsonResponse(200, operation.Run(Request(backend, body, ticket, request.RequestId)));
+  } catch (const ApiError& error) {
+    return ErrorResponse(error.Code, error.what());
+  } catch (const JsonError& error) {
+    return ErrorResponse(InvalidParams, error.what());
+  } catch (const std::exception& error) {
+    Log::Error("{} failed: {}", operation.Name, error.what());
+    return ErrorResponse(InternalError, "The server could not complete the request");
+  }
+}
+
+std::string EscapeHtml(std::string_view text) {
+  return ReplaceAll(ReplaceAll(text, "&", "&amp;"), "<", "&lt;");
+}
+
+HttpResponse RenderPage(const Page& page) {
+  constexpr std::string_view STYLE =
+      "body{background:#1B1638;color:#FFF4DC;font:18px/1.5 sans-serif;max-width:36em;margin:3em auto;"
+      "padding:0 1em}h1{color:#FFC247}";
+  std::string html = fmt::format(
+      "<!doctype html>\n<meta name=viewport content=\"width=device-width\">\n<title>Tarvo: {0}</title>\n"
+      "<style>{1}</style>\n<h1>{0}</h1>\n",
+      EscapeHtml(page.Title), STYLE);
+  for (const std::string& paragraph : page.Paragraphs) {
+    html += fmt::format("<p>{}</p>\n", EscapeHtml(paragraph));
+  }
+  return {.ContentType = "text/html; charset=utf-8", .Body = std::move(html)};
+}
+
+}  // namespace
+
+Routes::Routes(Backend& backend, HttpServer& http)
+    : backend(backend),
+      http(http),
+      chat(std::bind_front(&Routes::CheckChatToken, this), [&backend] { return backend.Now(); }),
+      workers(WORKER_COUNT, MAX_QUEUED_REQUESTS),
+      passwordWorkers(PASSWORD_WORKER_COUNT, MAX_QUEUED_PASSWORDS) {}
+
+void Routes::Drain() {
+  workers.Stop();
+  passwordWorkers.Stop();
+}
+
+void Routes::OnRequest(HttpRequest request, Respond respond) {
+  if (request.Method == "POST" && request.Path.starts_with(API_PREFIX)) {
+    ServeApi(std::move(request), std::move(respond));
+  } else if (request.Method != "GET") {
+    respond({.Status = 405, .Body = "Method not allowed"});
+  } else if (request.Path.starts_with(CONTENT_PREFIX)) {
+    respond(ServeContent(backend, request));
+  } else {
+    respond(ServePage(request));
+  }
+}
+
+HttpResponse Routes::OnOversizedRequest() {
+  return ErrorResponse(RequestTooLarge, "The request is too large");
+}
+
+std::shared_ptr<MessageListener> Routes::OnSocket(const std::string& path, MessageSocket& socket) {
+  return path == "/chat" ? chat.Connect(socket) : nullptr;
+}
+
+void Routes::ServeApi(HttpRequest request, Respond respond) {
+  const Operation* operation = FindOperation(std::string_view(request.Path).substr(API_PREFIX.size()));
+  if (!operation) {
+    respond(ErrorResponse(UnknownOperation, "There is no such operation"));
+    return;
+  }
+  WorkerPool& pool = operation->IsSlow ? passwordWorkers : workers;
+  const bool taken = pool.TryPost([this, operation, request = std::move(request), respond] {
+    respond(RunOperation(backend, *operation, request));
+  });
+  if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
+}
+
+HttpResponse Routes::ServePage(const HttpRequest& request) const {
+  if (request.Path == "/index.html" || request.Path == "/backup/index.html") return {.Body = "ok"};
+  if (request.Path == "/ip") return {.Body = request.RemoteAddress};
+  for (const auto& [name, page] : backend.Title.Pages) {
+    if (request.Path == "/" + name) return RenderPage(page);
+  }
+  return {.Status = 404, .Body = "Not found"};
+}
+
+void Routes::CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked) {
+  const bool taken = workers.TryPost([this, token = std::move(token), onChecked] {
+    std::optional<std::string> holder;
+    try {
+      backend.Storage.Read(
+          [&](Sql& sql) { holder = FindTicketHolder(sql, token, TicketPurpose::Chat, backend.Now()); });
+    } catch (const StorageError& error) {
+      Log::Error("A chat token could not be checked: {}", error.what());
+    }
+    http.Post([onChecked, holder] { onChecked(holder); });
+  });
+  if (!taken) onChecked(std::nullopt);
+}
+
+}  // namespace tarvo

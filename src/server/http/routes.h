@@ -1,0 +1,36 @@
+#pragma once
+
+#include "server/chat/chat_hub.h"
+#include "server/http/http_server.h"
+#include "server/worker_pool.h"
+
+namespace tarvo {
+
+class Backend;
+
+/// Everything that is served on the HTTP port: the API, chat, pages and content. Decides on the network
+/// thread where a request goes, and runs whatever touches storage on its workers.
+class Routes : public HttpHandler {
+ public:
+  Routes(Backend& backend, HttpServer& http);
+
+  /// Finishes the requests that were taken, and turns later ones away as unavailable.
+  void Drain();
+
+  void OnRequest(HttpRequest request, Respond respond) override;
+  HttpResponse OnOversizedRequest() override;
+  std::shared_ptr<MessageListener> OnSocket(const std::string& path, MessageSocket& socket) override;
+
+ private:
+  void ServeApi(HttpRequest request, Respond respond);
+  HttpResponse ServePage(const HttpRequest& request) const;
+  void CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked);
+
+  Backend& backend;
+  HttpServer& http;
+  ChatHub chat;
+  WorkerPool workers;
+  WorkerPool passwordWorkers;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,39 @@
+#include "server/server.h"
+
+#include "base/log.h"
+#include "base/strings.h"
+
+namespace tarvo {
+namespace {
+
+constexpr double HOUSEKEEPING_SECONDS = 60;
+
+void KeepHouse(const std::weak_ptr<Backend>& weakBackend) {
+  try {
+    if (const auto backend = weakBackend.lock()) backend->ForgetOldRecords();
+  } catch (const StorageError& error) {
+    Log::Warning("Old records could not be deleted: {}", error.what());
+  }
+}
+
+}  // namespace
+
+Server::Server(const ServerSettings& settings, Clock& clock)
+    : backend(std::make_shared<Backend>(settings, clock)),
+      http(settings.Address, settings.Port),
+      routes(*backend, http),
+      housekeeping(clock.Every(HOUSEKEEPING_SECONDS, [weak = std::weak_ptr(backend)] { KeepHouse(weak); })) {
+  http.Start(routes);
+}
+
+Server::~Server() {
+  routes.Drain();
+  http.Stop();
+}
+
+std::string Server::Url() const {
+  const std::string& address = backend->Settings.Address;
+  return fmt::format("http://{}:{}", ContainsText(address, ":") ? "[" + address + "]" : address, http.Port());
+}
+
+}  // namespace tarvo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "base/date_time.h"
+
+namespace tarvo {
+
+/// What the operator chooses, on the command line.
+struct ServerSettings {
+  std::filesystem::path DataDirectory;
+  std::filesystem::path TitleDataDirectory;
+  std::filesystem::path ContentDirectory;
+  std::string Address = "127.0.0.1";
+  /// 0 takes a free one.
+  int Port = 7480;
+  /// Accept what only a vendor could verify, such as a games sign-in.
+  bool Development = false;
+  /// Added to the clock, to try out what time brings.
+  TimeSpan ClockOffset{};
+};
+
+}  // namespace tarvo

@@ -1,0 +1,107 @@
+#include "server/storage/migrations.h"
+
+#include <iterator>
+
+#include "server/storage/sql.h"
+
+namespace tarvo {
+namespace {
+
+// A migration's number is its position here, from 1. Add to the end; never change one that has shipped.
+// Times are seconds since 1970. A "_key" column holds the lower-case form of a name.
+constexpr SqlText MIGRATIONS[] = {
+    R"(
+    CREATE TABLE accounts (
+      id TEXT PRIMARY KEY,
+      username TEXT,
+      username_key TEXT UNIQUE,
+      email_key TEXT UNIQUE,
+      password_hash TEXT,
+      display_name TEXT,
+      display_name_key TEXT UNIQUE,
+      social_id TEXT,
+      social_hash TEXT UNIQUE,
+      created BIGINT NOT NULL,
+      last_login BIGINT NOT NULL,
+      failed_logins INTEGER NOT NULL DEFAULT 0,
+      resting_until BIGINT NOT NULL DEFAULT 0);
+
+    CREATE TABLE devices (
+      device_hash TEXT PRIMARY KEY,
+      account_id TEXT NOT NULL REFERENCES accounts (id));
+    CREATE INDEX devices_by_account ON devices (account_id);
+
+    CREATE TABLE tickets (
+      ticket_hash TEXT PRIMARY KEY,
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      purpose INTEGER NOT NULL,
+      expires BIGINT NOT NULL);
+    CREATE INDEX tickets_by_expiry ON tickets (expires);
+
+    CREATE TABLE answers (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      request_id TEXT NOT NULL,
+      answer TEXT NOT NULL,
+      created BIGINT NOT NULL,
+      PRIMARY KEY (account_id, request_id));
+    CREATE INDEX answers_by_age ON answers (created);
+
+    CREATE TABLE player_data (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      scope INTEGER NOT NULL,
+      name TEXT NOT NULL,
+      is_public INTEGER NOT NULL,
+      updated BIGINT NOT NULL,
+      value TEXT NOT NULL,
+      PRIMARY KEY (account_id, scope, name));
+
+    CREATE TABLE balances (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      currency TEXT NOT NULL,
+      amount INTEGER NOT NULL CHECK (amount >= 0),
+      PRIMARY KEY (account_id, currency));
+
+    CREATE TABLE statistics (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      name TEXT NOT NULL,
+      value INTEGER NOT NULL,
+      PRIMARY KEY (account_id, name));
+    CREATE INDEX statistics_by_value ON statistics (name, value DESC, account_id);
+
+    -- How many players hold each value, so that finding a position does not count them one by one.
+    CREATE TABLE statistic_counts (
+      name TEXT NOT NULL,
+      value INTEGER NOT NULL,
+      players INTEGER NOT NULL,
+      PRIMARY KEY (name, value));
+
+    CREATE TABLE friends (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      friend_id TEXT NOT NULL REFERENCES accounts (id),
+      PRIMARY KEY (account_id, friend_id));
+
+    CREATE TABLE player_events (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      name TEXT NOT NULL,
+      body TEXT NOT NULL,
+      created BIGINT NOT NULL);
+    CREATE INDEX player_events_by_age ON player_events (created);
+    )",
+};
+
+}  // namespace
+
+void Migrate(Sql& sql) {
+  sql.RunScript("CREATE TABLE IF NOT EXISTS migrations (number INTEGER PRIMARY KEY)");
+  const int applied = sql.Row("SELECT COUNT(*) FROM migrations")->Int(0);
+  const int known = std::ssize(MIGRATIONS);
+  if (applied > known) {
+    throw StorageError("the database was written by a newer version of the server");
+  }
+  for (int index = applied; index < known; ++index) {
+    sql.RunScript(MIGRATIONS[index]);
+    sql.Run("INSERT INTO migrations (number) VALUES (?)", {index + 1});
+  }
+}
+
+}  // namespace tarvo

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/data/battle_data.h"
+#include "core/progression/progression_data_manager.h"
+#include "core/progression/world_tour.h"
+#include "server/title/calendar.h"
+
+namespace tarvo {
+
+/// "server/NewPlayer"
+struct NewPlayerTable {
+  tarvocore::CurrencyAmounts Currencies;
+  /// The first leads the loadout.
+  std::vector<std::string> Characters;
+  /// What the first won tutorial matches pay.
+  std::vector<int> TutorialWinGold;
+
+  void Describe(Fields& fields) {
+    fields.Required("Currencies", Currencies);
+    fields.Required("Characters", Characters);
+    fields.Optional("TutorialWinGold", TutorialWinGold);
+  }
+};
+
+/// How to make one kind of tour.
+struct TourRecipe {
+  int Color = 0;
+  int Stages = 1;
+  int CP = 0;
+  std::string Chest;
+  /// Of the first stage; each later one is a step harder.
+  int AiDifficulty = 0;
+  /// Added to the level of the player's main character.
+  int LevelOffset = 0;
+  float HealthMod = 1;
+  float CounterMod = 1;
+  int Supports = 0;
+
+  void Describe(Fields& fields) {
+    fields.Optional("Color", Color);
+    fields.Required("Stages", Stages);
+    fields.Required("CP", CP);
+    fields.Required("Chest", Chest);
+    fields.Optional("AiDifficulty", AiDifficulty);
+    fields.Optional("LevelOffset", LevelOffset);
+    fields.Optional("HealthMod", HealthMod);
+    fields.Optional("CounterMod", CounterMod);
+    fields.Optional("Supports", Supports);
+  }
+};
+
+/// An entry of "server/ToursByRank" or "server/TimedToursByRank", lowest rank first.
+struct TourTier {
+  std::string FromRank;
+  /// For regular tours, one for each slot that is open without an unlock.
+  std::vector<TourRecipe> Tours;
+
+  void Describe(Fields& fields) {
+    fields.Required("FromRank", FromRank);
+    fields.Required("Tours", Tours);
+  }
+};
+
+/// A value of "server/Pages".
+struct Page {
+  std::string Title;
+  std::vector<std::string> Paragraphs;
+
+  void Describe(Fields& fields) {
+    fields.Required("Title", Title);
+    fields.Required("Paragraphs", Paragraphs);
+  }
+};
+
+/// The content tables, read once at start and constant afterwards. Each file of the folder is one key that
+/// the game may read; the files of its subfolder "server" stay here.
+class TitleData {
+ public:
+  /// A key as the game receives it.
+  struct Published {
+    explicit Published(const Json& value);
+
+    std::string Text;
+    std::string Hash;
+  };
+
+  /// Throws an error that names the file and the place in it.
+  explicit TitleData(std::filesystem::path directory);
+
+  /// Visits every key, with the season and the events as they are at `now`.
+  void ForEachKey(DateTime now, const std::function<void(const std::string&, const Published&)>& visit) const;
+
+  const tarvocore::CharacterDatabase& Characters() const { return Battle->CharacterDB; }
+  const tarvocore::RankLadder& Ranks() const { return Battle->Ranks; }
+  /// Whether a reward names something that exists, in an amount that makes sense.
+  bool IsGrantable(const tarvocore::Reward& reward) const;
+  int ColorCount(const std::string& skinId) const;
+  bool HasBlockedWord(std::string_view name) const;
+
+  std::shared_ptr<const tarvocore::BattleData> Battle;
+  tarvocore::ProgressionDataManager Levels;
+  std::vector<tarvocore::ArenaData> Arenas;
+  Calendar Dates;
+  std::vector<tarvocore::Season> Seasons;
+  tarvocore::WorldTourGlobalData TourSettings;
+  std::map<std::string, tarvocore::WorldTourEvent> TourEvents;
+
+  NewPlayerTable NewPlayer;
+  std::map<std::string, int> CharacterRarities;
+  std::map<std::string, tarvocore::GachaDefinition> Chests;
+  std::vector<TourTier> Tours;
+  std::vector<TourTier> TimedTours;
+  std::vector<tarvocore::TitleNewsItem> News;
+  std::map<std::string, std::vector<tarvocore::BackendCatalogItem>> Catalogs;
+  std::vector<std::string> BlockedWords;
+  std::map<std::string, Page> Pages;
+
+ private:
+  /// Reads one file as a `T` for `use`, which checks and keeps it. Either may throw.
+  template <class T, class Use>
+  void Load(std::string_view key, Use use);
+
+  void LoadPublished();
+  void LoadProgression();
+  void LoadChests();
+  void LoadTours();
+  void LoadCalendar();
+  void RequireChest(const std::string& id) const;
+
+  std::filesystem::path directory;
+  std::map<std::string, Published> published;
+  std::map<std::string, int> colorCounts;
+};
+
+}  // namespace tarvo

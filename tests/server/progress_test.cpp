@@ -1,0 +1,259 @@
+#include "core/progression/collection.h"
+#include "server/functions/standing.h"
+#include "server_test.h"
+
+namespace tarvo {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tarvocore;
+
+Json LevelUps(const std::vector<std::string>& skillIds) {
+  std::vector<SkillLevelUpRequest> requests;
+  for (const std::string& id : skillIds) {
+    requests.push_back({id, Reward::GetCharacterIdFromSkillReward(id), -999, 0, -999, 999});
+  }
+  return Json::Object({{"RequestList", ToJson(requests)}});
+}
+
+using Characters = ServerTest;
+
+TEST_F(Characters, SkillsLevelAtTheServersPricesAndBadEntriesAreSkipped) {
+  Give(ana, {"GD=30", "vekt_01_sp_01=9"});
+  // The two steps take 40 and 80 gold, and 4 and 8 fragments, 3 of them blank. The third cannot be paid.
+  const auto response = FromJson<SkillLevelUpResponse>(
+      ana.Run("levelUpSkills", LevelUps({"vekt_01_sp_03", "vekt_01_sp_01", "nothing", "doral_01_sp_01",
+                                         "vekt_01_sp_01", "vekt_01_sp_01"})));
+  EXPECT_EQ(response.CurrencySpentTotal, 120);
+  EXPECT_EQ(response.BlankFragmentsUsed, 3);
+  EXPECT_EQ(response.UpdatedSkills.at("vekt_01").at("vekt_01_sp_01").SkillLevel, 3);
+  EXPECT_EQ(response.UpdatedSkills.at("vekt_01").at("vekt_01_sp_03").SkillLevel, 0);
+  EXPECT_EQ(response.UpdatedCharacters.at("vekt_01").CharacterLevel, 2);
+
+  server.Start();
+  EXPECT_EQ(ana.Balance("GD"), 10);
+  EXPECT_EQ(ana.Balance("BF"), 2);
+  EXPECT_EQ(ana.Stored("ActivePlayerLoadout")["SkillLevels"], "[3, 1]"_json);
+}
+
+TEST_F(Characters, ACharacterLevelNeedsFragmentsAndGold) {
+  const Json vekt = R"({"CharacterID": "vekt_01"})"_json;
+  EXPECT_EQ(ana.Run("levelUpCharacter", vekt)["CharacterLevel"], 1);
+  Give(ana, {"vekt_01=50"});
+  EXPECT_EQ(ana.Run("levelUpCharacter", vekt)["CharacterLevel"], 2);
+  EXPECT_EQ(ana.Run("levelUpCharacter", vekt)["CharacterFragments"], 46);
+  EXPECT_EQ(ana.Balance("GD"), 50);
+}
+
+TEST_F(Characters, ALoadoutHoldsOnlyWhatIsOwnedAtItsRealLevels) {
+  const Json before = ana.Stored("ActivePlayerLoadout");
+  const auto save = [&](const char* loadout, const char* choices = "{}") {
+    return ana.Run("setCharacterData", Json::Object({{"ActivePlayerLoadout", Json::Parse(loadout)},
+                                                     {"UserCharacters", Json::Parse(choices)}}));
+  };
+  for (const Json& refused : {
+           save(R"({"MainCharacterID": ""})"),
+           save(R"({"MainCharacterID": "doral_01"})"),
+           save(R"({"MainCharacterID": "vekt_01", "SupportCharacterIDs": ["", "vekt_01"]})"),
+           save(R"({"MainCharacterID": "vekt_01", "MainCharacterSkinID": "vekt_02"})"),
+           save(R"({"MainCharacterID": "vekt_01", "MainCharacterColorIndex": 1})"),
+           save(R"({"MainCharacterID": "mobey_01"})",
+                R"({"vekt_01": {"CachedSkillIds": ["vekt_01_sp_03", ""]}})"),
+           save(R"({"MainCharacterID": "vekt_01"})",
+                R"({"vekt_01": {"CachedSkillIds": ["mobey_01_sp_01", ""]}})"),
+       }) {
+    EXPECT_NE(refused["ValidationError"], "");
+    EXPECT_EQ(refused["ActivePlayerLoadout"], before);
+  }
+  EXPECT_EQ(ana.Stored("ActivePlayerLoadout"), before);
+
+  Give(ana, {"doral_01=15", "doral_02=1"});
+  save(
+      R"({"MainCharacterID": "doral_01", "MainCharacterSkinID": "doral_02", "SupportCharacterIDs": ["vekt_01", ""],
+           "Level": 10, "SupportLevel": [9, 9], "SkillIDs": ["trisk_01_sp_03", "trisk_01_sp_03"], "MaxHealthMultiplier": 50})",
+      R"({"doral_01": {"CachedSkillIds": ["doral_01_sp_02", ""]}})");
+  const Json saved = ana.Stored("ActivePlayerLoadout");
+  const Json expected = R"({"MainCharacterSkinID": "doral_02", "Level": 1, "SupportLevel": [1, 0],
+                            "SkillIDs": ["doral_01_sp_02", ""], "MaxHealthMultiplier": 1})"_json;
+  for (const auto& [key, value] : expected.AsObject())
+    EXPECT_EQ(saved[key], value) << key;
+}
+
+TEST_F(Characters, AGiftIsAnnouncedAndGrantedOnce) {
+  ASSERT_EQ(server.Gift({"Ana", "GD=500", "--title", "Hello", "--message", "For you", "--rarity", "2"}), 0);
+  EXPECT_EQ(ana.Stored("StartupUpdate"), "Hello,For you,2,GD,500");
+  ana.Run("grantGiftItems");
+  ana.Run("grantGiftItems");
+  EXPECT_EQ(ana.Balance("GD"), 600);
+}
+
+TEST_F(Characters, TheTutorialPaysAndRatesOnlyAtFirst) {
+  std::vector<Json> pay;
+  for (const bool won : {false, true, true, true, true}) {
+    pay.push_back(ana.Run("finishTutorialMatch", Json::Object({{"IsWin", won}}))["MatchRewards"]);
+  }
+  EXPECT_EQ(Json(pay), R"(["0", "50", "50", "100", "0"])"_json);
+  EXPECT_EQ(ana.Balance("GD"), 300);
+
+  ana.Run("setStartingMMR", R"({"TurnSpeed": 1, "GemCount": 9000, "CounterGemsCount": 9000})"_json);
+  ana.Run("setStartingMMR", R"({"TurnSpeed": 0, "GemCount": 0, "CounterGemsCount": 0})"_json);
+  EXPECT_EQ(ana.Stored("MMR"), 2200);
+}
+
+/// Starts a minute into a tour event, early in a season, so that nothing rolls over by itself.
+class TimedTest : public ServerTest {
+ protected:
+  using ServerTest::ServerTest;
+
+  void SetUp() override { GoTo("2040-01-02T06:01:00Z"); }
+
+  void GoTo(std::string_view time) {
+    server.AdvanceClock(DateTime::Parse(time).value() - server.Now());
+    ana = NewPlayer("Ana");
+  }
+};
+
+class Tours : public TimedTest {
+ protected:
+  Tours()
+      : TimedTest({.TitleData = {{"WorldTourEvents2", R"([
+      {"Id": "lantern_week", "MilestoneRewardCP": 10, "Rewards": ["milestone", "milestone_friend", "event"]}])"},
+                                 {"EventList", R"([{"Id": "week", "TypeOfEvent": 2, "Data": "lantern_week",
+                         "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}}}) {}
+
+  WorldTourEventInfo Load(const char* function = "getActiveTours") {
+    return FromJson<WorldTourEventInfo>(ana.Run(function));
+  }
+  static const Tour& TourAt(const WorldTourEventInfo& info, int slot) {
+    return *info.TourInfoList->at(slot).Tour;
+  }
+  static Json Naming(const Tour& tour) { return Json::Object({{"TourID", tour.Id}}); }
+
+  WorldTourEventInfo WinStage(const Tour& tour) {
+    EXPECT_EQ(ana.Run("startTourStage", Naming(tour)), Json());
+    return FromJson<WorldTourEventInfo>(ana.Run("finishTourStage", Naming(tour)));
+  }
+
+  Json Refresh(const char* type, const Json& oldId = {}) {
+    return ana.Run("replaceActiveTour", Json::Object({{"OldTourID", oldId}, {"RefreshType", type}}));
+  }
+};
+
+TEST_F(Tours, OnlyAStartedStageCountsAndEveryChestIsGrantedOnce) {
+  const WorldTourEventInfo map = Load();
+  const Tour& tour = TourAt(map, 2);
+  ASSERT_EQ(tour.Stages.size(), 3u);
+  EXPECT_TRUE(ana.IsRefused("finishTourStage", Naming(tour)));
+  EXPECT_EQ(WinStage(tour).CP, 0);
+  EXPECT_TRUE(ana.IsRefused("finishTourStage", Naming(tour)));
+  WinStage(tour);
+  const WorldTourEventInfo finished = WinStage(tour);
+  EXPECT_EQ(finished.CP, 35);
+  EXPECT_EQ(finished.TourInfoList->at(2).CompletedStages, 3);
+  EXPECT_TRUE(ana.Run("startTourStage", Naming(tour)).Contains("error"));
+
+  int gold = ana.Balance("GD");
+  std::vector<WorldTourRewardType> types;
+  for (WorldTourEventInfo info = Load(); info.UnclaimedRewards; info = Load("getNextRewards")) {
+    types.push_back(info.UnclaimedRewards->Type);
+    EXPECT_EQ(info.MoreRewards, types.size() < 4);
+    EXPECT_NE(TourAt(info, 2).Id, tour.Id);
+    for (const Reward& reward : info.UnclaimedRewards->Rewards)
+      gold += reward.RewardId == "GD" ? reward.Amount : 0;
+  }
+  using enum WorldTourRewardType;
+  EXPECT_THAT(types, testing::ElementsAre(WorldTourRewardType::Tour, Milestone, Milestone, Event));
+  EXPECT_EQ(ana.Balance("GD"), gold);
+  const auto characters = FromJson<CharacterMap>(ana.Stored("UserCharacters"));
+  EXPECT_TRUE(characters.at("pelva_01").Unlocked() || characters.at("doral_01").Unlocked());
+  EXPECT_EQ(characters.at("trisk_01").CharacterFragments, 0) << "not offered at this rank";
+}
+
+TEST_F(Tours, ReplacingIsFreeThenPaidThenUnaffordable) {
+  Json id = TourAt(Load(), 0).Id;
+  id = Refresh("Replace", id)["Tour"]["Id"];
+  EXPECT_EQ(ana.Balance("GM"), 100);
+  EXPECT_TRUE(Refresh("Unlock").Contains("Tour"));
+  EXPECT_TRUE(Refresh("Unlock").Contains("error"));
+  EXPECT_TRUE(Refresh("Replace", "gone").Contains("error"));
+  EXPECT_EQ(ana.Balance("GM"), 75);
+
+  for (int count = 0; count < 7; ++count)
+    id = Refresh("Replace", id)["Tour"]["Id"];
+  EXPECT_EQ(Refresh("Replace", id)["error"], "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_FUNDS");
+  EXPECT_EQ(ana.Balance("GM"), 5);
+  EXPECT_EQ(id, TourAt(Load(), 0).Id);
+}
+
+TEST_F(Tours, ADayRefreshesUntouchedToursAndAWeekStartsANewEvent) {
+  const WorldTourEventInfo monday = Load();
+  EXPECT_EQ(monday.NextRefreshDateTime, DateTime::Parse("2040-01-03T06:00:00Z"));
+  WinStage(TourAt(monday, 0));
+  WinStage(TourAt(monday, 1));
+
+  GoTo("2040-01-03T06:00:01Z");
+  EXPECT_TRUE(ana.Run("startTourStage", Naming(*monday.TimeLimitedTour->Tour)).Contains("error"));
+  const WorldTourEventInfo tuesday = Load();
+  EXPECT_EQ(TourAt(tuesday, 1).Id, TourAt(monday, 1).Id);
+  EXPECT_NE(TourAt(tuesday, 2).Id, TourAt(monday, 2).Id);
+  EXPECT_EQ(tuesday.TimeLimitedTour->Tour->EndTime, tuesday.NextRefreshDateTime);
+  EXPECT_EQ(tuesday.CP, 10);
+
+  GoTo("2040-01-09T06:00:01Z");
+  const WorldTourEventInfo nextWeek = Load();
+  EXPECT_EQ(nextWeek.CP, 0);
+  const std::string events = ana.Call("GetTitleData")["Data"]["EventList"].AsString();
+  EXPECT_NE(nextWeek.EventId, monday.EventId);
+  EXPECT_THAT(events,
+              testing::AllOf(testing::HasSubstr(nextWeek.EventId), testing::HasSubstr(monday.EventId)));
+}
+
+class Seasons : public TimedTest {
+ protected:
+  void PlayRanked(const std::vector<int>& pointChanges) {
+    Backend backend = OpenBackend();
+    backend.Storage.Write([&](Sql& sql) {
+      Standing standing(Player(sql, ana.Id, backend.Now()), backend.Title, backend.Now());
+      for (const int change : pointChanges)
+        standing.AddPoints(change);
+      standing.NoteRankedMatch();
+      standing.Save();
+    });
+  }
+
+  bool GameSeesRewards() {
+    const Json season = Json::Parse(ana.Call("GetTitleData")["Data"]["CurrentSeasonData"].AsString());
+    return FromJson<SeasonPlayerData>(ana.Stored("SeasonRewardData"))
+        .HasRewards(FromJson<CurrentSeasonTitleData>(season));
+  }
+
+  SeasonEndResult Collect() { return FromJson<SeasonEndResult>(ana.Run("getSeasonEndResult2")); }
+};
+
+TEST_F(Seasons, EachPlayedTermPaysOnceHoweverLateAndHighRanksReset) {
+  PlayRanked({120});
+  EXPECT_FALSE(GameSeesRewards());
+  EXPECT_FALSE(Collect().ObtainedRewards);
+
+  GoTo("2040-01-20T00:00:00Z");
+  EXPECT_TRUE(GameSeesRewards());
+  PlayRanked(std::vector(6, 9999));  // One rank each.
+  EXPECT_EQ(ana.Run("getPlayerData")["RankPoints"], 1999);
+
+  GoTo("2040-06-01T00:00:01Z");
+  EXPECT_TRUE(GameSeesRewards());
+  EXPECT_EQ(ana.Call("GetPlayerStatistics")["Statistics"],
+            R"([{"StatisticName": "highest_points", "Value": 1999, "Version": 0},
+      {"StatisticName": "rank_gold", "Value": 0, "Version": 0}])"_json);
+  const SeasonEndResult first = Collect();
+  const SeasonEndResult second = Collect();
+  EXPECT_EQ(std::tie(first.RankIndex, first.Points, first.SeasonComplete), std::tuple(1, 120, false));
+  EXPECT_EQ(std::tie(second.RankIndex, second.Points, second.SeasonComplete), std::tuple(7, 1999, true));
+  EXPECT_EQ(ana.Balance("GM"), 100 + 20 + 40);
+  EXPECT_FALSE(GameSeesRewards());
+  EXPECT_FALSE(Collect().ObtainedRewards);
+  EXPECT_EQ(ana.Run("getSeasonEndGachaDefinitions").At(7)["id"], "season_gold");
+}
+
+}  // namespace
+}  // namespace tarvo

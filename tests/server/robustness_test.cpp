@@ -1,0 +1,215 @@
+#include <sys/resource.h>
+
+#include <condition_variable>
+#include <thread>
+
+#include "base/random_source.h"
+#include "server_test.h"
+
+namespace tarvo {
+namespace {
+
+using Robustness = ServerTest;
+
+std::string Script(std::string_view function, std::string_view parameter) {
+  return fmt::format(R"({{"FunctionName": "{}", "FunctionParameter": {}}})", function, parameter);
+}
+
+Json Replacing(const Json& tourId) {
+  return Json::Object({{"OldTourID", tourId}, {"RefreshType", "Replace"}});
+}
+
+TEST_F(Robustness, HostileRequestsGetClearErrorsAndChangeNothing) {
+  ApiClient bea = NewPlayer("Bea");
+  ApiClient nobody(server.Port());
+  ApiClient chatter(server.Port());
+  chatter.Ticket =
+      ana.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}))["Token"].AsString();
+  ApiClient late = NewPlayer("Late");
+  Backend backend = OpenBackend();
+  backend.Storage.Write(
+      [&](Sql& sql) { sql.Run("UPDATE tickets SET expires = 1 WHERE account_id = ?", {late.Id}); });
+  backend.ForgetOldRecords();  // Now, so that the server's own housekeeping finds nothing to change.
+
+  constexpr int SCRIPT_ERROR = -1;
+  constexpr const char* RUN = "ExecuteCloudScript";
+  const std::string avatar = R"({"Data": {"Avatar": "x"}})";
+  const std::tuple<ApiClient*, const char*, std::string, int> cases[] = {
+      {&nobody, "UpdateUserData", avatar, 2001},
+      {&late, "UpdateUserData", avatar, 2001},
+      {&chatter, "UpdateUserData", avatar, 2001},
+      {&nobody, RUN, Script("finishTutorialMatch", R"({"IsWin": true})"), 2001},
+      {&nobody, "LoginWithCustomId",
+       R"({"TitleId": "0000", "CustomId": "a-new-device", "CreateAccount": true})", 1000},
+      {&nobody, "LoginWithUsername", R"({"TitleId": "7A70", "Username": "' OR 1=1 --", "Password": "x"})",
+       1001},
+      {&nobody, "LoginWithEmail", R"({"TitleId": "7A70", "Email": "", "Password": ""})", 1001},
+      {&ana, "GetCombinedInfo", fmt::format(R"({{"PlayFabId": "{}", "UserData": true}})", bea.Id), 2002},
+      {&ana, "GetUserData", R"({"PlayFabId": "'; DROP TABLE accounts; --"})", 1001},
+      {&ana, "GetUserData", R"({"PlayFabId": "../../etc/passwd"})", 1001},
+      {&ana, "../../etc/passwd", "{}", 2005},
+      {&ana, "UpdateUserData", R"({"Data": {"Avatar": "x", "UserCharacters": "{}"}})", 2002},
+      {&ana, "UpdateUserData", R"({"Data": {"FriendRequests": "[]"}})", 2002},
+      {&ana, "UpdateUserData", R"({"Data": {"NumberOfBattlesCompleted": "-1"}})", 1000},
+      {&ana, "UpdateUserData", R"({"Data": {"Avatar": 7}})", 1000},
+      {&ana, "UpdateUserData", R"({"Data": {"Avatar": ")" + std::string(5000, 'x') + "\"}}", 1000},
+      {&ana, "UpdateUserData", R"({"Data": {"Avatar": ")" + std::string(1'000'000, 'x') + "\"}}", 2006},
+      {&ana, "UpdateUserData", R"({"Data": )", 1000},
+      {&ana, "UpdateUserData", "[]", 1000},
+      {&ana, "UpdateUserData", "{\"Data\": {\"Avatar\": \"\xff\xfe\"}}", 1000},
+      {&ana, "GetUserData", "{\"a\":" + std::string(20, '[') + std::string(20, ']') + "}", 1000},
+      {&ana, "GetUserData", std::string(60'000, '['), 1000},
+      {&ana, "GetLeaderboard", R"({"StatisticName": "wins", "MaxResultsCount": -1})", 1000},
+      {&ana, "GetLeaderboard", R"({"StatisticName": "wins", "StartPosition": 1e30})", 1000},
+      {&ana, "StartPurchase", R"({"Items": [{"ItemId": "small_gem_pack", "Quantity": -5}]})", 1000},
+      {&ana, RUN, Script("giveMeGems", "{}"), 2005},
+      {&ana, RUN, Script("levelUpSkills", "7"), 1000},
+      {&ana, RUN, Script("levelUpSkills", R"({"RequestList": "all"})"), SCRIPT_ERROR},
+      {&ana, RUN, Script("updateMaxDamageDone", R"({"MaxDamageDone": -1})"), SCRIPT_ERROR},
+      {&ana, RUN, Script("updateMaxDamageDone", R"({"MaxDamageDone": 99999999999})"), SCRIPT_ERROR},
+      {&ana, RUN, Script("finishTutorialMatch", R"({"IsWin": "yes"})"), SCRIPT_ERROR},
+      {&ana, RUN, Script("replaceActiveTour", R"({"RefreshType": 5})"), SCRIPT_ERROR},
+      {&ana, RUN, Script("finishTourStage", R"({"TourID": ""})"), SCRIPT_ERROR},
+      {&ana, RUN, Script("requestFriend", fmt::format(R"({{"FriendPlayFabId": "{}"}})", ana.Id)),
+       SCRIPT_ERROR},
+  };
+
+  // This number moves whenever any other connection commits a change.
+  Sql observer(server.DataDirectory() / "tarvo.db");
+  const auto version = [&] { return observer.Row("PRAGMA data_version")->Int(0); };
+  const int untouched = version();
+  for (const auto& [client, operation, body, code] : cases) {
+    SCOPED_TRACE(operation + (" " + body.substr(0, 100)));
+    const HttpAnswer answer = client->Post(operation, body);
+    const Json reply = Json::Parse(answer.Body);
+    EXPECT_EQ(reply["Error"].IsNull() ? answer.ErrorCode() : SCRIPT_ERROR, code);
+    EXPECT_NE((code == SCRIPT_ERROR ? reply["Error"] : reply)["Message"].AsString(), "");
+  }
+  EXPECT_EQ(ana.Post("UpdateUserData", avatar, "../x").ErrorCode(), 1000);
+  LoopbackConnection garbage(server.Port());
+  garbage.Write("\x16\x03\x01 no HTTP\r\n\r\n");
+  EXPECT_THAT(garbage.ReadThrough("\r\n"), testing::HasSubstr("400"));
+  EXPECT_EQ(version(), untouched);
+
+  ana.Call("UpdateUserData", Json::Parse(avatar));
+  EXPECT_NE(version(), untouched);
+}
+
+TEST_F(Robustness, StopsCleanlyOnASignalAndWithItsParent) {
+  ChatClient openSocket(server.Port());
+  EXPECT_EQ(server.Stop(), 0);
+  server.Start();
+  server.Process().CloseInput();
+  EXPECT_EQ(server.Process().Wait(), 0);
+}
+
+TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {
+  TestServer server;
+  ApiClient ana(server.Port());
+  ana.LogIn("some-device");
+  const auto limitFileSize = [&](rlim_t bytes) {
+    const rlimit limit{bytes, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(server.Process().Id(), RLIMIT_FSIZE, &limit, nullptr), 0);
+  };
+  const std::string win = Script("finishTutorialMatch", R"({"IsWin": true})");
+
+  limitFileSize(4096);
+  EXPECT_EQ(ana.Post("ExecuteCloudScript", win, "first-win").ErrorCode(), 2000);
+  EXPECT_EQ(ana.Balance("GD"), 100);
+
+  limitFileSize(RLIM_INFINITY);
+  EXPECT_EQ(ana.Post("ExecuteCloudScript", win, "first-win").ErrorCode(), 0);
+  EXPECT_EQ(ana.Balance("GD"), 150);
+}
+
+/// What the spenders and the killer share.
+struct Siege {
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  int Port = 0;
+  int Life = 0;
+  int Answers = 0;
+  bool Over = false;
+};
+
+/// Pays to replace one tour again and again. Each request goes out until it has been answered twice.
+/// Returns the number of payments.
+int Spend(Siege& siege, ApiClient client, Json tourId, int spenderNumber) {
+  int life = -1;
+  const auto send = [&](const std::string& requestId) {
+    while (true) {
+      try {
+        if (life >= 0) return client.Run("replaceActiveTour", Replacing(tourId), requestId);
+      } catch (const ConnectionLost&) {
+        // The server was killed: wait for its next life, below.
+      }
+      std::unique_lock lock(siege.Mutex);
+      siege.Changed.wait(lock, [&] { return siege.Life > life; });
+      life = siege.Life;
+      client.Port = siege.Port;
+    }
+  };
+  for (int sent = 0, paid = 0;; ++sent) {
+    const std::string requestId = fmt::format("spender-{}-{}", spenderNumber, sent);
+    const Json answer = send(requestId);
+    EXPECT_EQ(send(requestId), answer);
+    if (answer.Contains("Tour")) {
+      tourId = answer["Tour"]["Id"];
+      ++paid;
+    } else {
+      EXPECT_EQ(answer["error"], "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_FUNDS") << "an answered change was lost";
+    }
+    const std::scoped_lock lock(siege.Mutex);
+    ++siege.Answers;
+    siege.Changed.notify_all();
+    if (siege.Over) return paid;
+  }
+}
+
+TEST_F(Robustness, EveryAnsweredPaymentSurvivesKillsExactlyOnce) {
+  constexpr int KILLS = 20;
+  constexpr int SLOTS = 3;
+  constexpr int PRICE = 10;
+  ApiClient bea = NewPlayer("Bea");  // Runs out of gems on the way, unlike Ana.
+  Give(ana, {"GM=1000000"});
+  Give(bea, {"GM=305"});
+  const std::array players = {&ana, &bea};
+  const std::array startingGems = {ana.Balance("GM"), bea.Balance("GM")};
+
+  Siege siege{.Port = server.Port()};
+  std::array<std::atomic<int>, 2> payments{};
+  std::vector<std::jthread> spenders;
+  for (const int who : {0, 1}) {
+    const Json tours = players[who]->Run("getActiveTours")["TourInfoList"];
+    for (int slot = 0; slot < SLOTS; ++slot) {
+      spenders.emplace_back([&, who, slot, tourId = tours.At(slot)["Tour"]["Id"]] {
+        ApiClient client(0);
+        client.Ticket = players[who]->Ticket;
+        payments[who] += Spend(siege, std::move(client), tourId, slot);
+      });
+    }
+  }
+
+  SeededRandom random(20);
+  for (int kill = 1; kill <= KILLS; ++kill) {
+    std::unique_lock lock(siege.Mutex);
+    const int moment = siege.Answers + random.Range(1, 40);
+    siege.Changed.wait(lock, [&] { return siege.Answers >= moment; });
+    server.Kill();
+    server.StartOnNewPort();
+    siege.Port = server.Port();
+    siege.Life = kill;
+    siege.Over = kill == KILLS;
+    siege.Changed.notify_all();
+  }
+  spenders.clear();
+
+  for (const int who : {0, 1}) {
+    players[who]->Port = server.Port();
+    EXPECT_EQ(players[who]->Balance("GM"), startingGems[who] - PRICE * (payments[who] - 1));  // One was free.
+  }
+  EXPECT_GE(bea.Balance("GM"), 0);
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,186 @@
+#include "support/api_client.h"
+
+#include <arpa/inet.h>
+#include <fmt/core.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "base/encoding.h"
+#include "base/strings.h"
+#include "core/progression/backend_api.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int PATIENCE_SECONDS = 60;
+constexpr std::string_view END_OF_HEAD = "\r\n\r\n";
+
+// WebSocket framing.
+constexpr unsigned char FINAL_TEXT_FRAME = 0x81;
+constexpr unsigned char CLOSE_FRAME = 0x88;
+constexpr unsigned char MASKED = 0x80;
+constexpr unsigned char LONG_LENGTH = 126;
+
+Json BodyOf(const HttpAnswer& answer) {
+  if (answer.Status != 200)
+    throw std::runtime_error(fmt::format("status {}: {}", answer.Status, answer.Body));
+  return Json::Parse(answer.Body);
+}
+
+}  // namespace
+
+LoopbackConnection::LoopbackConnection(int port)
+    : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  const timeval patience{.tv_sec = PATIENCE_SECONDS};
+  setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
+  if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(descriptor);
+    throw ConnectionLost("cannot connect");
+  }
+}
+
+LoopbackConnection::~LoopbackConnection() {
+  close(descriptor);
+}
+
+void LoopbackConnection::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (count <= 0) throw ConnectionLost("cannot send");
+    bytes.remove_prefix(count);
+  }
+}
+
+bool LoopbackConnection::HasNews() const {
+  pollfd watch{.fd = descriptor, .events = POLLIN};
+  return poll(&watch, 1, 0) > 0;
+}
+
+std::string LoopbackConnection::Read(std::size_t count) {
+  while (unread.size() < count)
+    Fill();
+  std::string bytes = unread.substr(0, count);
+  unread.erase(0, count);
+  return bytes;
+}
+
+std::string LoopbackConnection::ReadThrough(std::string_view end) {
+  while (!ContainsText(unread, end))
+    Fill();
+  return Read(unread.find(end) + end.size());
+}
+
+void LoopbackConnection::Fill() {
+  char bytes[16 * 1024];
+  const ssize_t count = recv(descriptor, bytes, sizeof bytes, 0);
+  if (count <= 0) throw ConnectionLost("no answer");
+  unread.append(bytes, count);
+}
+
+HttpAnswer ApiClient::Get(std::string_view target) {
+  return Exchange(fmt::format("GET {} HTTP/1.1\r\nHost: localhost\r\n\r\n", target));
+}
+
+HttpAnswer ApiClient::Post(std::string_view operation, std::string_view body, std::string requestId) {
+  if (requestId.empty()) requestId = ToHex(SecureRandomBytes(8));
+  return Exchange(fmt::format(
+      "POST /v1/{} HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer {}\r\nX-Request-Id: {}\r\n"
+      "Content-Length: {}\r\n\r\n{}",
+      operation, Ticket, requestId, body.size(), body));
+}
+
+Json ApiClient::Call(std::string_view operation, const Json& body) {
+  return BodyOf(Post(operation, body.Dump()));
+}
+
+Json ApiClient::Run(std::string_view function, const Json& parameter, std::string requestId) {
+  const Json reply = Execute(function, parameter, std::move(requestId));
+  if (!reply["Error"].IsNull()) throw std::runtime_error(reply.Dump());
+  return reply["FunctionResult"];
+}
+
+bool ApiClient::IsRefused(std::string_view function, const Json& parameter) {
+  return !Execute(function, parameter, "")["Error"].IsNull();
+}
+
+int ApiClient::LogInBy(std::string_view operation, Json body, std::string requestId) {
+  body.Set("TitleId", tarvocore::TITLE_ID);
+  const HttpAnswer answer = Post(operation, body.Dump(), std::move(requestId));
+  if (answer.Status == 200) {
+    const auto login = FromJson<tarvocore::LoginResult>(BodyOf(answer));
+    Id = login.PlayFabId;
+    Ticket = login.SessionTicket;
+    ContentKey = login.ContentKey;
+  }
+  return answer.ErrorCode();
+}
+
+void ApiClient::LogIn(const std::string& deviceId) {
+  const int error =
+      LogInBy("LoginWithCustomId", Json::Object({{"CustomId", deviceId}, {"CreateAccount", true}}));
+  if (error != 0) throw std::runtime_error(fmt::format("the log-in failed with {}", error));
+}
+
+int ApiClient::Balance(std::string_view currency) {
+  return Call("GetCombinedInfo", Json::Object({{"VirtualCurrencies", true}}))["VirtualCurrencies"]
+      .At(currency)
+      .AsInt();
+}
+
+Json ApiClient::Stored(std::string_view key) {
+  const Json info = Call("GetCombinedInfo", Json::Object({{"UserData", true}, {"UserReadOnlyData", true}}));
+  const Json& value = info[info["UserData"].Contains(key) ? "UserData" : "UserReadOnlyData"][key]["Value"];
+  return value.IsNull() ? value : Json::TryParse(value.AsString()).value_or(value);
+}
+
+HttpAnswer ApiClient::Exchange(const std::string& request) {
+  // The connection is kept only after a whole exchange, and news on an idle one means that it has closed.
+  std::unique_ptr<LoopbackConnection> link = std::move(connection);
+  if (!link || link->HasNews()) link = std::make_unique<LoopbackConnection>(Port);
+  link->Write(request);
+
+  constexpr std::string_view LENGTH_FIELD = "Content-Length: ";
+  const std::string head = link->ReadThrough(END_OF_HEAD);
+  const std::size_t length = std::stoul(head.substr(head.find(LENGTH_FIELD) + LENGTH_FIELD.size()));
+  HttpAnswer answer{std::stoi(head.substr(head.find(' '))), link->Read(length)};
+  if (!ContainsText(head, "Connection: close")) connection = std::move(link);
+  return answer;
+}
+
+Json ApiClient::Execute(std::string_view function, const Json& parameter, std::string requestId) {
+  const Json body = Json::Object({{"FunctionName", function}, {"FunctionParameter", parameter}});
+  return BodyOf(Post("ExecuteCloudScript", body.Dump(), std::move(requestId)));
+}
+
+ChatClient::ChatClient(int port) : connection(port) {
+  connection.Write(
+      fmt::format("GET /chat HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: {}\r\n\r\n",
+                  ToBase64(SecureRandomBytes(16))));
+  if (!connection.ReadThrough(END_OF_HEAD).starts_with("HTTP/1.1 101")) throw ConnectionLost("no upgrade");
+}
+
+void ChatClient::Send(const Json& message) {
+  const std::string text = message.Dump();
+  std::string frame(1, static_cast<char>(FINAL_TEXT_FRAME));
+  frame += static_cast<char>(MASKED | std::min<std::size_t>(text.size(), LONG_LENGTH));
+  if (text.size() >= LONG_LENGTH)
+    frame += {static_cast<char>(text.size() >> 8), static_cast<char>(text.size())};
+  frame.append(4, '\0');  // A mask that changes nothing.
+  connection.Write(frame + text);
+}
+
+Json ChatClient::Receive() {
+  const auto nextByte = [this] { return static_cast<unsigned char>(connection.Read(1)[0]); };
+  if (nextByte() == CLOSE_FRAME) return {};
+  std::size_t length = nextByte();
+  if (length == LONG_LENGTH) {
+    length = nextByte() << 8;
+    length += nextByte();
+  }
+  return Json::Parse(connection.Read(length));
+}
+
+}  // namespace tarvo

@@ -1,0 +1,98 @@
+#pragma once
+
+// Blocking clients of the server's interface, free of the game's own, so that a test can send anything.
+
+#include <memory>
+#include <stdexcept>
+
+#include "base/json.h"
+
+namespace tarvo {
+
+/// The server could not be reached, hung up, or stayed silent.
+class ConnectionLost : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// A TCP connection to a loopback port. Every call throws `ConnectionLost`.
+class LoopbackConnection {
+ public:
+  explicit LoopbackConnection(int port);
+  LoopbackConnection(const LoopbackConnection&) = delete;
+  LoopbackConnection& operator=(const LoopbackConnection&) = delete;
+  ~LoopbackConnection();
+
+  void Write(std::string_view bytes);
+  /// Whether bytes, or the end of the connection, have arrived.
+  bool HasNews() const;
+  std::string Read(std::size_t count);
+  /// Up to and including `end`.
+  std::string ReadThrough(std::string_view end);
+
+ private:
+  void Fill();
+
+  int descriptor;
+  std::string unread;
+};
+
+struct HttpAnswer {
+  int Status = 0;
+  std::string Body;
+
+  /// The code of a backend error; 0 for a success.
+  int ErrorCode() const { return Status == 200 ? 0 : Json::Parse(Body).At("Code").AsInt(); }
+};
+
+/// One player's view of the HTTP interface, over one connection that is made again when needed.
+class ApiClient {
+ public:
+  explicit ApiClient(int port) : Port(port) {}
+
+  HttpAnswer Get(std::string_view target);
+  /// Sends the body as it is, under a new request id unless one is given.
+  HttpAnswer Post(std::string_view operation, std::string_view body, std::string requestId = "");
+
+  /// The answer of an operation. Throws on an error.
+  Json Call(std::string_view operation, const Json& body = Json::Object());
+  /// The result of a cloud function. Throws on an error or a script error.
+  Json Run(std::string_view function, const Json& parameter = {}, std::string requestId = "");
+  /// Whether a cloud function answers with a script error.
+  bool IsRefused(std::string_view function, const Json& parameter = {});
+
+  /// Runs a log-in operation, adding the title id, and keeps the session. Returns the error code, or 0.
+  int LogInBy(std::string_view operation, Json body, std::string requestId = "");
+  /// Logs in by device id, making the account. Throws on an error.
+  void LogIn(const std::string& deviceId);
+
+  int Balance(std::string_view currency);
+  /// A value of the player's user data or read-only data, read as JSON; null when it is absent.
+  Json Stored(std::string_view key);
+
+  int Port;
+  std::string Id;
+  std::string Ticket;
+  std::string ContentKey;
+
+ private:
+  HttpAnswer Exchange(const std::string& request);
+  Json Execute(std::string_view function, const Json& parameter, std::string requestId);
+
+  std::unique_ptr<LoopbackConnection> connection;
+};
+
+/// One device on the chat socket.
+class ChatClient {
+ public:
+  explicit ChatClient(int port);
+
+  void Send(const Json& message);
+  /// The next message; null once the server has closed the socket.
+  Json Receive();
+
+ private:
+  LoopbackConnection connection;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,83 @@
+#include "support/test_server.h"
+
+#include <fmt/core.h>
+
+#include "base/strings.h"
+#include "base/system_clock.h"
+#include "core/progression/backend_api.h"
+#include "support/title_data.h"
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double START_PATIENCE_SECONDS = 60;
+
+}  // namespace
+
+TestServer::TestServer(TestServerOptions serverOptions) : options(std::move(serverOptions)) {
+  WriteTitleData();
+  Start();
+}
+
+std::string TestServer::Url() const {
+  return fmt::format("http://127.0.0.1:{}", port);
+}
+
+std::string TestServer::Log() const {
+  return ReadFile(folder.Path() / "server.log").value_or("");
+}
+
+void TestServer::Start() {
+  std::vector<std::string> arguments = {"--port", std::to_string(port), "--clock-offset",
+                                        std::to_string(clockOffset.count())};
+  if (options.Private) arguments.push_back("--private");
+  if (!options.Content.empty()) arguments.insert(arguments.end(), {"--content", options.Content});
+  process.reset();
+  process = Launch(std::move(arguments));
+
+  const std::string line = process->ReadLine(START_PATIENCE_SECONDS).value_or("");
+  if (!line.starts_with(tarvocore::SERVER_LISTENING_PREFIX)) {
+    throw std::runtime_error("The server did not start: " + Log());
+  }
+  port = ParseInt(line.substr(line.rfind(':') + 1)).value();
+}
+
+void TestServer::StartOnNewPort() {
+  port = 0;
+  Start();
+}
+
+void TestServer::AdvanceClock(TimeSpan span) {
+  clockOffset += std::chrono::ceil<std::chrono::seconds>(span);
+  Start();
+}
+
+DateTime TestServer::Now() const {
+  return SystemClock().UtcNow() + clockOffset;
+}
+
+int TestServer::Gift(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {"gift"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return Launch(std::move(command))->Wait();
+}
+
+void TestServer::WriteTitleData() const {
+  fs::copy(AssetSources() / "title_data", TitleDataDirectory(), fs::copy_options::recursive);
+  for (const auto& [key, change] : options.TitleData) {
+    const fs::path file = TitleDataDirectory() / (key + ".json");
+    fs::remove(file);
+    if (const auto value = ChangedTitleData(key, change))
+      WriteFileAtomically(file, value->Dump(), {.Durable = false});
+  }
+}
+
+std::unique_ptr<ChildProcess> TestServer::Launch(std::vector<std::string> arguments) const {
+  arguments.insert(arguments.begin(), {"--data", DataDirectory(), "--title-data", TitleDataDirectory()});
+  return std::make_unique<ChildProcess>(ProgramDirectory() / "tarvo-server", arguments,
+                                        folder.Path() / "server.log");
+}
+
+}  // namespace tarvo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "base/child_process.h"
+#include "base/date_time.h"
+#include "base/files.h"
+
+namespace tarvo {
+
+struct TestServerOptions {
+  /// Changes to the real title data, as for `BattleDataWith`. The server's own tables are "server/NAME".
+  std::map<std::string, std::string> TitleData;
+  /// By default the built packages.
+  std::filesystem::path Content;
+  /// Whether it runs as a game's private server, which accepts the games sign-in.
+  bool Private = true;
+};
+
+/// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.
+class TestServer {
+ public:
+  /// Throws, with the server's log, when it does not come up.
+  explicit TestServer(TestServerOptions options = {});
+
+  int Port() const { return port; }
+  std::string Url() const;
+  std::filesystem::path DataDirectory() const { return folder.Path() / "data"; }
+  std::filesystem::path TitleDataDirectory() const { return folder.Path() / "title_data"; }
+  /// All that it has written to standard error.
+  std::string Log() const;
+  ChildProcess& Process() { return *process; }
+
+  /// Returns its exit code.
+  int Stop() { return process->Stop(); }
+  void Kill() { process->Kill(); }
+  /// Brings it back, with the data that it had, on the same port or on a free one.
+  void Start();
+  void StartOnNewPort();
+  /// Restarts it with its clock moved on.
+  void AdvanceClock(TimeSpan span);
+  /// Its clock.
+  DateTime Now() const;
+
+  /// Runs `tarvo-server gift` with these arguments, such as {playerId, "GD=500"}, and returns its exit code.
+  int Gift(const std::vector<std::string>& arguments);
+
+ private:
+  void WriteTitleData() const;
+  std::unique_ptr<ChildProcess> Launch(std::vector<std::string> arguments) const;
+
+  TestServerOptions options;
+  TemporaryDirectory folder;
+  std::chrono::seconds clockOffset{};
+  int port = 0;
+  std::unique_ptr<ChildProcess> process;
+};
+
+}  // namespace tarvo
