@@ -87,6 +87,19 @@ TEST_F(Characters, AGiftIsAnnouncedAndGrantedOnce) {
   EXPECT_EQ(ana.Balance("GD"), 600);
 }
 
+TEST(Gifts, AreRefusedWhenTheyCouldNotBeGranted) {
+  TestServer server;
+  ApiClient ana(server.Port());
+  ana.LogIn("some-device");
+  const std::vector<std::string> cases[] = {
+      {"nobody", "GD=5"},      {ana.Id, "GD=-5"},         {ana.Id, "GD"},
+      {ana.Id, "dragon_01=1"}, {ana.Id, "vekt_01_col=9"}, {ana.Id, "GD=5", "--title", "Hi, you"}};
+  for (const auto& arguments : cases)
+    EXPECT_NE(server.Gift(arguments), 0) << arguments.back();
+  EXPECT_EQ(server.Gift({ana.Id, "GD=5"}), 0);
+  EXPECT_NE(server.Gift({ana.Id, "GM=5"}), 0) << "it would replace the first";
+}
+
 TEST_F(Characters, TheTutorialPaysAndRatesOnlyAtFirst) {
   std::vector<Json> pay;
   for (const bool won : {false, true, true, true, true}) {

@@ -44,6 +44,7 @@ void Database::Write(const Work& work) {
   }
   const std::shared_ptr<Batch> batch = openBatch;
   const std::exception_ptr failure = RunIsolated(work);
+  batch->HasChanges |= !failure;
 
   // The last writer in the queue flushes for all. A refusal waits too: it may rest on an unflushed change.
   if (batch->Failure || waitingWriters == 0 || ++batch->Size == MAX_BATCH_SIZE) {
@@ -90,7 +91,7 @@ std::exception_ptr Database::RunIsolated(const Work& work) {
 void Database::SettleBatch() {
   const std::shared_ptr<Batch> batch = std::move(openBatch);
   try {
-    if (!batch->Failure) {
+    if (batch->HasChanges && !batch->Failure) {
       writer.Run("COMMIT");
     }
   } catch (const StorageError&) {

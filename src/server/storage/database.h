@@ -32,6 +32,8 @@ class Database {
   /// The writes that the next flush makes durable.
   struct Batch {
     int Size = 0;
+    /// False while all were refused, which leaves nothing to flush.
+    bool HasChanges = false;
     bool Settled = false;
     std::exception_ptr Failure;
   };
