@@ -1,6 +1,7 @@
 // The characters and arenas, as the engine loads, animates and draws them.
 
 #include "engine/anim/animator.h"
+#include "engine/anim/clip.h"
 #include "engine/assets/resources.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite.h"
@@ -133,6 +134,17 @@ TEST_F(CastTest, EveryAnimationSetComesBackToRestAfterAMove) {
   }
 }
 
+TEST_F(CastTest, EveryCharacterKeepsTheTimeThatTheEventsAreSetTo) {
+  const std::pair<const char*, float> lengths[] = {
+      {"Skill_1", 1.3f}, {"Skill_2", 1.3f}, {"Skill_3", 1.3f}, {"Super_1", 2}, {"Victory", 1.6f}};
+  for (const Member& member : Cast()) {
+    for (const auto& [clip, seconds] : lengths) {
+      const std::string name = fmt::format("packages/{0}_anims/{0}_{1}", member.Id, clip);
+      EXPECT_FLOAT_EQ(Resources::Require<Clip>(name)->Length(), seconds) << name;
+    }
+  }
+}
+
 TEST_F(CastTest, Sheet) {
   SpawnSheetCamera(10);
   float x = 0.9f;
@@ -154,14 +166,14 @@ TEST_F(CastTest, ActionStrips) {
       {"Get_Hit_2_In", {0, 0.15f, 0.37f, 0.65f, 0.8f, 1}},
       {"Super_1", {0, 0.18f, 0.38f, 0.57f, 0.66f, 0.85f}},
       {"Victory", {0, 0.14f, 0.3f, 0.5f, 0.7f, 1}}};
-  SpawnSheetCamera(12);
+  SpawnSheetCamera(13);
   for (const Member& member : Cast()) {
     std::vector<Node*> frames;
-    float y = 9.2f;
+    float y = 10;
     for (const auto& [clip, shares] : strips) {
       for (int frame = 0; frame < 6; ++frame)
-        frames.push_back(&Pose(member.Id, member.Id, clip, shares[frame], {1.2f + 2.9f * frame, y}));
-      y -= 3;
+        frames.push_back(&Pose(member.Id, member.Id, clip, shares[frame], {1.2f + 3.05f * frame, y}));
+      y -= 3.25f;
     }
     Screenshot("cast_" + member.Id);
     for (Node* frame : frames)

@@ -178,10 +178,10 @@ glm::mat4 PartReader::OriginOf(const Entry& part) const {
 }
 
 Surface PartReader::ReadOnce(const Entry& part) const {
-  Surface rigid;
   if (part["marks"]) {
-    rigid = ReadMarks(part);
+    return ReadMarks(part);
   }
+  Surface rigid;
   for (const Entry& solid : part["solids"].Children()) {
     rigid.Append(ReadSolid(solid, ReadFinish(part)), ReadPlacement(part));
   }
@@ -292,6 +292,13 @@ Surface PartReader::ReadMarks(const Entry& part) const {
     Project(drawing, blob, lift);
     all.Append(drawing);
     lift += LIFT_PER_MARK;
+  }
+  for (SurfaceVertex& vertex : all.Vertices) {
+    if (part["joint"]) {
+      vertex.Joints[0] = JointOf(part);
+    } else {
+      blob.Weigh(vertex);
+    }
   }
   return all;
 }
