@@ -14,6 +14,8 @@ class WebSocket;
 /// Hears a `ChatConnection`, from inside its `Service`. It may drop the client there.
 class ChatListener {
  public:
+  virtual ~ChatListener() = default;
+
   virtual void OnConnected() {}
   /// The connection failed or was lost. Nothing follows it.
   virtual void OnDisconnected() {}
@@ -23,9 +25,6 @@ class ChatListener {
   virtual void OnPrivateMessage(const std::string& /*sender*/, const std::string& /*message*/,
                                 const std::string& /*channelName*/) {}
   virtual void OnStatusUpdate(const std::string& /*user*/, int /*status*/) {}
-
- protected:
-  ~ChatListener() = default;
 };
 
 /// One connection to the chat (docs/api.md), from its construction until it is lost or dropped. Users are

@@ -45,6 +45,10 @@ void AttributionService::Start() {
   EventFile::Append(ATTRIBUTION, "start", LaunchSettings::Current().AppId);
 }
 
+void AttributionService::RequestConversionData(std::string_view receiver) {
+  EventFile::Append(ATTRIBUTION, "conversion", receiver);
+}
+
 void AttributionService::TrackEvent(std::string_view name, const EventAttributes& values) {
   EventFile::Append(ATTRIBUTION, "event", name, values);
 }

@@ -27,6 +27,8 @@ class AttributionService {
  public:
   /// With the app id of the `LaunchSettings`. The keys there are secrets and are not written.
   static void Start();
+  /// No campaign brought this install, so the receiver hears nothing.
+  static void RequestConversionData(std::string_view receiver);
   static void TrackEvent(std::string_view name, const EventAttributes& values = {});
 };
 

@@ -21,6 +21,7 @@ int UserAcquisitionManager::ReEngageNumDays() {
 
 void UserAcquisitionManager::AppsFlyerStart() {
   AttributionService::Start();
+  AttributionService::RequestConversionData("StartUp");
 }
 
 void UserAcquisitionManager::FacebookStart() {

@@ -14,7 +14,7 @@ constexpr std::string_view NO_USERNAME = "[no username]";
 
 std::string PlayFabUserData::GuestName(std::string_view playerId) {
   std::uint32_t hash = 0;
-  for (const unsigned char letter : std::string("Tarvo").append(playerId))
+  for (const unsigned char letter : "Tarvo" + std::string(playerId))
     hash = hash * 31 + letter;
   const bool isNegative = static_cast<std::int32_t>(hash) < 0;
   return "Guest" + std::to_string(static_cast<std::int32_t>(isNegative ? -hash : hash));

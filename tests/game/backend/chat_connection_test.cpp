@@ -1,0 +1,107 @@
+#include "services/chat_connection.h"
+
+#include <fmt/core.h>
+
+#include "game/social/chat/photon_controller.h"
+#include "services/launch_settings.h"
+#include "support/api_client.h"
+#include "support/backend_test.h"
+
+namespace tarvo {
+namespace {
+
+using testing::ElementsAre;
+
+/// A connection that is serviced every frame, and what it has heard.
+class Chatter final : public ChatListener, public Tracked {
+ public:
+  Chatter(std::string id, const std::string& token) : Id(std::move(id)) {
+    Connection.emplace(*this, Id, token);
+    Engine::On(Phase::Answers).Subscribe(this, [this] {
+      if (Connection) Connection->Service();
+    });
+  }
+
+  std::string Id;
+  std::optional<ChatConnection> Connection;
+  std::vector<std::string> Heard;
+
+ private:
+  void OnConnected() override { Heard.push_back("connected"); }
+  void OnDisconnected() override { Heard.push_back("disconnected"); }
+  void OnStatusUpdate(const std::string& user, int status) override {
+    Heard.push_back(fmt::format("{} is {}", user, status));
+  }
+  void OnPrivateMessage(const std::string& sender, const std::string& message, const std::string&) override {
+    Heard.push_back(sender + ": " + message);
+    if (message == "leave" && sender != Id) Connection.reset();
+  }
+};
+
+class Chat : public BackendTest {
+ protected:
+  std::unique_ptr<Chatter> Join(const std::string& deviceId) {
+    ApiClient player(server.Port());
+    player.LogIn(deviceId);
+    const Json answer = player.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}));
+    auto chatter = std::make_unique<Chatter>(player.Id, answer["Token"].AsString());
+    EXPECT_FALSE(chatter->Connection->SetOnlineStatus(ChatConnection::STATUS_ONLINE));
+    EXPECT_THAT(Hear(*chatter, 1), ElementsAre("connected"));
+    return chatter;
+  }
+
+  std::vector<std::string> Hear(Chatter& chatter, std::size_t count) {
+    const auto expected = Engine::ExpectAnswer();
+    WaitUntil([&] { return chatter.Heard.size() >= count; }, "the chat");
+    return std::exchange(chatter.Heard, {});
+  }
+};
+
+TEST_F(Chat, CarriesMessagesAndPresence) {
+  const auto ana = Join("the-device-of-ana");
+  const auto ben = Join("the-device-of-ben");
+  ana->Connection->AddFriends({ben->Id});
+  EXPECT_THAT(Hear(*ana, 1), ElementsAre(ben->Id + " is 0"));
+  ben->Connection->SetOnlineStatus(ChatConnection::STATUS_ONLINE);
+  EXPECT_THAT(Hear(*ana, 1), ElementsAre(ben->Id + " is 2"));
+
+  ben->Connection->SendPrivateMessage(ana->Id, "\\challenge \"¡ya!\"");
+  EXPECT_THAT(Hear(*ana, 1), ElementsAre(ben->Id + ": \\challenge \"¡ya!\""));
+  EXPECT_THAT(Hear(*ben, 1), ElementsAre(ben->Id + ": \\challenge \"¡ya!\""));
+
+  // Ben drops his connection inside its callback, with another message behind that one.
+  ana->Connection->SendPrivateMessage(ben->Id, "leave");
+  ana->Connection->SendPrivateMessage(ben->Id, "unheard");
+  EXPECT_THAT(Hear(*ana, 3), testing::Contains(ben->Id + " is 0"));
+  EXPECT_THAT(ben->Heard, ElementsAre(ana->Id + ": leave"));
+}
+
+TEST_F(Chat, EveryFailureIsReportedOnce) {
+  const auto lost = Join("the-device-of-ana");
+  Chatter impostor(lost->Id, "a-guessed-token");
+  EXPECT_THAT(Hear(impostor, 1), ElementsAre("disconnected"));
+
+  server.Kill();
+  EXPECT_THAT(Hear(*lost, 1), ElementsAre("disconnected"));
+  for (const std::string& url : {server.Url(), std::string("no address")}) {
+    LaunchSettings::Current().ServerUrl = url;
+    Chatter late(lost->Id, "token");
+    WaitUntil([&] { return !late.Heard.empty(); });
+    RunSeconds(5);
+    EXPECT_THAT(late.Heard, ElementsAre("disconnected"));
+  }
+  EXPECT_TRUE(lost->Heard.empty());
+}
+
+TEST_F(Chat, TheGameReconnectsAfterTheServerRestarts) {
+  const auto canChat = [] { return PhotonController::instance()->CanChat(); };
+  LogIn();
+  WaitUntil(canChat, "the chat");
+  server.Kill();
+  WaitUntil([&] { return !canChat(); }, "the loss");
+  server.Start();
+  WaitUntil(canChat, "the chat to return");
+}
+
+}  // namespace
+}  // namespace tarvo
