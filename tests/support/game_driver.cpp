@@ -116,8 +116,9 @@ GameDriver::~GameDriver() {
 
 void GameDriver::StartEngine() {
   const bool draws = options.Graphics || (options.Content && ShotsFolder());
+  const GraphicsMode drawingMode = options.InWindow ? GraphicsMode::Window : GraphicsMode::Offscreen;
   engine.emplace(EngineOptions{
-      .Graphics = draws ? GraphicsMode::Offscreen : GraphicsMode::None,
+      .Graphics = draws ? drawingMode : GraphicsMode::None,
       .ScreenSize = options.ScreenSize,
       .ProfileFolder = options.ProfileFolder.empty() ? temporaryProfile.Path() : options.ProfileFolder,
       .ContentFolder = options.Content ? Engine::DefaultContentFolder() : std::filesystem::path(),
@@ -136,6 +137,7 @@ void GameDriver::RestartEngine() {
 void GameDriver::RunFrame() {
   KeepRealSpeed(*engine);
   clock.Advance(FrameSeconds());
+  if (options.InWindow) engine->PollWindow();
   engine->RunFrame();
 }
 

@@ -24,6 +24,8 @@ struct DriverOptions {
   /// Opens a GL context that needs no display. Frames are drawn only for screenshots. Under `./dev shots`
   /// every driver with content has one.
   bool Graphics = false;
+  /// With `Graphics`: a window on the display instead, which takes real input.
+  bool InWindow = false;
   IVec2 ScreenSize{540, 960};
   /// Empty for a new, temporary one.
   std::filesystem::path ProfileFolder = {};

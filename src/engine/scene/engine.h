@@ -66,6 +66,8 @@ class Engine {
   /// Runs frames at the target rate until `Quit`.
   void Run();
   void RunFrame();
+  /// Takes in what happened to the window; `Run` does this before each frame.
+  void PollWindow();
   /// Ends `Run` after this frame. The quit hooks run when the engine is destroyed.
   static void Quit();
   static bool IsQuitting();
@@ -109,7 +111,6 @@ class Engine {
   void Start();
   void Shutdown();
   void RunPhase(Phase phase);
-  void PollWindow();
   void Draw();
 
   EngineOptions options;

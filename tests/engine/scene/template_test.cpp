@@ -43,6 +43,10 @@ class Limb : public Component, public NodeBuilder {
 const RegisterComponent<Gadget> GADGET("Gadget");
 const RegisterComponent<Limb> LIMB("Limb");
 
+class FancyGadget : public Gadget {};
+const RegisterComponent<FancyGadget> FANCY_GADGET("FancyGadget");
+const RegisterStandIn ALL_GIZMOS("Gizmo", "FancyGadget");
+
 using TemplateTest = EngineTest;
 
 TEST_F(TemplateTest, APartIsOverlaidByStylesAndThenByItsUser) {
@@ -110,6 +114,17 @@ TEST_F(TemplateTest, PlainDataMayNameATemplateWhichLastsAsLongAsItsPackage) {
   RunFrames();
   EXPECT_FALSE(top);
   EXPECT_EQ(instance.Size, 4);
+}
+
+TEST_F(TemplateTest, SlotsReachIntoPartsAndSubclassesKeepInheritedFields) {
+  MountTemplates({{"inner", R"({"slots": {"size": "Gadget.size"}, "Gadget": {"size": 1}})"},
+                  {"outer", R"({"slots": {"both": ["Gadget.size", "Inner:size"]}, "Gadget": {},
+                                "children": [{"name": "Inner", "use": "inner"}]})"}});
+  Node& root = Spawn(R"({"use": "outer", "both": 7, "Gadget": {"as": "FancyGadget"}})");
+  EXPECT_EQ(Handle<FancyGadget>(root.Get<FancyGadget>())->Size, 7);
+  EXPECT_EQ(root.Find("Inner")->Get<Gadget>()->Size, 7);
+  EXPECT_NE(Spawn(R"({"Gizmo": {}})").Get<FancyGadget>(), nullptr);
+  EXPECT_THROW(Spawn(R"({"use": "inner", "both": 7})"), TemplateError);
 }
 
 TEST_F(TemplateTest, AuthoredListenersAreSwitchedApartFromSubscribers) {
