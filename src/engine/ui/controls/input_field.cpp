@@ -18,6 +18,10 @@ constexpr float BLINK_SECONDS = 1;
 /// Holds for a field with no limit of its own, whatever is on the clipboard.
 constexpr int MOST_CHARACTERS = 2000;
 
+bool WasDownInThisFrame(Key key) {
+  return Input::IsHeld(key) || Input::WasReleased(key);
+}
+
 }  // namespace
 
 InputField::InputField() {
@@ -109,7 +113,7 @@ void InputField::Edit() {
     if (isAllSelected) return Replace(0, Length(), typed);
     Replace(std::max(0, caretPosition - before), std::min(Length(), caretPosition + after), typed);
   };
-  const bool isCommand = Input::IsHeld(Key::LeftControl) || Input::IsHeld(Key::RightControl);
+  const bool isCommand = WasDownInThisFrame(Key::LeftControl) || WasDownInThisFrame(Key::RightControl);
   if (!Input::TypedText().empty()) replaceAroundCaret(0, 0, Input::TypedText());
   if (isCommand && Input::WasTyped(Key::V)) replaceAroundCaret(0, 0, Clipboard::Text());
   if (isCommand && Input::WasTyped(Key::A)) isAllSelected = true;
