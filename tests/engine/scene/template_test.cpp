@@ -45,7 +45,7 @@ const RegisterComponent<Limb> LIMB("Limb");
 
 class FancyGadget : public Gadget {};
 const RegisterComponent<FancyGadget> FANCY_GADGET("FancyGadget");
-const RegisterStandIn ALL_GIZMOS("Gizmo", "FancyGadget");
+const RegisterStandIn ALL_TRINKETS("Trinket", "FancyGadget");
 
 using TemplateTest = EngineTest;
 
@@ -123,7 +123,7 @@ TEST_F(TemplateTest, SlotsReachIntoPartsAndSubclassesKeepInheritedFields) {
   Node& root = Spawn(R"({"use": "outer", "both": 7, "Gadget": {"as": "FancyGadget"}})");
   EXPECT_EQ(Handle<FancyGadget>(root.Get<FancyGadget>())->Size, 7);
   EXPECT_EQ(root.Find("Inner")->Get<Gadget>()->Size, 7);
-  EXPECT_NE(Spawn(R"({"Gizmo": {}})").Get<FancyGadget>(), nullptr);
+  EXPECT_NE(Spawn(R"({"Trinket": {}})").Get<FancyGadget>(), nullptr);
   EXPECT_THROW(Spawn(R"({"use": "inner", "both": 7})"), TemplateError);
 }
 
