@@ -25,23 +25,26 @@ constexpr int FEW_ACCOUNTS = 1'000;
 constexpr int MANY_ACCOUNTS = 100'000;
 constexpr int ACCOUNTS_PER_TRANSACTION = 1'000;
 constexpr int MAX_WINS = 300;
+constexpr double WARM_UP_SECONDS = 2;
 constexpr double SECONDS_EACH = 4;
 
 /// Steps a second of `threads` threads. Each calls `makeStep` with its number, and then repeats the step.
 template <class MakeStep>
 double Rate(int threads, MakeStep makeStep) {
   std::atomic<std::int64_t> steps = 0;
-  const double start = WallSeconds();
+  const double start = WallSeconds() + WARM_UP_SECONDS;
   std::vector<std::future<void>> runs;
   for (int number = 0; number < threads; ++number) {
     runs.push_back(std::async(std::launch::async, [&, number] {
-      for (auto step = makeStep(number); WallSeconds() < start + SECONDS_EACH; ++steps)
+      for (auto step = makeStep(number); WallSeconds() < start + SECONDS_EACH;) {
         step();
+        steps += WallSeconds() >= start;
+      }
     }));
   }
   for (auto& run : runs)
     run.get();
-  return static_cast<double>(steps) / (WallSeconds() - start);
+  return static_cast<double>(steps) / SECONDS_EACH;
 }
 
 std::string DeviceId(int number) {

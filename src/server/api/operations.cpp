@@ -7,8 +7,6 @@ namespace {
 
 using namespace operations;
 
-constexpr bool SLOW = true;
-
 template <Json (*Work)(Call&)>
 Json Reads(const Request& request) {
   return request.Read(Work);
@@ -22,31 +20,31 @@ Json Changes(const Request& request) {
 constexpr Operation OPERATIONS[] = {
     {"LoginWithCustomId", LoginWithCustomId},
     {"LoginWithSocialAccount", LoginWithSocialAccount},
-    {"LoginWithUsername", LoginWithUsername, SLOW},
-    {"LoginWithEmail", LoginWithEmail, SLOW},
-    {"RegisterAccount", RegisterAccount, SLOW},
-    {"AddUsernamePassword", AddUsernamePassword, SLOW},
+    {"LoginWithUsername", LoginWithUsername, Lane::Password},
+    {"LoginWithEmail", LoginWithEmail, Lane::Password},
+    {"RegisterAccount", RegisterAccount, Lane::Password},
+    {"AddUsernamePassword", AddUsernamePassword, Lane::Password},
     {"LinkCustomId", Changes<LinkCustomId>},
     {"LinkSocialAccount", Changes<LinkSocialAccount>},
     {"GetChatToken", GetChatToken},
-    {"GetAccountInfo", Reads<GetAccountInfo>},
+    {"GetAccountInfo", Reads<GetAccountInfo>, Lane::Reading},
     {"UpdateDisplayName", Changes<UpdateDisplayName>},
-    {"GetCombinedInfo", Reads<GetCombinedInfo>},
-    {"GetUserData", Reads<GetUserData>},
-    {"GetUserReadOnlyData", Reads<GetUserReadOnlyData>},
+    {"GetCombinedInfo", Reads<GetCombinedInfo>, Lane::Reading},
+    {"GetUserData", Reads<GetUserData>, Lane::Reading},
+    {"GetUserReadOnlyData", Reads<GetUserReadOnlyData>, Lane::Reading},
     {"UpdateUserData", Changes<UpdateUserData>},
-    {"GetPlayerStatistics", Reads<GetPlayerStatistics>},
-    {"GetPlayerSegments", Reads<GetPlayerSegments>},
-    {"GetFriendsList", Reads<GetFriendsList>},
+    {"GetPlayerStatistics", Reads<GetPlayerStatistics>, Lane::Reading},
+    {"GetPlayerSegments", Reads<GetPlayerSegments>, Lane::Reading},
+    {"GetFriendsList", Reads<GetFriendsList>, Lane::Reading},
     {"WritePlayerEvent", Changes<WritePlayerEvent>},
-    {"GetLeaderboard", Reads<GetLeaderboard>},
-    {"GetFriendLeaderboard", Reads<GetFriendLeaderboard>},
-    {"GetLeaderboardAroundPlayer", Reads<GetLeaderboardAroundPlayer>},
-    {"GetTime", GetTime},
-    {"GetTitleData", Reads<GetTitleData>},
-    {"GetTitleNews", Reads<GetTitleNews>},
-    {"GetCatalogItems", Reads<GetCatalogItems>},
-    {"StartPurchase", Reads<StartPurchase>},
+    {"GetLeaderboard", Reads<GetLeaderboard>, Lane::Reading},
+    {"GetFriendLeaderboard", Reads<GetFriendLeaderboard>, Lane::Reading},
+    {"GetLeaderboardAroundPlayer", Reads<GetLeaderboardAroundPlayer>, Lane::Reading},
+    {"GetTime", GetTime, Lane::Reading},
+    {"GetTitleData", Reads<GetTitleData>, Lane::Reading},
+    {"GetTitleNews", Reads<GetTitleNews>, Lane::Reading},
+    {"GetCatalogItems", Reads<GetCatalogItems>, Lane::Reading},
+    {"StartPurchase", Reads<StartPurchase>, Lane::Reading},
     {"ExecuteCloudScript", ExecuteCloudScript},
 };
 

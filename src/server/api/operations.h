@@ -7,11 +7,13 @@
 
 namespace tarvo {
 
+/// Each kind of work has its own workers, so that a queue of one kind holds up no other.
+enum class Lane { Reading, Writing, Password };
+
 struct Operation {
   std::string_view Name;
   Json (*Run)(const Request&);
-  /// It hashes a password, and so runs on workers of its own.
-  bool IsSlow = false;
+  Lane RunsIn = Lane::Writing;
 };
 
 const Operation* FindOperation(std::string_view name);

@@ -17,8 +17,10 @@ constexpr std::string_view API_PREFIX = "/v1/";
 constexpr std::string_view TICKET_PREFIX = "Bearer ";
 constexpr int MAX_REQUEST_DEPTH = 16;
 
-// Workers mostly wait for the disk, and the more of them wait, the more changes share one flush.
-constexpr int WORKER_COUNT = 32;
+// Each reader warms a database connection of its own, so few are faster than many.
+constexpr int READER_COUNT = 3;
+// Writers mostly wait for the disk, and the more of them wait, the more changes share one flush.
+constexpr int WRITER_COUNT = 32;
 constexpr std::size_t MAX_QUEUED_REQUESTS = 4096;
 // A password hash takes 64 MB and a core for a moment.
 constexpr int PASSWORD_WORKER_COUNT = 2;
@@ -88,11 +90,13 @@ Routes::Routes(Backend& backend, HttpServer& http)
     : backend(backend),
       http(http),
       chat(std::bind_front(&Routes::CheckChatToken, this), [&backend] { return backend.Now(); }),
-      workers(WORKER_COUNT, MAX_QUEUED_REQUESTS),
+      readers(READER_COUNT, MAX_QUEUED_REQUESTS),
+      writers(WRITER_COUNT, MAX_QUEUED_REQUESTS),
       passwordWorkers(PASSWORD_WORKER_COUNT, MAX_QUEUED_PASSWORDS) {}
 
 void Routes::Drain() {
-  workers.Stop();
+  readers.Stop();
+  writers.Stop();
   passwordWorkers.Stop();
 }
 
@@ -122,7 +126,9 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
     respond(ErrorResponse(UnknownOperation, "There is no such operation"));
     return;
   }
-  WorkerPool& pool = operation->IsSlow ? passwordWorkers : workers;
+  WorkerPool& pool = operation->RunsIn == Lane::Reading   ? readers
+                     : operation->RunsIn == Lane::Writing ? writers
+                                                          : passwordWorkers;
   const bool taken = pool.TryPost([this, operation, request = std::move(request), respond] {
     respond(RunOperation(backend, *operation, request));
   });
@@ -139,7 +145,7 @@ HttpResponse Routes::ServePage(const HttpRequest& request) const {
 }
 
 void Routes::CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked) {
-  const bool taken = workers.TryPost([this, token = std::move(token), onChecked] {
+  const bool taken = readers.TryPost([this, token = std::move(token), onChecked] {
     std::optional<std::string> holder;
     try {
       backend.Storage.Read(

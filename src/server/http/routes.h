@@ -29,7 +29,8 @@ class Routes : public HttpHandler {
   Backend& backend;
   HttpServer& http;
   ChatHub chat;
-  WorkerPool workers;
+  WorkerPool readers;
+  WorkerPool writers;
   WorkerPool passwordWorkers;
 };
 

@@ -1,13 +1,10 @@
 #include "server/storage/database.h"
 
+#include <utility>
+
 #include "server/storage/migrations.h"
 
 namespace tarvo {
-namespace {
-
-constexpr int MAX_BATCH_SIZE = 64;
-
-}  // namespace
 
 Database::Database(std::filesystem::path databaseFile) : file(std::move(databaseFile)), writer(file) {
   Write(Migrate);
@@ -22,9 +19,7 @@ void Database::Read(const Work& work) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (reader->InTransaction()) {
-    reader->Run("ROLLBACK");
-  }
+  reader->AbandonTransaction();
   {
     const std::scoped_lock lock(readerMutex);
     idleReaders.push_back(std::move(reader));
@@ -35,25 +30,22 @@ void Database::Read(const Work& work) {
 }
 
 void Database::Write(const Work& work) {
-  ++waitingWriters;
+  PendingWrite write{work};
   std::unique_lock lock(writerMutex);
-  --waitingWriters;
-  if (!openBatch) {
-    writer.Run("BEGIN IMMEDIATE");
-    openBatch = std::make_shared<Batch>();
+  nextBatch.push_back(&write);
+  batchSettled.wait(lock, [&] { return write.Settled || !writerIsBusy; });
+  if (!write.Settled) {
+    const std::vector<PendingWrite*> batch = std::exchange(nextBatch, {});
+    writerIsBusy = true;
+    lock.unlock();
+    RunBatch(batch);
+    lock.lock();
+    writerIsBusy = false;
+    for (PendingWrite* member : batch)
+      member->Settled = true;
+    batchSettled.notify_all();
   }
-  const std::shared_ptr<Batch> batch = openBatch;
-  const std::exception_ptr failure = RunIsolated(work);
-  batch->HasChanges |= !failure;
-
-  // The last writer in the queue flushes for all. A refusal waits too: it may rest on an unflushed change.
-  if (batch->Failure || waitingWriters == 0 || ++batch->Size == MAX_BATCH_SIZE) {
-    SettleBatch();
-  }
-  batchSettled.wait(lock, [&] { return batch->Settled; });
-  if (batch->Failure || failure) {
-    std::rethrow_exception(batch->Failure ? batch->Failure : failure);
-  }
+  if (write.Failure) std::rethrow_exception(write.Failure);
 }
 
 std::unique_ptr<Sql> Database::TakeReader() {
@@ -70,38 +62,32 @@ std::unique_ptr<Sql> Database::TakeReader() {
   return reader;
 }
 
-std::exception_ptr Database::RunIsolated(const Work& work) {
+void Database::RunBatch(const std::vector<PendingWrite*>& batch) noexcept {
   try {
-    writer.Run("SAVEPOINT work");
-    work(writer);
-    writer.Run("RELEASE work");
-    return nullptr;
+    writer.Run("BEGIN IMMEDIATE");
+    bool hasChanges = false;
+    for (PendingWrite* write : batch)
+      hasChanges |= RunIsolated(*write);
+    writer.Run(hasChanges ? SqlText("COMMIT") : SqlText("ROLLBACK"));
   } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    try {
-      writer.Run("ROLLBACK TO work");
-      writer.Run("RELEASE work");
-    } catch (const StorageError&) {
-      openBatch->Failure = failure;  // A disk error has taken the whole transaction with it.
-    }
-    return failure;
+    // Refusals fail too: one may rest on a change that is now lost.
+    for (PendingWrite* write : batch)
+      write->Failure = std::current_exception();
+    writer.AbandonTransaction();
   }
 }
 
-void Database::SettleBatch() {
-  const std::shared_ptr<Batch> batch = std::move(openBatch);
+bool Database::RunIsolated(PendingWrite& write) {
+  writer.Run("SAVEPOINT work");
   try {
-    if (batch->HasChanges && !batch->Failure) {
-      writer.Run("COMMIT");
-    }
-  } catch (const StorageError&) {
-    batch->Failure = std::current_exception();
+    write.Run(writer);
+  } catch (...) {
+    if (!writer.InTransaction()) throw;  // A disk error has taken the whole transaction with it.
+    write.Failure = std::current_exception();
+    writer.Run("ROLLBACK TO work");
   }
-  batch->Settled = true;
-  batchSettled.notify_all();
-  if (writer.InTransaction()) {
-    writer.Run("ROLLBACK");
-  }
+  writer.Run("RELEASE work");
+  return !write.Failure;
 }
 
 }  // namespace tarvo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -25,30 +24,28 @@ class Database {
   void Read(const Work& work);
 
   /// Runs `work` all or nothing, and returns once its changes are on disk. An exception undoes them and is
-  /// passed on. Writers run one at a time, and those that arrive together share one flush.
+  /// passed on. Writes that arrive together run in order on one of their threads, and share one flush.
   void Write(const Work& work);
 
  private:
-  /// The writes that the next flush makes durable.
-  struct Batch {
-    int Size = 0;
-    /// False while all were refused, which leaves nothing to flush.
-    bool HasChanges = false;
+  struct PendingWrite {
+    const Work& Run;
     bool Settled = false;
     std::exception_ptr Failure;
   };
 
   std::unique_ptr<Sql> TakeReader();
-  std::exception_ptr RunIsolated(const Work& work);
-  void SettleBatch();
+  void RunBatch(const std::vector<PendingWrite*>& batch) noexcept;
+  /// False when the write failed and was undone. Throws when the whole transaction is lost.
+  bool RunIsolated(PendingWrite& write);
 
   std::filesystem::path file;
 
   std::mutex writerMutex;
   std::condition_variable batchSettled;
-  std::atomic<int> waitingWriters = 0;
+  std::vector<PendingWrite*> nextBatch;
+  bool writerIsBusy = false;
   Sql writer;
-  std::shared_ptr<Batch> openBatch;
 
   std::mutex readerMutex;
   std::vector<std::unique_ptr<Sql>> idleReaders;

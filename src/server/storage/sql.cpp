@@ -100,6 +100,10 @@ bool Sql::InTransaction() const {
   return sqlite3_get_autocommit(connection.get()) == 0;
 }
 
+void Sql::AbandonTransaction() noexcept {
+  sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 sqlite3_stmt* Sql::Prepare(SqlText text, Parameters parameters) {
   auto& statement = statements[text.Text];
   if (!statement) {

@@ -61,6 +61,8 @@ class Sql {
   /// Runs several statements without parameters.
   void RunScript(SqlText script);
   bool InTransaction() const;
+  /// Rolls back the open transaction, if there is one.
+  void AbandonTransaction() noexcept;
 
  private:
   struct Release {
