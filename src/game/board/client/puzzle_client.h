@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/net/packet.h"
+#include "engine/scene/behaviour.h"
+
+namespace tarvo {
+
+class BattleParameters;
+class GemManager;
+class PlayerController;
+class PuzzleController;
+
+/// The battle's message client: builds the two sides, ticks them every frame and applies the referee's
+/// messages to them. Side 0 is the local player. The director makes one for each battle. Main thread only.
+class PuzzleClient : public Component {
+ public:
+  /// Throws `std::invalid_argument` for a loadout that the in-process referee cannot play.
+  void Init(std::shared_ptr<const BattleParameters> parameters);
+
+  // Null for a side that does not exist. A remote opponent has no board state machine.
+  PlayerController* GetPlayerController(int playerIndex) const;
+  PuzzleController* GetPuzzleController(int playerIndex) const;
+  GemManager* GetGemManager(int playerIndex) const;
+
+  void SetNewGems(const std::string& nextGems, int player);
+  /// Hands out the pair that was held back for the intro, which sets the first pair falling.
+  void SetInitialGems();
+  /// Returns whether the game runs now.
+  bool PauseGame(bool isPaused, bool ignoreVFX);
+  /// What the pause key does. Nothing happens before the start, during a super or after the outcome.
+  void TogglePause();
+  void PauseTimer(bool allowGemMovement);
+  void TriggerDelayedAction(std::function<void()> action, float delay);
+  void TriggerGarbageDropAnimation(int garbageCount, bool droppedOnClient);
+  /// The most that the local player dealt in one turn, supers aside.
+  int GetMaxDamageDone() const { return currentMaxDamage; }
+
+  // puzzle_client_messages.cpp
+
+  /// A damaged message is logged and has no further effect.
+  void OnMessageReceived(tarvocore::Packet& message);
+  void UpdateDropCounterDisplay(int dropCount, int playerID);
+
+  /// Raised with a copy of every message, positioned at its code.
+  Event<tarvocore::Packet&> onMessageReceived;
+  /// False before the start, while paused and after the game over.
+  bool isGameRunning = false;
+  std::shared_ptr<const BattleParameters> BattleParams;
+
+ private:
+  struct ControllerPair {
+    Handle<PlayerController> playerCon;
+    /// Null for a remote opponent.
+    std::shared_ptr<PuzzleController> puzzleCon;
+  };
+
+  void Update() override;
+
+  std::vector<ControllerPair> ClientPlayers;
+  int currentMaxDamage = 0;
+};
+
+}  // namespace tarvo
