@@ -63,7 +63,7 @@ void Mixer::LoadBank(const std::string& name, std::string_view bytes) {
 }
 
 void Mixer::LoadBuiltInBank(const std::string& name) {
-  LoadBank(name, Resources::Require<BytesAsset>("sounds/" + name)->Bytes);
+  LoadBank(name, Resources::Require<BytesAsset>(name)->Bytes);
 }
 
 void Mixer::UnloadBank(std::string_view name) {

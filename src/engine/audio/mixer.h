@@ -78,7 +78,7 @@ class Mixer {
   /// and are decoded as they play. Throws AssetError for a damaged bank.
   void LoadBank(const std::string& name, std::string_view bytes);
 
-  /// Loads the built-in bank "sounds/NAME". Throws AssetError when there is none.
+  /// Loads the built-in bank of that name. Throws AssetError when there is none.
   void LoadBuiltInBank(const std::string& name);
 
   /// The last unload cuts off the bank's sounds. A bank that is not loaded is ignored.

@@ -214,6 +214,10 @@ Vec2 Window::MouseToPicture(int x, int y) const {
   return ToPicture(fraction.x, fraction.y);
 }
 
+void Window::Minimize() {
+  SDL_MinimizeWindow(window);
+}
+
 void Window::Swap() {
   SDL_GL_SwapWindow(window);
 }

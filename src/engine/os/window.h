@@ -28,6 +28,7 @@ class Window {
   /// The part of the window, in pixels from its bottom left corner, that shows the picture.
   Rect PictureArea() const;
   void Swap();
+  void Minimize();
   void SetKeepAwake(bool keepAwake);
 
  private:

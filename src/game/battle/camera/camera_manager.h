@@ -21,9 +21,13 @@ class CameraManager : public Singleton<CameraManager> {
   static constexpr int OVERLAY_CAMERA_DEPTH = 10;
   static constexpr int PostEffectsCameraDepth = 20;
   static constexpr int OverlayVfxCameraDepth = 50;
+  static constexpr float MIN_FIELD_OF_VIEW = 1;
 
   /// A pose in the world.
   struct CameraSnapshot {
+    static CameraSnapshot Of(const Camera& camera);
+    void ApplyTo(Camera& camera) const;
+
     Vec3 Position{0};
     Quat Rotation = NO_ROTATION;
     float FieldOfView = 60;
@@ -81,6 +85,7 @@ class CameraManager : public Singleton<CameraManager> {
  private:
   void SetCurrentCameraState(bool active, bool includeSecondary);
   void PlaceOverlayCamera(Camera& camera, std::string_view name, int index);
+  CameraSnapshot DriverPose() const;
   Routine Transition(CameraSnapshot from, CameraSnapshot to, float transitionTime);
   void MoveCameras(const CameraSnapshot& pose);
 

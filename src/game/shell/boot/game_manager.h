@@ -11,6 +11,14 @@ class GameManager : public Singleton<GameManager> {
   using LoginReturn = tarvo::LoginReturn;
   using LinkReturn = tarvo::LinkReturn;
 
+  enum class Platform { None, Mobile, Console };
+
+  Platform platform() const { return forcedPlatform == Platform::None ? Platform::Mobile : forcedPlatform; }
+
+  Platform forcedPlatform = Platform::None;
+  /// The animation test bed runs instead of the game.
+  bool isInTestbedMode = false;
+
   // The device id: the key to the account that this profile logs in to without a user name.
 
   /// Made and stored on first use.

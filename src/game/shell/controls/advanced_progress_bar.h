@@ -24,6 +24,8 @@ class AdvancedProgressBar : public Component {
 
   struct Element {
     void Describe(Fields& fields);
+    /// A new child that fills `parent` with this look.
+    Image& Build(Node& parent, std::string name) const;
 
     std::shared_ptr<Sprite> sprite;
     std::shared_ptr<Sprite> startSprite;
@@ -82,16 +84,16 @@ class AdvancedProgressBar : public Component {
 
   struct StepView {
     Handle<Image> Fill;
-    Handle<ParticleSystem> Effect;
+    Handle<ParticleSystem> Effect = {};
   };
 
   int Axis() const { return static_cast<int>(fillMethod); }
   void BuildElements();
-  void BuildBackground();
   void BuildStep(int index);
   void InsetStep(Image& image, int index, const Rect& padding, float spacing) const;
   std::shared_ptr<Sprite> FrameSprite(int index) const;
   void ShowProgress();
+  void ShowSteps() const;
   void ShowStep(const StepView& view, float local) const;
 
   FillMode fillMode = FillMode::Filled;

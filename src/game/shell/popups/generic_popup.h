@@ -28,6 +28,8 @@ class GenericPopup : public TarvoScreen {
   void Configure(std::string_view title, std::string_view message, std::string_view currencyKey,
                  std::function<void()> onClose, ButtonActions actions);
   void Exposed_OnButtonClick(int index);
+  /// The back key cancels, or accepts a message that cannot be cancelled.
+  void Exposed_OnBack();
   void Unload() override;
 
  protected:
@@ -41,6 +43,7 @@ class GenericPopup : public TarvoScreen {
     Handle<Button> ButtonGO;
   };
 
+  bool HasButton(int slot) const;
   void ShowBalance(const std::shared_ptr<Sprite>& sprite, int amount, std::string_view titleKey);
 
   Handle<Node> body;

@@ -16,6 +16,7 @@ class CanvasGroup;
 class RawImage;
 class RenderTexture;
 class ScreenTransitionController;
+class TutorialIdentifier;
 
 /// Base of every screen and popup (docs/screens.md), on the root of its template. `UIManager` makes and owns
 /// the instances. A primary screen replaces all others; an overlay is stacked on top with a camera of its
@@ -111,9 +112,13 @@ class TarvoScreen : public Component {
   void Unlink();
   void LeaveOverlayChain();
   void DeleteOwnCamera();
+  void RegisterTutorialIdentifiers();
+  void UnregisterTutorialIdentifiers();
   void BeginCapture();
   void EndCapture();
   void FinishSnapshot();
+  /// Undoes whatever a capture, finished or not, did to the UI camera.
+  void RestoreUICamera();
   void ShowOnBackground(std::shared_ptr<RenderTexture> texture);
 
   CanvasScreenType screenType = CanvasScreenType::PrimaryScreen;
@@ -125,6 +130,7 @@ class TarvoScreen : public Component {
 
   ScreenState currentState = ScreenState::Awake;
   RoutineHandle pendingExit;
+  std::vector<Handle<TutorialIdentifier>> tutorialIdentifiers;
   std::shared_ptr<RenderTexture> backgroundImageRenderTexture;
   bool captureBackgroundFrame = false;
   bool backgroundFrameFinish = false;

@@ -131,12 +131,13 @@ class UIManager : public LazySingleton<UIManager> {
   friend class TarvoScreen;
 
   TarvoScreen& FindOrInstantiate(TarvoScreen& screenTemplate);
-  void OnSetupFinished(TarvoScreen& screen, TarvoScreen& screenTemplate, const ScreenHandler& handler,
+  void OnSetupFinished(TarvoScreen& screen, TarvoScreen* screenTemplate, const ScreenHandler& handler,
                        bool isExit);
-  void TrackPrimary(TarvoScreen& screen, TarvoScreen& screenTemplate, bool isExit);
+  void TrackPrimary(TarvoScreen& screen, TarvoScreen* screenTemplate, bool isExit);
   /// Gives the input back when an overlay closes that had no screen linked beneath it.
   void ReturnInput();
   void ShowNextUnlockOverlay();
+  void LogSessionEnd() const;
 
   Handle<Component> screenTapEffect;
   Handle<StatusHud> statusHudPrefab;

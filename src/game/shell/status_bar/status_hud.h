@@ -1,15 +1,14 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "engine/audio/mixer.h"
 #include "engine/scene/behaviour.h"
 
 namespace tarvo {
 
 class Animator;
-class EventInstance;
 class Image;
 class Label;
 class TarvoButton;
@@ -54,7 +53,9 @@ class StatusHud : public Component {
   Handle<TarvoButton> AddHardCurrencyButton;
 
  protected:
+  void OnCreate() override;
   void Start() override;
+  void LateUpdate() override;
   void OnDisable() override;
 
  private:
@@ -70,6 +71,7 @@ class StatusHud : public Component {
     Handle<Node> InfoLocation;
 
     Handle<ThreeStepParticleMove> AddEffect;
+    RoutineHandle Counting;
     int Balance = 0;  ///< What it shows, or counts towards.
   };
 
@@ -87,8 +89,8 @@ class StatusHud : public Component {
   Handle<Node> infoBoxObject;
   Handle<Label> infoBoxText;
 
-  int pointTallyRefs = 0;
-  std::shared_ptr<EventInstance> pointTallyInstance;
+  EventInstance pointTallyInstance;
+  bool isTallying = false;
   bool tutorialBlocksInteractability = true;
 };
 

@@ -10,6 +10,8 @@ class GenericAnimationCallback;
 /// A spinner that a screen shows while it waits for the server. It starts hidden.
 class LoadingContainer : public Component {
  public:
+  static constexpr std::string_view CLOSE_TRIGGER_NAME = "Close";
+
   void Describe(Fields& fields) override;
 
   void Show();
@@ -25,6 +27,7 @@ class LoadingContainer : public Component {
   Handle<Animator> containerAnimator;
   Handle<GenericAnimationCallback> animCallback;
   bool initialized = false;
+  bool isClosing = false;
 };
 
 }  // namespace tarvo

@@ -32,6 +32,7 @@ class OverlayScreenBackground : public Component, public ImageEffect {
   Event<> OnSnapshotDone;
 
  private:
+  static std::shared_ptr<RenderTexture> NewTexture();
   /// With this component's values; null without a shader.
   const Material* BlurMaterial();
 

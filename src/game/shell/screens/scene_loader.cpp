@@ -1,0 +1,91 @@
+#include "game/shell/screens/scene_loader.h"
+
+#include "base/strings.h"
+#include "engine/assets/resources.h"
+#include "engine/scene/scene.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/title/arenas.h"
+#include "game/battle/camera/camera_manager.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<SceneLoader> REGISTRATION("SceneLoader");
+
+constexpr std::string_view BUNDLED_NON_ARENA_SCENES[] = {"fortune_wheel"};
+
+std::string MenuArena() {
+  return Arenas::DefaultArenaId();
+}
+
+}  // namespace
+
+bool SceneLoader::IsArenaScene(std::string_view sceneName) {
+  return ToLower(sceneName).starts_with("arena_");
+}
+
+bool SceneLoader::IsSceneBundled(std::string_view sceneName) {
+  return std::ranges::count(BUNDLED_NON_ARENA_SCENES, sceneName) > 0 || IsArenaScene(sceneName);
+}
+
+std::string SceneLoader::GetSceneExtraBundleName(std::string_view sceneName) {
+  return ToLower(sceneName) + "_extra";
+}
+
+const std::string& SceneLoader::ActiveSceneName() {
+  return Scene::ActiveName();
+}
+
+void SceneLoader::SetArenaActive(bool active) {
+  for (Node* root : Scene::Roots()) {
+    if (root->Name() == ActiveSceneName()) root->SetActive(active);
+  }
+}
+
+RoutineHandle SceneLoader::LoadScene(std::string sceneName, Handler onLoaded) {
+  return StartRoutine(LoadInTurn(std::move(sceneName), std::move(onLoaded)));
+}
+
+RoutineHandle SceneLoader::TryLoadArena(std::string arenaName, bool asMenu, bool active, Handler onLoaded) {
+  if (arenaName.empty()) arenaName = MenuArena();
+  if (!asMenu) onArenaClaimedForMatch();
+
+  // While a load runs, the active scene is about to be replaced.
+  if (IsSceneActive(arenaName) && !isLoadingAScene) {
+    Resources::UnloadUnusedAssets();
+    CameraManager::instance()->Cleanup();
+    SetArenaActive(active);
+    if (onLoaded) onLoaded();
+    return {};
+  }
+  return LoadScene(arenaName, [active, onLoaded] {
+    for (Node* reference : Scene::FindAllWithTag("Reference")) {
+      reference->SetActive(false);
+    }
+    SetArenaActive(active);
+    if (onLoaded) onLoaded();
+  });
+}
+
+Routine SceneLoader::LoadInTurn(std::string sceneName, Handler onLoaded) {
+  co_await While([this] { return isLoadingAScene; });
+  isLoadingAScene = true;
+  // A routine of its own, so that the loader is freed however it ends.
+  const RoutineHandle load = StartRoutine(Load(std::move(sceneName)));
+  co_await load;
+  isLoadingAScene = false;
+  onSceneLoadCompleted();
+  if (onLoaded) onLoaded();
+}
+
+Routine SceneLoader::Load(std::string sceneName) {
+  onSceneLoadStarted();
+  co_await NextFrame();
+  Resources::UnloadUnusedAssets();
+
+  const auto load = Scene::LoadAsync(sceneName);
+  co_await Until([&] { return load->IsDone; });
+  Resources::UnloadUnusedAssets();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,72 @@
+#include "game/battle/camera/arena_linker.h"
+#include "game/battle/camera/camera_manager.h"
+#include "game/shell/screens/scene_loader.h"
+#include "support/screen_test.h"
+
+namespace tarvo {
+namespace {
+
+class Cameras : public ScreenTest {
+ protected:
+  CameraManager& cameras = *CameraManager::instance();
+};
+
+TEST_F(Cameras, TheOverlayStackStaysDense) {
+  cameras.CreateOverlayCamera("A");
+  Camera& second = cameras.CreateOverlayCamera("B");
+  Camera& third = cameras.CreateOverlayCamera("C - x");
+  EXPECT_EQ(third.Depth, 12);
+  cameras.DeleteOverlayCamera(&second);
+  cameras.DeleteOverlayCamera(cameras.UICamera);
+  EXPECT_EQ(third.GetNode().Name(), "C - x - 1");
+  EXPECT_EQ(third.Depth, 11);
+  EXPECT_EQ(third.GetNode().Position(), Vec3(0, 500, 0));
+  EXPECT_TRUE(cameras.UICamera->IsEnabled());
+}
+
+TEST_F(Cameras, TheMainCameraBlendsToADriverFollowsItAndReturns) {
+  Camera& main = *Spawn(R"({"position": [0, 0, -8], "Camera": {"fieldOfView": 30}})").Get<Camera>();
+  cameras.AddMainCamera(main);
+  const Camera& copy = cameras.AddCamera("Copy", CameraParameters());
+  cameras.SetCameraAsSecondary("Copy");
+  Node& driver = Spawn(R"({"position": [10, 0, -8]})");
+
+  cameras.SetDriver(&driver, &Spawn(R"({"rotation": [50, 0, 0]})"), 1);
+  RunSeconds(0.5);
+  EXPECT_NEAR(main.GetNode().Position().x, 5, 0.5f);
+  EXPECT_NEAR(main.FieldOfView, 40, 1);
+  driver.SetPosition({20, 0, 0});
+  RunSeconds(0.6);
+  EXPECT_EQ(copy.GetNode().Position(), Vec3(20, 0, 0));
+
+  cameras.SetDriver(nullptr, nullptr, 0);
+  EXPECT_EQ(main.GetNode().Position(), Vec3(0, 0, -8));
+  EXPECT_EQ(main.FieldOfView, 30);
+}
+
+TEST_F(Cameras, SceneLoadsTakeTurnsAndOutliveAFailure) {
+  const Handle<Camera> named = cameras.AddCamera("Named", std::nullopt);
+  SceneLoader& loader = *SceneLoader::instance();
+  std::string calls;
+  loader.onSceneLoadStarted.Subscribe([&] { calls += "("; });
+  loader.onSceneLoadCompleted.Subscribe([&] { calls += ")"; });
+  loader.LoadScene("no_such_scene", [&] { calls += "1"; });
+  const RoutineHandle second = loader.LoadScene("shell/step_bar", [&] { calls += "2"; });
+  WaitUntil([&] { return !second; });
+  EXPECT_EQ(calls, "()1()2");
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  EXPECT_EQ(named, nullptr);
+
+  EXPECT_FALSE(loader.TryLoadArena("shell/step_bar", true, false, [&] { calls = "at once"; }));
+  EXPECT_EQ(calls, "at once");
+  EXPECT_EQ(FindNode("Background"), nullptr);
+}
+
+TEST_F(Cameras, TheArenasAreListed) {
+  EXPECT_TRUE(ArenaLinker::IsArenaValid(ArenaLinker::GetFirstOrDefaultArena()));
+  EXPECT_EQ(ArenaLinker::GetArenaIndex("arena_03"), 2);
+  EXPECT_EQ(ArenaLinker::GetArenaIndex("nowhere"), 0);
+}
+
+}  // namespace
+}  // namespace tarvo
