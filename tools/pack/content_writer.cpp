@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ranges>
 
-#include "base/encoding.h"
 #include "base/files.h"
 #include "base/strings.h"
 #include "engine/assets/resources.h"
@@ -21,7 +20,6 @@ constexpr const char* TIERS_FOLDER = "tiers";
 constexpr const char* ENABLED_BUNDLES_FILENAME = "EnabledBundles.json";
 constexpr const char* BUNDLE_SIZES_FILENAME = "BundleSizes.json";
 constexpr const char* RAW_ASSET_CONFIG = "AssetBundlesConfig";
-constexpr size_t HASH_BYTES = 16;
 
 std::string FileName(const std::string& package) {
   return package + std::string(Package::EXTENSION);
@@ -174,8 +172,7 @@ void ContentWriter::AddPackages(Files& files, unsigned jobs) const {
   Json sizes = Json::Object();
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string name = FileName(names[i]);
-    manifest.Packages.push_back(
-        {name, ToHex(Sha256(bytes[i]).substr(0, HASH_BYTES)), AllDependencies(names[i], direct)});
+    manifest.Packages.push_back({name, PackageManifest::HashOf(bytes[i]), AllDependencies(names[i], direct)});
     sizes.Set(name, bytes[i].size());
     files[InPackagesFolder(name)] = std::move(bytes[i]);
   }

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "base/encoding.h"
+
 namespace tarvo {
+
+std::string PackageManifest::HashOf(std::string_view fileBytes) {
+  constexpr std::size_t HASH_BYTES = 16;
+  return ToHex(Sha256(fileBytes).substr(0, HASH_BYTES));
+}
 
 void PackageManifest::Entry::Describe(Fields& fields) {
   fields.Required("name", Name);

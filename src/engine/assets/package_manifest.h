@@ -23,6 +23,9 @@ class PackageManifest : public Asset {
     void Describe(Fields& fields);
   };
 
+  /// The hash under which a package's file is listed. Safe on any thread.
+  static std::string HashOf(std::string_view fileBytes);
+
   void Describe(Fields& fields);
 
   std::vector<std::string> GetAllNames() const;

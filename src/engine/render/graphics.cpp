@@ -97,6 +97,10 @@ void Graphics::SetDrawing(bool enabled) {
   if (attachment) attachment->IsDrawing = enabled;
 }
 
+void Graphics::SetQuality(QualityLevel level) {
+  if (attachment) attachment->Brush.MaySmoothEdges = level != QualityLevel::Low;
+}
+
 void Graphics::RenderFrame() {
   if (!attachment) return;
   ForgetPostponedOfDeadCameras();

@@ -18,6 +18,9 @@ struct FrameStatistics {
   int Triangles = 0;
 };
 
+/// At `Low` no camera smooths edges.
+enum class QualityLevel { Low, Medium, High };
+
 /// Draws the scene. Cameras draw into a screen texture, which `Present` copies to the window. While no
 /// graphics context is attached nothing is drawn, and everything else works as usual. Main thread only.
 class Graphics {
@@ -32,6 +35,8 @@ class Graphics {
   /// With drawing off, a frame is drawn only for a screenshot or an image effect, and cameras drawn on demand
   /// catch up then. For runs that nobody watches. `Attach` switches it on.
   static void SetDrawing(bool enabled);
+  /// `Attach` sets `High`.
+  static void SetQuality(QualityLevel level);
 
   /// Draws every enabled camera.
   static void RenderFrame();

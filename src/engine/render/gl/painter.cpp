@@ -62,7 +62,7 @@ void Painter::Paint(const Camera& camera, RenderTexture& target) {
 
   const Batches all = list.Batches();
   const Batches solids = AmongSolids(all);
-  const bool isMultisampled = camera.SmoothEdges && !solids.empty();
+  const bool isMultisampled = MaySmoothEdges && camera.SmoothEdges && !solids.empty();
   const bool keepsDepth = camera.ClearFlags == CameraClearFlags::Nothing;
   const bool needsDepth = !isMultisampled && (keepsDepth || !solids.empty());
   target.BindTarget(needsDepth);

@@ -22,6 +22,8 @@ class Painter {
   /// Counts up until its owner resets it.
   FrameStatistics Statistics;
 
+  bool MaySmoothEdges = true;
+
  private:
   using Batches = std::span<const DrawList::Batch>;
 

@@ -9,6 +9,7 @@
 #include "engine/os/display.h"
 #include "game/backend/analytics/samples.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/profiling/fps_analytics.h"
 #include "services/reporting.h"
 
@@ -48,6 +49,8 @@ void TarvoEvent::InitTarvoEvents() {
   currentScreen.clear();
   AppOpenedTime = Time::UtcNow();
   LogTagEvent(TarvoEventType::OpenedApp);
+  AssetBundleManager::OnDownloadFinished().Subscribe(this, &TarvoEvent::AssetBundleFinished);
+  AssetBundleManager::OnLoadFinished().Subscribe(this, &TarvoEvent::AssetBundleFinished);
 }
 
 void TarvoEvent::LogTagEvent(TarvoEventType eventType) {

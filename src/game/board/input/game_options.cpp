@@ -1,0 +1,133 @@
+#include "game/board/input/game_options.h"
+
+#include "engine/os/stored_settings.h"
+#include "game/backend/game_data.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/board/input/input_manager.h"
+#include "game/content/audio/audio_manager.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int ON = 1;
+constexpr int OFF = 0;
+
+std::string ForThisPlayer(const char* key) {
+  const auto backend = PlayFabManager::instance();
+  return backend ? key + backend->PlayFabId : key;
+}
+
+}  // namespace
+
+bool GameOptions::isAudioEffectOn() const {
+  return StoredSettings::GetInt(AUDIO_EFFECTS_KEY, ON) == ON;
+}
+
+bool GameOptions::isBackgroundMusicOn() const {
+  return StoredSettings::GetInt(BACKGROUND_MUSIC_KEY, ON) == ON;
+}
+
+bool GameOptions::isMatchRequestOn() const {
+  const auto option = Options.find(MATCH_REQUEST_KEY);
+  return option == Options.end() || option->second == ON;
+}
+
+bool GameOptions::isNotificationOn() const {
+  return StoredSettings::GetInt(ForThisPlayer(SYSTEM_NOTIFICATION_KEY), ON) == ON;
+}
+
+bool GameOptions::ContinuousDropMode() const {
+  return StoredSettings::GetInt(INPUT_DROP_MODE_STRING, OFF) == ON;
+}
+
+ColorBlindMode GameOptions::ColorBlindMode() const {
+  const tarvo::ColorBlindMode stored{StoredSettings::GetInt(ForThisPlayer(COLOR_BLIND_MODE_KEY))};
+  return stored == ColorBlindMode::RedGreen ? stored : ColorBlindMode::Default;
+}
+
+void GameOptions::SetAudioEffect(bool value) {
+  SetSharedSwitch(AUDIO_EFFECTS_KEY, value);
+}
+
+void GameOptions::SetBackgroundMusic(bool value) {
+  SetSharedSwitch(BACKGROUND_MUSIC_KEY, value);
+}
+
+void GameOptions::SetSharedSwitch(const char* key, bool value) {
+  Options[key] = value ? ON : OFF;
+  StoredSettings::SetInt(key, Options[key]);
+}
+
+void GameOptions::SetMatchRequest(bool value) {
+  Options[MATCH_REQUEST_KEY] = value ? ON : OFF;
+}
+
+void GameOptions::SetNotification(bool value) {
+  StoredSettings::SetInt(ForThisPlayer(SYSTEM_NOTIFICATION_KEY), value ? ON : OFF);
+}
+
+void GameOptions::SetContinuousDropMode(bool value) {
+  StoredSettings::SetInt(INPUT_DROP_MODE_STRING, value ? ON : OFF);
+}
+
+void GameOptions::SetColorBlindMode(tarvo::ColorBlindMode mode) {
+  StoredSettings::SetInt(ForThisPlayer(COLOR_BLIND_MODE_KEY), static_cast<int>(mode));
+  OnColorBlindModeChanged.Raise();
+}
+
+float GameOptions::InputSwipeSensitivity() const {
+  return StoredSettings::GetFloat(ForThisPlayer(INPUT_SWIPE_SENSITIVITY_KEY),
+                                  GameData::TouchInput().SwipeSensitivity);
+}
+
+float GameOptions::InputDropSensitivityX() const {
+  return StoredSettings::GetFloat(ForThisPlayer(INPUT_DROP_SENSITIVITY_X_KEY),
+                                  GameData::TouchInput().ActiveGemDropDeltaX);
+}
+
+float GameOptions::InputDropSensitivityY() const {
+  return StoredSettings::GetFloat(ForThisPlayer(INPUT_DROP_SENSITIVITY_Y_KEY),
+                                  GameData::TouchInput().ActiveGemDropDeltaY);
+}
+
+float GameOptions::InputSnapPadding() const {
+  return StoredSettings::GetFloat(ForThisPlayer(INPUT_DRAG_PADDING_KEY),
+                                  GameData::TouchInput().SnapThreshold);
+}
+
+void GameOptions::SetInputSwipeSensitivity(float value) {
+  InputManager::instance()->InputSwipeSensitivity = value;
+  StoredSettings::SetFloat(ForThisPlayer(INPUT_SWIPE_SENSITIVITY_KEY), value);
+}
+
+void GameOptions::SetInputDropSensitivityX(float value) {
+  InputManager::instance()->InputDropSensitivityX = value;
+  StoredSettings::SetFloat(ForThisPlayer(INPUT_DROP_SENSITIVITY_X_KEY), value);
+}
+
+void GameOptions::SetInputDropSensitivityY(float value) {
+  InputManager::instance()->InputDropSensitivityY = value;
+  StoredSettings::SetFloat(ForThisPlayer(INPUT_DROP_SENSITIVITY_Y_KEY), value);
+}
+
+void GameOptions::SetInputSnapPadding(float value) {
+  InputManager::instance()->InputSnapPadding = Clamp01(value);
+  StoredSettings::SetFloat(ForThisPlayer(INPUT_DRAG_PADDING_KEY), Clamp01(value));
+}
+
+void GameOptions::ResetSensitivity() {
+  const auto& defaults = GameData::TouchInput();
+  SetInputSwipeSensitivity(defaults.SwipeSensitivity);
+  SetInputSnapPadding(defaults.SnapThreshold);
+  SetInputDropSensitivityX(defaults.ActiveGemDropDeltaX);
+  SetInputDropSensitivityY(defaults.ActiveGemDropDeltaY);
+}
+
+void GameOptions::ApplyOptions() {
+  if (Options.contains(AUDIO_EFFECTS_KEY))
+    AudioManager::instance()->ToggleSFX(Options[AUDIO_EFFECTS_KEY] == ON);
+  if (Options.contains(BACKGROUND_MUSIC_KEY))
+    AudioManager::instance()->ToggleMusic(Options[BACKGROUND_MUSIC_KEY] == ON);
+}
+
+}  // namespace tarvo

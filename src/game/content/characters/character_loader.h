@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/maths.h"
+
+namespace tarvo {
+
+class CharacterDefinition;
+class Node;
+class Sprite;
+
+/// What a model is going to do: fight, support, stand in a menu, or show its moves. The last two have a
+/// controller only.
+enum class AnimType { Battle, Support, Select, Info, EditorBattle, EditorInfo };
+
+enum class DefinitionType { BattleDef };
+
+enum class IconType {
+  None,
+  CharacterPortrait,
+  HealthbarSupport,
+  Selection,
+  RewardIcon,
+  SupportButton,
+  Skill1Button,
+  Skill2Button,
+  Skill3Button,
+  ShopFragments,
+  SuperTransition,
+  PlayerProfilePortrait,
+};
+
+enum class SkillIconType { Full, Card, Mini };
+
+/// Finds everything that a character shows by its id: model, definition, icons and colours.
+///
+/// Every callback comes exactly once, with null on failure, and usually in a later frame: bind it with
+/// `WhileAlive`, or pass an `Answer`. Main thread only.
+class CharacterLoader {
+ public:
+  using AnimType = tarvo::AnimType;
+  using DefinitionType = tarvo::DefinitionType;
+  using IconType = tarvo::IconType;
+  using SkillIconType = tarvo::SkillIconType;
+
+  using LoadModelCallback = std::function<void(Node*)>;
+  using LoadDefinitionCallback = std::function<void(std::shared_ptr<CharacterDefinition>)>;
+  using LoadIconCallback = std::function<void(std::shared_ptr<Sprite>)>;
+  /// For each model id its colour sets, each a list of "#RRGGBB".
+  using ColorTable = std::map<std::string, std::vector<std::vector<std::string>>>;
+
+  /// Answers a new root node with its animator, persistent effects, event groups and colours. The caller owns
+  /// it. `skinId` is empty for the character's own model; `mirrored` is for the right-hand player.
+  static void LoadModelWithAnimator(const std::string& characterId, AnimType animType,
+                                    LoadModelCallback callback, const std::string& skinId = "",
+                                    int colorIndex = 0, bool mirrored = false);
+  static void LoadDefinition(const std::string& characterId, DefinitionType defType,
+                             LoadDefinitionCallback callback);
+  /// The packages that the cached models need.
+  static std::set<std::string> GetCachedCharacterBundleIDs();
+
+  /// `characterId` may be a skin's id.
+  static void LoadIcon(const std::string& characterId, IconType iconType, LoadIconCallback callback);
+  static void LoadSkillIcon(const std::string& characterId, const std::string& skillId,
+                            SkillIconType skillIconType, LoadIconCallback callback);
+  /// By the place of its button, from 0 to 4.
+  static void LoadSkillIcon(const std::string& characterId, int index, LoadIconCallback callback);
+  /// What follows the last underscore.
+  static std::string GetIDSkinNumber(const std::string& characterId);
+
+  /// Null until title data has it.
+  static const ColorTable* SkinColors();
+  /// An unknown model or colour changes nothing.
+  static void UpdateModelColors(Node& root, const std::string& modelId, int colorIndex);
+  static void UpdateModelColors(Node& root, const std::vector<std::string>& hexColors);
+  static void UpdateModelColors(Node& root, const std::vector<Color>& colors);
+  /// Adds the effect that fades a character in.
+  static void AddFadeToCharacter(Node& fadeParent);
+};
+
+}  // namespace tarvo

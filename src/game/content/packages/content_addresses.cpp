@@ -1,0 +1,72 @@
+#include "game/content/packages/content_addresses.h"
+
+#include "base/strings.h"
+#include "core/progression/backend_api.h"
+#include "game/content/packages/asset_bundle_manager_state.h"
+#include "game/content/quality/quality_manager.h"
+#include "game/shell/network/time_manager.h"
+#include "services/backend_client.h"
+#include "services/launch_settings.h"
+
+namespace tarvo {
+namespace {
+
+constexpr std::chrono::hours ADDRESS_LIFETIME{1};
+
+}  // namespace
+
+std::string ContentAddresses::GetPlatformName(PlatformCode platform) {
+  switch (platform) {
+    case PlatformCode::MacEditor:
+    case PlatformCode::MacPlayer:
+      return "osx";
+    case PlatformCode::WindowsPlayer:
+    case PlatformCode::WindowsEditor:
+      return "win";
+    case PlatformCode::iOS:
+      return "ios";
+    case PlatformCode::Android:
+      return "android";
+    case PlatformCode::XboxOne:
+      return "xbox";
+    case PlatformCode::Desktop:
+      return "desktop";
+  }
+  return "";
+}
+
+std::string ContentAddresses::GetEscapedUrl(const std::string& url) {
+  const std::string path = WithoutQuery(url);
+  return path + ReplaceAll(ReplaceAll(url.substr(path.size()), ";", "%3B"), "/", "%2F");
+}
+
+std::optional<std::string> ContentAddresses::GetUrl(const std::string& fileName) {
+  if (ContentSwitches::UseRawAssets()) {
+    LogVerbose("Failed to get url for - " + fileName);
+    return std::nullopt;
+  }
+  if (ContentSwitches::SimulateLocalDownload()) {
+    return ContentSwitches::LocalDownloadUrl() + QualityManager::ActiveTierName() + "/" + fileName;
+  }
+  const auto known = cdnPaths.find(fileName);
+  return known == cdnPaths.end() ? GetCdnUrl(fileName) : known->second;
+}
+
+const std::string& ContentAddresses::GetCdnUrl(const std::string& fileName) {
+  const LaunchSettings& settings = LaunchSettings::Current();
+  const std::string path =
+      fmt::format("{}/{}/{}/{}/{}", settings.TitleId, tarvocore::CONTENT_VERSION,
+                  GetPlatformName(ContentSwitches::Platform()), QualityManager::ActiveTierName(), fileName);
+  const std::int64_t expiry = (TimeManager::instance()->ServerUtcNow() + ADDRESS_LIFETIME).UnixSeconds();
+  const std::string token = tarvocore::ContentToken(BackendClient::Current().ContentKey(), path, expiry);
+  return cdnPaths[fileName] =
+             fmt::format("{}{}?st={}&e={}", settings.UrlOf("/content/"), path, token, expiry);
+}
+
+void ContentAddresses::CacheCdnUrls(const std::vector<std::string>& fileNames) {
+  for (const std::string& fileName : fileNames) {
+    GetCdnUrl(fileName);
+  }
+}
+
+}  // namespace tarvo
