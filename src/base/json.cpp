@@ -112,6 +112,47 @@ Parser ToParser(const Json& json) {
   return nullptr;
 }
 
+std::string DumpByParser(const Parser& value, int indent = -1) {
+  return value.dump(indent, ' ', /*ensure_ascii=*/false, Parser::error_handler_t::replace);
+}
+
+void AppendQuoted(const std::string& text, std::string& out) {
+  const auto isPlain = [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; };
+  if (std::ranges::all_of(text, isPlain)) {
+    out.append(1, '"').append(text).append(1, '"');
+  } else {
+    out += DumpByParser(text);
+  }
+}
+
+/// Writes the one-line form without first copying the value into the parser's own type, which is what a
+/// server would spend most of its time on.
+void AppendCompact(const Json& json, std::string& out) {
+  if (json.IsString()) {
+    AppendQuoted(json.AsString(), out);
+  } else if (json.IsInteger()) {
+    out += std::to_string(json.AsInt64());
+  } else if (json.IsBool()) {
+    out += json.AsBool() ? "true" : "false";
+  } else if (json.IsArray() && json.Size() > 0) {
+    for (char separator = '['; const Json& item : json.AsArray()) {
+      out += std::exchange(separator, ',');
+      AppendCompact(item, out);
+    }
+    out += ']';
+  } else if (json.IsObject() && json.Size() > 0) {
+    for (char separator = '{'; const auto& [key, member] : json.AsObject()) {
+      out += std::exchange(separator, ',');
+      AppendQuoted(key, out);
+      out += ':';
+      AppendCompact(member, out);
+    }
+    out += '}';
+  } else {
+    out += DumpByParser(ToParser(json));
+  }
+}
+
 double ShortestDouble(float number) {
   char digits[32];
   double widened = number;
@@ -161,7 +202,10 @@ std::optional<Json> Json::TryParse(std::string_view text) {
 }
 
 std::string Json::Dump(int indent) const {
-  return ToParser(*this).dump(indent, ' ', /*ensure_ascii=*/false, Parser::error_handler_t::replace);
+  if (indent >= 0) return DumpByParser(ToParser(*this), indent);
+  std::string text;
+  AppendCompact(*this, text);
+  return text;
 }
 
 template <class T>

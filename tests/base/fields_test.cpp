@@ -40,6 +40,12 @@ struct Chest {
   }
 };
 
+TEST(Json, TheOneLineFormEscapesWhatItMust) {
+  const std::string text = R"({"a\"b":["c\\d\n","ñ",-7,0.5,true,null,[],{}]})";
+  EXPECT_EQ(Json::Parse(text).Dump(), text);
+  EXPECT_EQ(Json("\xff").Dump(), "\"\uFFFD\"");
+}
+
 TEST(Fields, ReadWhatIsThereAndWriteEverythingInOrder) {
   const auto chest = FromJson<Chest>(Json::Parse(R"({
     "Opens": "2031-05-17T09:30:00Z", "Odds": {"2": 0.1}, "Novel": 1, "Seen": [true],

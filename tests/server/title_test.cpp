@@ -28,7 +28,7 @@ TEST_F(Title, PagesNewsAndCatalogueAreServed) {
   EXPECT_EQ(ana.Get("/index.html?+=0.25").Body, "ok");
   EXPECT_EQ(ana.Get("/backup/index.html").Body, "ok");
   EXPECT_EQ(ana.Get("/ip").Body, "127.0.0.1");
-  for (const char* page : {"/terms", "/privacy", "/help"})
+  for (const char* page : {"/", "/terms", "/privacy", "/help"})
     EXPECT_THAT(ana.Get(page).Body, HasSubstr("<h1>"));
   EXPECT_TRUE(DateTime::Parse(ApiClient(server.Port()).Call("GetTime")["Time"].AsString()));
 

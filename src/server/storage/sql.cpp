@@ -66,7 +66,7 @@ Sql::Sql(const std::filesystem::path& file) {
     PRAGMA synchronous = FULL;
     PRAGMA foreign_keys = ON;
     PRAGMA temp_store = MEMORY;
-    PRAGMA mmap_size = 1073741824;)");
+    PRAGMA cache_size = -16384;)");
 }
 
 int Sql::Run(SqlText statement, Parameters parameters) {
