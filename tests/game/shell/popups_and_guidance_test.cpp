@@ -108,6 +108,7 @@ TEST_F(Guidance, TooltipsSitOnTheirSideAndCloseTheirScreenWithTheLast) {
   Ui().ShowTooltip("below", RectOf(*FindNode("Back")), Bottom, TEXT, 2);
   Ui().ShowTooltip("left", {100, 100}, {0.8f, 0.8f}, Left, TEXT, 2);
   Ui().ShowTooltip("right", {100, 100}, {0.2f, 0.2f}, Right, TEXT, 2);
+  Ui().ShowTooltip("corner", {100, 100}, {0.1f, 0.98f}, Bottom, TEXT, 2);
   Node& screen = WaitForScreen(ScreenNames::TutorialTooltip).GetNode();
   Screenshot("tooltips");
   const auto bubble = [&](int index) {
@@ -117,6 +118,7 @@ TEST_F(Guidance, TooltipsSitOnTheirSideAndCloseTheirScreenWithTheLast) {
   EXPECT_LT(bubble(1).Max().y, 480 - 27);
   EXPECT_LT(bubble(2).Max().x, 432 - 25);
   EXPECT_GT(bubble(3).Min().x, 108 + 25);
+  EXPECT_GT(bubble(4).Min().x, 0);
 
   RunSeconds(2);
   EXPECT_TRUE(screen.IsActiveSelf());

@@ -116,12 +116,15 @@ TEST_F(Screens, APersistentPopupStaysUsableAcrossAPrimary) {
 TEST_F(Screens, OneOverlayOwnsTheSnapshotAndGivesTheCameraBack) {
   constexpr std::string_view STILL = R"("backgroundImage": "@Still",)";
   const Camera& camera = *UIManager::UICamera();
+  Instantiate("packages/arena_01/arena_01");
   Show(Define("page"));
   EXPECT_TRUE(camera.IsEnabled());
+  Screenshot("menu_arena");
 
   TarvoScreen& firstTemplate = DefineOverlay("first", STILL);
   PlainScreen& first = Show(firstTemplate);
   PlainScreen& second = Show(DefineOverlay("second", STILL));
+  Screenshot("overlay_snapshot");
   EXPECT_EQ(first.Snapshots, 1);
   EXPECT_EQ(second.Snapshots, 0);
   EXPECT_EQ(second.GetInChildren<RawImage>()->GetTexture(), first.GetInChildren<RawImage>()->GetTexture());

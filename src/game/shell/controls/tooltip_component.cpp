@@ -1,6 +1,7 @@
 #include "game/shell/controls/tooltip_component.h"
 
 #include "engine/text/label.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tarvo {
@@ -27,6 +28,7 @@ void TooltipComponent::ShowTooltip(std::string tooltipId, Vec2 anchorPoint, Vec2
   targetFrame->SetSizeDelta(sizeDelta);
   targetFrame->SetAnchoredPosition(anchorPoint);
   CalculateBubbleRotation();
+  KeepBubbleOnScreen();
   SetLocalizationKey(std::move(localizationKey));
   if (duration > 0) pendingHide = CallAfter(duration, [this] { Hide(); });
 }
@@ -54,6 +56,15 @@ void TooltipComponent::CalculateBubbleRotation() {
   textBubble->SetAnchoredPosition(nearEdge + outward * (arrow->Height() + separation));
   arrow->SetAnchoredPosition(nearEdge);
   arrow->GetNode().SetLocalEuler({0, 0, side * ROTATION_INCREMENT});
+}
+
+void TooltipComponent::KeepBubbleOnScreen() {
+  constexpr float MARGIN = 20;
+  const Canvas* canvas = Canvas::RootOf(GetNode());
+  if (!canvas || (orientation != BubbleOrientation::Top && orientation != BubbleOrientation::Bottom)) return;
+  const float reach = std::max(0.0f, (RectOf(*canvas).Width() - textBubble->Width()) / 2 - MARGIN);
+  const float x = canvas->GetNode().InverseTransformPoint(textBubble->GetNode().Position()).x;
+  textBubble->SetAnchoredPosition(textBubble->AnchoredPosition() + Vec2(std::clamp(x, -reach, reach) - x, 0));
 }
 
 }  // namespace tarvo

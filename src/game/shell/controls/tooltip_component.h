@@ -25,6 +25,9 @@ class TooltipComponent : public Component {
   Event<std::string> OnHide;
 
  private:
+  /// Slides the bubble sideways under its arrow when the frame is near an edge.
+  void KeepBubbleOnScreen();
+
   Handle<RectTransform> targetFrame;
   Handle<RectTransform> container;
   Handle<RectTransform> arrow;

@@ -1,0 +1,41 @@
+#include "game/backend/game_data.h"
+#include "stacked_screens.h"
+#include "support/title_data.h"
+
+namespace tarvo {
+namespace {
+
+using UnlockQueue = EngineTest;
+
+TEST_F(UnlockQueue, ShowsEveryIdInTurnAlsoOneThatComesAgain) {
+  const auto overlay = [](std::string_view name) {
+    return fmt::format(R"({{"PlainScreen": {{"ScreenName": "{}", "screenType": "OverlayScreen"}}}})", name);
+  };
+  MountTemplates({{"screens/character_unlock", overlay("CharacterUnlock")},
+                  {"screens/skill_unlock", overlay("SkillUnlock")}});
+  Spawn(R"({"CameraManager": {"UICamera": "@Eye", "BackCamera": "@Eye", "BaseOverlayCamera": "@Eye"},
+            "children": [{"name": "Eye", "Camera": {}}]})");
+  GameData::SetBattle(RealBattleData());
+  UIManager& ui = *UIManager::instance();
+  const auto closeNext = [&] {
+    RunFrames(6);
+    auto& screen = dynamic_cast<PlainScreen&>(*ui.CurrentActiveScreen());
+    EXPECT_TRUE(ui.IsShowing(screen.ScreenName));
+    screen.Exit();
+    return fmt::format("{} {}", EnumName(screen.ScreenName), screen.Options.Get<std::string>(0));
+  };
+
+  for (const char* id : {"vekt_01_sp_02", "oska_01", "oska_01"}) {
+    ui.ShowUnlockOverlay(id);
+  }
+  EXPECT_EQ(closeNext(), "SkillUnlock vekt_01_sp_02");
+  EXPECT_EQ(closeNext(), "CharacterUnlock oska_01");
+  EXPECT_EQ(closeNext(), "CharacterUnlock oska_01");
+  RunFrames(1);
+  EXPECT_FALSE(ui.IsShowingUnlockScreens());
+  ui.ShowUnlockOverlay("oska_01");
+  EXPECT_EQ(closeNext(), "CharacterUnlock oska_01");
+}
+
+}  // namespace
+}  // namespace tarvo
