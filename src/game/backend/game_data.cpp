@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/progression/progression_data_manager.h"
 #include "engine/scene/engine.h"
 
 namespace tarvo {
@@ -35,6 +36,10 @@ const BattleData& GameData::Battle() {
 
 void GameData::SetBattle(std::shared_ptr<const BattleData> data) {
   History().push_back(std::move(data));
+}
+
+tarvocore::ProgressionDataManager& GameData::Levels() {
+  return Engine::Service<tarvocore::ProgressionDataManager>();
 }
 
 tarvocore::TouchInputConstants& GameData::TouchInput() {

@@ -6,6 +6,10 @@
 #include "core/data/game_mode.h"
 #include "core/data/touch_input_constants.h"
 
+namespace tarvocore {
+class ProgressionDataManager;
+}
+
 namespace tarvo {
 
 /// The tables that the game plays by, as the last load of the title data built them, and the mode of the
@@ -23,6 +27,8 @@ class GameData {
   static const tarvocore::RankLadder& Ranks() { return Battle().Ranks; }
   static void SetBattle(std::shared_ptr<const tarvocore::BattleData> data);
 
+  /// The level tables; empty until title data is loaded.
+  static tarvocore::ProgressionDataManager& Levels();
   /// Fitted to this screen; the defaults until title data is loaded.
   static tarvocore::TouchInputConstants& TouchInput();
   static tarvocore::GameModeManager& Mode();

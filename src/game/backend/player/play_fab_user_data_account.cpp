@@ -22,6 +22,7 @@ std::string PlayFabUserData::GuestName(std::string_view playerId) {
 
 void PlayFabUserData::GetAccountInfo(PlayFabCallback callback, bool updateDisplayName) {
   const auto onAccount = [this, callback, updateDisplayName](const tarvocore::AccountInfo& account) {
+    ForgetPreviousPlayer();
     UserAccountInfo = account;
     if (updateDisplayName || account.DisplayName.empty() ||
         account.DisplayName.starts_with(REPLACE_NAME_MARKER)) {

@@ -31,4 +31,9 @@ void CallIfSet(const Callback& callback, Args&&... args) {
   if (callback) callback(std::forward<Args>(args)...);
 }
 
+/// Lets an action, which may be empty, stand in for a callback with arguments.
+inline auto IgnoringArguments(std::function<void()> action) {
+  return [action = std::move(action)](const auto&...) { CallIfSet(action); };
+}
+
 }  // namespace tarvo

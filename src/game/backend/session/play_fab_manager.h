@@ -166,7 +166,27 @@ class PlayFabManager : public Singleton<PlayFabManager> {
 
   // Friends and chat history
 
+  /// The flag tells whether there was a request to answer.
+  void AcceptFriendRequest(const std::string& friendPlayFabId, ReadCallback<bool> callback);
+  void RejectFriendRequest(const std::string& friendPlayFabId, ReadCallback<bool> callback);
+  /// For the player's own id this does nothing and never answers.
+  void RequestFriend(const std::string& friendPlayFabId, PlayFabCallback callback);
+  void CancelFriendRequest(const std::string& friendPlayFabId, PlayFabCallback callback);
+  void RemoveFriend(const std::string& friendPlayFabId, PlayFabCallback callback);
+  /// Both go on to `RequestFriend`. A text that is no user name is tried as a display name.
+  void FindFriendByUsername(const std::string& username, PlayFabCallback callback);
+  void FindFriendByDisplayName(const std::string& name, PlayFabCallback callback);
+  void GetOutgoingFriendRequests(
+      std::function<void(const std::optional<std::vector<tarvocore::FriendRequest>>&)> callback,
+      BackendErrorCallback errorCallback);
+
   void GetChatHistory();
+  /// Adds the message to the stored chat that `playFabAccountID` has with `targetPlayFabID`.
+  void PushMessageToPlayfab(const std::string& targetPlayFabID, const std::string& playFabAccountID,
+                            const tarvocore::MessageData& message);
+  /// Replaces the player's stored chat with that friend.
+  void UploadLastMessages(const std::string& friendPlayfabID,
+                          const std::vector<std::shared_ptr<tarvocore::MessageData>>& messages);
 
  private:
   using TextMap = std::map<std::string, std::string, std::less<>>;
@@ -184,6 +204,9 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   void OnLoginSucess(const tarvocore::LoginResult& result, LoginCallback callback);
   void RegisterAndLogin(const Json& credentials, const LoginCallback& callback);
   void RememberLinkedIds(const tarvocore::AccountInfo& account);
+
+  void FindFriend(std::string nameKind, const std::string& name, PlayFabCallback callback,
+                  BackendErrorCallback onNotFound);
 
   void MergeTitleData(TextMap cache, TextMap hashes, const Json& changes);
   void GetWholeTitleData();

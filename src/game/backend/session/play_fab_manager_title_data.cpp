@@ -1,5 +1,6 @@
 #include "base/log.h"
 #include "core/data/constants.h"
+#include "core/progression/progression_data_manager.h"
 #include "core/progression/title_records.h"
 #include "engine/os/display.h"
 #include "engine/os/stored_settings.h"
@@ -81,7 +82,7 @@ bool PlayFabManager::AdoptTitleData(TextMap data) {
   auto previous = std::exchange(titleData, std::move(data));
   try {
     SetGlobals();
-  } catch (const tarvocore::TitleDataError& error) {
+  } catch (const std::runtime_error& error) {
     Log::Warning("Tarvo.PlayFabManager.SetGlobals. The title data cannot be used: {}", error.what());
     titleData = std::move(previous);
     return false;
@@ -97,10 +98,14 @@ void PlayFabManager::IndexTitleData() {
 }
 
 void PlayFabManager::SetGlobals() {
-  GameData::SetBattle(tarvocore::BattleData::Load([this](const std::string& key) -> std::optional<Json> {
+  const auto lookup = [this](const std::string& key) -> std::optional<Json> {
     const std::string text = GetTitleRawData(key);
     return text.empty() ? std::nullopt : std::optional(Json::Parse(text));
-  }));
+  };
+  tarvocore::ProgressionDataManager levels;
+  levels.Initialize(lookup);
+  GameData::SetBattle(tarvocore::BattleData::Load(lookup));
+  GameData::Levels() = std::move(levels);
   GameData::TouchInput() = GetTitleData<tarvocore::TouchInputConstants>(TOUCH_INPUT_CONSTANTS_TITLE_DATA_NAME)
                                .value_or(tarvocore::TouchInputConstants());
   FormatTouchInputByScreenSize();

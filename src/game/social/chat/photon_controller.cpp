@@ -1,5 +1,10 @@
 #include "game/social/chat/photon_controller.h"
 
+#include "base/log.h"
+#include "base/strings.h"
+#include "engine/os/device.h"
+#include "game/backend/game_data.h"
+#include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 
 namespace tarvo {
@@ -8,23 +13,57 @@ namespace {
 const RegisterComponent<PhotonController> REGISTRATION("PhotonController");
 
 constexpr const char* CHANNEL_NAME = "channelA";
+constexpr float CONNECT_RETRY_SECONDS = 0.5f;
+constexpr float LOGOUT_GRACE_SECONDS = 2;
 
 }  // namespace
 
 void PhotonController::Init() {
+  StopAllRoutines();
   connectionStatus = PhotonConnectionStatus::NotConnected;
+  ignoreSelfMessaging = true;
   Connect();
+  StartRoutine(ReadControlTexts());
+}
+
+/// The answers are built once the challenge's text is final. Otherwise two games would disagree on them
+/// whenever only one had its title data before the chat token.
+Routine PhotonController::ReadControlTexts() {
+  const auto buildAnswers = [this] {
+    ACCEPT_MATCH_REQUEST_MESSAGE = MATCH_REQUEST_MESSAGE + " accept";
+    CANCEL_MATCH_REQUEST_MESSAGE = MATCH_REQUEST_MESSAGE + " cancel";
+    DECLINE_MATCH_REQUEST_MESSAGE = MATCH_REQUEST_MESSAGE + " decline";
+  };
+  buildAnswers();
+  co_await Until([] { return PlayFabManager::instance()->IsTitleDataLoaded(); });
+  const tarvocore::GameplayConstants& constants = GameData::Gameplay();
+  if (!constants.MatchRequestMessage.empty()) MATCH_REQUEST_MESSAGE = constants.MatchRequestMessage;
+  if (!constants.FriendRequestMessage.empty()) FRIEND_REQUEST_MESSAGE = constants.FriendRequestMessage;
+  buildAnswers();
 }
 
 void PhotonController::Connect() {
+  const bool isInUse = chatClient && connectionStatus == PhotonConnectionStatus::Connected;
+  if (isInUse || !PlayFabUserData::instance()->UserAccountInfo) {
+    StartRoutine(ConnectLater());
+    return;
+  }
   const auto session = PlayFabManager::instance();
+  // No copy of what the last connection sent will come, and the next copy must not be taken for one.
+  session->MessagesToSelf.clear();
   ChatListener& listener = *this;
   chatClient = std::make_unique<ChatConnection>(listener, session->PlayFabId, session->PhotonAuthentication);
   connectionStatus = PhotonConnectionStatus::Connected;
 }
 
+Routine PhotonController::ConnectLater() {
+  co_await Seconds(CONNECT_RETRY_SECONDS);
+  Connect();
+}
+
 void PhotonController::Disconnect() {
-  chatClient.reset();
+  StopAllRoutines();
+  chatClient.reset();  // Its list of friends ends with it.
 }
 
 void PhotonController::Update() {
@@ -40,6 +79,49 @@ void PhotonController::OnConnected() {
 
 void PhotonController::OnDisconnected() {
   connectionStatus = PhotonConnectionStatus::Disconnected;
+}
+
+void PhotonController::OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>&) {
+  StartRoutine(LogOutOtherDevices());
+  Log::Info("OnSubscribed: {}", Join(channels, ", "));
+  PlayFabUserData::instance()->UpdateFriends();
+  PlayFabManager::instance()->GetChatHistory();
+}
+
+Routine PhotonController::LogOutOtherDevices() {
+  SendPrivateMessage(PlayFabManager::instance()->PlayFabId,
+                     fmt::format("{}:{}", LOGOUT_OTHER_DEVICES_MESSAGE, Device::UniqueIdentifier()));
+  co_await Seconds(LOGOUT_GRACE_SECONDS);
+  ignoreSelfMessaging = false;
+}
+
+void PhotonController::AddPhotonFriendsList(const std::vector<std::string>& friends, bool removeFirst) {
+  if (!chatClient || friends.empty()) return;
+  if (removeFirst) RemovePhotonFriendsList(friends);
+  if (!chatClient->AddFriends(friends)) Log::Info("Add Friends call failed");
+}
+
+void PhotonController::RemovePhotonFriendsList(const std::vector<std::string>& friends) {
+  if (!chatClient || friends.empty()) return;
+  if (!chatClient->RemoveFriends(friends)) Log::Info("Remove Friends call failed");
+}
+
+void PhotonController::OnStatusUpdate(Id user, int status) {
+  const bool isOnline = status == ChatConnection::STATUS_ONLINE;
+  Log::Info("OnStatusUpdate {} {}", user, isOnline ? "True" : "False");
+  const auto player = PlayFabUserData::instance();
+  if (!player->FriendData) return Log::Info("Friend Data not yet set");
+  FriendData* entry = player->FindFriend(user);
+  if (!entry) return Log::Info("UNKNOWN FRIEND");
+  entry->IsOnline = isOnline;
+  onOnlineStatusChanged(user, isOnline);
+}
+
+int PhotonController::GetCurrentOnlineUsers() {
+  const auto& friends = PlayFabUserData::instance()->FriendData;
+  if (!friends) return 0;
+  return static_cast<int>(
+      std::ranges::count_if(*friends, [](const auto& entry) { return entry.second.IsOnline; }));
 }
 
 }  // namespace tarvo

@@ -7,9 +7,25 @@ namespace tarvo {
 
 enum class PhotonConnectionStatus : std::uint8_t { NotConnected, Connected, Disconnected };
 
-/// The game's one link to the chat. It connects after each log-in and again whenever the link is lost.
+/// The game's one link to the chat: who is online, private messages, and the control messages by which two
+/// games tell each other of friend requests and challenges. It connects after each log-in and again whenever
+/// the link is lost. Players are named by their backend ids.
 class PhotonController : public LazySingleton<PhotonController>, private ChatListener {
  public:
+  using Id = const std::string&;
+
+  /// "\offline <partner> <text>", sent to oneself, is a line for a friend who is not online.
+  static constexpr std::string_view OFFLINE_MESSAGE = "\\offline";
+  static constexpr std::string_view LOGOUT_OTHER_DEVICES_MESSAGE = "\\logoutallothers";
+  static constexpr std::string_view REMOVE_FRIEND_MESSAGE = "\\removefriend";
+
+  /// A friend, and whether they are online.
+  Event<Id, bool> onOnlineStatusChanged;
+  /// Sender, text and channel of each message that is no control message, the player's own included.
+  Event<Id, const std::string&, const std::string&> OnPrivateMessageReceived;
+
+  // The link
+
   /// Starts the link with the session's chat token.
   void Init();
   void Connect();
@@ -21,15 +37,57 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   /// The chat has accepted the player.
   bool CanChat() const { return chatClient && chatClient->IsConnected(); }
 
+  // Presence
+
+  /// With `removeFirst` the status of each is reported anew.
+  void AddPhotonFriendsList(const std::vector<std::string>& friends, bool removeFirst);
+  void RemovePhotonFriendsList(const std::vector<std::string>& friends);
+  static int GetCurrentOnlineUsers();
+
+  // Messages
+
+  /// A chat text also goes into the history. False when nothing was sent, nor recorded.
+  bool SendPrivateMessage(Id userName, const std::string& text);
+  void RequestFriend(Id playerPlayFabId) { SendPrivateMessage(playerPlayFabId, FRIEND_REQUEST_MESSAGE); }
+  void SendRemoveFriendUpdate(Id playfabId) {
+    SendPrivateMessage(playfabId, std::string(REMOVE_FRIEND_MESSAGE));
+  }
+
+  bool IsMatchRequest(std::string_view message) const { return message == MATCH_REQUEST_MESSAGE; }
+  bool IsAcceptMatch(std::string_view message) const { return message == ACCEPT_MATCH_REQUEST_MESSAGE; }
+  bool IsCanceledMatch(std::string_view message) const { return message == CANCEL_MATCH_REQUEST_MESSAGE; }
+  bool IsDeclinedMatch(std::string_view message) const { return message == DECLINE_MATCH_REQUEST_MESSAGE; }
+  bool IsFriendRequest(std::string_view message) const { return message == FRIEND_REQUEST_MESSAGE; }
+  static bool IsRemoveFriend(std::string_view message) { return message == REMOVE_FRIEND_MESSAGE; }
+  /// By its text, another device's. Only the player's own account may send one.
+  static bool IsLogoutRequest(std::string_view message);
+
  private:
   void Update() override;
   void OnAppQuit() override { Disconnect(); }
 
   void OnConnected() override;
   void OnDisconnected() override;
+  void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>& results) override;
+  void OnPrivateMessage(Id sender, const std::string& message, const std::string& channelName) override;
+  void OnStatusUpdate(Id user, int status) override;
+
+  Routine ConnectLater();
+  Routine ReadControlTexts();
+  Routine LogOutOtherDevices();
+  bool IsChatText(std::string_view message) const;
+
+  /// Title data may replace these two.
+  std::string FRIEND_REQUEST_MESSAGE = "\\friendrequest";
+  std::string MATCH_REQUEST_MESSAGE = "\\challenge";
+  std::string ACCEPT_MATCH_REQUEST_MESSAGE;
+  std::string CANCEL_MATCH_REQUEST_MESSAGE;
+  std::string DECLINE_MATCH_REQUEST_MESSAGE;
 
   std::unique_ptr<ChatConnection> chatClient;
   PhotonConnectionStatus connectionStatus = PhotonConnectionStatus::NotConnected;
+  /// Two devices that log in at the same moment must not both quit.
+  bool ignoreSelfMessaging = true;
 };
 
 }  // namespace tarvo

@@ -1,0 +1,86 @@
+#include "core/combat/player.h"
+#include "core/data/constants.h"
+#include "game/backend/analytics/tarvo_event.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/shell/network/connectivity_manager.h"
+#include "game/shell/utils/console_log.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::Player;
+using tarvocore::WorldTourEventInfo;
+
+bool IsLocalPlayer(const Player& player) {
+  return player.PlayerIndex() == tarvocore::PlayerIndex::One;
+}
+
+}  // namespace
+
+Routine PlayFabUserData::BeginBattleResult() {
+  WaitingForBattleResult = true;
+  BattleResultFailed = false;
+  const auto connectivity = ConnectivityManager::instance();
+  co_await connectivity->IsInternetAvailableCoroutine();
+  co_await Until([&] { return connectivity->IsConnected(); });
+}
+
+void PlayFabUserData::EndBattleResult(bool failed) {
+  WaitingForBattleResult = false;
+  BattleResultFailed = failed;
+}
+
+void PlayFabUserData::FinishTourStage(Player& winner, Player& /*opponent*/, bool /*opponentLeft*/) {
+  const TourPtr tour = ActiveTour();
+  if (!tour) return EndBattleResult(true);
+  StartRoutine(FinishTourStage(tour, IsLocalPlayer(winner)));
+}
+
+Routine PlayFabUserData::FinishTourStage(TourPtr activeTour, bool won) {
+  co_await BeginBattleResult();
+  if (!won) co_return EndBattleResult(false);
+
+  const auto onInfo = [this, activeTour](const WorldTourEventInfo& info) {
+    BookTourStage(*activeTour, info);
+    EndBattleResult(false);
+  };
+  const auto onError = [this](const BackendError&) { EndBattleResult(true); };
+  BackendClient::Current().CallFunction<WorldTourEventInfo>(
+      {"finishTourStage", Json::Object({{"TourID", activeTour->Id}})}, WhileAlive(this, onInfo),
+      PlayFabManager::LogErrorAs("FinishTourStage", WhileAlive(this, onError)));
+}
+
+void PlayFabUserData::BookTourStage(tarvocore::Tour& tour, const WorldTourEventInfo& info) {
+  const int previousCP = std::exchange(PlayerWorldTourEventInfo, info).CP;
+  TarvoEvent::instance()->LogWorldTourEventCompleted(info.CP - previousCP, info.CP);
+
+  if (TimeLimitedTour && TimeLimitedTour->Tour.get() == &tour) {
+    if (info.TimeLimitedTour) tour.CompletedStages = info.TimeLimitedTour->CompletedStages;
+  } else if (info.TourInfoList) {
+    const auto progress =
+        std::ranges::find(*info.TourInfoList, tour.Id, [](const auto& entry) { return entry.Tour->Id; });
+    if (progress != info.TourInfoList->end()) tour.CompletedStages = progress->CompletedStages;
+  }
+}
+
+void PlayFabUserData::FinishTutorialGame(Player& winner, Player& /*opponent*/, bool /*opponentLeft*/) {
+  StartRoutine(FinishTutorialGameCoroutine(IsLocalPlayer(winner)));
+}
+
+Routine PlayFabUserData::FinishTutorialGameCoroutine(bool isWin) {
+  co_await BeginBattleResult();
+
+  const auto finish = WhileAlive(this, [this](const Json& result) { EndBattleResult(!result.IsObject()); });
+  const auto onReply = [finish](const CloudScriptReply& reply) {
+    if (!reply.FunctionResult.IsObject()) {
+      ConsoleLog::PrintLine("No Json Result coming from finishTutorialMatch", Utils::LogLevel::Error);
+    }
+    finish(reply.FunctionResult);
+  };
+  BackendClient::Current().ExecuteCloudScript(
+      {"finishTutorialMatch", Json::Object({{"IsWin", isWin}})}, onReply,
+      PlayFabManager::LogErrorAs("FinishTutorialGame", [finish](const BackendError&) { finish(Json()); }));
+}
+
+}  // namespace tarvo

@@ -1,0 +1,29 @@
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/session/play_fab_manager.h"
+
+namespace tarvo {
+
+std::optional<tarvocore::CurrentSeasonTitleData> PlayFabUserData::CurrentSeasonData() {
+  return PlayFabManager::instance()->GetTitleData<tarvocore::CurrentSeasonTitleData>(
+      tarvocore::CurrentSeasonDataPlayFabKey);
+}
+
+bool PlayFabUserData::HasSeasonRewards() const {
+  const auto season = CurrentSeasonData();
+  return season && SeasonPlayerData.HasRewards(*season);
+}
+
+void PlayFabUserData::GetEndOfSeasonResult(SeasonResultCallback onSuccess, Action onFailure) {
+  using tarvocore::SeasonEndResult;
+  const auto onResult = [this, onSuccess](const std::optional<SeasonEndResult>& answer) {
+    if (!onSuccess) return;
+    const SeasonEndResult result = answer.value_or(SeasonEndResult());
+    if (result.NewSeasonData) SeasonPlayerData = *result.NewSeasonData;
+    onSuccess(result.RankIndex, result.Points, result.SeasonComplete, result.ObtainedRewards);
+  };
+  BackendClient::Current().CallFunction<std::optional<SeasonEndResult>>(
+      {"getSeasonEndResult2"}, WhileAlive(this, onResult),
+      PlayFabManager::LogErrorAs("GetEndOfSeasonResult", IgnoringArguments(onFailure)));
+}
+
+}  // namespace tarvo

@@ -1,0 +1,31 @@
+#include "game/home/news/news_manager.h"
+
+#include "base/strings.h"
+#include "engine/os/stored_settings.h"
+#include "game/backend/session/play_fab_manager.h"
+
+namespace tarvo {
+
+const RegisterComponent<NewsManager> REGISTRATION("NewsManager");
+
+void NewsManager::Initialize() {
+  news.clear();
+  PlayFabManager::instance()->GetTitleNews(
+      WhileAlive(this, [this](const std::vector<tarvocore::TitleNewsItem>& items) { news = items; }));
+}
+
+void NewsManager::MarkNewsAsRead() const {
+  std::vector<std::string> ids;
+  for (const auto& item : news)
+    ids.push_back(item.NewsId);
+  StoredSettings::SetString(READ_NEWS_PLAYER_PREFS_KEY,
+                            Join(ids, std::string(1, PLAYER_PREFS_LIST_DELIMITER)));
+}
+
+int NewsManager::CheckNumberOfUnreadNews() const {
+  const auto read = Split(StoredSettings::GetString(READ_NEWS_PLAYER_PREFS_KEY), PLAYER_PREFS_LIST_DELIMITER);
+  return static_cast<int>(std::ranges::count_if(
+      news, [&](const auto& item) { return std::ranges::count(read, item.NewsId) == 0; }));
+}
+
+}  // namespace tarvo
