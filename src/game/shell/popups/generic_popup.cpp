@@ -60,6 +60,13 @@ void GenericPopup::Configure(std::string_view title, std::string_view message, s
                              std::function<void()> onClose, ButtonActions actions) {
   Configure(title, message, std::move(onClose), std::move(actions));
   priceContainer->SetActive(!currencyKey.empty());
+  if (currencyKey == "GM") {
+    ShowBalance(hardCurrencySprite, PlayFabUserData::instance()->HardCurrency(),
+                "IDS_TARVO_D01_UI_GENERIC_POPUP_HARD_CURRENCY_TITLE");
+  } else if (currencyKey == "GD") {
+    ShowBalance(softCurrencySprite, PlayFabUserData::instance()->SoftCurrency(),
+                "IDS_TARVO_D01_UI_GENERIC_POPUP_SOFT_CURRENCY_TITLE");
+  }
 }
 
 void GenericPopup::ShowBalance(const std::shared_ptr<Sprite>& sprite, int amount, std::string_view titleKey) {

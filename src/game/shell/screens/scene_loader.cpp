@@ -6,6 +6,8 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/title/arenas.h"
 #include "game/battle/camera/camera_manager.h"
+#include "game/content/audio/audio_manager.h"
+#include "game/content/packages/asset_bundle_manager.h"
 
 namespace tarvo {
 namespace {
@@ -15,7 +17,8 @@ const RegisterComponent<SceneLoader> REGISTRATION("SceneLoader");
 constexpr std::string_view BUNDLED_NON_ARENA_SCENES[] = {"fortune_wheel"};
 
 std::string MenuArena() {
-  return Arenas::DefaultArenaId();
+  const auto player = PlayFabUserData::instance();
+  return player && !player->SelectedArena().empty() ? player->SelectedArena() : Arenas::DefaultArenaId();
 }
 
 }  // namespace
@@ -80,8 +83,16 @@ Routine SceneLoader::LoadInTurn(std::string sceneName, Handler onLoaded) {
 
 Routine SceneLoader::Load(std::string sceneName) {
   onSceneLoadStarted();
+  AssetBundleManager::UnloadAllAssetBundles();
   co_await NextFrame();
   Resources::UnloadUnusedAssets();
+
+  if (IsSceneBundled(sceneName)) {
+    Answer<> fetched;
+    AssetBundleManager::LoadOrDownloadAssetBundleAsync(ToLower(sceneName), [fetched](auto) { fetched(); });
+    co_await fetched;
+  }
+  co_await While([] { return AudioManager::instance()->AnyBanksLoading(); });
 
   const auto load = Scene::LoadAsync(sceneName);
   co_await Until([&] { return load->IsDone; });

@@ -8,6 +8,7 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/camera/camera_manager.h"
 #include "game/content/audio/audio_manager.h"
+#include "game/content/characters/character_loader.h"
 #include "game/hud/effects/three_step_particle_move.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
@@ -52,6 +53,10 @@ void StatusHud::OnCreate() {
 }
 
 void StatusHud::Start() {
+  if (const auto player = PlayFabUserData::instance()) {
+    player->onPlayerVirtualCurrencyChanged.Subscribe(this, &StatusHud::OnVirtualCurrencyChange);
+    player->onActiveLoadoutChanged.Subscribe(this, &StatusHud::UpdateFromUserData);
+  }
   Instantiate(friendsWidgetPreference, &GetNode());
 }
 
@@ -93,7 +98,13 @@ void StatusHud::HideInfoBoxes() {
   infoBoxObject->SetActive(false);
 }
 
-void StatusHud::UpdateFromUserData() {}
+void StatusHud::UpdateFromUserData() {
+  const auto player = PlayFabUserData::instance();
+  if (!player) return;
+  AddSoftCurrency(player->SoftCurrency(), false);
+  AddHardCurrency(player->HardCurrency(), false);
+  if (const auto* loadout = player->ActiveLoadout()) LoadIcon(loadout->MainCharacterID);
+}
 
 void StatusHud::LoadIcon(const std::string&) {}
 
