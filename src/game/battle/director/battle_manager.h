@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/combat/skill_id.h"
@@ -14,6 +15,10 @@
 #include "game/battle/director/attack_queue_data.h"
 #include "game/battle/setup/battle_parameters.h"
 #include "game/shell/singleton.h"
+
+namespace tarvocore {
+class Packet;
+}
 
 namespace tarvo {
 
@@ -130,6 +135,8 @@ class BattleManager : public LazySingleton<BattleManager> {
   void TriggerGameOver();
   void SetBattleResults(std::string results) { battleResultData = std::move(results); }
   void SetBattleReward(std::string reward) { battleRewardData = std::move(reward); }
+  /// An online match has nothing more to hear from its server.
+  void LeaveBattleServer();
   bool CheckClientHealthDepletion();
 
   Event<const std::string&> onArenaLoaded;
@@ -168,12 +175,76 @@ class BattleManager : public LazySingleton<BattleManager> {
 
  private:
   void OnCreate() override;
+  void SendForEachClient(const tarvocore::Packet& message);
+  void FailSetup(std::string_view reason);
+
+  Routine LoadArenaRoutine(ArenaLoadedHandler callback);
+  void CreateArenaCamera();
+  Routine RenderArena();
+  void DrawArena();
+  void DrawOpponentBoard();
+
+  BattleCharacterController& PlaceOnStage(const BattleCharacterParameters& characterParams,
+                                          std::shared_ptr<CharacterDefinition> characterDef, Node& model,
+                                          int layer);
+  void RegisterSupport(BattleCharacterController& controller,
+                       const BattleCharacterParameters& characterParams, int supportIndex);
+  void LoadCinematicUnderlay(BattleCharacterController& controller);
+  void CreateCinematicCamera(BattleCharacterController& controller, Node& model);
+  void DestroyCharacters();
+  /// The main characters, left first, and then the supports, as far as they exist.
+  std::vector<BattleCharacterController*> MainCharacters() const;
+  std::vector<BattleCharacterController*> SupportCharacters() const;
+  /// 0, 1, or -1 for a character that is not on stage.
+  int SideOf(const BattleCharacterController* controller) const;
+
+  SkillChainData& ChainOf(bool isPlayer1);
+  SkillChainData* GetCurrentSkillChain();
+  void ProcessAttackQueue();
+  void ProcessSupportQueues();
+  Routine ProcessSupportQueuesAfter(float seconds);
+  void DoAttack(AttackQueueData attack);
+  void AnnounceSkill(bool isPlayer1, tarvocore::SkillID skillID);
+  void LandWithoutAnimation(const AttackQueueData& attack);
+  void OnCharacterExitSkillAnimation(CharacterAnimType animType);
+  void HideStateEffects(bool hide);
+  void CleanAttackAnimationQueues();
+
+  void ReportGameOverTimeOut();
+  void CleanEffects();
+  Routine PlayEnding();
+  void ShowVictory(bool player1Won);
+  void SetSupportCharactersVisibility(bool state);
+  Routine AwaitBattleResult();
+  void UpdateStatistics();
+  void ShowMatchResultScreen();
+  void HandleTutorialResults(bool player1Win);
 
   std::shared_ptr<const BattleParameters> battleParameters;
   std::shared_ptr<BattleVFXData> vfxData;
   Handle<PuzzleClient> myPuzzleClient;
+  /// Counts the calls of `Cleanup`, so that a load can tell that its battle is gone.
+  int cleanupCount = 0;
+
+  Handle<Node> arenaGeometryRoot;
+  Handle<Camera> arenaCamera;
+  Handle<Camera> opponentBoardcamera;
+  std::shared_ptr<RenderTexture> arenaRenderTexture;
+  const SuperBackgroundData* currentSuperBackgroundData = nullptr;
+  Handle<Node> characterDirLightParent;
+  Vec3 characterDirLightStartPos{0};
+  Vec3 characterDirLightStartRot{0};
+
+  std::deque<SkillChainData> AttackQueue;
+  std::deque<AttackQueueData> SuperAttackQueue;
+  std::optional<AttackQueueData> ActiveAttackData;
+  std::optional<double> LastSupportSkillStartTime;
+
   std::optional<std::string> battleResultData;
   std::string battleRewardData;
+  bool gameOverTriggered = false;
+  float animationOverWaitTime = 0;
+  bool debugGameOverInfoSent = false;
 };
 
 }  // namespace tarvo

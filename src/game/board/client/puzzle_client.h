@@ -7,6 +7,7 @@
 
 #include "core/net/packet.h"
 #include "engine/scene/behaviour.h"
+#include "game/backend/analytics/tarvo_event.h"
 
 namespace tarvo {
 
@@ -14,6 +15,7 @@ class BattleParameters;
 class GemManager;
 class PlayerController;
 class PuzzleController;
+struct InputKeyCodes;
 
 /// The battle's message client: builds the two sides, ticks them every frame and applies the referee's
 /// messages to them. Side 0 is the local player. The director makes one for each battle. Main thread only.
@@ -60,8 +62,33 @@ class PuzzleClient : public Component {
   };
 
   void Update() override;
+  void PollReferee();
+
+  ControllerPair& AddSide(bool isSimulated, const std::vector<std::string>& initialGems);
+  void AddNewPlayerClient(InputKeyCodes& keyMap, const std::vector<std::string>& initialGems,
+                          const std::vector<std::vector<int>>& initialBoardState);
+  void AddNewAIClient(const std::string& aiID);
+  void AddSidesAgainstComputer();
+
+  void Dispatch(tarvocore::Packet& message);
+  void StartMatch(tarvocore::Packet& message);
+  void ParseBattleStatusMessage(tarvocore::Packet& message, int pID);
+  void ProcessSkillResponse(int playerID, tarvocore::Packet& message);
+  void ProcessNormalAttack(int playerID, tarvocore::Packet& message);
+  void ProcessOverstack(int playerID, tarvocore::Packet& message);
+  void ProcessStun(tarvocore::Packet& message);
+  void RecieveGarbageDrop(tarvocore::Packet& dropPacket, int player);
+  void UpdateGemDynamics(tarvocore::Packet& message);
+  void CloseDamageTurn();
+  void ProcessGameOver(tarvocore::Packet& message);
+  void ReportGameOver(TarvoEvent::GameOver game) const;
 
   std::vector<ControllerPair> ClientPlayers;
+  std::string heldGemPair;
+  bool isPausedByPlayer = false;
+  int AIDifficulty = 0;
+  int firstPlayerToClearBoard = -1;
+  int damagePerChain = 0;
   int currentMaxDamage = 0;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "game/shell/singleton.h"
+#include "game/social/leaderboards/social_platform.h"
+
+namespace tarvo {
+
+/// Keeps the leaderboards of the player's games account up with the player's records. It lives in the boot
+/// scene.
+class SocialManager : public Singleton<SocialManager> {
+ public:
+  /// Takes the player's present records as reported. Nothing is reported before this.
+  void Initialize();
+  /// Reports each record that has risen.
+  void UpdateLeaderboards();
+  void ReportProgress(std::int64_t score, Leaderboards board);
+
+ private:
+  std::unique_ptr<SocialPlatform> platform;
+  int MaxWins = 0;
+  int MaxDamage = 0;
+  int MaxPoints = 0;
+};
+
+}  // namespace tarvo

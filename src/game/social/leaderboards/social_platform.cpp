@@ -1,0 +1,44 @@
+#include "game/social/leaderboards/social_platform.h"
+
+#include "core/data/constants.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/shell/utils/console_log.h"
+#include "services/games_sign_in.h"
+
+namespace tarvo {
+
+using Utils::LogLevel;
+
+SocialPlatform::SocialPlatform()
+    : LeaderboardKeys(
+          PlayFabManager::instance()->GetTitleData<std::map<std::string, tarvocore::LeaderboardKeys>>(
+              tarvocore::Constants::LEADERBOARD_KEYS_TITLE_DATA_NAME)) {}
+
+void SocialPlatform::ReportScore(std::int64_t score, Leaderboards board) const {
+  constexpr std::string_view LOG_TAG = "SocialPlatform";
+  if (!Authenticated()) {
+    // Playing without a games account is no fault.
+    return ConsoleLog::PrintLine("Reporting Score for Leaderboard before Authentication", LogLevel::Warning,
+                                 LOG_TAG);
+  }
+  GamesSignIn::Current().ReportScore(score, GetKeyForLeaderboard(board), [LOG_TAG](bool success) {
+    ConsoleLog::PrintLine(success ? "Report Score Successful" : "Report Score Failed", LogLevel::Information,
+                          LOG_TAG);
+  });
+}
+
+bool AndroidSocialPlatform::Authenticated() const {
+  return GamesSignIn::Current().IsAuthenticated();
+}
+
+std::string AndroidSocialPlatform::GetKeyForLeaderboard(Leaderboards board) const {
+  if (!LeaderboardKeys) {
+    ConsoleLog::PrintLine("LeaderboardKeys is Null", LogLevel::Error, "AndroidSocialPlatform");
+    return {};
+  }
+  constexpr const char* KEY_NAMES[] = {POINTS_LEADERBOARD_KEY, DAMAGE_LEADERBOARD_KEY, WINS_LEADERBOARD_KEY};
+  const auto keys = LeaderboardKeys->find(KEY_NAMES[static_cast<int>(board)]);
+  return keys == LeaderboardKeys->end() ? "" : keys->second.GetKeyByStream(Stream);
+}
+
+}  // namespace tarvo
