@@ -1,6 +1,6 @@
 #include "game/board/rules/board_messages.h"
 #include "game/board/rules/player_skills.h"
-#include "test_board.h"
+#include "support/test_board.h"
 
 namespace tarvo {
 namespace {

@@ -1,5 +1,5 @@
 #include "game/board/opponent/tunable_ai_handler.h"
-#include "test_board.h"
+#include "support/test_board.h"
 
 namespace tarvo {
 namespace {
