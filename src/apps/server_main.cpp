@@ -16,6 +16,7 @@ namespace tarvo {
 namespace {
 
 constexpr int MAX_PORT = 65535;
+constexpr int PRIVATE_CAPACITY = 16;
 
 /// Made before any thread starts, so that all of them leave the stop signals to it.
 class StopRequest {
@@ -75,6 +76,27 @@ void Give(const ServerSettings& settings, const std::string& player, tarvocore::
   fmt::print("{} gets the gift after the next log-in.\n", player);
 }
 
+void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
+  const auto add = [&app](const char* name, auto& value, const char* help, const CLI::Validator& check) {
+    app.add_option(name, value, help)->check(check.description(""))->group("Online matches");
+  };
+  const CLI::Range port(0, MAX_PORT);
+  const CLI::Range positive(0.001, 1e6);
+  add("--public-address", online.PublicAddress, "The address that players are sent to", CLI::ValidIPV4);
+  add("--match-port", online.MatchPort, "The match server's port; 0 takes a free one", port);
+  add("--battle-port", online.BattlePort, "The battle server's port; 0 takes a free one", port);
+  add("--capacity", online.Capacity, "Connections to each of the two", CLI::Range(2, 200'000));
+  add("--threads", online.Threads, "The battle server's network threads", CLI::Range(1, 64));
+  add("--handshake-seconds", online.HandshakeSeconds, "To authorise, and to ask for a match", positive);
+  add("--search-seconds", online.SearchSeconds, "To find an opponent", positive);
+  add("--room-seconds", online.RoomSeconds, "For the second player to come to a room", positive);
+  add("--silence-seconds", online.SilenceSeconds, "To load, and between two messages", positive);
+  add("--messages-per-second", online.MessagesPerSecond, "The most that a player may send", positive);
+  add("--send-queue-bytes", online.SendQueueBytes, "The most that may wait for a player", positive);
+  app.add_flag("--accept-player-ids", online.AcceptPlayerIds, "For development: take a player's id for a ticket")
+      ->group("Online matches");
+}
+
 int Run(int argumentCount, char** arguments) {
   const std::filesystem::path content = ProgramDirectory().parent_path() / "content";
   ServerSettings settings{.DataDirectory = "server-data",
@@ -83,7 +105,7 @@ int Run(int argumentCount, char** arguments) {
   bool isPrivate = false;
   std::int32_t clockOffset = 0;
 
-  CLI::App app("The Tarvo server: accounts, player data, chat and content.", "tarvo-server");
+  CLI::App app("The Tarvo server: accounts, player data, chat, content and online matches.", "tarvo-server");
   app.footer("TARVO_CONTENT_KEY and TARVO_ACCOUNT_KEY replace the keys that are made in the data folder.");
   app.option_defaults()->always_capture_default();
   app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
@@ -97,6 +119,8 @@ int Run(int argumentCount, char** arguments) {
                "Serve one game as its child: --development on a free port, until standard input closes")
       ->excludes(address);
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
+
+  AddOnlineOptions(app, settings.Online);
 
   std::string player;
   std::vector<std::string> rewards;
@@ -115,6 +139,7 @@ int Run(int argumentCount, char** arguments) {
   settings.ClockOffset = std::chrono::seconds(clockOffset);
   settings.Development |= isPrivate;
   if (isPrivate && port->empty()) settings.Port = 0;
+  if (isPrivate && app.count("--capacity") == 0) settings.Online.Capacity = PRIVATE_CAPACITY;
   giving->parsed() ? Give(settings, player, gift, rewards) : Serve(settings, isPrivate);
   return 0;
 }

@@ -24,6 +24,9 @@ class Backend {
   const std::string ContentKey;
   /// Signs the custom ids that are derived for accounts.
   const std::string AccountKey;
+  /// Where the other roles listen. Set before the first request.
+  int MatchPort = 0;
+  int BattlePort = 0;
 
  private:
   const Clock& clock;

@@ -20,9 +20,15 @@ void KeepHouse(const std::weak_ptr<Backend>& weakBackend) {
 
 Server::Server(const ServerSettings& settings, Clock& clock)
     : backend(std::make_shared<Backend>(settings, clock)),
+      tickets(clock),
+      battles(*backend, clock, tickets),
+      matches(*backend, clock, tickets, battles.Port()),
       http(settings.Address, settings.Port),
       routes(*backend, http),
       housekeeping(clock.Every(HOUSEKEEPING_SECONDS, [weak = std::weak_ptr(backend)] { KeepHouse(weak); })) {
+  Log::Info("Matches are played at {}:{}", settings.OnlinePublicAddress(), battles.Port());
+  backend->MatchPort = matches.Port();
+  backend->BattlePort = battles.Port();
   http.Start(routes);
 }
 

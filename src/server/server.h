@@ -2,6 +2,8 @@
 
 #include "base/clock.h"
 #include "server/backend.h"
+#include "server/battle/battle_server.h"
+#include "server/match/match_server.h"
 #include "server/http/http_server.h"
 #include "server/http/routes.h"
 
@@ -16,9 +18,14 @@ class Server {
 
   /// "http://127.0.0.1:7480"
   std::string Url() const;
+  int Port() const { return http.Port(); }
+  int RoomCount() const { return battles.RoomCount(); }
 
  private:
   std::shared_ptr<Backend> backend;
+  RoomTickets tickets;
+  BattleServer battles;
+  MatchServer matches;
   HttpServer http;
   Routes routes;
   Timer housekeeping;

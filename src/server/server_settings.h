@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "server/online/online_settings.h"
 
 namespace tarvo {
 
@@ -19,6 +20,12 @@ struct ServerSettings {
   bool Development = false;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
+  OnlineSettings Online;
+
+  /// The battle protocol runs over IPv4 only.
+  std::string OnlineListenAddress() const;
+  /// Throws `std::invalid_argument` when it is not an address that a game could connect to.
+  std::string OnlinePublicAddress() const;
 };
 
 }  // namespace tarvo

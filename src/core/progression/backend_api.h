@@ -245,6 +245,19 @@ struct ScriptError {
   }
 };
 
+/// The answer of "Matchmake": where to connect, and the ticket to show there and at the battle server.
+struct MatchmakeResult {
+  std::string ServerHostname;
+  int ServerPort = 0;
+  std::string Ticket;
+
+  void Describe(tarvo::Fields& fields) {
+    fields.Required("ServerHostname", ServerHostname);
+    fields.Required("ServerPort", ServerPort);
+    fields.Required("Ticket", Ticket);
+  }
+};
+
 struct CloudScriptReply {
   std::string FunctionName;
   /// Null when the function returned nothing.

@@ -6,7 +6,7 @@
 namespace tarvo {
 
 /// A ticket is good for one purpose only. The numbers are stored.
-enum class TicketPurpose { Session = 0, Chat = 1 };
+enum class TicketPurpose { Session = 0, Chat = 1, Match = 2 };
 
 /// A new secret that stands for the player until it expires. Only its hash is stored.
 std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose purpose, DateTime expiry);

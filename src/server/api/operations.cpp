@@ -27,6 +27,7 @@ constexpr Operation OPERATIONS[] = {
     {"LinkCustomId", Changes<LinkCustomId>},
     {"LinkSocialAccount", Changes<LinkSocialAccount>},
     {"GetChatToken", GetChatToken},
+    {"Matchmake", Matchmake},
     {"GetAccountInfo", Reads<GetAccountInfo>, Lane::Reading},
     {"UpdateDisplayName", Changes<UpdateDisplayName>},
     {"GetCombinedInfo", Reads<GetCombinedInfo>, Lane::Reading},

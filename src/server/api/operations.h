@@ -55,6 +55,9 @@ Json GetTitleNews(Call& call);
 Json GetCatalogItems(Call& call);
 Json StartPurchase(Call& call);
 
+// match/match_operations.cpp
+Json Matchmake(const Request& request);
+
 // functions/cloud_functions.cpp
 Json ExecuteCloudScript(const Request& request);
 

@@ -57,6 +57,7 @@ TitleData::TitleData(fs::path folder) : directory(std::move(folder)) {
   Load<decltype(News)>("server/News", keepIn(News));
   Load<decltype(Catalogs)>("server/Catalog", keepIn(Catalogs));
   Load<decltype(BlockedWords)>("server/BlockedWords", keepIn(BlockedWords));
+  Load<decltype(Ranked)>("server/RankedMatch", keepIn(Ranked));
   Load<decltype(Pages)>("server/Pages", keepIn(Pages));
   std::ranges::stable_sort(News, std::greater(), &TitleNewsItem::Timestamp);
 }

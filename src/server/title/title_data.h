@@ -24,6 +24,21 @@ struct NewPlayerTable {
   }
 };
 
+/// What a ranked match is worth, beyond the rank points that the ladder gives.
+struct RankedMatchTable {
+  int WinGold = 0;
+  /// For a loser who stays to the end.
+  int LossGold = 0;
+  /// The most that one match moves a rating.
+  int RatingWeight = 0;
+
+  void Describe(Fields& fields) {
+    fields.Required("WinGold", WinGold);
+    fields.Required("LossGold", LossGold);
+    fields.Required("RatingWeight", RatingWeight);
+  }
+};
+
 /// How to make one kind of tour.
 struct TourRecipe {
   int Color = 0;
@@ -108,6 +123,7 @@ class TitleData {
   std::map<std::string, tarvocore::WorldTourEvent> TourEvents;
 
   NewPlayerTable NewPlayer;
+  RankedMatchTable Ranked;
   std::map<std::string, int> CharacterRarities;
   std::map<std::string, tarvocore::GachaDefinition> Chests;
   std::vector<TourTier> Tours;

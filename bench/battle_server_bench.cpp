@@ -1,0 +1,272 @@
+// Holds many matches at a human pace against a real server, then replays the same traffic to a bare echo server.
+
+#include <arpa/inet.h>
+#include <fmt/core.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <future>
+#include <thread>
+
+#include "base/files.h"
+#include "base/strings.h"
+#include "benchmark.h"
+#include "core/rules/friend_ticket.h"
+#include "support/api_client.h"
+#include "support/battle_client.h"
+#include "support/headless_player.h"
+#include "support/test_server.h"
+#include "support/title_data.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::MessageCode;
+using tarvocore::NetworkService;
+using tarvocore::Packet;
+
+constexpr int MATCHES = 2000;
+constexpr int PLAYERS = 2 * MATCHES;
+constexpr int SECONDS = 30;
+constexpr int FRAMES_PER_SECOND = 60;
+constexpr int SET_UP_THREADS = 8;
+constexpr int CLIENT_THREADS = 2;
+
+double SecondsOf(clockid_t clock) {
+  timespec time{};
+  clock_gettime(clock, &time);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+double CpuSecondsOf(int process) {
+  clockid_t clock{};
+  clock_getcpuclockid(process, &clock);
+  return SecondsOf(clock);
+}
+
+double ResidentKilobytesOf(int process) {
+  const auto pages = Split(ReadFile(fmt::format("/proc/{}/statm", process)).value(), ' ');
+  return ParseInt(pages.at(1)).value() * (getpagesize() / 1024.0);
+}
+
+/// Calls `frame` at the game's rate, for the length of the run and a second more for the last answers.
+void RunFrames(const std::function<void(int frame)>& frame) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int number = 0; number < SECONDS * FRAMES_PER_SECOND; ++number) {
+    std::this_thread::sleep_until(start + FromSeconds(static_cast<double>(number) / FRAMES_PER_SECOND));
+    frame(number);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+struct SentMessage {
+  int frame;
+  int player;
+  std::vector<std::uint8_t> bytes;
+};
+
+struct Seat {
+  std::shared_ptr<BattleClient> link;
+  std::optional<HeadlessPlayer> player;
+  /// When the turn that is waiting for its next pair ended; 0 when none is.
+  std::atomic<double> turnEnded = 0;
+  std::atomic<int> received = 0;
+  std::mutex mutex;
+  std::vector<double> waitsMs;
+
+  void Observe(MessageCode code) {
+    ++received;
+    if (code != MessageCode::P1EndTurnResponse) return;
+    const std::lock_guard lock(mutex);
+    waitsMs.push_back((WallSeconds() - turnEnded.exchange(0)) * 1000);
+  }
+};
+
+class BattleLoad {
+ public:
+  BattleLoad() {
+    std::vector<std::future<void>> threads;
+    for (int thread = 0; thread < SET_UP_THREADS; ++thread) {
+      threads.push_back(std::async(std::launch::async, [this, thread] {
+        for (int match = thread; match < MATCHES; match += SET_UP_THREADS) {
+          OpenMatch(match);
+        }
+      }));
+    }
+    std::ranges::for_each(threads, &std::future<void>::get);
+  }
+
+  void Play() {
+    const double cpuBefore = CpuSecondsOf(server.Process().Id());
+    RunFrames([this](int frame) { PlayFrame(frame); });
+    const double cpu = CpuSecondsOf(server.Process().Id()) - cpuBefore;
+    KilobytesPerMatch = ResidentKilobytesOf(server.Process().Id()) / MATCHES;
+
+    std::size_t messages = Traffic.size();
+    for (Seat& seat : seats) {
+      const std::lock_guard lock(seat.mutex);
+      messages += seat.received;
+      WaitsMs.insert(WaitsMs.end(), seat.waitsMs.begin(), seat.waitsMs.end());
+      Lost += seat.link->HasEnded() || seat.waitsMs.empty() || (seat.turnEnded != 0 && !seat.player->Outcome);
+    }
+    CpuPerMessage = cpu / static_cast<double>(messages);
+  }
+
+  std::vector<SentMessage> Traffic;
+  std::vector<double> WaitsMs;
+  int Lost = 0;
+  double CpuPerMessage = 0;
+  /// All of the server's memory, not only what the matches added.
+  double KilobytesPerMatch = 0;
+
+ private:
+  void OpenMatch(int match) {
+    std::array accounts = {ApiClient(server.Port()), ApiClient(server.Port())};
+    for (const int side : {0, 1}) {
+      accounts[side].LogIn(fmt::format("device-{}-{}", match, side));
+    }
+    for (const int side : {0, 1}) {
+      Seat& seat = seats[2 * match + side];
+      const auto offer = Matchmake(accounts[side], "friendly");
+      seat.link = BattleClient::Connect(network, offer.ServerPort, std::bind_front(&Seat::Observe, &seat));
+      seat.link->Authorize(offer.Ticket);
+      seat.link->Say(MessageCode::BattleInfoRequest, tarvocore::GetFriendMatchRoomTicket(accounts[0].Id, accounts[1].Id));
+    }
+    for (const int index : {2 * match, 2 * match + 1}) {
+      seats[index].link->Await(MessageCode::BattleInfoResponse);
+      seats[index].received = 0;
+      seats[index].player.emplace(0, RealBattleData(), HeadlessPlayer::Options(), index,
+                                  std::bind_front(&BattleLoad::Send, this, index));
+    }
+  }
+
+  void Send(int index, Packet& message) {
+    Seat& seat = seats[index];
+    if (message.MessageCode == MessageCode::RoundFinalizeRequest) seat.turnEnded = WallSeconds();
+    seat.link->Send(message);
+    Traffic.push_back({currentFrame, index, {message.Bytes().begin(), message.Bytes().end()}});
+  }
+
+  void PlayFrame(int frame) {
+    // Matches start over the length of a turn or so, as they would not all end their turns together.
+    constexpr int STARTING_FRAMES = 2 * FRAMES_PER_SECOND;
+    currentFrame = frame;
+    for (int index = 0; index < PLAYERS; ++index) {
+      Seat& seat = seats[index];
+      if (frame == index / 2 % STARTING_FRAMES) seat.player->RequestStart(/*singlePlayer=*/false);
+      if (const auto message = seat.link->Poll()) seat.player->Receive(*message);
+      seat.player->AdvanceFrame(1.0f / FRAMES_PER_SECOND);
+    }
+  }
+
+  TestServer server{{.Private = false}};
+  std::vector<Seat> seats{PLAYERS};
+  int currentFrame = 0;
+  NetworkService network{CLIENT_THREADS};
+};
+
+/// The least that a server can do: one thread that writes back whatever it reads.
+class EchoServer {
+ public:
+  EchoServer() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    if (bind(listener, generic, size) || listen(listener, SOMAXCONN) || getsockname(listener, generic, &size)) {
+      throw std::system_error(errno, std::generic_category(), "the echo server cannot listen");
+    }
+    Port = ntohs(address.sin_port);
+    Watch(listener);
+    thread = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
+  }
+
+  ~EchoServer() {
+    thread = {};
+    std::ranges::for_each(descriptors, close);
+  }
+
+  double CpuSeconds() {
+    clockid_t clock{};
+    pthread_getcpuclockid(thread.native_handle(), &clock);
+    return SecondsOf(clock);
+  }
+
+  int Port = 0;
+
+ private:
+  void Watch(int descriptor) {
+    const int on = 1;
+    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    epoll_event event{.events = EPOLLIN, .data = {.fd = descriptor}};
+    epoll_ctl(poller, EPOLL_CTL_ADD, descriptor, &event);
+    descriptors.push_back(descriptor);
+  }
+
+  void Serve(const std::stop_token& stop) {
+    constexpr int STOP_CHECK_MS = 100;
+    std::array<epoll_event, 128> events;
+    std::array<char, 8192> bytes;
+    while (!stop.stop_requested()) {
+      const int count = epoll_wait(poller, events.data(), events.size(), STOP_CHECK_MS);
+      for (const epoll_event& event : std::span(events).first(std::max(count, 0))) {
+        if (event.data.fd == listener) {
+          Watch(accept(listener, nullptr, nullptr));
+        } else if (const auto size = read(event.data.fd, bytes.data(), bytes.size()); size > 0) {
+          send(event.data.fd, bytes.data(), size, MSG_NOSIGNAL);
+        } else {
+          epoll_ctl(poller, EPOLL_CTL_DEL, event.data.fd, nullptr);
+        }
+      }
+    }
+  }
+
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  const int poller = epoll_create1(0);
+  std::vector<int> descriptors = {poller};
+  std::jthread thread;
+};
+
+double EchoCpuPerMessage(const std::vector<SentMessage>& traffic) {
+  EchoServer echo;
+  NetworkService network(CLIENT_THREADS);
+  std::vector<std::shared_ptr<BattleClient>> links(PLAYERS);
+  std::ranges::generate(links, [&] { return BattleClient::Connect(network, echo.Port); });
+
+  const double cpuBefore = echo.CpuSeconds();
+  auto next = traffic.begin();
+  RunFrames([&](int frame) {
+    for (; next != traffic.end() && next->frame == frame; ++next) {
+      links[next->player]->Poll();
+      links[next->player]->Send(Packet(next->bytes));
+    }
+  });
+  return (echo.CpuSeconds() - cpuBefore) / static_cast<double>(2 * traffic.size());
+}
+
+Json Run() {
+  if (rlimit files; getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+  auto load = std::make_unique<BattleLoad>();
+  load->Play();
+  Json figures = Json::Object({{"matches", MATCHES},
+                               {"turns", load->WaitsMs.size()},
+                               {"lost", load->Lost},
+                               {"p99_ms", Rounded(Percentile(load->WaitsMs, 0.99))},
+                               {"kb_per_match", Rounded(load->KilobytesPerMatch)},
+                               {"us_per_message", Rounded(load->CpuPerMessage * 1e6)}});
+  const auto traffic = std::move(load->Traffic);
+  const double cpuPerMessage = load->CpuPerMessage;
+  load.reset();
+  figures.Set("echo_ratio", Rounded(EchoCpuPerMessage(traffic) / cpuPerMessage));
+  return figures;
+}
+
+const RegisterBenchmark REGISTRATION("battle-server", "2,000 matches at once, on loopback", Run);
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,198 @@
+#include "server/battle/battle_server.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "core/combat/player.h"
+#include "core/rules/friend_ticket.h"
+#include "core/rules/game_room.h"
+#include "server/battle/ranked_result.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::GameMode;
+using tarvocore::MessageCode;
+using tarvocore::Packet;
+
+/// What is needed to settle with a player once the room is gone.
+struct Finisher {
+  explicit Finisher(const tarvocore::Player& player)
+      : id(player.PlayFabId), points(player.playerRankPoints), connection(player.Owner) {}
+
+  void Tell(const RankedResult& result) const {
+    connection->Send(*Packet::Create(MessageCode::GameResultResponse, result.ToString(), ""));
+  }
+  void TellOfNoChange() const { Tell({.PointsBefore = points, .PointsAfter = points}); }
+
+  std::string id;
+  int points;
+  std::shared_ptr<tarvocore::Peer> connection;
+};
+
+/// The connections are left open: the game must have read the result before it sees one close.
+void SettleRankedMatch(Backend& backend, WorkerPool& workers, const Finisher& winner, const Finisher& loser, bool loserLeft) {
+  const auto giveUp = [winner, loser](std::string_view reason) {
+    Log::Warning("The win of {} over {} could not be stored: {}", winner.id, loser.id, reason);
+    winner.TellOfNoChange();
+    loser.TellOfNoChange();
+  };
+  const bool isQueued = workers.TryPost([=, &backend] {
+    try {
+      const auto [won, lost] = RankedResult::Store(backend, winner.id, loser.id, loserLeft);
+      winner.Tell(won);
+      loser.Tell(lost);
+    } catch (const std::exception& error) {
+      giveUp(error.what());
+    }
+  });
+  if (!isQueued) giveUp("the server is too busy, or is stopping");
+}
+
+std::shared_ptr<tarvocore::Player> SeatFor(const std::shared_ptr<PlayerConnection>& connection, int side) {
+  const Contender& who = connection->Who();
+  auto player = std::make_shared<tarvocore::Player>(connection, side);
+  player->PlayFabId = who.Id;
+  player->playerDisplayName = who.Name;
+  player->playerRankPoints = who.Points;
+  player->currentRankIndex = who.RankIndex;
+  player->loadout = who.Loadout;
+  return player;
+}
+
+std::vector<std::string> ArenaIds(const TitleData& title) {
+  std::vector<std::string> ids;
+  for (const auto& arena : title.Arenas) {
+    ids.push_back(arena.ID);
+  }
+  return ids;
+}
+
+}  // namespace
+
+/// Owned by its two connections.
+struct BattleServer::Room {
+  Room(BattleServer& server, GameMode mode, const TitleData& title)
+      : count(server.roomCount), referee(mode, title.Battle, ArenaIds(title), server.clock) {
+    ++count;
+  }
+  ~Room() { --count; }
+
+  std::atomic<int>& count;
+  tarvocore::GameRoom referee;
+};
+
+class BattleServer::Connection final : public PlayerConnection {
+ public:
+  Connection(BattleServer& server, Gate& gate, const std::shared_ptr<tarvocore::UserToken>& token)
+      : PlayerConnection(gate, token), server(server), limits(gate.Limits()) {}
+
+  /// From either player's thread, under the server's lock.
+  void TakeSeat(std::shared_ptr<Room> newRoom, int newSide) {
+    room = std::move(newRoom);
+    side = newSide;
+    AllowSeconds(limits.SilenceSeconds);
+    isSeated = true;
+  }
+
+  void ProcessUserOperation(Packet& message) override {
+    const MessageCode code = message.PopMessageCode();
+    if (isSeated) {
+      NoteActivity(code);
+      room->referee.ProcessGameplayMessage(message, side);
+    } else if (code == MessageCode::BattleInfoRequest && !roomTicket) {
+      roomTicket = message.PopInt32();
+      AllowSeconds(limits.RoomSeconds);
+      server.Present(std::static_pointer_cast<Connection>(shared_from_this()), *roomTicket);
+    }
+  }
+
+  void OnRemoved() override {
+    if (roomTicket) server.StopWaiting(*this, *roomTicket);
+    if (!isSeated) return;
+    const auto left = std::move(room);
+    if (server.gate.IsClosing()) {
+      left->referee.Destroy();
+    } else {
+      left->referee.GameIsFinished(tarvocore::GameRoom::GetOpponentID(side), /*opponentLeft=*/true);
+    }
+  }
+
+ private:
+  /// Until a side has loaded, talking buys it no time; once it has, it outlasts an opponent who never does.
+  void NoteActivity(MessageCode code) {
+    if (room->referee.gameOver) return;
+    if (code == MessageCode::BattleStartRequest && !std::exchange(hasLoaded, true)) {
+      AllowSeconds(2 * limits.SilenceSeconds);
+    } else if (hasLoaded) {
+      AllowSeconds(limits.SilenceSeconds);
+    }
+  }
+
+  BattleServer& server;
+  const OnlineSettings& limits;
+  std::optional<std::int32_t> roomTicket;
+  std::atomic<bool> isSeated = false;
+  std::shared_ptr<Room> room;
+  int side = 0;
+  bool hasLoaded = false;
+};
+
+BattleServer::BattleServer(Backend& backend, Clock& clock, RoomTickets& tickets)
+    : clock(clock),
+      tickets(tickets),
+      gate(backend, clock,
+           {.IsBattleServer = true,
+            .Port = backend.Settings.Online.BattlePort,
+            .Accept = [this](Gate& entrance, const auto& token) { return std::make_shared<Connection>(*this, entrance, token); },
+            .Tick = [&tickets] { tickets.ForgetExpired(); }}) {}
+
+void BattleServer::Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket) {
+  const std::string& id = arrival->Who().Id;
+  const std::lock_guard lock(mutex);
+  const auto promisedTo = tickets.Find(ticket);
+  const auto isInvited = [&](const std::string& player) { return std::ranges::count(*promisedTo, player) > 0; };
+  if (promisedTo && !isInvited(id)) return arrival->Close();
+
+  // Any other number may be a friend ticket. Whether it is shows only when the friend comes.
+  const auto [first, last] = waiting.equal_range(ticket);
+  const auto partner = std::find_if(first, last, [&](const auto& entry) {
+    const std::string& other = entry.second->Who().Id;
+    return other != id && (promisedTo ? isInvited(other) : tarvocore::GetFriendMatchRoomTicket(id, other) == ticket);
+  });
+  if (partner == last) {
+    waiting.emplace(ticket, arrival);
+    return;
+  }
+  tickets.Use(ticket);
+  OpenRoom(promisedTo ? GameMode::PVPOnline : GameMode::PVPOnlineFriends, {waiting.extract(partner).mapped(), arrival});
+}
+
+void BattleServer::StopWaiting(const Connection& connection, std::int32_t ticket) {
+  const std::lock_guard lock(mutex);
+  const auto [first, last] = waiting.equal_range(ticket);
+  const auto own = std::find_if(first, last, [&](const auto& entry) { return entry.second.get() == &connection; });
+  if (own != last) waiting.erase(own);
+}
+
+void BattleServer::OpenRoom(GameMode mode, const std::array<std::shared_ptr<Connection>, 2>& sides) {
+  Backend& backend = gate.GetBackend();
+  const auto room = std::make_shared<Room>(*this, mode, backend.Title);
+  if (mode == GameMode::PVPOnline) {
+    room->referee.onGameFinished = [&backend, workers = gate.Workers()](auto& winner, auto& loser, bool loserLeft) {
+      SettleRankedMatch(backend, *workers, Finisher(winner), Finisher(loser), loserLeft);
+    };
+  }
+  // Seats first: a player may answer the battle information at once.
+  sides[0]->TakeSeat(room, 0);
+  sides[1]->TakeSeat(room, 1);
+  try {
+    room->referee.EnterGameRoom(SeatFor(sides[0], 0), SeatFor(sides[1], 1), /*isLocal=*/false);
+  } catch (const std::exception& error) {
+    Log::Warning("A room for {} and {} could not open: {}", sides[0]->Who().Id, sides[1]->Who().Id, error.what());
+    sides[0]->Close();
+    sides[1]->Close();
+  }
+}
+
+}  // namespace tarvo

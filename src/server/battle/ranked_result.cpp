@@ -1,0 +1,71 @@
+#include "server/battle/ranked_result.h"
+
+#include <fmt/core.h>
+
+#include <cmath>
+
+#include "core/data/constants.h"
+#include "core/progression/backend_keys.h"
+#include "server/backend.h"
+#include "server/functions/standing.h"
+
+namespace tarvo {
+namespace {
+
+using namespace tarvocore;
+
+/// A lead of this much in rating makes a win ten times as likely as a loss.
+constexpr double RATING_SCALE = 400;
+
+int Round(double value) {
+  return static_cast<int>(std::lround(value));
+}
+
+double RatingOf(const Player& player) {
+  return player.Load<std::optional<double>>(DataScope::ReadOnly, MMRPlayFabKey).value_or(Constants::MATCHMAKE_DEFAULT_RATING);
+}
+
+void AddOne(Player& player, std::string_view statistic) {
+  player.SetStatistic(statistic, player.Statistic(statistic).value_or(0) + 1);
+}
+
+/// `surprise` is how unlikely the outcome was, from 0 to 1: the more so, the more is won and lost.
+RankedResult Settle(Player& player, const TitleData& title, DateTime now, bool hasWon, double surprise, int gold) {
+  Standing standing(player, title, now);
+  const int pointsBefore = standing.Points();
+  standing.AddPoints(hasWon ? std::max(1, Round(standing.Rank().WinK * surprise)) : -Round(standing.Rank().LoseK * surprise));
+  standing.NoteRankedMatch();
+  standing.Save();
+
+  const double ratingBefore = RatingOf(player);
+  const double rating = ratingBefore + (hasWon ? surprise : -surprise) * title.Ranked.RatingWeight;
+  player.Save(DataScope::ReadOnly, MMRPlayFabKey, Round(rating));
+  AddOne(player, hasWon ? WinsPlayFabKey : LossesPlayFabKey);
+  player.Credit(SoftCurrencyPlayFabKey, gold);
+  return {Round(ratingBefore), Round(rating), pointsBefore, standing.Points(), gold};
+}
+
+}  // namespace
+
+std::array<RankedResult, 2> RankedResult::Store(Backend& backend, const std::string& winnerId,
+                                                const std::string& loserId, bool loserLeft) {
+  std::array<RankedResult, 2> results;
+  const TitleData& title = backend.Title;
+  const DateTime now = backend.Now();
+  backend.Storage.Write([&](Sql& sql) {
+    Player winner(sql, winnerId, now);
+    Player loser(sql, loserId, now);
+    const double surprise = 1 / (1 + std::pow(10, (RatingOf(winner) - RatingOf(loser)) / RATING_SCALE));
+    results = {Settle(winner, title, now, /*hasWon=*/true, surprise, title.Ranked.WinGold),
+               Settle(loser, title, now, /*hasWon=*/false, surprise, loserLeft ? 0 : title.Ranked.LossGold)};
+    const int spins = winner.Load<int>(DataScope::Internal, EARNED_WHEEL_SPINS_KEY);
+    winner.Save(DataScope::Internal, EARNED_WHEEL_SPINS_KEY, spins + 1);
+  });
+  return results;
+}
+
+std::string RankedResult::ToString() const {
+  return fmt::format("{}:{}:{}:{}:{}", RatingBefore, RatingAfter, PointsBefore, PointsAfter, Gold);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tarvo {
+
+class Backend;
+
+/// What a ranked match did for one of its players.
+struct RankedResult {
+  /// Stores points, rank, rating, record, gold and the winner's spin of the prize wheel for both players in one
+  /// transaction, and returns the winner's result and the loser's. Blocks, so not on a network thread.
+  static std::array<RankedResult, 2> Store(Backend& backend, const std::string& winnerId, const std::string& loserId,
+                                           bool loserLeft);
+
+  /// As the result screen reads it: the five fields, joined by colons.
+  std::string ToString() const;
+
+  int RatingBefore = 0;
+  int RatingAfter = 0;
+  int PointsBefore = 0;
+  int PointsAfter = 0;
+  int Gold = 0;
+};
+
+/// The key, in a player's internal data, of the number of prize-wheel spins won and not yet used.
+inline constexpr const char* EARNED_WHEEL_SPINS_KEY = "EarnedWheelSpins";
+
+}  // namespace tarvo

@@ -1,0 +1,48 @@
+#include "server/match/pairing.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "core/data/constants.h"
+
+namespace tarvo {
+namespace {
+
+using namespace tarvocore::Constants;
+
+constexpr double SECONDS_PER_WIDENING = 2;
+
+bool IsRookie(const Seeker& seeker) {
+  return seeker.Points < MATCHMAKE_MATCH_ROOKIES_ONLY_POINTS;
+}
+
+int Gap(const Seeker& a, const Seeker& b) {
+  return std::abs(a.Points - b.Points);
+}
+
+bool Accepts(const Seeker& seeker, const Seeker& other) {
+  const int range = MATCHMAKE_INCREMENT_SEARCH_RANGE * (1 + static_cast<int>(seeker.SecondsWaited / SECONDS_PER_WIDENING));
+  return range > MATCHMAKE_MAX_SEARCH_RANGE || (Gap(seeker, other) <= range && IsRookie(seeker) == IsRookie(other));
+}
+
+}  // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<Seeker>& seekers) {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  std::vector<bool> isTaken(seekers.size());
+  for (std::size_t i = 0; i < seekers.size(); ++i) {
+    const Seeker& seeker = seekers[i];
+    std::optional<std::size_t> nearest;
+    for (std::size_t j = i + 1; j < seekers.size() && !isTaken[i]; ++j) {
+      const Seeker& other = seekers[j];
+      if (isTaken[j] || (nearest && Gap(seeker, other) >= Gap(seeker, seekers[*nearest]))) continue;
+      if (Accepts(seeker, other) && Accepts(other, seeker) && other.PlayerId != seeker.PlayerId) nearest = j;
+    }
+    if (!nearest) continue;
+    isTaken[*nearest] = true;
+    pairs.emplace_back(i, *nearest);
+  }
+  return pairs;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvo {
+
+struct Seeker {
+  std::string PlayerId;
+  int Points = 0;
+  double SecondsWaited = 0;
+};
+
+/// Who plays whom, as pairs of indices. The seekers come longest waiting first, and each in turn takes the
+/// nearest in points of those that it and they would accept. What a seeker accepts widens while it waits: at
+/// first newcomers meet only newcomers, and in the end anybody meets anybody but themselves.
+std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<Seeker>& seekers);
+
+}  // namespace tarvo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "base/clock.h"
+#include "server/backend.h"
+#include "server/online/player_connection.h"
+#include "server/worker_pool.h"
+
+namespace tarvocore {
+class NetworkService;
+}
+
+namespace tarvo {
+
+/// What the match server and the battle server have in common: a port, workers for storage, and a beat that ends
+/// overdue connections. A role holds its gate as its last member, so that connections end while the rest stands.
+class Gate {
+ public:
+  struct Role {
+    bool IsBattleServer = false;
+    int Port = 0;
+    std::function<std::shared_ptr<PlayerConnection>(Gate&, const std::shared_ptr<tarvocore::UserToken>&)> Accept;
+    /// A few times a second, on the clock's thread.
+    std::function<void()> Tick;
+  };
+
+  /// Listens at once; throws when it cannot.
+  Gate(Backend& backend, Clock& clock, Role role);
+  ~Gate();
+
+  int Port() const { return port; }
+  Backend& GetBackend() const { return backend; }
+  const OnlineSettings& Limits() const { return backend.Settings.Online; }
+  double Now() const { return clock.Elapsed(); }
+  /// Shared, because a room's timer may finish a match just as the server ends; posting then simply fails.
+  const std::shared_ptr<WorkerPool>& Workers() const { return workers; }
+  /// The server is ending, so a connection that ends now is not its player's doing.
+  bool IsClosing() const { return isClosing; }
+
+ private:
+  /// Outlives the gate in a tick that has just begun.
+  struct Beat {
+    std::mutex mutex;
+    Gate* gate = nullptr;
+  };
+
+  void Admit(const std::shared_ptr<tarvocore::UserToken>& token);
+  void Tick();
+
+  Backend& backend;
+  Clock& clock;
+  const Role role;
+  const std::shared_ptr<WorkerPool> workers;
+  std::atomic<bool> isClosing = false;
+  std::mutex connectionsMutex;
+  std::vector<std::weak_ptr<PlayerConnection>> connections;
+  std::unique_ptr<tarvocore::NetworkService> service;
+  int port = 0;
+  const std::shared_ptr<Beat> beat = std::make_shared<Beat>();
+  Timer timer;
+};
+
+}  // namespace tarvo

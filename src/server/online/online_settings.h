@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tarvo {
+
+/// The operator's choices for the match server and the battle server.
+struct OnlineSettings {
+  /// The numeric IPv4 address that players are sent to; by default the one listened on.
+  std::string PublicAddress;
+  /// 0 takes a free one. Games learn both from the backend.
+  int MatchPort = 0;
+  int BattlePort = 0;
+  /// Connections to each of the two.
+  int Capacity = 8192;
+  int Threads = 2;
+  /// For development only: takes a bare player id for a ticket, so anybody can play as anybody.
+  bool AcceptPlayerIds = false;
+
+  // A connection that goes beyond one of these is ended.
+
+  /// To authorise, and then again to ask for an opponent or a room.
+  double HandshakeSeconds = 10;
+  double SearchSeconds = 240;
+  /// For the other player to come to the room.
+  double RoomSeconds = 15;
+  /// To load the battle, and between two messages from then on.
+  double SilenceSeconds = 60;
+  int MessagesPerSecond = 120;
+  std::size_t SendQueueBytes = 64 * 1024;
+};
+
+}  // namespace tarvo

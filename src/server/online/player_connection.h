@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "core/net/packet.h"
+#include "core/net/peer.h"
+#include "server/online/contender.h"
+
+namespace tarvo {
+
+class Gate;
+
+/// One game's connection to the match server or the battle server. It sees to authorisation and the limits, and
+/// passes the messages of an authorised player to the subclass's `ProcessUserOperation`, on the connection's
+/// network thread. Its token keeps it alive until it has ended.
+class PlayerConnection : public tarvocore::Peer, public std::enable_shared_from_this<PlayerConnection> {
+ public:
+  PlayerConnection(Gate& gate, const std::shared_ptr<tarvocore::UserToken>& token);
+
+  /// Null once the connection has ended.
+  std::shared_ptr<tarvocore::UserToken> Token() const final { return token.lock(); }
+  void OnMessage(tarvocore::Const<tarvocore::ByteSpan> buffer) final;
+  void Send(const tarvocore::Packet& message) final;
+
+  // From any thread.
+  void Close();
+  /// The connection is ended that many seconds from now, unless this is called again before.
+  void AllowSeconds(double seconds);
+  bool IsOverdue(double now) const { return now > deadline; }
+
+  /// Only once authorised.
+  const Contender& Who() const { return who; }
+
+ private:
+  enum class Stage { Greeted, Checking, Authorized };
+
+  bool IsFlooding();
+  void Authorize(const std::string& ticket);
+  void CheckTicket(const std::string& ticket);
+  void Refuse(const char* textKey);
+
+  Gate& gate;
+  const std::weak_ptr<tarvocore::UserToken> token;
+  std::atomic<Stage> stage = Stage::Greeted;
+  std::atomic<double> deadline = 0;
+  Contender who;
+  double secondStart = 0;
+  int messagesThisSecond = 0;
+};
+
+}  // namespace tarvo

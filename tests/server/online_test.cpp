@@ -1,0 +1,331 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "base/files.h"
+#include "base/manual_clock.h"
+#include "base/strings.h"
+#include "core/rules/friend_ticket.h"
+#include "core/progression/season.h"
+#include "server/match/pairing.h"
+#include "server/server.h"
+#include "support/api_client.h"
+#include "support/battle_client.h"
+#include "support/headless_player.h"
+#include "support/title_data.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::Packet;
+using tarvocore::PlayerLoadout;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+using enum tarvocore::MessageCode;
+using Link = std::shared_ptr<BattleClient>;
+using Links = std::array<Link, 2>;
+
+TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
+  using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+  const struct {
+    const char* name;
+    std::vector<Seeker> seekers;
+    Pairs expected;
+  } cases[] = {
+      {"the nearest", {{"a", 500}, {"b", 550}, {"c", 490}, {"d", 560}}, {{0, 2}, {1, 3}}},
+      {"too far apart, for now", {{"a", 500}, {"b", 600}}, {}},
+      {"near enough after a while", {{"a", 500, 3}, {"b", 600, 2}}, {{0, 1}}},
+      {"newcomers keep to themselves", {{"a", 290, 5}, {"b", 310, 5}}, {}},
+      {"in the end, anybody", {{"a", 0, 11}, {"b", 9000, 10}}, {{0, 1}}},
+      {"one account on two devices", {{"a", 0, 99}, {"a", 0, 99}}, {}},
+  };
+  for (const auto& [name, seekers, expected] : cases) {
+    EXPECT_EQ(PairSeekers(seekers), expected) << name;
+  }
+}
+
+/// The whole server in this process, on a clock that only the test moves.
+class OnlineTest : public testing::Test {
+ protected:
+  OnlineTest() { Start({.Capacity = 32, .MessagesPerSecond = 1'000'000}); }
+
+  void Start(const OnlineSettings& limits) {
+    server.emplace(ServerSettings{.DataDirectory = folder.Path(),
+                                  .TitleDataDirectory = AssetSources() / "title_data",
+                                  .Port = 0,
+                                  .Online = limits},
+                   clock);
+    ana.emplace(LogIn("Ana"));
+    ben.emplace(LogIn("Ben"));
+  }
+
+  ApiClient LogIn(const std::string& name) {
+    ApiClient player(server->Port());
+    player.LogIn("device-of-" + name);
+    player.Call("UpdateDisplayName", Json::Object({{"DisplayName", name}}));
+    return player;
+  }
+
+  /// Lets the server's threads work until the condition holds, moving the clock by `step` each time round.
+  void Until(const std::function<bool()>& holds, double step = 0) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!holds()) {
+      if (std::chrono::steady_clock::now() > giveUp) throw std::runtime_error("The wait did not end");
+      clock.Advance(step);
+      std::this_thread::yield();
+    }
+  }
+
+  Link Join(ApiClient& player, std::string_view mode) {
+    const auto offer = Matchmake(player, mode);
+    const Link link = BattleClient::Connect(network, offer.ServerPort);
+    EXPECT_TRUE(link->Authorize(offer.Ticket));
+    return link;
+  }
+
+  Link Present(ApiClient& player, int roomTicket) {
+    const Link link = Join(player, "friendly");
+    link->Say(BattleInfoRequest, roomTicket);
+    return link;
+  }
+
+  /// Has the match server pair Ana and Ben, and returns their room ticket.
+  int FindEachOther() {
+    const Links searches = {Join(*ana, "mm"), Join(*ben, "mm")};
+    for (const Link& search : searches) {
+      search->Say(MatchmakeRequest);
+    }
+    tarvocore::PacketPtr answer;
+    Until([&] { return (answer = searches[0]->Poll()) != nullptr; }, 1e-5);
+    EXPECT_EQ(answer->PopMessageCode(), MatchmakeResponse);
+    EXPECT_EQ(answer->PopString(), "127.0.0.1");
+    EXPECT_EQ(ParseInt(answer->PopString()), Matchmake(*ana, "friendly").ServerPort);
+    const int ticket = answer->PopInt32();
+    EXPECT_THAT(searches[1]->Await(MatchmakeResponse)->Bytes(), testing::ElementsAreArray(answer->Bytes()));
+    return ticket;
+  }
+
+  Links Meet(int roomTicket) {
+    const Links links = {Present(*ana, roomTicket), Present(*ben, roomTicket)};
+    for (const int side : {0, 1}) {
+      const auto info = links[side]->Await(BattleInfoResponse);
+      EXPECT_EQ(info->PopString(), (side == 0 ? ben : ana)->Id);
+      EXPECT_THAT(info->PopString(), testing::StartsWith("arena_"));
+      info->PopString();
+      EXPECT_EQ(info->PopString(), side == 0 ? "Ben" : "Ana");
+      info->PopInt32();
+      loadouts[side] = PlayerLoadout::CreateFromPacket(*info);
+    }
+    return links;
+  }
+
+  static void Begin(const Links& links) {
+    for (const Link& link : links) {
+      link->Say(BattleStartRequest, false);
+    }
+    for (const Link& link : links) {
+      link->Await(BattleStartResponse);
+    }
+  }
+
+  /// Two computers play until both have heard the game over. Returns the winner's side.
+  int PlayOut(const Links& links) {
+    std::array<std::optional<HeadlessPlayer>, 2> players;
+    for (const int side : {0, 1}) {
+      players[side].emplace(0, RealBattleData(), HeadlessPlayer::Options{.Loadout = loadouts[side], .Profile = "hard"},
+                            side, [link = links[side]](Packet& message) { link->Send(message); });
+      players[side]->RequestStart(/*singlePlayer=*/false);
+    }
+    Until([&] {
+      for (const int side : {0, 1}) {
+        if (const auto message = players[side]->Outcome ? nullptr : links[side]->Poll()) players[side]->Receive(*message);
+        players[side]->AdvanceFrame(1.0f / 60);
+      }
+      return players[0]->Outcome && players[1]->Outcome;
+    });
+    EXPECT_EQ(*players[0]->Outcome + *players[1]->Outcome, 3) << "one won and one lost";
+    return *players[0]->Outcome - 1;
+  }
+
+  /// Points, gold, wins and losses, as the backend has them.
+  static std::array<int, 4> Record(ApiClient& player) {
+    const Json data = player.Run("getPlayerData");
+    const auto statistics =
+        FromJson<std::vector<tarvocore::StatisticValue>>(player.Call("GetPlayerStatistics").At("Statistics"));
+    return {data.At("RankPoints").AsInt(), data.At("SoftCurrency").AsInt(), tarvocore::GetStatistic(statistics, "wins"),
+            tarvocore::GetStatistic(statistics, "losses")};
+  }
+
+  int FriendTicket() const { return tarvocore::GetFriendMatchRoomTicket(ana->Id, ben->Id); }
+
+  void ExpectRoomsFreed(const Links& links) {
+    links[0]->Close();
+    links[1]->Close();
+    Until([this] { return server->RoomCount() == 0; });
+  }
+
+  TemporaryDirectory folder;
+  ManualClock clock;
+  std::optional<Server> server;
+  tarvocore::NetworkService network;
+  std::optional<ApiClient> ana;
+  std::optional<ApiClient> ben;
+  std::array<PlayerLoadout, 2> loadouts;
+};
+
+TEST_F(OnlineTest, ARankedMatchIsStoredAsItsResultSays) {
+  const int gold = Record(*ana)[1];
+  const Links links = Meet(FindEachOther());
+  EXPECT_EQ(loadouts[0].MainCharacterID, "vekt_01");
+  const int winner = PlayOut(links);
+
+  EXPECT_EQ(links[winner]->Await(GameResultResponse)->PopString(), "2000:2016:0:30:60");
+  EXPECT_EQ(links[1 - winner]->Await(GameResultResponse)->PopString(), "2000:1984:0:0:15");
+  EXPECT_FALSE(links[0]->HasEnded() || links[1]->HasEnded()) << "closing is left to the game";
+  ExpectRoomsFreed(links);
+
+  // Leaving after the game over changes nothing, and all of it outlasts the server.
+  Start({.Capacity = 32});
+  EXPECT_THAT(Record(winner == 0 ? *ana : *ben), ElementsAre(30, gold + 60, 1, 0));
+  EXPECT_THAT(Record(winner == 0 ? *ben : *ana), ElementsAre(0, gold + 15, 0, 1));
+  EXPECT_EQ((winner == 0 ? ana : ben)->Stored("MMR"), Json(2016));
+}
+
+TEST_F(OnlineTest, AFriendMatchStoresAndSendsNoResult) {
+  const auto before = Record(*ana);
+  const Links links = Meet(FriendTicket());
+  PlayOut(links);
+  server.reset();
+  EXPECT_THAT(links[0]->AwaitEnd(), Not(Contains(106)));
+  Start({.Capacity = 32});
+  EXPECT_EQ(Record(*ana), before);
+}
+
+TEST_F(OnlineTest, ADropBeforeAnythingIsShownCostsNothing) {
+  const auto before = Record(*ben);
+  const Link alone = Present(*ana, FindEachOther());
+  Until([&] { return alone->HasEnded(); }, 0.01);
+
+  const Links links = Meet(FindEachOther());
+  links[1]->Close();
+  EXPECT_THAT(links[0]->AwaitEnd(), IsEmpty());
+  ExpectRoomsFreed(links);
+  EXPECT_EQ(Record(*ben), before);
+}
+
+TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
+  const std::function<void(const Links&)> ways[] = {
+      [](const Links& links) {  // While loading.
+        links[1]->Say(VsAnimationStartRequest);
+        links[1]->Close();
+      },
+      [](const Links& links) {  // In play.
+        Begin(links);
+        links[1]->Close();
+      },
+      [](const Links& links) {  // By a report that no board could make.
+        Begin(links);
+        links[1]->Say(GemExplosionRequest, 1, false, 5000, 0, 0, 0, 0, 0);
+      },
+      [this](const Links& links) {  // By never finishing to load.
+        links[0]->Say(BattleStartRequest, false);
+        clock.Advance(30);
+        for (const int side : {0, 1}) {
+          links[side]->Say(BoardStateRequest);
+          links[1 - side]->Await(BoardStateRequest);
+        }
+        clock.Advance(31);
+      },
+  };
+  const int gold = Record(*ben)[1];
+  int matches = 0;
+  for (const auto& leave : ways) {
+    SCOPED_TRACE(++matches);
+    const Links links = Meet(FindEachOther());
+    leave(links);
+    const auto gameOver = links[0]->Await(GameOverResponse);
+    EXPECT_EQ(gameOver->PopInt32(), 1);
+    EXPECT_TRUE(gameOver->PopBool());
+    const auto result = Split(links[0]->Await(GameResultResponse)->PopString(), ':');
+    EXPECT_EQ(Record(*ana)[0], ParseInt(result.at(3)));
+    EXPECT_THAT(Record(*ben), ElementsAre(0, gold, 0, matches));
+    ExpectRoomsFreed(links);
+  }
+}
+
+TEST_F(OnlineTest, AStopOfTheServerIsNobodysLoss) {
+  const auto before = Record(*ana);
+  Begin(Meet(FindEachOther()));
+  Start({.Capacity = 32});
+  EXPECT_EQ(Record(*ana), before);
+  EXPECT_EQ(Record(*ben), before);
+}
+
+TEST_F(OnlineTest, IntrudersAreRefusedWhileAMatchBesideThemFinishes) {
+  ApiClient eve = LogIn("Eve");
+  const auto stale = Matchmake(eve, "friendly");
+  clock.Advance(600);
+  const auto connect = [&] { return BattleClient::Connect(network, stale.ServerPort); };
+  for (const std::string& ticket : {stale.Ticket, std::string("forged"), std::string(), eve.Id, eve.Ticket}) {
+    EXPECT_FALSE(connect()->Authorize(ticket)) << ticket;
+  }
+  eve.Ticket = Matchmake(eve, "mm").Ticket;
+  EXPECT_NE(eve.Post("GetAccountInfo", "{}").ErrorCode(), 0) << "a match ticket is no session";
+  eve = LogIn("Eve");
+
+  const int roomTicket = FindEachOther();
+  EXPECT_THAT(Present(eve, roomTicket)->AwaitEnd(), IsEmpty());
+  const Links links = Meet(roomTicket);
+  links[0]->Say(BattleInfoRequest, roomTicket);
+
+  const Link hasty = connect();
+  hasty->Say(BattleInfoRequest, roomTicket);
+  EXPECT_THAT(hasty->AwaitEnd(), Not(Contains(102)));
+  LoopbackConnection noise(stale.ServerPort);
+  SeededRandom random(1);
+  std::string bytes(3000, '\0');
+  std::ranges::generate(bytes, [&] { return static_cast<char>(random.Range(0, 12)); });
+  noise.Write(bytes);
+
+  // These can only wait for a partner who never comes.
+  const Link waiters[] = {Present(*ana, roomTicket), Present(*ben, roomTicket), Present(eve, FriendTicket()),
+                          Present(*ana, FriendTicket()), Present(*ana, FriendTicket()), connect()};
+  PlayOut(links);
+  links[0]->Await(GameResultResponse);
+  for (const Link& waiter : waiters) {
+    Until([&] { return waiter->HasEnded(); }, 0.01);
+    EXPECT_THAT(waiter->AwaitEnd(), Not(Contains(102)));
+  }
+}
+
+TEST_F(OnlineTest, APlayerWhoGaveUpTheSearchIsNotPaired) {
+  ApiClient eve = LogIn("Eve");
+  const Link quitter = Join(eve, "mm");
+  quitter->Say(MatchmakeRequest);
+  quitter->Close();
+  quitter->AwaitEnd();
+  Meet(FindEachOther());
+}
+
+TEST_F(OnlineTest, FloodsAndCrowdsAreCutOff) {
+  Start({.Capacity = 2, .MessagesPerSecond = 50});
+  const Links links = Meet(FriendTicket());
+  EXPECT_THAT(BattleClient::Connect(network, Matchmake(*ana, "friendly").ServerPort)->AwaitEnd(), IsEmpty());
+
+  Begin(links);
+  for (int i = 0; i < 60; ++i) {
+    links[1]->Say(GarbageDropRequest);
+  }
+  links[1]->AwaitEnd();
+  EXPECT_EQ(links[0]->Await(GameOverResponse)->PopInt32(), 1);
+}
+
+TEST_F(OnlineTest, ADevelopmentServerMayTakeAPlayerIdForATicket) {
+  Start({.Capacity = 32, .AcceptPlayerIds = true});
+  EXPECT_TRUE(BattleClient::Connect(network, Matchmake(*ana, "friendly").ServerPort)->Authorize(ben->Id));
+}
+
+}  // namespace
+}  // namespace tarvo
