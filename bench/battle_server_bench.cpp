@@ -1,4 +1,5 @@
-// Holds many matches at a human pace against a real server, then replays the same traffic to a bare echo server.
+// Holds many matches at a human pace against a real server, then replays the same traffic to a bare echo
+// server.
 
 #include <arpa/inet.h>
 #include <fmt/core.h>
@@ -133,7 +134,8 @@ class BattleLoad {
       const auto offer = Matchmake(accounts[side], "friendly");
       seat.link = BattleClient::Connect(network, offer.ServerPort, std::bind_front(&Seat::Observe, &seat));
       seat.link->Authorize(offer.Ticket);
-      seat.link->Say(MessageCode::BattleInfoRequest, tarvocore::GetFriendMatchRoomTicket(accounts[0].Id, accounts[1].Id));
+      seat.link->Say(MessageCode::BattleInfoRequest,
+                     tarvocore::GetFriendMatchRoomTicket(accounts[0].Id, accounts[1].Id));
     }
     for (const int index : {2 * match, 2 * match + 1}) {
       seats[index].link->Await(MessageCode::BattleInfoResponse);
@@ -175,7 +177,8 @@ class EchoServer {
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
     auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (bind(listener, generic, size) || listen(listener, SOMAXCONN) || getsockname(listener, generic, &size)) {
+    if (bind(listener, generic, size) || listen(listener, SOMAXCONN) ||
+        getsockname(listener, generic, &size)) {
       throw std::system_error(errno, std::generic_category(), "the echo server cannot listen");
     }
     Port = ntohs(address.sin_port);

@@ -93,7 +93,8 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
   add("--silence-seconds", online.SilenceSeconds, "To load, and between two messages", positive);
   add("--messages-per-second", online.MessagesPerSecond, "The most that a player may send", positive);
   add("--send-queue-bytes", online.SendQueueBytes, "The most that may wait for a player", positive);
-  app.add_flag("--accept-player-ids", online.AcceptPlayerIds, "For development: take a player's id for a ticket")
+  app.add_flag("--accept-player-ids", online.AcceptPlayerIds,
+               "For development: take a player's id for a ticket")
       ->group("Online matches");
 }
 

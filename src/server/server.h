@@ -3,9 +3,9 @@
 #include "base/clock.h"
 #include "server/backend.h"
 #include "server/battle/battle_server.h"
-#include "server/match/match_server.h"
 #include "server/http/http_server.h"
 #include "server/http/routes.h"
+#include "server/match/match_server.h"
 
 namespace tarvo {
 

@@ -16,7 +16,8 @@ std::string ServerSettings::OnlineListenAddress() const {
 std::string ServerSettings::OnlinePublicAddress() const {
   const std::string address = Online.PublicAddress.empty() ? OnlineListenAddress() : Online.PublicAddress;
   if (in_addr parsed; inet_pton(AF_INET, address.c_str(), &parsed) != 1 || parsed.s_addr == INADDR_ANY) {
-    throw std::invalid_argument("--public-address must give the numeric IPv4 address at which players reach this server");
+    throw std::invalid_argument(
+        "--public-address must give the numeric IPv4 address at which players reach this server");
   }
   return address;
 }

@@ -5,8 +5,8 @@
 #include "base/files.h"
 #include "base/manual_clock.h"
 #include "base/strings.h"
-#include "core/rules/friend_ticket.h"
 #include "core/progression/season.h"
+#include "core/rules/friend_ticket.h"
 #include "server/match/pairing.h"
 #include "server/server.h"
 #include "support/api_client.h"
@@ -134,13 +134,15 @@ class OnlineTest : public testing::Test {
   int PlayOut(const Links& links) {
     std::array<std::optional<HeadlessPlayer>, 2> players;
     for (const int side : {0, 1}) {
-      players[side].emplace(0, RealBattleData(), HeadlessPlayer::Options{.Loadout = loadouts[side], .Profile = "hard"},
-                            side, [link = links[side]](Packet& message) { link->Send(message); });
+      players[side].emplace(0, RealBattleData(),
+                            HeadlessPlayer::Options{.Loadout = loadouts[side], .Profile = "hard"}, side,
+                            [link = links[side]](Packet& message) { link->Send(message); });
       players[side]->RequestStart(/*singlePlayer=*/false);
     }
     Until([&] {
       for (const int side : {0, 1}) {
-        if (const auto message = players[side]->Outcome ? nullptr : links[side]->Poll()) players[side]->Receive(*message);
+        if (const auto message = players[side]->Outcome ? nullptr : links[side]->Poll())
+          players[side]->Receive(*message);
         players[side]->AdvanceFrame(1.0f / 60);
       }
       return players[0]->Outcome && players[1]->Outcome;
@@ -154,8 +156,8 @@ class OnlineTest : public testing::Test {
     const Json data = player.Run("getPlayerData");
     const auto statistics =
         FromJson<std::vector<tarvocore::StatisticValue>>(player.Call("GetPlayerStatistics").At("Statistics"));
-    return {data.At("RankPoints").AsInt(), data.At("SoftCurrency").AsInt(), tarvocore::GetStatistic(statistics, "wins"),
-            tarvocore::GetStatistic(statistics, "losses")};
+    return {data.At("RankPoints").AsInt(), data.At("SoftCurrency").AsInt(),
+            tarvocore::GetStatistic(statistics, "wins"), tarvocore::GetStatistic(statistics, "losses")};
   }
 
   int FriendTicket() const { return tarvocore::GetFriendMatchRoomTicket(ana->Id, ben->Id); }
@@ -290,8 +292,9 @@ TEST_F(OnlineTest, IntrudersAreRefusedWhileAMatchBesideThemFinishes) {
   noise.Write(bytes);
 
   // These can only wait for a partner who never comes.
-  const Link waiters[] = {Present(*ana, roomTicket), Present(*ben, roomTicket), Present(eve, FriendTicket()),
-                          Present(*ana, FriendTicket()), Present(*ana, FriendTicket()), connect()};
+  const Link waiters[] = {Present(*ana, roomTicket),     Present(*ben, roomTicket),
+                          Present(eve, FriendTicket()),  Present(*ana, FriendTicket()),
+                          Present(*ana, FriendTicket()), connect()};
   PlayOut(links);
   links[0]->Await(GameResultResponse);
   for (const Link& waiter : waiters) {

@@ -14,7 +14,8 @@ constexpr std::chrono::seconds PATIENCE{60};
 
 }  // namespace
 
-std::shared_ptr<BattleClient> BattleClient::Connect(tarvocore::NetworkService& network, int port, Observer observer) {
+std::shared_ptr<BattleClient> BattleClient::Connect(tarvocore::NetworkService& network, int port,
+                                                    Observer observer) {
   const auto client = std::make_shared<BattleClient>();
   client->observer = std::move(observer);
   const auto outcome = std::make_shared<std::promise<std::error_code>>();
@@ -54,7 +55,8 @@ PacketPtr BattleClient::Poll() {
 }
 
 PacketPtr BattleClient::Next() {
-  if (std::unique_lock lock(mutex); !changed.wait_for(lock, PATIENCE, [this] { return hasEnded || !inbox.empty(); })) {
+  if (std::unique_lock lock(mutex);
+      !changed.wait_for(lock, PATIENCE, [this] { return hasEnded || !inbox.empty(); })) {
     throw ConnectionLost("The server stayed silent");
   }
   return Poll();

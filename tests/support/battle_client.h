@@ -15,14 +15,16 @@ namespace tarvo {
 
 class ApiClient;
 
-/// A connection to the match or battle server that is free of the game's own link, so that it can send anything.
-/// What arrives waits in a queue for one other thread. A wait that cannot end throws `ConnectionLost`.
+/// A connection to the match or battle server that is free of the game's own link, so that it can send
+/// anything. What arrives waits in a queue for one other thread. A wait that cannot end throws
+/// `ConnectionLost`.
 class BattleClient final : public tarvocore::Peer {
  public:
   /// Sees each message on the network thread, the moment it arrives.
   using Observer = std::function<void(tarvocore::MessageCode code)>;
 
-  static std::shared_ptr<BattleClient> Connect(tarvocore::NetworkService& network, int port, Observer observer = {});
+  static std::shared_ptr<BattleClient> Connect(tarvocore::NetworkService& network, int port,
+                                               Observer observer = {});
 
   /// Answers the greeting with the ticket, and says whether it was accepted.
   bool Authorize(const std::string& ticket);

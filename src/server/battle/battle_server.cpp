@@ -31,7 +31,8 @@ struct Finisher {
 };
 
 /// The connections are left open: the game must have read the result before it sees one close.
-void SettleRankedMatch(Backend& backend, WorkerPool& workers, const Finisher& winner, const Finisher& loser, bool loserLeft) {
+void SettleRankedMatch(Backend& backend, WorkerPool& workers, const Finisher& winner, const Finisher& loser,
+                       bool loserLeft) {
   const auto giveUp = [winner, loser](std::string_view reason) {
     Log::Warning("The win of {} over {} could not be stored: {}", winner.id, loser.id, reason);
     winner.TellOfNoChange();
@@ -144,34 +145,41 @@ BattleServer::BattleServer(Backend& backend, Clock& clock, RoomTickets& tickets)
       gate(backend, clock,
            {.IsBattleServer = true,
             .Port = backend.Settings.Online.BattlePort,
-            .Accept = [this](Gate& entrance, const auto& token) { return std::make_shared<Connection>(*this, entrance, token); },
+            .Accept = [this](
+                          Gate& entrance,
+                          const auto& token) { return std::make_shared<Connection>(*this, entrance, token); },
             .Tick = [&tickets] { tickets.ForgetExpired(); }}) {}
 
 void BattleServer::Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket) {
   const std::string& id = arrival->Who().Id;
   const std::lock_guard lock(mutex);
   const auto promisedTo = tickets.Find(ticket);
-  const auto isInvited = [&](const std::string& player) { return std::ranges::count(*promisedTo, player) > 0; };
+  const auto isInvited = [&](const std::string& player) {
+    return std::ranges::count(*promisedTo, player) > 0;
+  };
   if (promisedTo && !isInvited(id)) return arrival->Close();
 
   // Any other number may be a friend ticket. Whether it is shows only when the friend comes.
   const auto [first, last] = waiting.equal_range(ticket);
   const auto partner = std::find_if(first, last, [&](const auto& entry) {
     const std::string& other = entry.second->Who().Id;
-    return other != id && (promisedTo ? isInvited(other) : tarvocore::GetFriendMatchRoomTicket(id, other) == ticket);
+    return other != id &&
+           (promisedTo ? isInvited(other) : tarvocore::GetFriendMatchRoomTicket(id, other) == ticket);
   });
   if (partner == last) {
     waiting.emplace(ticket, arrival);
     return;
   }
   tickets.Use(ticket);
-  OpenRoom(promisedTo ? GameMode::PVPOnline : GameMode::PVPOnlineFriends, {waiting.extract(partner).mapped(), arrival});
+  OpenRoom(promisedTo ? GameMode::PVPOnline : GameMode::PVPOnlineFriends,
+           {waiting.extract(partner).mapped(), arrival});
 }
 
 void BattleServer::StopWaiting(const Connection& connection, std::int32_t ticket) {
   const std::lock_guard lock(mutex);
   const auto [first, last] = waiting.equal_range(ticket);
-  const auto own = std::find_if(first, last, [&](const auto& entry) { return entry.second.get() == &connection; });
+  const auto own =
+      std::find_if(first, last, [&](const auto& entry) { return entry.second.get() == &connection; });
   if (own != last) waiting.erase(own);
 }
 
@@ -179,7 +187,8 @@ void BattleServer::OpenRoom(GameMode mode, const std::array<std::shared_ptr<Conn
   Backend& backend = gate.GetBackend();
   const auto room = std::make_shared<Room>(*this, mode, backend.Title);
   if (mode == GameMode::PVPOnline) {
-    room->referee.onGameFinished = [&backend, workers = gate.Workers()](auto& winner, auto& loser, bool loserLeft) {
+    room->referee.onGameFinished = [&backend, workers = gate.Workers()](auto& winner, auto& loser,
+                                                                        bool loserLeft) {
       SettleRankedMatch(backend, *workers, Finisher(winner), Finisher(loser), loserLeft);
     };
   }
@@ -189,7 +198,8 @@ void BattleServer::OpenRoom(GameMode mode, const std::array<std::shared_ptr<Conn
   try {
     room->referee.EnterGameRoom(SeatFor(sides[0], 0), SeatFor(sides[1], 1), /*isLocal=*/false);
   } catch (const std::exception& error) {
-    Log::Warning("A room for {} and {} could not open: {}", sides[0]->Who().Id, sides[1]->Who().Id, error.what());
+    Log::Warning("A room for {} and {} could not open: {}", sides[0]->Who().Id, sides[1]->Who().Id,
+                 error.what());
     sides[0]->Close();
     sides[1]->Close();
   }

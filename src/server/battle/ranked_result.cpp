@@ -22,7 +22,8 @@ int Round(double value) {
 }
 
 double RatingOf(const Player& player) {
-  return player.Load<std::optional<double>>(DataScope::ReadOnly, MMRPlayFabKey).value_or(Constants::MATCHMAKE_DEFAULT_RATING);
+  return player.Load<std::optional<double>>(DataScope::ReadOnly, MMRPlayFabKey)
+      .value_or(Constants::MATCHMAKE_DEFAULT_RATING);
 }
 
 void AddOne(Player& player, std::string_view statistic) {
@@ -30,10 +31,12 @@ void AddOne(Player& player, std::string_view statistic) {
 }
 
 /// `surprise` is how unlikely the outcome was, from 0 to 1: the more so, the more is won and lost.
-RankedResult Settle(Player& player, const TitleData& title, DateTime now, bool hasWon, double surprise, int gold) {
+RankedResult Settle(Player& player, const TitleData& title, DateTime now, bool hasWon, double surprise,
+                    int gold) {
   Standing standing(player, title, now);
   const int pointsBefore = standing.Points();
-  standing.AddPoints(hasWon ? std::max(1, Round(standing.Rank().WinK * surprise)) : -Round(standing.Rank().LoseK * surprise));
+  standing.AddPoints(hasWon ? std::max(1, Round(standing.Rank().WinK * surprise))
+                            : -Round(standing.Rank().LoseK * surprise));
   standing.NoteRankedMatch();
   standing.Save();
 

@@ -9,10 +9,10 @@ class Backend;
 
 /// What a ranked match did for one of its players.
 struct RankedResult {
-  /// Stores points, rank, rating, record, gold and the winner's spin of the prize wheel for both players in one
-  /// transaction, and returns the winner's result and the loser's. Blocks, so not on a network thread.
-  static std::array<RankedResult, 2> Store(Backend& backend, const std::string& winnerId, const std::string& loserId,
-                                           bool loserLeft);
+  /// Stores points, rank, rating, record, gold and the winner's spin of the prize wheel for both players in
+  /// one transaction, and returns the winner's result and the loser's. Blocks, so not on a network thread.
+  static std::array<RankedResult, 2> Store(Backend& backend, const std::string& winnerId,
+                                           const std::string& loserId, bool loserLeft);
 
   /// As the result screen reads it: the five fields, joined by colons.
   std::string ToString() const;

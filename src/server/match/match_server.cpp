@@ -13,7 +13,8 @@ class MatchServer::Connection final : public PlayerConnection {
       : PlayerConnection(gate, token), server(server) {}
 
   void ProcessUserOperation(Packet& message) override {
-    // One search to a connection. The game also tells this server when it is minimised, which is no concern here.
+    // One search to a connection. The game also tells this server when it is minimised, which is no concern
+    // here.
     if (message.PopMessageCode() == MessageCode::MatchmakeRequest && !std::exchange(hasAsked, true)) {
       server.Join(shared_from_this());
     }
@@ -31,7 +32,9 @@ MatchServer::MatchServer(Backend& backend, Clock& clock, RoomTickets& tickets, i
       battlePort(battlePort),
       gate(backend, clock,
            {.Port = backend.Settings.Online.MatchPort,
-            .Accept = [this](Gate& entrance, const auto& token) { return std::make_shared<Connection>(*this, entrance, token); },
+            .Accept = [this](
+                          Gate& entrance,
+                          const auto& token) { return std::make_shared<Connection>(*this, entrance, token); },
             .Tick = [this] { PairWaitingPlayers(); }}) {}
 
 void MatchServer::Join(std::shared_ptr<PlayerConnection> connection) {
@@ -42,7 +45,8 @@ void MatchServer::Join(std::shared_ptr<PlayerConnection> connection) {
 
 void MatchServer::Leave(const PlayerConnection& connection) {
   const std::lock_guard lock(mutex);
-  std::erase_if(searches, [&connection](const Search& search) { return search.connection.get() == &connection; });
+  std::erase_if(searches,
+                [&connection](const Search& search) { return search.connection.get() == &connection; });
 }
 
 void MatchServer::PairWaitingPlayers() {
@@ -52,16 +56,19 @@ void MatchServer::PairWaitingPlayers() {
     seekers.push_back({connection->Who().Id, connection->Who().Points, gate.Now() - start});
   }
   for (const auto& [first, second] : PairSeekers(seekers)) {
-    Introduce(*std::exchange(searches[first].connection, nullptr), *std::exchange(searches[second].connection, nullptr));
+    Introduce(*std::exchange(searches[first].connection, nullptr),
+              *std::exchange(searches[second].connection, nullptr));
   }
   std::erase_if(searches, [](const Search& search) { return !search.connection; });
 }
 
 void MatchServer::Introduce(PlayerConnection& first, PlayerConnection& second) {
   const auto& limits = gate.Limits();
-  const auto ticket = tickets.Issue({first.Who().Id, second.Who().Id}, limits.HandshakeSeconds + limits.RoomSeconds);
-  const auto answer = Packet::Create(MessageCode::MatchmakeResponse, gate.GetBackend().Settings.OnlinePublicAddress(),
-                                     std::to_string(battlePort), ticket);
+  const auto ticket =
+      tickets.Issue({first.Who().Id, second.Who().Id}, limits.HandshakeSeconds + limits.RoomSeconds);
+  const auto answer =
+      Packet::Create(MessageCode::MatchmakeResponse, gate.GetBackend().Settings.OnlinePublicAddress(),
+                     std::to_string(battlePort), ticket);
   for (PlayerConnection* connection : {&first, &second}) {
     connection->AllowSeconds(limits.HandshakeSeconds);
     connection->Send(*answer);

@@ -21,8 +21,10 @@ int Gap(const Seeker& a, const Seeker& b) {
 }
 
 bool Accepts(const Seeker& seeker, const Seeker& other) {
-  const int range = MATCHMAKE_INCREMENT_SEARCH_RANGE * (1 + static_cast<int>(seeker.SecondsWaited / SECONDS_PER_WIDENING));
-  return range > MATCHMAKE_MAX_SEARCH_RANGE || (Gap(seeker, other) <= range && IsRookie(seeker) == IsRookie(other));
+  const int range =
+      MATCHMAKE_INCREMENT_SEARCH_RANGE * (1 + static_cast<int>(seeker.SecondsWaited / SECONDS_PER_WIDENING));
+  return range > MATCHMAKE_MAX_SEARCH_RANGE ||
+         (Gap(seeker, other) <= range && IsRookie(seeker) == IsRookie(other));
 }
 
 }  // namespace

@@ -16,14 +16,16 @@ class NetworkService;
 
 namespace tarvo {
 
-/// What the match server and the battle server have in common: a port, workers for storage, and a beat that ends
-/// overdue connections. A role holds its gate as its last member, so that connections end while the rest stands.
+/// What the match server and the battle server have in common: a port, workers for storage, and a beat that
+/// ends overdue connections. A role holds its gate as its last member, so that connections end while the rest
+/// stands.
 class Gate {
  public:
   struct Role {
     bool IsBattleServer = false;
     int Port = 0;
-    std::function<std::shared_ptr<PlayerConnection>(Gate&, const std::shared_ptr<tarvocore::UserToken>&)> Accept;
+    std::function<std::shared_ptr<PlayerConnection>(Gate&, const std::shared_ptr<tarvocore::UserToken>&)>
+        Accept;
     /// A few times a second, on the clock's thread.
     std::function<void()> Tick;
   };

@@ -25,7 +25,8 @@ void PlayerConnection::OnMessage(tarvocore::Const<tarvocore::ByteSpan> buffer) {
   if (IsFlooding()) return Close();
   Packet message(buffer.Value);
   if (stage == Stage::Authorized) return ProcessUserOperation(message);
-  if (stage != Stage::Greeted || message.PopMessageCode() != MessageCode::AuthorizeUserRequest) return Close();
+  if (stage != Stage::Greeted || message.PopMessageCode() != MessageCode::AuthorizeUserRequest)
+    return Close();
   Authorize(message.HasMore() ? message.PopString() : "");
 }
 

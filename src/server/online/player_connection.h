@@ -11,9 +11,9 @@ namespace tarvo {
 
 class Gate;
 
-/// One game's connection to the match server or the battle server. It sees to authorisation and the limits, and
-/// passes the messages of an authorised player to the subclass's `ProcessUserOperation`, on the connection's
-/// network thread. Its token keeps it alive until it has ended.
+/// One game's connection to the match server or the battle server. It sees to authorisation and the limits,
+/// and passes the messages of an authorised player to the subclass's `ProcessUserOperation`, on the
+/// connection's network thread. Its token keeps it alive until it has ended.
 class PlayerConnection : public tarvocore::Peer, public std::enable_shared_from_this<PlayerConnection> {
  public:
   PlayerConnection(Gate& gate, const std::shared_ptr<tarvocore::UserToken>& token);

@@ -11,7 +11,8 @@
 
 namespace tarvo {
 
-/// The ranked rooms that the match server has promised and the battle server has yet to open. Safe on any thread.
+/// The ranked rooms that the match server has promised and the battle server has yet to open. Safe on any
+/// thread.
 class RoomTickets {
  public:
   using Players = std::array<std::string, 2>;

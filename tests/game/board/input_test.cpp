@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "support/test_board.h"
 #include "engine/os/stored_settings.h"
 #include "game/board/input/battle_touch_input_component.h"
 #include "game/board/input/game_input_handler.h"
 #include "game/board/input/game_options.h"
 #include "support/engine_test.h"
+#include "support/test_board.h"
 
 namespace tarvo {
 namespace {
@@ -35,7 +35,9 @@ class BoardInputTest : public EngineTest, public GameInputHandler::Owner, public
 
   void TogglePause() override { ++pauses; }
   void ShowSwipeOffset(float) override {}
-  const TutorialVetoes* TouchVetoes() const override { return surface ? &surface->CheckIfTutorialBlocks : nullptr; }
+  const TutorialVetoes* TouchVetoes() const override {
+    return surface ? &surface->CheckIfTutorialBlocks : nullptr;
+  }
 
   int Column() { return board->Pair().GetFirstPieceColumn(); }
   bool IsDropping() { return board->Rules.CurrentPuzzleState == PuzzleState::ActiveGemsDropping; }
@@ -59,7 +61,8 @@ TEST_F(BoardInputTest, EachKeyActsOnceHoweverLongItIsHeld) {
   Input::QueueKey(Key::Up, true);
   RunFrames(3);
   EXPECT_EQ(Column(), 2);
-  EXPECT_EQ(board->Pair().RelativePosition, RelativePosition::north) << "a turn pressed with a move is not lost";
+  EXPECT_EQ(board->Pair().RelativePosition, RelativePosition::north)
+      << "a turn pressed with a move is not lost";
   PressKey(Key::Space);
   EXPECT_TRUE(IsDropping());
 }

@@ -22,7 +22,7 @@ struct Receiver : Component, BattleMessageReceiver {
   void OnDisconnectFromServer() override { Heard.push_back("disconnected"); }
   void SetErrorMessage(const std::string&) override { Heard.push_back("error"); }
   void OnMessageReceived(Packet& message) override {
-    message.PopMessageCode();
+    if (message.PopMessageCode() != MessageCode::DebugMessageResponse) return;
     Texts.push_back(message.PopString());
     Frames.insert(Time::FrameCount());
   }

@@ -38,7 +38,8 @@ void BattleTouchInputComponent::Update() {
   if (pHandle->EvtData->IsMoving() && FollowMovement(*board, *pHandle)) return pHandle.reset();
   if (!pHandle->isPointerUp) return;
 
-  if (pHandle->isTap && !CheckIfTutorialBlocks.Blocks(InputAction::rotateClock) && board->AcceptsInputMovement()) {
+  if (pHandle->isTap && !CheckIfTutorialBlocks.Blocks(InputAction::rotateClock) &&
+      board->AcceptsInputMovement()) {
     board->Rotate(/*dirIsClockWise=*/true);
   }
   board->AttemptHorizontalSlide(0);
@@ -58,14 +59,16 @@ bool BattleTouchInputComponent::FollowMovement(PuzzleController& board, PointerH
   if (board.AcceptsInputMovement()) StepHorizontally(board, press, dragged * settings->InputSwipeSensitivity);
 
   const Vec2 average = press.FuzzySum / static_cast<float>(AVG_SAMPLE_FRAME_COUNT);
-  const bool isFlick = std::abs(average.x) < settings->InputDropSensitivityX && -average.y > settings->InputDropSensitivityY;
+  const bool isFlick =
+      std::abs(average.x) < settings->InputDropSensitivityX && -average.y > settings->InputDropSensitivityY;
   if (!board.AcceptsInputDrop() || !isFlick || CheckIfTutorialBlocks.Blocks(InputAction::drop)) return false;
   board.AttemptHorizontalSlide(0);
   board.AttemptGemDrop(-1, -1);
   return true;
 }
 
-void BattleTouchInputComponent::StepHorizontally(PuzzleController& board, PointerHandler& press, float offset) {
+void BattleTouchInputComponent::StepHorizontally(PuzzleController& board, PointerHandler& press,
+                                                 float offset) {
   const float pending = static_cast<float>(press.movesSinceStart) + offset;
   if (std::abs(pending) > HALF_GEM_OFFSET) {
     if (CheckIfTutorialBlocks.Blocks(pending > 0 ? InputAction::right : InputAction::left)) return;

@@ -49,7 +49,8 @@ void ClassicInputPad::Move() {
       if (!SwipeSideways(swipe.x)) return;
     } else if (swipe.y < 0 && IsVertical(swipe)) {
       const bool isFarEnough = swipe.y < -(tuning->DropDelta() + dropDeltaBoost);
-      if (isFarEnough && inputHandler.ProcessInputAction(this, InputAction::drop) && tuning->DropWithoutTouchRelease()) {
+      if (isFarEnough && inputHandler.ProcessInputAction(this, InputAction::drop) &&
+          tuning->DropWithoutTouchRelease()) {
         DropActiveGem();
       }
       return;

@@ -27,7 +27,8 @@ void GameInputHandler::ProcessInputsToGame() {
 
 void GameInputHandler::ProcessInputsToBoard() {
   if (InputManager::instance()->AcceptMouseInput) {
-    InputManager::CheckTouchOrMouseInputs(std::bind_front(&GameInputHandler::ProcessTouchInputWithFallingGems, this));
+    InputManager::CheckTouchOrMouseInputs(
+        std::bind_front(&GameInputHandler::ProcessTouchInputWithFallingGems, this));
   }
   InputManager::CheckKeyInputs([this](InputAction action) { ProcessActionInput(action); }, keyCodeMapping);
 }
@@ -95,7 +96,8 @@ void GameInputHandler::EndTouch(Finger& finger, Vec2 position) {
     return;
   }
   const bool isQuick = Time::Elapsed() - timeTouchBegan < InputManager::instance()->TapTime();
-  if (IsWithinTapDistance(finger, position) && isQuick && ProcessInputAction(nullptr, InputAction::rotateClock)) {
+  if (IsWithinTapDistance(finger, position) && isQuick &&
+      ProcessInputAction(nullptr, InputAction::rotateClock)) {
     PuzzleControllerInstance.Rotate(/*dirIsClockWise=*/true);
   }
 }

@@ -10,7 +10,8 @@ namespace tarvo {
 
 enum class NETWORK_EVENT : std::uint8_t { Connected, Disconnected, Error };
 
-/// Where the network thread leaves connection events and messages for the main thread. Owned by `BrokerService`.
+/// Where the network thread leaves connection events and messages for the main thread. Owned by
+/// `BrokerService`.
 class NetworkEventManager {
  public:
   void EnqueueNetworkEvent(NETWORK_EVENT event);

@@ -34,8 +34,10 @@ std::vector<std::string> ArenaIds() {
 
 /// Tells the backend how an offline match ended.
 void ReportResult(GameMode mode, Player& winner, Player& opponent, bool opponentLeft) {
-  if (mode == GameMode::TutorialMatch) PlayFabUserData::instance()->FinishTutorialGame(winner, opponent, opponentLeft);
-  if (mode == GameMode::PVEWorldTour) PlayFabUserData::instance()->FinishTourStage(winner, opponent, opponentLeft);
+  if (mode == GameMode::TutorialMatch)
+    PlayFabUserData::instance()->FinishTutorialGame(winner, opponent, opponentLeft);
+  if (mode == GameMode::PVEWorldTour)
+    PlayFabUserData::instance()->FinishTourStage(winner, opponent, opponentLeft);
 }
 
 }  // namespace
@@ -77,10 +79,11 @@ void NetworkManager::NewGameMode(const tarvocore::PlayerLoadout& player1Loadout,
                                  const tarvocore::PlayerLoadout& player2Loadout, int playerRank) {
   const GameMode mode = GameData::Mode().CurrentGameMode;
   const int seed = Engine::Random().Range(0, std::numeric_limits<int>::max());
-  GameRoom = std::make_shared<tarvocore::GameRoom>(mode, GameData::SharedBattle(), ArenaIds(), Engine::GetClock(),
-                                                   std::make_unique<SeededRandom>(seed));
+  GameRoom = std::make_shared<tarvocore::GameRoom>(mode, GameData::SharedBattle(), ArenaIds(),
+                                                   Engine::GetClock(), std::make_unique<SeededRandom>(seed));
   GameRoom->onGameFinished = std::bind_front(ReportResult, mode);
-  GameRoom->EnterGameRoom(Seat(0, player1Loadout, playerRank), Seat(1, player2Loadout, playerRank), /*isLocal=*/true);
+  GameRoom->EnterGameRoom(Seat(0, player1Loadout, playerRank), Seat(1, player2Loadout, playerRank),
+                          /*isLocal=*/true);
 }
 
 void NetworkManager::OnStatusChanged(NETWORK_EVENT status) {
@@ -95,7 +98,8 @@ void NetworkManager::OnStatusChanged(NETWORK_EVENT status) {
         receiver->OnDisconnectFromServer();
         break;
       case NETWORK_EVENT::Error:
-        receiver->SetErrorMessage(UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_SERVERNOTAVAILABLE"));
+        receiver->SetErrorMessage(
+            UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_SERVERNOTAVAILABLE"));
         break;
     }
   }

@@ -40,8 +40,8 @@ class NetworkManager : public LazySingleton<NetworkManager> {
   void Send(tarvocore::PacketPtr msg, int playerID);
 
   /// Builds the in-process referee. Throws `std::invalid_argument` for a loadout that cannot be played.
-  void NewGameMode(const tarvocore::PlayerLoadout& player1Loadout, const tarvocore::PlayerLoadout& player2Loadout,
-                   int playerRank);
+  void NewGameMode(const tarvocore::PlayerLoadout& player1Loadout,
+                   const tarvocore::PlayerLoadout& player2Loadout, int playerRank);
   void Cleanup() { GameRoom = nullptr; }
 
   /// Every `BattleMessageReceiver` on this component's node is told what comes over the link.

@@ -12,7 +12,8 @@ namespace tarvo {
 /// queue what arrives. The connection keeps it alive.
 class RemoteServer final : public tarvocore::Peer, public std::enable_shared_from_this<RemoteServer> {
  public:
-  RemoteServer(const std::shared_ptr<tarvocore::UserToken>& token, std::weak_ptr<NetworkEventManager> eventManager)
+  RemoteServer(const std::shared_ptr<tarvocore::UserToken>& token,
+               std::weak_ptr<NetworkEventManager> eventManager)
       : token(token), EventManager(std::move(eventManager)) {}
 
   /// Null once the connection has ended.
