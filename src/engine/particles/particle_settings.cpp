@@ -10,6 +10,7 @@ void FieldTraits<Spread>::Read(Spread& spread, const Json& json, ReadContext&) {
 void ParticleSettings::Burst::Describe(Fields& fields) {
   fields.Optional("time", Time);
   fields.Required("count", Count);
+  fields.Optional("maxCount", MaxCount);
 }
 
 void ParticleSettings::DescribeSettings(Fields& fields) {

@@ -44,6 +44,7 @@ struct ParticleSettings {
   struct Burst {
     float Time = 0;
     int Count = 0;
+    int MaxCount = 0;  ///< When above `Count`, each burst draws its size between the two.
 
     void Describe(Fields& fields);
   };

@@ -165,7 +165,9 @@ int ParticleSystem::AdvanceEmission(float seconds) {
 int ParticleSystem::BurstsBetween(float from, float to) const {
   int count = 0;
   for (const Burst& burst : Bursts) {
-    if (burst.Time >= from && burst.Time < to) count += burst.Count;
+    if (burst.Time < from || burst.Time >= to) continue;
+    const bool varies = burst.MaxCount > burst.Count;
+    count += varies ? Engine::Service<ParticleRandom>().Range(burst.Count, burst.MaxCount + 1) : burst.Count;
   }
   return count;
 }

@@ -12,8 +12,11 @@
 namespace tarvo {
 
 class CharacterDefinition;
+class Clip;
+class CustomAnimationGroup;
 class Node;
 class Sprite;
+struct Curve;
 
 /// What a model is going to do: fight, support, stand in a menu, or show its moves. The last two have a
 /// controller only.
@@ -52,6 +55,7 @@ class CharacterLoader {
   using LoadModelCallback = std::function<void(Node*)>;
   using LoadDefinitionCallback = std::function<void(std::shared_ptr<CharacterDefinition>)>;
   using LoadIconCallback = std::function<void(std::shared_ptr<Sprite>)>;
+  using Clips = std::map<std::string, std::shared_ptr<Clip>>;
   /// For each model id its colour sets, each a list of "#RRGGBB".
   using ColorTable = std::map<std::string, std::vector<std::vector<std::string>>>;
 
@@ -64,6 +68,11 @@ class CharacterLoader {
                              LoadDefinitionCallback callback);
   /// The packages that the cached models need.
   static std::set<std::string> GetCachedCharacterBundleIDs();
+
+  /// The group's clips by name. Mirrored, each node plays its twin's motion, reflected across x. Throws for a
+  /// group that is malformed.
+  static Clips GetAnimationClips(const CustomAnimationGroup* animGroup, bool mirrored);
+  static Curve GetMirroredCurve(Curve curve);
 
   /// `characterId` may be a skin's id.
   static void LoadIcon(const std::string& characterId, IconType iconType, LoadIconCallback callback);
@@ -80,7 +89,7 @@ class CharacterLoader {
   static void UpdateModelColors(Node& root, const std::string& modelId, int colorIndex);
   static void UpdateModelColors(Node& root, const std::vector<std::string>& hexColors);
   static void UpdateModelColors(Node& root, const std::vector<Color>& colors);
-  /// Adds the effect that fades a character in.
+  /// Makes the model look faded, as one that is sold out.
   static void AddFadeToCharacter(Node& fadeParent);
 };
 

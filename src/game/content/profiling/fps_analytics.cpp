@@ -2,6 +2,7 @@
 
 #include "engine/os/device.h"
 #include "game/backend/analytics/tarvo_event.h"
+#include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
 namespace {
@@ -35,6 +36,10 @@ void FPSAnalytics::WatchBattery(float deltaTime) {
   batteryTime += deltaTime;
   if (batteryInterval <= BATTERYCHECK) return;
   batteryInterval = 0;
+  const auto screens = UIManager::instance();
+  if (const TarvoScreen* screen = screens ? screens->CurrentActiveScreen() : nullptr) {
+    ++ScreenCounts[std::string(EnumName(screen->ScreenName))];
+  }
 
   const float level = Device::Facts().BatteryLevel;
   if (lastBatteryLevel - level <= BATTERY_STEP) return;
