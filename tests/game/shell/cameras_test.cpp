@@ -1,6 +1,7 @@
 #include "game/battle/camera/arena_linker.h"
 #include "game/battle/camera/camera_manager.h"
 #include "game/shell/screens/scene_loader.h"
+#include "support/local_packages.h"
 #include "support/screen_test.h"
 
 namespace tarvo {
@@ -50,16 +51,18 @@ TEST_F(Cameras, SceneLoadsTakeTurnsAndOutliveAFailure) {
   std::string calls;
   loader.onSceneLoadStarted.Subscribe([&] { calls += "("; });
   loader.onSceneLoadCompleted.Subscribe([&] { calls += ")"; });
+  UseLocalPackages(*this);
   loader.LoadScene("no_such_scene", [&] { calls += "1"; });
-  const RoutineHandle second = loader.LoadScene("shell/step_bar", [&] { calls += "2"; });
+  const RoutineHandle second = loader.LoadScene("arena_02", [&] { calls += "2"; });
   WaitUntil([&] { return !second; });
   EXPECT_EQ(calls, "()1()2");
   EXPECT_EQ(TakeErrors().size(), 1u);
   EXPECT_EQ(named, nullptr);
 
-  EXPECT_FALSE(loader.TryLoadArena("shell/step_bar", true, false, [&] { calls = "at once"; }));
+  EXPECT_NE(FindNode("arena_02"), nullptr);
+  EXPECT_FALSE(loader.TryLoadArena("arena_02", true, false, [&] { calls = "at once"; }));
   EXPECT_EQ(calls, "at once");
-  EXPECT_EQ(FindNode("Background"), nullptr);
+  EXPECT_EQ(FindNode("arena_02"), nullptr);
 }
 
 TEST_F(Cameras, TheArenasAreListed) {

@@ -1,7 +1,11 @@
 #include "engine/text/label.h"
+#include "engine/ui/image.h"
+#include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/shell/status_bar/status_hud.h"
 #include "stacked_screens.h"
+#include "support/local_packages.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
@@ -47,7 +51,12 @@ TEST_F(StatusBar, CountsToTheNewestBalance) {
   EXPECT_EQ(TextOf("Gems/Amount"), "40");
 }
 
-TEST_F(StatusBar, ExplainsACurrencyAndTakesInARewardsFlight) {
+TEST_F(StatusBar, ShowsThePortraitExplainsACurrencyAndTakesInARewardsFlight) {
+  UseLocalPackages(*this);
+  GameData::SetBattle(RealBattleData());
+  Bar().LoadIcon("vekt_01");
+  WaitUntil([] { return FindNode("ProfileButton/Picture")->Get<Image>()->GetSprite() != nullptr; });
+
   Tap("Gold");
   Tap("Gems");
   EXPECT_EQ(TextOf("Gems/InfoBox/Text"), UIManager::TranslateTerm("IDS_TARVO_D01_UI_STATUSHUD_TOOLTIP_GEMS"));

@@ -12,12 +12,14 @@ class GameManager : public Singleton<GameManager> {
   using LinkReturn = tarvo::LinkReturn;
 
   enum class Platform { None, Mobile, Console };
+  enum class MatchmakingState { Inactive, FindingGame, LoadingGame, PlayingGame };
 
   Platform platform() const { return forcedPlatform == Platform::None ? Platform::Mobile : forcedPlatform; }
 
   Platform forcedPlatform = Platform::None;
   /// The animation test bed runs instead of the game.
   bool isInTestbedMode = false;
+  MatchmakingState MatchmakeState = MatchmakingState::Inactive;
 
   // The device id: the key to the account that this profile logs in to without a user name.
 

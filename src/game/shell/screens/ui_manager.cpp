@@ -1,9 +1,12 @@
 #include "game/shell/screens/ui_manager.h"
 
 #include "base/log.h"
+#include "core/net/packet.h"
 #include "engine/assets/resources.h"
 #include "game/backend/analytics/tarvo_event.h"
+#include "game/backend/game_data.h"
 #include "game/battle/camera/camera_manager.h"
+#include "game/board/link/network_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/status_bar/status_hud.h"
 
@@ -20,6 +23,14 @@ bool IsOpen(const TarvoScreen* screen) {
 
 bool HasStarted(const TarvoScreen* screen) {
   return screen && screen->CurrentState() == ScreenState::Update;
+}
+
+/// A player who has found a match, or is about to, has the referee waiting.
+bool IsAwaitedByBattleServer() {
+  using enum GameManager::MatchmakingState;
+  const auto game = GameManager::instance();
+  return game && (game->MatchmakeState == FindingGame || game->MatchmakeState == LoadingGame) &&
+         GameData::Mode().UsesRemoteServer() && NetworkManager::instance()->IsConnected();
 }
 
 }  // namespace
@@ -211,6 +222,10 @@ void UIManager::Update() {
 void UIManager::OnAppPause(bool paused) {
   Log::Info("Tarvo.UIManager.OnAppPause: {}", paused);
   LogSessionEnd();
+  if (!IsAwaitedByBattleServer()) return;
+  using enum tarvocore::MessageCode;
+  NetworkManager::instance()->Send(
+      tarvocore::Packet::Create(paused ? AppMinimizationRequest : AppInFocusRequest), 0);
 }
 
 void UIManager::OnAppQuit() {

@@ -106,7 +106,12 @@ void StatusHud::UpdateFromUserData() {
   if (const auto* loadout = player->ActiveLoadout()) LoadIcon(loadout->MainCharacterID);
 }
 
-void StatusHud::LoadIcon(const std::string&) {}
+void StatusHud::LoadIcon(const std::string& characterId) {
+  CharacterLoader::LoadIcon(characterId, IconType::CharacterPortrait,
+                            WhileAlive(this, [this](std::shared_ptr<Sprite> icon) {
+                              if (icon) characterImage->SetSprite(std::move(icon));
+                            }));
+}
 
 StatusHud::Counter* StatusHud::CounterFor(std::string_view currencyCode) {
   if (currencyCode == "GM") return &hard;
