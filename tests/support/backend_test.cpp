@@ -1,7 +1,6 @@
 #include "support/backend_test.h"
 
 #include "base/system_clock.h"
-#include "game/backend/player/play_fab_user_data.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "services/launch_settings.h"
 
@@ -33,6 +32,12 @@ void BackendTest::StartManagers() {
 void BackendTest::LogIn() {
   const auto result = Await<LoginReturn>([](auto done) { Session().LoginWithDeviceId(done); });
   if (result != LoginReturn::LOGIN_SUCCESS) throw std::runtime_error("The log-in failed: " + server.Log());
+  WaitForBackend();
+}
+
+void BackendTest::LoadPlayer() {
+  UserData().LoadPlayerCharacters();
+  UserData().UpdatePlayerInfo({}, [] { ADD_FAILURE() << "The player's data could not be read"; });
   WaitForBackend();
 }
 

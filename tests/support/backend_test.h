@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "support/engine_test.h"
 #include "support/test_server.h"
@@ -14,9 +15,12 @@ class BackendTest : public EngineTest {
   explicit BackendTest(DriverOptions driverOptions = {}, TestServerOptions serverOptions = {});
 
   static PlayFabManager& Session() { return *PlayFabManager::instance(); }
+  static PlayFabUserData& UserData() { return *PlayFabUserData::instance(); }
 
   /// Logs in by device id, and waits for the title data and for all else that a log-in sets off.
   void LogIn();
+  /// Reads the characters and the player's data, as the start-up does after a log-in.
+  void LoadPlayer();
   /// Runs frames until no backend call is outstanding.
   void WaitForBackend();
   /// Starts the game again on the same profile, logged out.

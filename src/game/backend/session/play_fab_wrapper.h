@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/time/routine.h"
+#include "game/backend/player/stored_values.h"
 #include "game/backend/session/login_results.h"
 #include "services/backend_client.h"
 
@@ -24,7 +25,7 @@ class PlayFabWrapper {
                                  BackendErrorCallback errorCallback,
                                  ScriptErrorCallback scriptErrorCallback = {}) {
     const auto convert = [resultCallback](const CloudScriptReply& reply) {
-      CallIfSet(resultCallback, Convert<T>(reply.FunctionResult));
+      CallIfSet(resultCallback, TryFromJson<T>(reply.FunctionResult));
     };
     Send({std::move(request), convert, std::move(errorCallback), std::move(scriptErrorCallback), false});
   }
@@ -40,15 +41,6 @@ class PlayFabWrapper {
     ScriptErrorCallback OnScriptError;
     bool LogsOutages;
   };
-
-  template <class T>
-  static std::optional<T> Convert(const Json& result) {
-    try {
-      return FromJson<std::optional<T>>(result);
-    } catch (const JsonError&) {
-      return std::nullopt;
-    }
-  }
 
   static void Send(const Call& call);
   static void OnSuccess(const Call& call, const CloudScriptReply& reply);

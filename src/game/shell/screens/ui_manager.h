@@ -84,6 +84,8 @@ class UIManager : public LazySingleton<UIManager> {
 
   /// Only one generic popup shows at a time: a request made while it is open is dropped.
   void ShowGenericPopup(PopupRequest request);
+  /// Waits for its turn instead, and ends when the popup has gone, by a button or with its screen.
+  static Routine RunGenericPopup(PopupRequest request);
   void ShowMessagePopup(std::string title, std::string message, std::string acceptButtonLabel,
                         Action onAcceptButtonClicked = {}, Action onClose = {});
   void ShowYesNoPopup(std::string title, std::string message, std::string acceptButtonLabel,

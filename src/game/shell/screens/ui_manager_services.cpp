@@ -20,6 +20,13 @@ void UIManager::ShowGenericPopup(PopupRequest request) {
   });
 }
 
+Routine UIManager::RunGenericPopup(PopupRequest request) {
+  const auto isOpen = [] { return instance()->IsShowing(ScreenNames::PopupGenericMessage); };
+  co_await While(isOpen);
+  instance()->ShowGenericPopup(std::move(request));
+  co_await While(isOpen);
+}
+
 void UIManager::ShowMessagePopup(std::string title, std::string message, std::string acceptButtonLabel,
                                  Action onAcceptButtonClicked, Action onClose) {
   ShowGenericPopup({.Title = title,

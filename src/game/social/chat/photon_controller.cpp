@@ -6,6 +6,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
 namespace {
@@ -22,6 +23,7 @@ void PhotonController::Init() {
   StopAllRoutines();
   connectionStatus = PhotonConnectionStatus::NotConnected;
   ignoreSelfMessaging = true;
+  ClearPendingNotifications();
   Connect();
   StartRoutine(ReadControlTexts());
 }
@@ -68,7 +70,10 @@ void PhotonController::Disconnect() {
 
 void PhotonController::Update() {
   if (!chatClient) return;
-  if (connectionStatus == PhotonConnectionStatus::Disconnected) Connect();
+  if (connectionStatus == PhotonConnectionStatus::Disconnected &&
+      !UIManager::instance()->IsInGameplayOrMatchmaking()) {
+    Connect();
+  }
   chatClient->Service();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <map>
+
 #include "game/shell/singleton.h"
 #include "services/chat_connection.h"
 
 namespace tarvo {
+
+struct NotificationData;
 
 enum class PhotonConnectionStatus : std::uint8_t { NotConnected, Connected, Disconnected };
 
@@ -62,6 +66,22 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   /// By its text, another device's. Only the player's own account may send one.
   static bool IsLogoutRequest(std::string_view message);
 
+  // Challenges. The player has one in progress at a time; those of others wait as notifications.
+
+  void SendMatchRequest(Id challengedPlayerPlayFabId, const std::string& challengedPlayerDisplayName);
+  void CancelMatchRequest(Id challenged) { SendPrivateMessage(challenged, CANCEL_MATCH_REQUEST_MESSAGE); }
+  /// Enters the match, and declines every other challenge.
+  void AcceptMatchRequest(Id challengerPlayFabId);
+  void DeclineMatchRequest(Id challenger) { SendPrivateMessage(challenger, DECLINE_MATCH_REQUEST_MESSAGE); }
+  void ClearPendingNotifications();
+  void EnterMatch(Id challenger, Id challenged, const std::string& displayName);
+
+  /// These handle what the other player has sent.
+  void TriggerMatchRequestNotification(Id playFabId);
+  void ProcessReceivedMatchRequest(Id playFabId) { TriggerMatchRequestNotification(playFabId); }
+  void ProcessAcceptMatchRequest(Id playFabId);
+  void ProcessDeclinedMatchRequest(Id playFabId);
+
  private:
   void Update() override;
   void OnAppQuit() override { Disconnect(); }
@@ -75,7 +95,12 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   Routine ConnectLater();
   Routine ReadControlTexts();
   Routine LogOutOtherDevices();
+  static Routine QuitForOtherDevice();
   bool IsChatText(std::string_view message) const;
+  /// False while another is in progress.
+  bool BeginChallenge(Id challenged);
+  const std::string& PendingOpponent();
+  void ForgetPendingOpponent();
 
   /// Title data may replace these two.
   std::string FRIEND_REQUEST_MESSAGE = "\\friendrequest";
@@ -83,6 +108,12 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   std::string ACCEPT_MATCH_REQUEST_MESSAGE;
   std::string CANCEL_MATCH_REQUEST_MESSAGE;
   std::string DECLINE_MATCH_REQUEST_MESSAGE;
+
+  /// The friend whom the player has challenged, or whose challenge the player has accepted.
+  std::string pendingChallengedPlayerPlayFabId;
+  std::string pendingChallengedPlayerDisplayName;
+  bool hasAcceptedChallenge = false;
+  std::map<std::string, std::shared_ptr<NotificationData>> pendingChallengeNotifications;
 
   std::unique_ptr<ChatConnection> chatClient;
   PhotonConnectionStatus connectionStatus = PhotonConnectionStatus::NotConnected;

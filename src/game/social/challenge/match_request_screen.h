@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/shell/screens/tarvo_screen.h"
+
+namespace tarvo {
+
+/// The popup of a friend challenge, on either side. Its one option is a `ScreenParameters`.
+class MatchRequestScreen : public TarvoScreen {
+ public:
+  enum class RequestType { IncomingRequest, OutgoingRequest };
+
+  struct ScreenParameters {
+    /// The other player.
+    std::string PlayFabId;
+    RequestType Type = RequestType::IncomingRequest;
+  };
+
+  const ScreenParameters& Parameters() const { return parameters; }
+  /// The other player has said no: the popup closes after a moment.
+  void NotifyRequestWasCancelledOrDeclined();
+
+ protected:
+  Routine Init(ScreenOptions options) override;
+
+ private:
+  Routine CloseAutomatically();
+
+  ScreenParameters parameters;
+  float automaticCloseTime = 3;
+};
+
+}  // namespace tarvo
