@@ -14,7 +14,7 @@ namespace tarvo {
 class BytesAsset;
 class Package;
 
-/// The game's one way to sound: banks, events addressed by "event:/..." paths, the music and the player's two
+/// The game's one way to sound: banks, events addressed by their paths, the music and the player's two
 /// switches. An event that no loaded bank has is a warning and makes no sound. Main thread only.
 class AudioManager : public LazySingleton<AudioManager> {
  public:

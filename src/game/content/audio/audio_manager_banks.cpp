@@ -107,6 +107,11 @@ void AudioManager::UnloadBank(const std::string& bankName) {
 
 void AudioManager::UnloadBanksInBundle(const std::string& bundleName) {
   fadingBundles.erase(bundleName);
+  if (bundleName == currentMusicBundleLoaded) {
+    // Or the next match in the same arena would be silent.
+    currentMusicBundleLoaded.clear();
+    currentMusicPlaying.clear();
+  }
   for (const std::string& bankName : BankNamesIn(bundleName)) {
     UnloadBank(bankName);
   }

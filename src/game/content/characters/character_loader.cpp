@@ -21,8 +21,8 @@ namespace {
 constexpr std::size_t MAX_CHARACTER_CACHE_COUNT = 6;
 constexpr const char* ANIM_BUNDLE_SUFFIX = "_anims";
 
-const std::string MODEL_SEARCH_STRINGS[] = {std::string("_modified") + ResourceConstants::TEMPLATE_EXTENSION,
-                                            ".fbx"};
+const std::string ModelSearchStrings[] = {std::string("_modified") + ResourceConstants::TEMPLATE_EXTENSION,
+                                          ".fbx"};
 
 /// What follows the character's id in the names of one set of animations.
 struct AnimSuffixes {
@@ -31,7 +31,7 @@ struct AnimSuffixes {
   std::vector<std::string> EventGroups;
 };
 
-const std::map<AnimType, AnimSuffixes> ANIM_SUFFIXES = {
+const std::map<AnimType, AnimSuffixes> AnimSuffixLookup = {
     {AnimType::Battle,
      {"_aoc", "_anim", {"_audio_events", "_effect_events", "_reaction_events", "_vfx_events"}}},
     {AnimType::Support,
@@ -77,7 +77,7 @@ struct ModelAssets {
 };
 
 /// The templates of the models that were asked for last. Requests for one model share one load.
-struct ModelCache {
+struct CharacterModelCache {
   struct CharLoadData {
     std::string CharacterID;
     Pending<Template> CharModel;
@@ -126,7 +126,7 @@ Routine SearchForModel(const ModelRequest& request, std::string& assetName) {
     modelBundle = co_await load;
     if (!modelBundle) co_return;
   }
-  for (const std::string& ending : MODEL_SEARCH_STRINGS) {
+  for (const std::string& ending : ModelSearchStrings) {
     const std::string name = request.ModelId + ending;
     if (isRaw ? !AssetBundleManager::GetAssetPathsFromAssetBundleAndAssetName(request.ModelId, name).empty()
               : modelBundle->Contains(name)) {
@@ -137,11 +137,11 @@ Routine SearchForModel(const ModelRequest& request, std::string& assetName) {
 }
 
 /// Only the model comes from a skin's package; the rest is the character's own.
-Routine LoadAssets(const ModelRequest& request, std::string modelName, ModelAssets& assets) {
+Routine LoadAnimationObjects(const ModelRequest& request, std::string modelName, ModelAssets& assets) {
   const std::string& id = request.CharacterId;
-  const AnimSuffixes& suffixes = ANIM_SUFFIXES.at(request.Type);
+  const AnimSuffixes& suffixes = AnimSuffixLookup.at(request.Type);
 
-  const auto model = Engine::Service<ModelCache>().Load(request, modelName);
+  const auto model = Engine::Service<CharacterModelCache>().Load(request, modelName);
   AudioManager::instance()->LoadCharacterBank(id, request.Type == AnimType::Support);
   const auto controller = Request<AnimatorController>(id + ANIM_BUNDLE_SUFFIX, id + suffixes.Controller);
   const auto animations = Request<CustomAnimationGroup>(id + ANIM_BUNDLE_SUFFIX,
@@ -206,7 +206,7 @@ Routine LoadModel(ModelRequest request) {
   std::string modelName;
   co_await SearchForModel(request, modelName);
   ModelAssets assets;
-  if (!modelName.empty()) co_await LoadAssets(request, modelName, assets);
+  if (!modelName.empty()) co_await LoadAnimationObjects(request, modelName, assets);
 
   request.Callback(assets.Model ? InstantiateModel(request, assets) : nullptr);
 }
@@ -228,7 +228,7 @@ void CharacterLoader::LoadDefinition(const std::string& characterId, DefinitionT
 
 std::set<std::string> CharacterLoader::GetCachedCharacterBundleIDs() {
   std::set<std::string> bundles;
-  for (const auto& [modelId, entry] : Engine::Service<ModelCache>().Entries) {
+  for (const auto& [modelId, entry] : Engine::Service<CharacterModelCache>().Entries) {
     AssetBundleManager::CollectDependencyBundles(modelId, bundles);
     AssetBundleManager::CollectDependencyBundles(entry.CharacterID, bundles);
   }

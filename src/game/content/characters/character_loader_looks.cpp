@@ -21,7 +21,7 @@ struct IconPlace {
   bool IsShared = false;
 };
 
-const std::map<IconType, IconPlace> ICON_PLACES = {
+const std::map<IconType, IconPlace> IconSuffixLookup = {
     {IconType::None, {"_unknown"}},
     {IconType::CharacterPortrait, {"_cp_01", true}},
     {IconType::HealthbarSupport, {"_cp_02"}},
@@ -49,7 +49,7 @@ struct HeldSkinColors {
 }  // namespace
 
 void CharacterLoader::LoadIcon(const std::string& characterId, IconType iconType, LoadIconCallback callback) {
-  const auto& [suffix, isShared] = ICON_PLACES.at(iconType);
+  const auto& [suffix, isShared] = IconSuffixLookup.at(iconType);
   const std::string bundleName = isShared ? BUNDLE_NAME_CHARACTER_SELECT_ICONS + GetIDSkinNumber(characterId)
                                           : characterId + ICON_BUNDLE_SUFFIX;
   AssetBundleManager::LoadAssetFromBundleAsync<Sprite>(bundleName, characterId + suffix, std::move(callback));

@@ -31,7 +31,7 @@ std::shared_ptr<Asset> LoadRawAsset(const std::string& configuredPath, const Ass
 std::shared_ptr<Package> AssetBundleManager::GetLoadedAssetBundle(const std::string& bundleName) {
   const auto& loaded = Shared().loadedAssetBundles;
   const auto bundle = loaded.find(GetAssetBundleNameWithExtension(bundleName));
-  return bundle == loaded.end() ? nullptr : bundle->second;
+  return bundle != loaded.end() && bundle->second->IsLoaded() ? bundle->second : nullptr;
 }
 
 bool AssetBundleManager::IsAssetBundleLoading(const std::string& bundleName) {

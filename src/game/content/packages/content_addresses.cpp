@@ -13,6 +13,15 @@ namespace {
 
 constexpr std::chrono::hours ADDRESS_LIFETIME{1};
 
+std::string BASE_CDN_URL() {
+  return LaunchSettings::Current().UrlOf("/content/");
+}
+
+/// It comes with the log-in, and is never logged or stored.
+const std::string& CDN_SECURE_KEY() {
+  return BackendClient::Current().ContentKey();
+}
+
 }  // namespace
 
 std::string ContentAddresses::GetPlatformName(PlatformCode platform) {
@@ -58,9 +67,8 @@ const std::string& ContentAddresses::GetCdnUrl(const std::string& fileName) {
       fmt::format("{}/{}/{}/{}/{}", settings.TitleId, tarvocore::CONTENT_VERSION,
                   GetPlatformName(ContentSwitches::Platform()), QualityManager::ActiveTierName(), fileName);
   const std::int64_t expiry = (TimeManager::instance()->ServerUtcNow() + ADDRESS_LIFETIME).UnixSeconds();
-  const std::string token = tarvocore::ContentToken(BackendClient::Current().ContentKey(), path, expiry);
-  return cdnPaths[fileName] =
-             fmt::format("{}{}?st={}&e={}", settings.UrlOf("/content/"), path, token, expiry);
+  const std::string token = tarvocore::ContentToken(CDN_SECURE_KEY(), path, expiry);
+  return cdnPaths[fileName] = fmt::format("{}{}?st={}&e={}", BASE_CDN_URL(), path, token, expiry);
 }
 
 void ContentAddresses::CacheCdnUrls(const std::vector<std::string>& fileNames) {
