@@ -6,7 +6,7 @@
 namespace tarvo {
 
 /// The places that the battle HUD sets aside for one board. The grid and the effect container cover the same
-/// rectangle and have their pivots at its bottom left corner, as has the preview.
+/// rectangle and have their pivots at its bottom left corner; the preview has its own in the middle.
 class ClientBoardReference : public Component {
  public:
   void Describe(Fields& fields) override;
