@@ -19,6 +19,7 @@ void ParticleSettings::DescribeSettings(Fields& fields) {
   fields.Optional("prewarm", Prewarm);
   fields.Optional("playOnEnable", PlayOnEnable);
   fields.Optional("useUnscaledTime", UseUnscaledTime);
+  fields.Optional("simulationSpeed", SimulationSpeed);
   fields.Optional("startDelay", StartDelay);
   fields.Optional("space", Space);
   fields.Optional("rate", Rate);

@@ -56,6 +56,7 @@ struct ParticleSettings {
   bool Prewarm = false;  ///< A looping system starts as if it had been running.
   bool PlayOnEnable = true;
   bool UseUnscaledTime = false;
+  float SimulationSpeed = 1;
   float StartDelay = 0;
   ParticleSpace Space = ParticleSpace::Local;
 

@@ -103,7 +103,7 @@ void ParticleSystem::Tick() {
       Simulate(Lifetime.Max / PREWARM_STEPS);
   }
   const float seconds = UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-  if (seconds > 0) Simulate(std::min(seconds, Time::MAX_DELTA_TIME));
+  if (seconds > 0) Simulate(std::min(seconds * SimulationSpeed, Time::MAX_DELTA_TIME));
 }
 
 void ParticleSystem::Simulate(float seconds) {
