@@ -117,6 +117,12 @@ std::optional<float> ParseFloat(std::string_view text) {
   return ParseNumber<float>(text);
 }
 
+std::optional<bool> ParseBool(std::string_view text) {
+  if (EqualsIgnoreCase(Trim(text), "true")) return true;
+  if (EqualsIgnoreCase(Trim(text), "false")) return false;
+  return std::nullopt;
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string codes;
   while (!text.empty()) {

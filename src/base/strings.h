@@ -24,6 +24,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 std::optional<int> ParseInt(std::string_view text);
 std::optional<std::int64_t> ParseInt64(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
+/// "true" or "false", in any case and with any white space around it.
+std::optional<bool> ParseBool(std::string_view text);
 
 /// Each malformed sequence becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);

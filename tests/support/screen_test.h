@@ -13,6 +13,8 @@ class ScreenTest : public EngineTest {
 
  protected:
   ScreenTest();
+  /// For a fixture that brings a screen system of its own.
+  explicit ScreenTest(DriverOptions options) : EngineTest(std::move(options)) {}
 
   static UIManager& Ui() { return *UIManager::instance(); }
 

@@ -1,46 +1,20 @@
 #pragma once
 
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "game/shell/singleton.h"
+#include "game/tutorial/mobile_tutorial_manager.h"
 
 namespace tarvo {
 
-class TutorialIdentifier;
-
-/// What the rest of the game asks of the tutorial, and the registry through which its steps find their
-/// targets.
-class TutorialManager : public Singleton<TutorialManager> {
+/// How the rest of the game reaches the tutorial engine, whose operations it offers as its own. It lives in
+/// the boot scene, and the steps run as its routines.
+class TutorialManager : public Singleton<TutorialManager>, public MobileTutorialManager {
  public:
-  bool IsRunningTutorial() const { return currentMainStepId || currentOnDemandStepId; }
-  bool HasCompletedMainTutorial() const { return completedMainSequences >= totalMainTutorialSequences; }
-  bool HasCompletedOnDemandTutorial() const {
-    return completedOnDemandSequences >= totalOnDemandTutorialSequences;
-  }
-  /// While it is false and a tutorial runs, the back key does nothing.
-  bool ShouldAllowBackButtonFunctionality() const { return allowsBackButton; }
+  TutorialManager() : MobileTutorialManager(static_cast<Component&>(*this)) {}
 
-  /// A key belongs to the tag that registered last.
-  void RegisterIdentifier(TutorialIdentifier& identifier);
-  void UnregisterIdentifier(TutorialIdentifier& identifier);
-  TutorialIdentifier* GetIdentifier(const std::string& key) const;
+  /// Needs the title data and the player's data.
+  void Initialize();
 
   bool TutorialInitialized = false;
-
- protected:
-  std::optional<int> currentMainStepId;
-  std::optional<int> currentOnDemandStepId;
-  int totalMainTutorialSequences = -1;  // Until the steps are loaded, like the next.
-  int totalOnDemandTutorialSequences = -1;
-  int completedMainSequences = 0;
-  int completedOnDemandSequences = 0;
-  bool allowsBackButton = true;
-
- private:
-  std::map<std::string, Handle<TutorialIdentifier>> objectIdentifiers;
 };
 
 }  // namespace tarvo

@@ -6,6 +6,8 @@
 #include "base/strings.h"
 #include "core/data/constants.h"
 #include "engine/os/web_request.h"
+#include "game/shell/network/disconnection_popup.h"
+#include "game/shell/screens/ui_manager.h"
 #include "services/launch_settings.h"
 
 namespace tarvo {
@@ -19,18 +21,38 @@ constexpr std::string_view HTML_SERVER_SUCCESS_RESPONSE = "ok";
 
 }  // namespace
 
+void ConnectivityManager::Describe(Fields& fields) {
+  fields.Optional("requestDelay", requestDelay);
+}
+
+void ConnectivityManager::Update() {
+  if (!ContinousDelayedCheck || CurrentlyChecking) return;
+  if (UIManager::instance()->IsScreenLoading() || UIManager::instance()->IsInGameplayOrMatchmaking()) return;
+  requestTimer -= Time::DeltaTime();
+  if (requestTimer >= 0) return;
+  requestTimer = requestDelay;
+  CheckIsInternetAvailable();
+}
+
 Routine ConnectivityManager::IsInternetAvailableCoroutine() {
+  const RoutineHandle probe = StartRoutine(Probe());
+  co_await probe;
+}
+
+Routine ConnectivityManager::Probe() {
+  CurrentlyChecking = true;
   bool passed = false;
   co_await ProbePage(tarvocore::Constants::CONNECTION_SERVER_URL, passed);
   if (!passed) co_await ProbePage(tarvocore::Constants::CONNECTION_SERVER_URL_BACKUP, passed);
 
-  const bool wasConnected = std::exchange(isConnected, passed);
-  if (passed && !wasConnected) {
-    co_await NextFrame();
-    CallbackOnConnection();
-  } else if (!passed && wasConnected) {
-    CallbackOnConnectionLost();
+  if (passed != isConnected || forceRequest) {
+    isConnected = passed;
+    forceRequest = false;
+    ContinousDelayedCheck = passed;
+    Routine announcement = passed ? AnnounceConnection() : AnnounceLoss();
+    co_await announcement;
   }
+  CurrentlyChecking = false;
   CallbackOnInternetCheckFinished();
 }
 
@@ -43,6 +65,38 @@ Routine ConnectivityManager::ProbePage(std::string_view path, bool& passed) {
     co_await Seconds(HTML_TIMEOUT_DELAY);
     passed = request->Succeeded() && ContainsText(request->Body(), HTML_SERVER_SUCCESS_RESPONSE);
   }
+}
+
+Routine ConnectivityManager::AnnounceConnection() {
+  if (const auto popup = std::exchange(disconnectionPopup, nullptr)) popup->Exit();
+  if (!CallbackOnConnection.HasSubscribers()) co_return;
+  co_await NextFrame();
+  CallbackOnConnection();
+}
+
+Routine ConnectivityManager::AnnounceLoss() {
+  co_await While([] { return UIManager::instance()->IsScreenLoading(); });
+  if (isConnected) co_return;  // Another probe has passed meanwhile.
+  ShowPopup();
+  CallbackOnConnectionLost();
+}
+
+void ConnectivityManager::ShowPopup() {
+  if (disconnectionPopup) return disconnectionPopup->Reset();
+  UIManager::instance()->ShowScreen<DisconnectionPopup>(
+      ScreenNames::DisconnectionPopup, {}, [this](DisconnectionPopup& popup) {
+        if (isConnected) return popup.Exit();
+        disconnectionPopup = popup;
+        popup.OnClickAction = WhileAlive(this, &ConnectivityManager::Retry);
+      });
+}
+
+void ConnectivityManager::Retry() {
+  if (!disconnectionPopup) return;
+  ContinousDelayedCheck = false;
+  forceRequest = true;
+  disconnectionPopup->TryToConnect();
+  CheckIsInternetAvailable();
 }
 
 }  // namespace tarvo

@@ -21,7 +21,7 @@ struct LastBackPress {
 bool IsBackKeyAllowed(const UIManager& ui) {
   if (ui.IsInGameplayOrMatchmaking() || ui.IsScreenLoading() || Input::IsTextEntryActive()) return false;
   const auto tutorial = TutorialManager::instance();
-  return !tutorial || !tutorial->IsRunningTutorial() || tutorial->ShouldAllowBackButtonFunctionality();
+  return !tutorial || !tutorial->IsRunningTutorial() || tutorial->ShouldAllowBackButtonFunctionality;
 }
 
 void OfferToMinimize(UIManager& ui) {

@@ -29,6 +29,8 @@ class ScreenOptions {
   ScreenOptions() = default;
   ScreenOptions(std::initializer_list<Item> values) : items(values) {}
 
+  void Add(Item item) { items.push_back(std::move(item)); }
+
   int Count() const { return static_cast<int>(items.size()); }
   bool IsEmpty() const { return items.empty(); }
 

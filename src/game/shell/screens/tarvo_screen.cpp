@@ -119,6 +119,7 @@ void TarvoScreen::Update() {
 }
 
 void TarvoScreen::OnStart() {
+  if (const auto tutorial = TutorialManager::instance()) tutorial->StartOnDemandTutorial(ScreenName);
   if (const auto action = OnStartAction) action();
 }
 

@@ -1,0 +1,74 @@
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <signal.h>
+
+#include "base/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "game/shell/boot/game_manager.h"
+#include "services/launch_settings.h"
+#include "services/private_server.h"
+
+namespace tarvo {
+namespace {
+
+std::filesystem::path DefaultProfile() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome) return std::filesystem::path(dataHome) / "tarvo";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) throw std::runtime_error("there is no home folder: name a profile with --profile");
+  return std::filesystem::path(home) / ".local/share/tarvo";
+}
+
+std::string CheckServerUrl(std::string& url) {
+  while (url.ends_with('/'))
+    url.pop_back();
+  return url.starts_with("http://") || url.starts_with("https://") ? ""
+                                                                   : "must start with http:// or https://";
+}
+
+void Play(const std::filesystem::path& profile, const std::string& serverUrl, bool verbose) {
+  signal(SIGPIPE, SIG_IGN);  // A lost connection is an error to answer, not a reason to die.
+  Log::SetLevel(verbose ? LogLevel::Info : LogLevel::Off);
+
+  // It outlives the engine, whose quit hooks still talk to it.
+  std::optional<PrivateServer> privateServer;
+  if (serverUrl.empty()) privateServer.emplace(profile);
+
+  Engine engine({.Graphics = GraphicsMode::Window,
+                 .ProfileFolder = profile,
+                 .ContentFolder = Engine::DefaultContentFolder()});
+  LaunchSettings::Current().ServerUrl = privateServer ? privateServer->WaitForUrl() : serverUrl;
+  LaunchSettings::Current().Verbose = verbose;
+  Scene::Load(GameManager::BOOT_SCENE);
+  engine.Run();
+}
+
+int Run(int argumentCount, char** arguments) {
+  std::string serverUrl;
+  std::filesystem::path profile;
+  bool verbose = false;
+
+  CLI::App app("Tarvo, a falling-gem battle game for two.", "tarvo");
+  app.add_option("--server", serverUrl, "The server to play on; without it the game starts a private one")
+      ->transform(CLI::Validator(CheckServerUrl, "URL"));
+  app.add_option("--profile", profile,
+                 "The folder for one player's settings and saves [$XDG_DATA_HOME/tarvo]");
+  app.add_flag("--verbose", verbose, "Keep the log on");
+  CLI11_PARSE(app, argumentCount, arguments);
+
+  Play(std::filesystem::absolute(profile.empty() ? DefaultProfile() : profile), serverUrl, verbose);
+  return 0;
+}
+
+}  // namespace
+}  // namespace tarvo
+
+int main(int argumentCount, char** arguments) {
+  try {
+    return tarvo::Run(argumentCount, arguments);
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "tarvo: {}\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,49 @@
+#include "game/shell/boot/terms_of_conditions_popup.h"
+
+#include "core/data/constants.h"
+#include "engine/os/device.h"
+#include "engine/os/stored_settings.h"
+#include "engine/ui/controls/toggle.h"
+#include "game/shell/controls/tarvo_button.h"
+#include "services/launch_settings.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<TermsOfConditionsPopup> REGISTRATION("TermsOfConditionsPopup");
+
+}  // namespace
+
+void TermsOfConditionsPopup::Describe(Fields& fields) {
+  TarvoScreen::Describe(fields);
+  fields.Required("ContinueButton", ContinueButton);
+  fields.Required("acceptToggle", acceptToggle);
+  fields.Handler("SetAcceptTerms", &TermsOfConditionsPopup::SetAcceptTerms);
+  fields.Handler("ShowTermsAndConditions", &TermsOfConditionsPopup::ShowTermsAndConditions);
+  fields.Handler("MarkReadAndClose", &TermsOfConditionsPopup::MarkReadAndClose);
+}
+
+Routine TermsOfConditionsPopup::Init(ScreenOptions) {
+  SetAcceptTerms(false);
+  co_await NextFrame();
+}
+
+void TermsOfConditionsPopup::SetAcceptTerms(bool value) {
+  acceptTerms = value;
+  acceptToggle->SetOnWithoutNotify(value);
+  ContinueButton->SetInteractable(value);
+}
+
+void TermsOfConditionsPopup::ShowTermsAndConditions() {
+  using namespace tarvocore::Constants;
+  const bool isIos = Device::Facts().Platform == Platform::iOS;
+  Device::OpenUrl(LaunchSettings::Current().UrlOf(isIos ? TERMS_AND_CONDITIONS_IOS_URL
+                                                        : TERMS_AND_CONDITIONS_ANDROID_URL));
+}
+
+void TermsOfConditionsPopup::MarkReadAndClose() {
+  StoredSettings::SetInt(ACCEPTED_KEY, 1);
+  Exit();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,56 @@
+#include "game/shell/support/helpshift_manager.h"
+
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/shell/utils/console_log.h"
+#include "services/support_service.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<HelpshiftManager> REGISTRATION("HelpshiftManager");
+
+void LogCall(std::string_view message) {
+  ConsoleLog::PrintLine(message, Utils::LogLevel::Information, "HelpshiftManager");
+}
+
+}  // namespace
+
+void HelpshiftManager::OnCreate() {
+  Singleton::OnCreate();
+  PlayFabManager::instance()->onPlayerLogin.Subscribe(this, &HelpshiftManager::InitializeHelpshiftManager);
+}
+
+void HelpshiftManager::InitializeHelpshiftManager() {
+  PlayFabManager::instance()->onPlayerLogin.Unsubscribe(this);
+  const auto& account = PlayFabUserData::instance()->UserAccountInfo.value();
+  SupportService::Login(account.PlayFabId, account.DisplayName);
+}
+
+int HelpshiftManager::GetNumberOfUnreadMessages() const {
+  LogCall("Get Number Of Unread Messages");
+  return SupportService::GetNotificationCount();
+}
+
+void HelpshiftManager::ShowConversation() const {
+  LogCall("Showing Conversation");
+  SupportService::ShowConversation();
+}
+
+void HelpshiftManager::ShowFAQs() const {
+  LogCall("Showing FAQs");
+  SupportService::ShowFAQs();
+}
+
+void HelpshiftManager::ShowSingleFAQ(std::string_view faqId) const {
+  LogCall(fmt::format("Showing FAQ {}", faqId));
+  SupportService::ShowSingleFAQ(faqId);
+}
+
+void HelpshiftManager::updateMetaData() const {
+  LogCall("Updating MetaData");
+  SupportService::UpdateMetaData({{"hs-tags", ToJson(PlayFabUserData::instance()->Segments).Dump()},
+                                  {"enableContactUs", "after_viewing_faqs"}});
+}
+
+}  // namespace tarvo

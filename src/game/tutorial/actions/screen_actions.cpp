@@ -1,0 +1,80 @@
+#include "game/tutorial/actions/screen_actions.h"
+
+#include "game/shell/login/login_screen.h"
+#include "game/shell/screens/ui_manager.h"
+#include "game/shell/utils/console_log.h"
+#include "game/tutorial/actions/step_values.h"
+
+namespace tarvo {
+namespace {
+
+bool IsScreen(std::optional<ScreenNames> name) {
+  return name && !EnumName(*name).empty();
+}
+
+/// Adds to what the screen does when it closes, for its next closing only.
+void CallOnNextClose(TarvoScreen& screen, TutorialAction::Callback callback) {
+  screen.OnClosedAction = [&screen, earlier = screen.OnClosedAction, callback] {
+    screen.OnClosedAction = earlier;
+    if (earlier) earlier();
+    callback();
+  };
+}
+
+}  // namespace
+
+Routine GoToScreenTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
+  const auto data = ParseStepValue<ScreenData>(value);
+  const auto name = data ? data->ScreenName : ParseScreenName(value);
+  if (!IsScreen(name)) {
+    ConsoleLog::PrintLine("Trying to load a screen that is not in the game: " + value, Utils::LogLevel::Error,
+                          "GoToScreenTutorialAction");
+    co_return;
+  }
+  UIManager::instance()->ShowScreen(*name, data ? data->ToScreenOptions() : ScreenOptions(),
+                                    [onStepCompleted](TarvoScreen&) { onStepCompleted(); });
+}
+
+Routine WaitForScreenTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
+  const auto name = ParseScreenName(value);
+  if (!IsScreen(name)) co_return;
+  co_await NextFrame();
+  co_await Until([&] {
+    const TarvoScreen* screen = UIManager::instance()->GetScreen(*name);
+    return screen && screen->IsInteractable();
+  });
+  onStepCompleted();
+}
+
+Routine ShowPopupTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
+  const auto data = ParseStepValue<ScreenData>(value);
+  if (!data) {
+    ConsoleLog::PrintLine("Wrong format on the Data", Utils::LogLevel::Error, "ShowPopupTutorialAction");
+    co_return onStepCompleted();
+  }
+  UIManager::instance()->ShowScreen(
+      data->ScreenName, data->ToScreenOptions(),
+      [onStepCompleted](TarvoScreen& popup) { CallOnNextClose(popup, onStepCompleted); });
+}
+
+Routine WaitForScreenClosedTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
+  const auto name = ParseScreenName(value);
+  if (!name) {
+    ConsoleLog::PrintLine(value + " is not the name of a screen", Utils::LogLevel::Error,
+                          "WaitForScreenClosedTutorialAction");
+    co_return onStepCompleted();
+  }
+  if (TarvoScreen* screen = UIManager::instance()->GetScreen(*name))
+    CallOnNextClose(*screen, onStepCompleted);
+}
+
+Routine ChoosePlayerNameTutorialAction::ExecuteAction(std::string, Callback onStepCompleted) {
+  UIManager::instance()->ShowScreen<LoginScreen>(ScreenNames::Login, {},
+                                                 [onStepCompleted](LoginScreen& screen) {
+                                                   CallOnNextClose(screen, onStepCompleted);
+                                                   screen.SwitchPanel(LoginPanelNames::TutorialChangeName);
+                                                 });
+  co_return;
+}
+
+}  // namespace tarvo

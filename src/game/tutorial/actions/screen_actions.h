@@ -1,0 +1,38 @@
+// The tutorial steps that open screens and wait for them.
+#pragma once
+
+#include "game/tutorial/tutorial_action.h"
+
+namespace tarvo {
+
+/// Opens the screen of a `ScreenData` or a bare name, and completes when it is set up.
+class GoToScreenTutorialAction : public TutorialAction {
+ public:
+  Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
+};
+
+/// Completes when the named screen takes input.
+class WaitForScreenTutorialAction : public TutorialAction {
+ public:
+  Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
+};
+
+/// Opens the screen of a `ScreenData`, and completes when it closes.
+class ShowPopupTutorialAction : public TutorialAction {
+ public:
+  Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
+};
+
+/// Completes when the named screen closes; never, unless it exists when the step begins.
+class WaitForScreenClosedTutorialAction : public TutorialAction {
+ public:
+  Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
+};
+
+/// Asks for a display name, and completes when that screen closes.
+class ChoosePlayerNameTutorialAction : public TutorialAction {
+ public:
+  Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,43 @@
+#include "game/tutorial/actions/step_values.h"
+
+#include "base/strings.h"
+
+namespace tarvo {
+namespace {
+
+ScreenOptions::Item ToOption(const Json& json) {
+  if (json.IsBool()) return json.AsBool();
+  if (json.IsInteger()) return json.AsInt();
+  if (json.IsNumber()) return json.AsFloat();
+  if (json.IsString()) return json.AsString();
+  return json;
+}
+
+}  // namespace
+
+std::optional<ScreenNames> ParseScreenName(std::string_view value) {
+  if (const auto number = ParseInt(value)) return static_cast<ScreenNames>(*number);
+  for (const EnumEntry& entry : EnumEntries<ScreenNames>()) {
+    if (EqualsIgnoreCase(entry.name, Trim(value))) return static_cast<ScreenNames>(entry.value);
+  }
+  return std::nullopt;
+}
+
+void ScreenData::Describe(Fields& fields) {
+  fields.Optional("ScreenName", ScreenName);
+  fields.Optional("Options", Options);
+}
+
+ScreenOptions ScreenData::ToScreenOptions() const {
+  ScreenOptions options;
+  for (const Json& option : Options)
+    options.Add(ToOption(option));
+  return options;
+}
+
+void TutorialButtonClickParameters::Describe(Fields& fields) {
+  fields.Required("TutorialIdentifier", TutorialIdentifier);
+  fields.Optional("RemoveOldEvent", RemoveOldEvent);
+}
+
+}  // namespace tarvo

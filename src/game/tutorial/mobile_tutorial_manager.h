@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/scene/behaviour.h"
+#include "game/shell/screens/screen_names.h"
+#include "game/tutorial/tutorial.h"
+
+namespace tarvo {
+
+class TutorialIdentifier;
+
+/// The sequences that a screen offers when it starts, in order.
+struct OnDemandTutorialByScreen {
+  ScreenNames ScreenName = ScreenNames::None;
+  std::vector<int> Sequences;
+
+  void Describe(Fields& fields);
+};
+
+/// The tutorial engine: it runs the steps of the title data one after another and saves each finished
+/// sequence. One step of the main tutorial and one of an on-demand tutorial can be current side by side.
+/// The game reaches it as `TutorialManager`.
+class MobileTutorialManager {
+ public:
+  explicit MobileTutorialManager(Component& routineOwner) : routineOwner(routineOwner) {}
+
+  // Starting and stopping. The starts tell whether a step was run.
+
+  /// At the sequence after the one saved last.
+  bool StartTutorial(bool showPreloadSteps);
+  bool StartTutorial(int sequenceId, bool showPreloadSteps);
+  bool StartOnDemandTutorial(ScreenNames screen);
+  /// These two concern the main tutorial. A restart leaves the preload steps out.
+  void RestartSequence();
+  void SkipCurrentSequence();
+  /// Abandons the step, which stays the current one.
+  void ResetCurrentSequence(bool isMainTutorial);
+  void StopTutorial();
+  /// Forgets all progress. Nothing is called when the save fails.
+  void ResetTutorial(std::function<void()> onSaveComplete);
+
+  // Progress. Before the steps are loaded no tutorial is complete.
+
+  bool HasCompletedMainTutorial() const;
+  bool HasCompletedOnDemandTutorial() const;
+  bool HasCompletedSequence(int sequenceIndex) const;
+  bool IsRunningTutorial() const { return main.Step || onDemand.Step; }
+  /// Null when there is none.
+  const Tutorial* GetCurrentMainTutorialStep() const { return main.Step.get(); }
+  bool IsLastSequenceOfBattle() const;
+  std::set<int> GetSequences() const;
+  /// Those that start a battle.
+  const std::vector<int>& BattleSequences() const { return battleSequences; }
+
+  // What the game tells the steps that wait for it
+
+  void GemDropped() const { OnGemDropped(); }
+  void AttackPerformed() const { OnAttackPerformed(); }
+  void ShopConfirmationReady() const { OnShopConfirmationReady(); }
+  void GoToNextBattle() const { NextBattleAction(); }
+
+  Event<> OnGemDropped;
+  Event<> OnAttackPerformed;
+  Event<> OnShopConfirmationReady;
+  Event<> NextBattleAction;
+
+  // What the steps tell the game
+
+  /// While it is false and a tutorial runs, the back key does nothing.
+  bool ShouldAllowBackButtonFunctionality = true;
+  bool ShouldPlayTutorialBattleAnimation = false;
+  bool ShouldPlayIntroAnimation = true;
+
+  /// Both count only while a step is current. An id is handed out once; empty means none.
+  void SetNextFortuneWheel(std::string id);
+  std::string GetNextFortuneWheel();
+
+  // The nodes that steps find by key. A key belongs to the tag that registered last.
+
+  void RegisterIdentifier(TutorialIdentifier& identifier);
+  void UnregisterIdentifier(TutorialIdentifier& identifier);
+  TutorialIdentifier* GetIdentifier(const std::string& key) const;
+
+ protected:
+  void Initialize();
+
+ private:
+  using StepPointer = std::shared_ptr<Tutorial>;
+
+  struct Slot {
+    StepPointer Step;
+    RoutineHandle Action;
+    bool IsAbandoned = false;
+    /// Changes whenever a run of a step begins, completes or is abandoned, so that a completion that comes
+    /// twice or too late is recognised.
+    int Run = 0;
+  };
+
+  void LoadSteps();
+  void LoadOnDemandList();
+  void RepairProgress() const;
+  std::set<int> SequencesOfType(TutorialTypes type) const;
+  StepPointer FindStep(std::string_view id) const;
+  std::optional<int> NextSequence(int sequenceIndex) const;
+
+  bool StartSequence(int sequenceIndex, bool showPreloadSteps);
+  void RunStep(Slot& slot, StepPointer step);
+  Routine Advance(Slot* slot);
+  void SaveSequence(const Tutorial& step) const;
+  static void Abandon(Slot& slot);
+
+  Component& routineOwner;
+  std::vector<StepPointer> TutorialSteps;
+  std::vector<std::string> TutorialStepNames;
+  std::vector<OnDemandTutorialByScreen> OnDemandTutorialByScreenList;
+  int TotalMainTutorialSequences = -1;
+  int TotalOnDemandTutorialSequences = -1;
+  int LastMainTutorialSequence = -1;
+  std::vector<int> battleSequences;
+
+  Slot main;
+  Slot onDemand;
+  std::map<std::string, Handle<TutorialIdentifier>> objectIdentifiers;
+  std::string nextFortuneWheel;
+};
+
+}  // namespace tarvo

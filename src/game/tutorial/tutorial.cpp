@@ -1,0 +1,83 @@
+#include "game/tutorial/tutorial.h"
+
+#include <fmt/core.h>
+
+#include "game/shell/utils/console_log.h"
+#include "game/tutorial/actions/flow_actions.h"
+#include "game/tutorial/actions/screen_actions.h"
+
+namespace tarvo {
+namespace {
+
+std::unique_ptr<TutorialAction> MakeAction(TutorialActions code) {
+  using enum TutorialActions;
+  using std::make_unique;
+  switch (code) {
+    case ScreenTransition:
+      return make_unique<GoToScreenTutorialAction>();
+    case WaitForScreen:
+      return make_unique<WaitForScreenTutorialAction>();
+    case WaitForSeconds:
+      return make_unique<WaitForSecondsTutorialAction>();
+    case WaitForButtonClick:
+      return make_unique<WaitForButtonClickTutorialAction>();
+    case ChangePlayerName:
+      return make_unique<ChoosePlayerNameTutorialAction>();
+    case CheckNumberOfBattlesPlayed:
+      return make_unique<CheckNumberOfBattlesTutorialAction>();
+    case ShowPopup:
+      return make_unique<ShowPopupTutorialAction>();
+    case WaitForScreenClose:
+      return make_unique<WaitForScreenClosedTutorialAction>();
+    case ControlStatusHudInteractability:
+      return make_unique<ToggleStatusHudInteractabilityTutorialAction>();
+    case BlockBackButtonInteractability:
+      return make_unique<BlockBackButtonFunctionalityTutorialAction>();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void Tutorial::SetAction(TutorialActions code) {
+  Action = code;
+  CreateAction();
+}
+
+void Tutorial::CreateAction() {
+  action = MakeAction(Action);
+  if (action) return;
+  const std::string name =
+      EnumName(Action).empty() ? std::to_string(static_cast<int>(Action)) : std::string(EnumName(Action));
+  ConsoleLog::PrintLine(name + " not implemented yet", Utils::LogLevel::Error, "Tutorial");
+}
+
+Routine Tutorial::ExecuteAction(TutorialAction::Callback onStepCompleted) {
+  return action ? action->ExecuteAction(Value, std::move(onStepCompleted)) : Routine();
+}
+
+void Tutorial::StopAction() {
+  if (action) action->StopAction();
+}
+
+void FieldTraits<Tutorial>::Read(Tutorial& step, const Json& json, ReadContext& context) {
+  Json value;
+  Fields fields;
+  fields.Required("Id", step.Id);
+  fields.Optional("TutorialSequence", step.TutorialSequence);
+  fields.Optional("TutorialStep", step.TutorialStep);
+  fields.Optional("Value", value);
+  fields.Optional("NextStepId", step.NextStepId);
+  fields.Optional("TutorialType", step.TutorialType);
+  fields.Optional("TutorialSequenceRequired", step.TutorialSequenceRequired);
+  fields.Optional("IsPreLoadStep", step.IsPreLoadStep);
+  fields.Optional("IsFinalStep", step.IsFinalStep);
+  fields.Required("Action", step.Action);
+  fields.Read(json, context);
+
+  if (!value.IsNull()) step.Value = value.IsString() ? value.AsString() : value.Dump();
+  step.CreateAction();
+}
+
+}  // namespace tarvo
