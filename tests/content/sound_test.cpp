@@ -114,11 +114,11 @@ TEST(Sounds, EveryPathInTheGameAndItsDataIsInABank) {
     for (const SoundEvent& event : events)
       known.insert(event.Path);
   }
-  // A path that is completed at run time ends with '_' or '/', or goes on with a placeholder.
+  // A path that is completed at run time names a folder, ends with '_', or goes on with a placeholder.
   const auto isKnown = [&](const std::string& path) {
-    const auto next = known.lower_bound(path);
-    return next != known.end() &&
-           (path.ends_with('_') || path.ends_with('/') ? next->starts_with(path) : *next == path);
+    const std::string start = path.ends_with('_') || path.ends_with('/') ? path : path + '/';
+    const auto next = known.lower_bound(start);
+    return known.contains(path) || (next != known.end() && next->starts_with(start));
   };
 
   for (const char* folder : {"src", "assets"}) {

@@ -116,9 +116,11 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
 
  private:
   void ClaimScreenAndLink();
+  void ReleaseScreenAndLink();
+  void TakeMatchApart();
   void ApplyGameMode();
   Routine SetupArena();
-  void LoadArenaAssets(std::function<void()> callback);
+  Routine LoadArenaAssets();
   /// Waits for `isDone`, and leaves the screen if the connection is lost meanwhile.
   Routine AwaitSetupStage(const bool& isDone, std::string_view stage);
   void NoConnectionForceExitCheck(std::string_view stage);
@@ -126,9 +128,12 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
   void OnArenaTextureReady(const std::shared_ptr<RenderTexture>& texture);
   Routine PlayIntroScreens();
   Routine ShowTutorialIntroAnimation();
+  static Routine ShowUntilClosed(Handle<TarvoScreen> screenTemplate);
   void EndSimulationOnKey();
 
   void UpdateBoardFlip();
+  /// Keeps the minimap's camera and texture matched to the board and to the window.
+  void FrameOpponentBoard();
   void RotateBoards180(float time);
   void SetHudCameraCullingMaskToBoard(int layer);
   void SetFadeOverlayVisibility(bool show, float duration, float showAlpha);
@@ -205,8 +210,10 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
 
   std::shared_ptr<const BattleParameters> battleParams;
   bool doneArenaSetup = false;
+  /// The set-up was given up, and the screen is on its way out.
+  bool isAbandoned = false;
   /// What the UI camera drew before this screen took it over.
-  std::optional<LayerMask> menuCullingMask;
+  LayerMask menuCullingMask = Layers::ALL;
   bool isPeekActivated = false;
   float currentPeekCurvePoint = 0;
   bool showOpponentBoardFeedback = true;

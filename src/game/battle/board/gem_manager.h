@@ -45,6 +45,9 @@ class GemManager : public Component {
   /// `board` is null for a remote opponent.
   void Init(int playerId, std::shared_ptr<const PuzzleController> board, ClientBoardReference& gemContainer);
 
+  /// One frame of a board that runs on this device.
+  void FollowBoard();
+
   void PreInstantiateGems();
   /// The view is not registered in `GemDict`.
   ClientGem& SpawnClientGem(GemPtr gemData, bool isNextGem);

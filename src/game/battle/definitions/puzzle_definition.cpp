@@ -2,6 +2,9 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/engine.h"
+#include "game/battle/board/client_gem.h"
+#include "game/battle/board/client_power_gem.h"
+#include "game/battle/board/gem_border.h"
 
 namespace tarvo {
 namespace {

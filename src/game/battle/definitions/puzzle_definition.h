@@ -16,6 +16,10 @@
 
 namespace tarvo {
 
+class ClientGem;
+class ClientPowerGem;
+class GemBorder;
+
 enum class GemMeshType { Normal, Crash, Diamond, Garbage, PowerCorner, PowerEdge, PowerCenter };
 
 /// The look and sound of a match that no colour-blind mode changes, and the icons and colours that screens
@@ -172,9 +176,9 @@ class PuzzleDefinition : public Asset {
   GemMesh PivotCrash;
   GemMesh PivotDiamond;
   std::vector<PowerMeshClientAsset> PowerMeshes;
-  Handle<Node> GemTemplate;
-  Handle<Node> PowerGemTemplate;
-  Handle<Node> GemBorderTemplate;
+  Handle<ClientGem> GemTemplate;
+  Handle<ClientPowerGem> PowerGemTemplate;
+  Handle<GemBorder> GemBorderTemplate;
   std::shared_ptr<Material> gemRockMaterial;
   std::shared_ptr<Material> pivotGemMaterial;
   float GemsShakeDuration = 4;

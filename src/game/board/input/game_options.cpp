@@ -3,6 +3,7 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/definitions/affinity_definition.h"
 #include "game/board/input/input_manager.h"
 #include "game/content/audio/audio_manager.h"
 
@@ -72,6 +73,7 @@ void GameOptions::SetContinuousDropMode(bool value) {
 
 void GameOptions::SetColorBlindMode(tarvo::ColorBlindMode mode) {
   StoredSettings::SetInt(ForThisPlayer(COLOR_BLIND_MODE_KEY), static_cast<int>(mode));
+  AffinityDefinition::RecacheInstance();
   OnColorBlindModeChanged.Raise();
 }
 

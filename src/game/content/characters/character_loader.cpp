@@ -8,6 +8,7 @@
 #include "engine/anim/clip_player.h"
 #include "game/battle/character/character_definition.h"
 #include "game/battle/character/custom_animation_group.h"
+#include "game/battle/events/animation_state_event_controller.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/resource_constants.h"
@@ -20,6 +21,7 @@ namespace {
 /// A new model evicts one only when the cache already holds more than this.
 constexpr std::size_t MAX_CHARACTER_CACHE_COUNT = 6;
 constexpr const char* ANIM_BUNDLE_SUFFIX = "_anims";
+constexpr const char* EVENT_BUNDLE_SUFFIX = "_events";
 
 const std::string ModelSearchStrings[] = {std::string("_modified") + ResourceConstants::TEMPLATE_EXTENSION,
                                           ".fbx"};
@@ -74,6 +76,7 @@ struct ModelAssets {
   std::shared_ptr<AnimatorController> Controller;
   std::shared_ptr<CustomAnimationGroup> Animations;
   std::shared_ptr<CharacterDefinition> Definition;
+  std::vector<std::shared_ptr<AnimationStateEventGroup>> EventGroups;
 };
 
 /// The templates of the models that were asked for last. Requests for one model share one load.
@@ -148,11 +151,18 @@ Routine LoadAnimationObjects(const ModelRequest& request, std::string modelName,
                                                         suffixes.Group.empty() ? "" : id + suffixes.Group);
   Pending<CharacterDefinition> definition;
   CharacterLoader::LoadDefinition(id, DefinitionType::BattleDef, definition);
+  std::vector<Pending<AnimationStateEventGroup>> eventGroups;
+  for (const std::string& suffix : suffixes.EventGroups) {
+    eventGroups.push_back(Request<AnimationStateEventGroup>(id + EVENT_BUNDLE_SUFFIX, id + suffix));
+  }
 
   assets.Model = co_await model;
   assets.Controller = co_await controller;
   assets.Animations = co_await animations;
   assets.Definition = co_await definition;
+  for (const auto& group : eventGroups) {
+    assets.EventGroups.push_back(co_await group);
+  }
 }
 
 void LoadPersistentEffects(Node& model, const CharacterDefinition& definition, bool mirrored) {
@@ -180,6 +190,11 @@ void SetupAnimationComponents(Node& model, const ModelAssets& assets, bool mirro
     for (const auto& [name, clip] : CharacterLoader::GetAnimationClips(assets.Animations.get(), mirrored)) {
       player.AddClip(name, clip);
     }
+  }
+  if (assets.EventGroups.empty()) return;
+  auto& events = model.Add<AnimationStateEventController>();
+  for (const auto& group : assets.EventGroups) {
+    events.AddGroup(group);
   }
 }
 

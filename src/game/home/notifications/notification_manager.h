@@ -38,6 +38,9 @@ class NotificationManager : public LazySingleton<NotificationManager> {
   /// Oldest first.
   const std::deque<NotificationPtr>& Queue() const { return queue; }
 
+  /// Set when the winner of a battle poses.
+  bool WonLastBattle = false;
+
  private:
   std::deque<NotificationPtr> queue;
 };

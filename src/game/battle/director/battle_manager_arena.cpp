@@ -1,0 +1,187 @@
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/scene.h"
+#include "game/backend/analytics/tarvo_event.h"
+#include "game/battle/camera/arena_camera_reference.h"
+#include "game/battle/camera/camera_manager.h"
+#include "game/battle/character/battle_character_controller.h"
+#include "game/battle/cinematics/super_bkgd_manager.h"
+#include "game/battle/director/battle_manager.h"
+#include "game/battle/rendering/character_ambient.h"
+#include "game/content/quality/quality_manager.h"
+#include "game/hud/battle_hud.h"
+#include "game/shell/screens/scene_loader.h"
+#include "game/shell/transitions/overlay_screen_background.h"
+
+namespace tarvo {
+namespace {
+
+constexpr std::string_view ARENA_CAMERA_TEMPLATE = "battle/arena_camera";
+constexpr std::string_view SUPER_BACKGROUND_TEMPLATE = "battle/super_background";
+
+const QualityModel& Quality() {
+  static const QualityModel DEFAULTS;
+  const QualityModel* chosen = QualityManager::ActiveQuality();
+  return chosen ? *chosen : DEFAULTS;
+}
+
+}  // namespace
+
+void BattleManager::InitArenaRendering(Vec2 imageSize, Camera* opponentBoardCamera) {
+  opponentBoardcamera = opponentBoardCamera;
+  const IVec2 size = glm::max(IVec2(imageSize * Quality().GameplayRenderTextureMultiplier), IVec2(1));
+  arenaRenderTexture =
+      std::make_shared<RenderTexture>(size.x, size.y, OverlayScreenBackground::GetRenderTextureFormat());
+}
+
+void BattleManager::StopArenaRendering() {
+  if (arenaCamera) arenaCamera->TargetTexture = nullptr;
+  arenaCamera = nullptr;
+  arenaRenderTexture = nullptr;
+}
+
+void BattleManager::SetupArena(LoadCompletedCallback callback) {
+  battleResultData.reset();
+  battleRewardData.clear();
+  LoadArena(*battleParameters, [callback](const std::string&) { callback(); });
+}
+
+void BattleManager::LoadArena(const BattleParameters& parameters, ArenaLoadedHandler callback) {
+  BattleMode = parameters.BattleMode;
+  Arena = parameters.Arena;
+  StartRoutine(LoadArenaRoutine(std::move(callback)));
+}
+
+Routine BattleManager::LoadArenaRoutine(ArenaLoadedHandler callback) {
+  TarvoEvent::instance()->TagScreen(Arena);
+  co_await SceneLoader::instance()->TryLoadArena(Arena, /*asMenu=*/false, /*active=*/true);
+  arenaGeometryRoot = GetArenaObject();
+  InitializeSuperBackground(Vec3(0));
+
+  const bool isTestBed = BattleMode == tarvo::BattleMode::AnimationTest;
+  if (isTestBed) {
+    CameraManager::instance()->SetupAnimTestBedCamera();
+  } else {
+    CreateArenaCamera();
+  }
+  RegisterCharacterDirectionalLight();
+  if (callback) callback(Arena);
+  onArenaLoaded(Arena);
+  if (!isTestBed) co_await RenderArena();
+}
+
+Node* BattleManager::GetArenaObject() const {
+  return Scene::Find(Arena, Search::IncludeInactive);
+}
+
+void BattleManager::ClearSceneReferences() {
+  arenaGeometryRoot = nullptr;
+  currentSuperBackgroundData = nullptr;
+}
+
+void BattleManager::CreateArenaCamera() {
+  auto& reference = Instantiate<ArenaCameraReference>(ARENA_CAMERA_TEMPLATE);
+  arenaCamera = reference.MainCam();
+  CameraManager::instance()->AddMainCamera(*arenaCamera);
+  reference.GetNode().Destroy();
+}
+
+Routine BattleManager::RenderArena() {
+  if (!arenaCamera) co_return;
+  arenaCamera->GetNode().SetActive(false);
+  arenaCamera->SetEnabled(false);
+  arenaCamera->TargetTexture = arenaRenderTexture;
+  onArenaTextureReady(arenaRenderTexture);
+  co_await NextFrame();
+
+  while (arenaCamera) {
+    if (!SkipArenaFrames) {
+      DrawArena();
+      if (Quality().EnableOffsetRendering) co_await EndOfFrame();
+    }
+    DrawOpponentBoard();
+    co_await EndOfFrame();
+  }
+}
+
+void BattleManager::DrawArena() {
+  const int supportLayers[] = {Layers::Named("SupportCharacter_1"), Layers::Named("SupportCharacter_2")};
+  Camera& camera = *arenaCamera;
+  const LayerSet mask = camera.CullingMask;
+  const CameraClearFlags clearFlags = camera.ClearFlags;
+
+  camera.ClearFlags = CameraClearFlags::SolidColor;
+  for (const int layer : supportLayers)
+    camera.CullingMask.Remove(layer);
+  camera.Render();
+
+  // A pass of their own puts the supports in front of everything, and is paid for only while one is on stage.
+  camera.ClearFlags = CameraClearFlags::Depth;
+  const auto supports = SupportCharacters();
+  for (const int layer : supportLayers) {
+    const auto isOnLayer = [layer](const auto* support) {
+      return support->GetNode().IsActiveSelf() && support->GetNode().Layer() == layer;
+    };
+    if (std::ranges::none_of(supports, isOnLayer)) continue;
+    camera.CullingMask = Layers::Mask(layer);
+    camera.Render();
+  }
+  camera.CullingMask = mask;
+  camera.ClearFlags = clearFlags;
+}
+
+void BattleManager::DrawOpponentBoard() {
+  if (opponentBoardcamera) opponentBoardcamera->Render();
+}
+
+void BattleManager::ShakeGame(Vec3 shakePosition, float /*fov*/) {
+  CameraManager::instance()->UpdateOffset(shakePosition);
+  if (Hud) Hud->BackgroundOffset(shakePosition * ShakeMultiplier);
+}
+
+void BattleManager::RegisterCharacterDirectionalLight() {
+  const auto* ambient = Scene::FindComponent<CharacterAmbient>();
+  if (!ambient) return;
+  CharacterDirectionalLight = ambient->GetNode();
+  characterDirLightParent = CharacterDirectionalLight->Parent();
+  characterDirLightStartPos = CharacterDirectionalLight->Position();
+  characterDirLightStartRot = CharacterDirectionalLight->Euler();
+}
+
+void BattleManager::ReparentCharacterDirectionalLight(Node& parent) {
+  if (!CharacterDirectionalLight) return;
+  CharacterDirectionalLight->SetParent(&parent);
+  CharacterDirectionalLight->ResetLocalTransform();
+}
+
+void BattleManager::ResetCharacterDirectionalLight() {
+  if (!CharacterDirectionalLight) return;
+  CharacterDirectionalLight->SetParent(characterDirLightParent);
+  CharacterDirectionalLight->SetPosition(characterDirLightStartPos);
+  CharacterDirectionalLight->SetEuler(characterDirLightStartRot);
+}
+
+void BattleManager::InitializeSuperBackground(Vec3 offset) {
+  if (!SuperBackground) SuperBackground = Instantiate<SuperBkgdManager>(SUPER_BACKGROUND_TEMPLATE);
+  Node& backdrop = SuperBackground->GetNode();
+  backdrop.ResetLocalTransform();
+  backdrop.SetLocalPosition(offset);
+  backdrop.SetActive(false);
+}
+
+void BattleManager::EnableSuperBackground(const SuperBackgroundData& data) {
+  if (!SuperBackground) return;
+  SuperBackground->GetNode().SetActive(true);
+  SuperBackground->Enable(data);
+  currentSuperBackgroundData = &data;
+  if (arenaGeometryRoot) arenaGeometryRoot->SetActive(false);
+}
+
+void BattleManager::DisableSuperBackground(const SuperBackgroundData& data) {
+  if (&data != currentSuperBackgroundData) return;
+  if (SuperBackground) SuperBackground->GetNode().SetActive(false);
+  if (arenaGeometryRoot) arenaGeometryRoot->SetActive(true);
+  currentSuperBackgroundData = nullptr;
+}
+
+}  // namespace tarvo

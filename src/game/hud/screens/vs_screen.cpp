@@ -1,0 +1,202 @@
+#include "game/hud/screens/vs_screen.h"
+
+#include "core/data/pvp_rank.h"
+#include "engine/anim/animator.h"
+#include "engine/assets/resources.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/text/label.h"
+#include "engine/ui/image.h"
+#include "game/backend/game_data.h"
+#include "game/battle/character/battle_character_controller.h"
+#include "game/battle/definitions/puzzle_definition.h"
+#include "game/battle/director/battle_manager.h"
+#include "game/characters/widgets/drop_gem_display.h"
+#include "game/hud/screens/vs_logo.h"
+#include "game/shell/transitions/generic_animation_callback.h"
+#include "game/tutorial/tutorial_manager.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<VsScreen> REGISTRATION("VsScreen");
+
+// Places in `eventTriggerRatios`: the first two of the left character's intro, the last of the right one's.
+constexpr int SHOW_LOGO_POINT = 3;
+constexpr int HAND_OVER_POINT = 4;
+constexpr int HIDE_LOGO_POINT = 0;
+
+std::string NameOf(const BattleCharacterController& character) {
+  const auto* entry = GameData::CharacterDB().GetCharacter(character.Definition->id);
+  return entry ? entry->Name : character.Definition->id;
+}
+
+bool IsInMainTutorial() {
+  const auto tutorial = TutorialManager::instance();
+  return tutorial && tutorial->IsRunningTutorial() && !tutorial->HasCompletedMainTutorial();
+}
+
+}  // namespace
+
+void VsScreen::Describe(Fields& fields) {
+  TarvoScreen::Describe(fields);
+  fields.Required("Character1NameText", sides[0].nameText);
+  fields.Required("Character1PointsText", sides[0].pointsText);
+  fields.Required("Character1RankImages", sides[0].rankImages);
+  fields.Optional("Player1DropGemDisplay", sides[0].dropGemDisplay);
+  fields.Optional("player1BiasGroup", sides[0].biasGroup);
+  fields.Required("Character2NameText", sides[1].nameText);
+  fields.Required("Character2PointsText", sides[1].pointsText);
+  fields.Required("Character2RankImages", sides[1].rankImages);
+  fields.Optional("Player2DropGemDisplay", sides[1].dropGemDisplay);
+  fields.Optional("player2BiasGroup", sides[1].biasGroup);
+  fields.Required("vsBackground", vsBackground);
+  fields.Optional("rankText", rankText);
+  fields.Optional("swirls", swirls);
+  fields.Optional("eventTriggerRatios", eventTriggerRatios);
+}
+
+void VsScreen::OnCreate() {
+  TarvoScreen::OnCreate();
+  if (auto* relay = Get<GenericAnimationCallback>())
+    relay->onStateExit.Subscribe(this, &VsScreen::OnAnimationSequenceExit);
+}
+
+Routine VsScreen::Init(ScreenOptions options) {
+  battle = options.Get<std::shared_ptr<const BattleParameters>>(0);
+  isComplete = false;
+  hasFinishedAnimating = !Get<GenericAnimationCallback>();
+  HideVSLogo();
+  ShowBiasRank();
+  ShowDropPattern(0);
+  ShowDropPattern(1);
+  if (auto* animator = Get<Animator>()) {
+    animator->SetBool(ANIM_PARAM_IS_PVP, IsPvp());
+    animator->SetBool(ANIM_PARAM_IS_READY, true);
+  }
+  co_await NextFrame();
+}
+
+void VsScreen::ShowBiasRank() {
+  const UserInfo& local = battle->Player1UserInfo;
+  const bool followsLocal = !IsPvp() || (local && local->Rank == battle->ChosenRank);
+  for (const int side : {0, 1}) {
+    for (const auto& decoration : sides[side].biasGroup)
+      decoration->SetActive(followsLocal == (side == 0));
+  }
+
+  const UserInfo& bias = followsLocal ? local : battle->Player2UserInfo;
+  const tarvocore::PvpRank* rank = bias ? bias->Rank : nullptr;
+  if (rankText) rankText->SetTerm(rank ? rank->Name : "");
+  const auto ramp = rank ? PuzzleDefinition::Instance()->GetRampTextureFromRankId(rank->Id) : nullptr;
+  if (!ramp) return;
+  for (const auto& swirl : swirls)
+    swirl->MaterialInstance()->SetTexture(RAMP_PROPERTY_NAME, ramp);
+}
+
+void VsScreen::ShowDropPattern(int playerID) const {
+  const auto& display = sides[playerID].dropGemDisplay;
+  if (!display) return;
+  const auto& main = battle->CharactersOf(playerID).front();
+  const auto* entry = main ? GameData::CharacterDB().GetCharacter(main->CharacterId) : nullptr;
+  display->GetNode().SetActive(entry != nullptr);
+  if (entry) display->SetDropGemDisplay(entry->DropPattern);
+}
+
+void VsScreen::ConfigureIntroProfileWithUserInfo(const UserInfo& userInfo, const std::string& characterName,
+                                                 const Side& side) {
+  side.nameText->SetText(userInfo ? userInfo->DisplayId : characterName);
+  side.pointsText->SetText(userInfo ? std::to_string(userInfo->RankPoints) : "");
+  const tarvocore::PvpRank* rank = userInfo ? userInfo->Rank : nullptr;
+  for (const auto& image : side.rankImages) {
+    image->GetNode().SetActive(rank != nullptr);
+    if (rank) image->SetSprite(Resources::Load<Sprite>("Icons/Ranks/" + rank->Icon));
+  }
+}
+
+void VsScreen::OnStart() {
+  BattleManager::instance()->SendVsAnimationStartRequest();
+  StartRoutine(PlaySequence());
+  TarvoScreen::OnStart();
+}
+
+Routine VsScreen::PlaySequence() {
+  const auto director = BattleManager::instance();
+  const auto left = director->Player1BattleController;
+  const auto right = director->Player2BattleController;
+  ConfigureIntroProfileWithUserInfo(IsInMainTutorial() ? std::nullopt : battle->Player1UserInfo,
+                                    NameOf(*left), sides[0]);
+  ConfigureIntroProfileWithUserInfo(battle->Player2UserInfo, NameOf(*right), sides[1]);
+
+  right->GetNode().SetActive(false);
+  StartIntro(0);
+  co_await AwaitIntroPoint(SHOW_LOGO_POINT);
+  ShowVSLogo();
+  co_await AwaitIntroPoint(HAND_OVER_POINT);
+  // Only unseen for now: the intro has to run out, so that it gives its camera back.
+  left->SetVisibility(false);
+  co_await Until([this] { return hasIntroEnded; });
+  left->SetVisibility(true);
+  left->GetNode().SetActive(false);
+
+  right->GetNode().SetActive(true);
+  StartIntro(1);
+  co_await AwaitIntroPoint(HIDE_LOGO_POINT);
+  HideVSLogo();
+  co_await Until([this] { return hasIntroEnded && hasFinishedAnimating; });
+
+  left->GetNode().SetActive(true);
+  director->SendReadyRequest();
+  isComplete = true;
+  Exit();
+}
+
+void VsScreen::StartIntro(int playerID) {
+  if (performer) {
+    performer->OnAnimationStateUpdate.Unsubscribe(this);
+    performer->OnAnimationStateExit.Unsubscribe(this);
+  }
+  introTime = 0;
+  hasIntroEnded = false;
+  performer = BattleManager::instance()->GetBattleController(playerID);
+  performer->OnAnimationStateUpdate.Subscribe(this, &VsScreen::OnIntroUpdate);
+  performer->OnAnimationStateExit.Subscribe(this, &VsScreen::OnIntroExit);
+  BattleManager::instance()->PlayCharacterAnimation(playerID == 0, CharacterAnimType::Intro_1);
+}
+
+Routine VsScreen::AwaitIntroPoint(int index) {
+  co_await Until([&] { return hasIntroEnded || introTime >= eventTriggerRatios[index]; });
+}
+
+void VsScreen::OnIntroUpdate(CharacterAnimType animType, float normalizedTime) {
+  if (animType == CharacterAnimType::Intro_1) introTime = normalizedTime;
+}
+
+void VsScreen::OnIntroExit(CharacterAnimType animType) {
+  if (animType == CharacterAnimType::Intro_1) hasIntroEnded = true;
+}
+
+void VsScreen::ShowCharacterName(int playerID, bool visible) {
+  if (playerID == 0 || playerID == 1) sides[playerID].nameText->GetNode().SetActive(visible);
+}
+
+void VsScreen::ShowVSLogo() {
+  vsBackground->GetNode().SetActive(true);
+  vsBackground->PlayLogoSequence();
+}
+
+void VsScreen::HideVSLogo() {
+  vsBackground->GetNode().SetActive(false);
+}
+
+void VsScreen::Unload() {
+  if (!isComplete) {
+    StopAllRoutines();
+    ShowCharacterName(0, false);
+    ShowCharacterName(1, false);
+  }
+  TarvoScreen::Unload();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "game/battle/setup/battle_parameters.h"
+#include "game/shell/screens/tarvo_screen.h"
+
+namespace tarvo {
+
+class BattleCharacterController;
+class DropGemDisplay;
+class Image;
+class Label;
+class Renderer;
+class VsLogo;
+
+/// The intro of a match: the two main characters take the stage in turn, between their players' names and
+/// ranks. Then it tells the referee that this client is ready, and closes. Its one option is a
+/// `std::shared_ptr<const BattleParameters>`.
+class VsScreen : public TarvoScreen {
+ public:
+  static constexpr std::string_view ANIM_PARAM_IS_PVP = "IsPvP";
+  static constexpr std::string_view ANIM_PARAM_IS_READY = "IsReady";
+  static constexpr std::string_view RAMP_PROPERTY_NAME = "_Ramp";
+
+  void Describe(Fields& fields) override;
+  void Unload() override;
+
+  /// The opponent is a person.
+  bool IsPvp() const { return battle->Player2UserInfo.has_value(); }
+  void ShowCharacterName(int playerID, bool visible);
+  void ShowVSLogo();
+  void HideVSLogo();
+
+ protected:
+  void OnCreate() override;
+  Routine Init(ScreenOptions options) override;
+  void OnStart() override;
+
+ private:
+  using UserInfo = std::optional<BattleParameters::UserInfo>;
+
+  struct Side {
+    Handle<Label> nameText;
+    Handle<Label> pointsText;
+    std::vector<Handle<Image>> rankImages;
+    Handle<DropGemDisplay> dropGemDisplay;
+    /// Shown when this side's rank sets the look of the screen.
+    std::vector<Handle<Node>> biasGroup;
+  };
+
+  void ShowBiasRank();
+  void ShowDropPattern(int playerID) const;
+  static void ConfigureIntroProfileWithUserInfo(const UserInfo& userInfo, const std::string& characterName,
+                                                const Side& side);
+  Routine PlaySequence();
+  void StartIntro(int playerID);
+  /// Waits until the running intro has come to that one of `eventTriggerRatios`, or has been left.
+  Routine AwaitIntroPoint(int index);
+  void OnIntroUpdate(CharacterAnimType animType, float normalizedTime);
+  void OnIntroExit(CharacterAnimType animType);
+  void OnAnimationSequenceExit(int /*state*/, int /*tag*/) { hasFinishedAnimating = true; }
+
+  std::array<Side, 2> sides;
+  Handle<VsLogo> vsBackground;
+  Handle<Label> rankText;
+  /// Take the colours of the rank.
+  std::vector<Handle<Renderer>> swirls;
+  /// Points in the normalized time of an intro.
+  std::array<float, 5> eventTriggerRatios = {0.2f, 0.35f, 0.65f, 0.8f, 0.975f};
+
+  std::shared_ptr<const BattleParameters> battle;
+  Handle<BattleCharacterController> performer;
+  float introTime = 0;
+  bool hasIntroEnded = false;
+  bool isComplete = false;
+  bool hasFinishedAnimating = false;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/scene/behaviour.h"
+
+namespace tarvo {
+
+class Image;
+
+/// A health bar of two layers: the top one shows a hit at once, and the bottom one drains after it and so
+/// leaves a trail. A change is a signed fraction of full health; each layer plays its changes one by one.
+class BattleHealthBar : public Component {
+ public:
+  static constexpr float DEFAULT_HEALTH_BAR_SPEED = 0.3f;
+
+  void Describe(Fields& fields) override;
+
+  void Initialize(float startingPercent);
+  /// Moves both layers at once, and the goals of the changes under way with them.
+  void UpdateHealthImmediate(float change);
+  void SetHealth(float change);
+  void SetHealthTop(float change) { Enqueue(top, change); }
+  void SetHealthBottom(float change) { Enqueue(bottom, change); }
+  float BarPercentTop() const;
+  float BarPercentBot() const;
+
+ private:
+  struct Layer {
+    Handle<Image> image;
+    /// Fill per second; with none the layer jumps.
+    float speed = 0;
+    float delayMS = 0;
+    std::deque<float> changes = {};
+    /// The goal of the change under way. It may lie beyond the ends of the bar.
+    float target = 1;
+    RoutineHandle routine = {};
+  };
+
+  void Enqueue(Layer& layer, float change);
+  static Routine PlayChanges(Layer* layer);
+
+  Layer top;
+  Layer bottom{.image = nullptr, .speed = DEFAULT_HEALTH_BAR_SPEED, .delayMS = 250};
+};
+
+}  // namespace tarvo

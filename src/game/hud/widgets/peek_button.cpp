@@ -1,0 +1,41 @@
+#include "game/hud/widgets/peek_button.h"
+
+#include "engine/ui/canvas_group.h"
+#include "game/hud/battle_hud.h"
+#include "game/hud/screens/battle_info_overlay.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<PeekButton> REGISTRATION("PeekButton");
+
+}  // namespace
+
+void PeekButton::Describe(Fields& fields) {
+  fields.Required("battleHud", battleHud);
+}
+
+void PeekButton::OnPointerDown(PointerEvent&) {
+  if (isPointerDown || isWaitingForExit || !CanvasGroup::AllowsInteraction(GetNode())) return;
+  isPointerDown = true;
+  battleHud->ShowPeekScreen(WhileAlive(
+      this, [this](TarvoScreen& screen) { infoOverlay = dynamic_cast<BattleInfoOverlay*>(&screen); }));
+}
+
+void PeekButton::OnPointerUp(PointerEvent&) {
+  if (!std::exchange(isPointerDown, false)) return;
+  isWaitingForExit = true;
+  StartRoutine(HidePeek());
+}
+
+void PeekButton::OnPointerExit(PointerEvent& pointer) {
+  OnPointerUp(pointer);
+}
+
+Routine PeekButton::HidePeek() {
+  co_await Until([this] { return infoOverlay != nullptr; });
+  battleHud->HidePeekScreen(*std::exchange(infoOverlay, nullptr));
+  isWaitingForExit = false;
+}
+
+}  // namespace tarvo
