@@ -5,6 +5,7 @@
 #include "game/shell/utils/console_log.h"
 #include "game/tutorial/actions/flow_actions.h"
 #include "game/tutorial/actions/screen_actions.h"
+#include "game/tutorial/actions/wait_for_input_action.h"
 
 namespace tarvo {
 namespace {
@@ -19,6 +20,8 @@ std::unique_ptr<TutorialAction> MakeAction(TutorialActions code) {
       return make_unique<WaitForScreenTutorialAction>();
     case WaitForSeconds:
       return make_unique<WaitForSecondsTutorialAction>();
+    case ListenForInput:
+      return make_unique<WaitForInputTutorialAction>();
     case WaitForButtonClick:
       return make_unique<WaitForButtonClickTutorialAction>();
     case ChangePlayerName:

@@ -15,7 +15,9 @@ void ConvertJson(Conversion& conversion) {
 
 /// The server reads these, and it knows nothing of packages.
 void ConvertTitleData(Conversion& conversion) {
-  conversion.Emit(PackedAsset::PLAIN_FILE, conversion.ReadJson().Dump());
+  // Only the last extension goes: a key may hold a dot.
+  const std::string path = std::filesystem::path(conversion.Source()).replace_extension();
+  conversion.Emit(PackedAsset::PLAIN_FILE, conversion.ReadJson().Dump(), {.Path = path});
 }
 
 void ConvertText(Conversion& conversion) {

@@ -7,6 +7,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/director/battle_manager.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/download/content_download_screen.h"
 #include "game/content/packages/content_switches.h"
@@ -50,7 +51,9 @@ void GameManager::Start() {
     LoadLocalizationFile(source);
   DeviceQualityManager = Get<QualityManager>();
   AudioManager::instance()->LoadDefaultBanks();
-  if (!isInTestbedMode) ShowSplash();
+  if (isInTestbedMode) return;
+  ShowSplash();
+  BattleManager::instance();  // Made now, with its effect manager, so that the first match need not.
 }
 
 void GameManager::ShowSplash() {

@@ -1,0 +1,102 @@
+#include "game/backend/session/play_fab_manager.h"
+#include "game/shell/login/login_screen.h"
+#include "support/game_test.h"
+
+namespace tarvo {
+namespace {
+
+class Accounts : public GameTest {
+ protected:
+  Accounts() { BootToHome(); }
+
+  void SubmitNewAccount(std::string name, std::string email, std::string password) {
+    TypeInto("NameField", std::move(name));
+    TypeInto("EmailField", std::move(email));
+    TypeInto("PasswordField", std::move(password));
+    Tap("CreateButton");
+  }
+
+  void Register(const std::string& name) {
+    Open(ScreenNames::Login);
+    Tap("NewAccountLink");
+    SubmitNewAccount(name, name + "@example.com", "secret words");
+  }
+
+  void ExpectText(std::string_view label, std::string_view key) {
+    EXPECT_EQ(TextOf(label), UIManager::TranslateTerm(key));
+  }
+};
+
+TEST_F(Accounts, AGuestRegistersAfterEachErrorIsShownAtItsField) {
+  const std::string guest = PlayFabManager::instance()->PlayFabId;
+  Open(ScreenNames::Login);
+  Tap("NewAccountLink");
+  SubmitNewAccount("Marlow", "nowhere", "secret words");
+  ExpectText("EmailField/ErrorText", "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_EMAIL_INVALID_MESSAGE");
+  SubmitNewAccount("Marlow", "marlow@example.com", "abc");
+  ExpectText("PasswordField/ErrorText",
+             "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_PASSWORD_LENGTH_MESSAGE");
+  EXPECT_FALSE(FindNode("EmailField/ErrorText"));
+  Screenshot("login_new_account");
+  SubmitNewAccount("Marlow", "marlow@example.com", "secret words");
+  WaitUntilClosed(ScreenNames::Login);
+
+  Open(ScreenNames::Login);
+  TypeInto("NameField", "marlow@example.com");
+  TypeInto("PasswordField", "wrong words");
+  Tap("LoginButton");
+  WaitForNode("LoginError");
+  Screenshot("login");
+  TypeInto("PasswordField", "secret words");
+  Tap("LoginButton");
+  AnswerPopup("IDS_TARVO_D01_UI_LOGIN_POPUP_LINK_DEVICE_DESC_MESSAGE", "CancelButton");
+  WaitUntilClosed(ScreenNames::Login);
+  EXPECT_EQ(PlayFabManager::instance()->PlayFabId, guest);
+}
+
+TEST_F(Accounts, TheLoginOfStartUpCannotBeClosedAndRemembersWhatWasTyped) {
+  Register("Marlow");
+  WaitUntilClosed(ScreenNames::Login);
+
+  int logins = 0;
+  auto& screen = Open<LoginScreen>(ScreenNames::Login, {true});
+  screen.onLoginSuccess.Subscribe([&logins] { ++logins; });
+  PressKey(Key::Escape);
+  screen.CloseLoginScreen();
+  TypeInto("NameField", "Marlow");
+  TypeInto("PasswordField", "secret words");
+  screen.LoginToPlayfab();
+  screen.LoginToPlayfab();
+  WaitForBackend();
+  EXPECT_EQ(logins, 1);
+
+  screen.Exit();
+  WaitUntilClosed(ScreenNames::Login);
+  Open(ScreenNames::Login, {true});
+  Tap("LoginButton");
+  WaitForBackend();
+  EXPECT_EQ(logins, 2);
+}
+
+TEST_F(Accounts, ANewNameIsCheckedConfirmedAndKept) {
+  std::string reported;
+  auto& screen = Open<LoginScreen>(ScreenNames::Login);
+  screen.OnChangeNameSuccess = [&reported](const std::string& name) { reported = name; };
+  screen.SwitchPanel(LoginPanelNames::ChangeName);
+  TypeInto("NameField", "two words");
+  Tap("ConfirmButton");
+  ExpectText("NameError", "IDS_TARVO_D01_UI_LOGIN_POPUP_NAME_FAILED_INVALID_CHAR_MESSAGE");
+  RunSeconds(0.5);
+  Screenshot("login_change_name");
+
+  TypeInto("NameField", "Lamplighter");
+  Tap("ConfirmButton");
+  AnswerPopup("From now on you are Lamplighter!");
+  WaitUntilClosed(ScreenNames::Login);
+  EXPECT_EQ(reported, "Lamplighter");
+  BootToHome();
+  EXPECT_EQ(Player().UserAccountInfo->DisplayName, "Lamplighter");
+}
+
+}  // namespace
+}  // namespace tarvo
