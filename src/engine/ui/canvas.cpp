@@ -16,7 +16,7 @@ const RegisterComponent<Canvas> REGISTRATION("Canvas");
 
 void DrawBranch(Node& node, DrawState state, DrawList& list) {
   if (!node.IsActiveSelf()) return;
-  if (const auto* canvas = node.Get<Canvas>(); canvas && !canvas->IsEnabled()) return;
+  if (const auto* canvas = node.Get<Canvas>(); canvas && !canvas->IsShownTo(list.GetCamera())) return;
   ForEachEnabled<DrawModifier>(node, [&](DrawModifier& modifier) { modifier.Modify(state, list); });
   if (state.Tint.a <= 0 || (state.Clip && state.Clip->IsEmpty())) return;
 
@@ -100,8 +100,16 @@ void Canvas::Fit() {
   node.SetLocalScale(worldHeight / size.y / parentScale);
 }
 
+bool Canvas::HasOwnLayer() const {
+  return GetNode().Layer() != RootOf(GetNode())->GetNode().Layer();
+}
+
+bool Canvas::IsShownTo(const Camera& viewer) const {
+  return IsEnabled() && (!HasOwnLayer() || Drawable::IsSeenBy(viewer));
+}
+
 bool Canvas::IsSeenBy(const Camera& viewer) const {
-  if (!IsRoot()) return false;
+  if (!IsRoot()) return HasOwnLayer() && IsShownTo(viewer) && !RootOf(GetNode())->IsSeenBy(viewer);
   if (IsOverlay()) return UiSystem::Current().IsOverlayCamera(viewer);
   return Drawable::IsSeenBy(viewer) && (mode == CanvasMode::World || camera == &viewer);
 }

@@ -14,6 +14,8 @@ enum class CanvasMode {
 
 /// The root of a piece of interface: it draws the graphics below it in hierarchy order and offers them to
 /// pointers. A canvas below another one is only a container, which hides its part while it is disabled.
+/// On another layer than its root, that part is drawn by just the cameras that see the layer, so that one of them
+/// can film it by itself.
 class Canvas : public Drawable {
  public:
   /// The topmost canvas on or above a node, or null.
@@ -36,6 +38,8 @@ class Canvas : public Drawable {
   /// Sizes and moves the node so that it fills the camera's view. This happens by itself every frame.
   void Fit();
 
+  /// Whether that camera draws this part when it draws the root.
+  bool IsShownTo(const Camera& viewer) const;
   bool IsSeenBy(const Camera& viewer) const override;
   bool IsGroup() const override { return true; }
   void Draw(DrawList& list) override;
@@ -46,6 +50,7 @@ class Canvas : public Drawable {
 
  private:
   bool IsRoot() const { return RootOf(GetNode()) == this; }
+  bool HasOwnLayer() const;
   Vec2 PixelSize() const;
 
   CanvasMode mode = CanvasMode::Screen;

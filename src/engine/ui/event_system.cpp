@@ -18,6 +18,7 @@ namespace {
 
 /// How far a pointer moves before a press becomes a drag, as a fraction of the screen's width.
 constexpr float DRAG_THRESHOLD = 0.015f;
+constexpr double DOUBLE_TAP_SECONDS = 0.3;
 constexpr Key SUBMIT_KEY = Key::Enter;
 
 int PointerIdOf(Key key) {
@@ -103,9 +104,9 @@ void EventSystem::SetSelected(Node* node) {
   if (selected == node) Notify<Selectable>(node, [](Selectable& control) { control.OnSelect(); });
 }
 
-void EventSystem::WatchKeyOf(Button& button) {
-  std::erase_if(keyButtons, [&](const Handle<Button>& other) { return !other || other == &button; });
-  keyButtons.push_back(&button);
+void EventSystem::WatchKey(Key key, Component& control) {
+  std::erase_if(keyControls, [&](const auto& other) { return !other.second || other.second == &control; });
+  keyControls.emplace_back(key, &control);
 }
 
 void EventSystem::ProcessInput() {
@@ -152,16 +153,17 @@ void EventSystem::ProcessKeys() {
 
   const Button* focused = selected ? selected->Get<Button>() : nullptr;
   if (focused && Input::WasPressed(SUBMIT_KEY)) PressWithKey(PointerIdOf(SUBMIT_KEY), *focused);
-  for (const Handle<Button>& button : std::vector(keyButtons)) {
-    if (button && Input::WasPressed(button->GetKey())) PressWithKey(PointerIdOf(button->GetKey()), *button);
+  for (const auto& [key, control] : std::vector(keyControls)) {
+    if (control && Input::WasPressed(key)) PressWithKey(PointerIdOf(key), *control);
   }
 }
 
-void EventSystem::PressWithKey(int pointerId, const Button& button) {
-  if (presses.contains(pointerId) || !button.IsActiveAndEnabled() || !button.CanInteract()) return;
+void EventSystem::PressWithKey(int pointerId, const Component& control) {
+  const auto* button = dynamic_cast<const Button*>(&control);
+  if (presses.contains(pointerId) || !control.IsActiveAndEnabled() || (button && !button->CanInteract())) return;
   // Whatever would stop a finger, such as a popup or a tutorial's blocker, stops the key too.
-  const Vec2 center = RectOf(button).ScreenRect().Center();
-  if (NearestWith<ClickListener>(Raycast(center).Target) == &button.GetNode()) Begin(pointerId, center);
+  const Vec2 center = RectOf(control).ScreenRect().Center();
+  if (NearestWith<PointerListener>(Raycast(center).Target) == &control.GetNode()) Begin(pointerId, center);
 }
 
 void EventSystem::Begin(int pointerId, Vec2 position) {
@@ -176,6 +178,10 @@ void EventSystem::Begin(int pointerId, Vec2 position) {
   pointer.Hovered = hit.Target;
   pointer.Pressed = NearestWith<PressListener>(hit.Target);
   if (!pointer.Pressed) pointer.Pressed = press.Clickable;
+  const bool isRepeat =
+      pointer.Pressed == lastPress.Pressed && Time::UnscaledElapsed() - lastPress.Time < DOUBLE_TAP_SECONDS;
+  pointer.ClickCount = isRepeat ? lastPress.ClickCount + 1 : 1;
+  lastPress = {pointer.Pressed, Time::UnscaledElapsed(), pointer.ClickCount};
 
   if (pointer.Pressed != selected) SetSelected(nullptr);
   Send(pointer.Pressed, &PressListener::OnPointerDown, pointer);

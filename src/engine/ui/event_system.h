@@ -8,7 +8,8 @@
 
 namespace tarvo {
 
-class Button;
+class Component;
+enum class Key;
 struct Touch;
 
 /// Turns each frame's touches, wheel turns and keys into calls on the listeners of the canvases. There is one
@@ -30,8 +31,8 @@ class EventSystem {
   Node* Selected() const { return selected; }
   void SetSelected(Node* node);
 
-  /// Lets a button's key press it for as long as the button lives.
-  void WatchKeyOf(Button& button);
+  /// Lets a key press and hold a button, or any other listener, for as long as that lives.
+  void WatchKey(Key key, Component& control);
 
   /// Gives the keys back to the shortcuts at the start of the next frame, so that the key which ended the
   /// typing does not also close the screen.
@@ -47,10 +48,16 @@ class EventSystem {
     bool IsInside = true;
   };
 
+  struct LastPress {
+    Handle<Node> Pressed;
+    double Time = 0;
+    int ClickCount = 0;
+  };
+
   void ProcessTouch(const Touch& touch);
   void ProcessWheel();
   void ProcessKeys();
-  void PressWithKey(int pointerId, const Button& button);
+  void PressWithKey(int pointerId, const Component& control);
   void Begin(int pointerId, Vec2 position);
   void Move(Press& press, Vec2 position);
   void BeginDrag(Press& press);
@@ -58,7 +65,8 @@ class EventSystem {
   void LetGo(Press& press);
 
   std::map<int, Press> presses;  // Keys press with negative ids.
-  std::vector<Handle<Button>> keyButtons;
+  std::vector<std::pair<Key, Handle<Component>>> keyControls;
+  LastPress lastPress;
   Handle<Node> selected;
   bool isTextEntryEnding = false;
 };

@@ -25,6 +25,7 @@ struct PointerEvent : std::enable_shared_from_this<PointerEvent> {
   Handle<Node> Hovered;        ///< What is under the pointer now.
   Handle<Node> Pressed;        ///< The node that gets the release.
   Handle<Node> Dragged;        ///< The node that gets the drag.
+  int ClickCount = 1;          ///< 2 for the second press of a double tap, and so on.
   bool IsDragging = false;
   bool CanClick = true;  ///< Cleared when another node than the pressed one takes the drag.
 };

@@ -18,7 +18,7 @@ void Button::Describe(Fields& fields) {
 
 void Button::OnCreate() {
   Selectable::OnCreate();
-  if (key != Key::None) EventSystem::Current().WatchKeyOf(*this);
+  if (key != Key::None) EventSystem::Current().WatchKey(key, *this);
 }
 
 void Button::OnPointerClick(PointerEvent&) {

@@ -11,7 +11,6 @@ class Button : public Selectable, public ClickListener {
  public:
   void Describe(Fields& fields) override;
 
-  Key GetKey() const { return key; }
   void OnPointerClick(PointerEvent& pointer) override;
 
   AuthoredEvent<> onClick;
