@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/input_field.h"
+#include "engine/time/time.h"
 #include "engine/ui/graphic.h"
 
 namespace tarvo {

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/definitions/affinity_definition.h"
@@ -29,6 +30,11 @@ void ChargedButton::Describe(Fields& fields) {
   fields.Required("buttonAnimation", buttonAnimation);
   fields.Optional("fillRingColorMasked", fillRingColorMasked);
   fields.Optional("hitRadius", hitRadius);
+  fields.Optional("key", key);
+}
+
+void ChargedButton::OnCreate() {
+  if (key != Key::None) EventSystem::Current().WatchKey(key, *this);
 }
 
 void ChargedButton::Init(float fullCharge, Color color, tarvocore::GemColorCode colorCode,

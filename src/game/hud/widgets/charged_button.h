@@ -5,6 +5,7 @@
 
 #include "core/combat/skill_id.h"
 #include "core/rules/gem_color_code.h"
+#include "engine/input/input.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/pointer_event.h"
 
@@ -47,6 +48,7 @@ class ChargedButton : public Component, public PressListener {
   bool IsPressed = false;
 
  private:
+  void OnCreate() override;
   void Update() override { UpdateInteractState(); }
   void ShowFill(float amount);
   Routine AnimateFill(float from, float to, float animTime);
@@ -65,6 +67,7 @@ class ChargedButton : public Component, public PressListener {
   std::vector<Handle<Node>> fillRingColorMasked;
   /// Presses count only this near the middle; with 0, anywhere on the rectangle.
   float hitRadius = 0;
+  Key key = Key::None;
 
   std::string buttonFilledSound;
   std::string buttonChargingSound;

@@ -1,6 +1,7 @@
 #include "game/hud/widgets/peek_button.h"
 
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "game/hud/battle_hud.h"
 #include "game/hud/screens/battle_info_overlay.h"
 
@@ -13,6 +14,11 @@ const RegisterComponent<PeekButton> REGISTRATION("PeekButton");
 
 void PeekButton::Describe(Fields& fields) {
   fields.Required("battleHud", battleHud);
+  fields.Optional("key", key);
+}
+
+void PeekButton::OnCreate() {
+  if (key != Key::None) EventSystem::Current().WatchKey(key, *this);
 }
 
 void PeekButton::OnPointerDown(PointerEvent&) {
@@ -29,7 +35,7 @@ void PeekButton::OnPointerUp(PointerEvent&) {
 }
 
 void PeekButton::OnPointerExit(PointerEvent& pointer) {
-  OnPointerUp(pointer);
+  if (pointer.ClickCount >= 2) OnPointerUp(pointer);
 }
 
 Routine PeekButton::HidePeek() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/input.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/pointer_event.h"
 
@@ -19,9 +20,11 @@ class PeekButton : public Component, public PressListener {
   void OnPointerExit(PointerEvent& pointer) override;
 
  private:
+  void OnCreate() override;
   Routine HidePeek();
 
   Handle<BattleHud> battleHud;
+  Key key = Key::None;
   /// Empty until the overlay has been set up.
   Handle<BattleInfoOverlay> infoOverlay;
   bool isPointerDown = false;

@@ -1,0 +1,223 @@
+#include "engine/input/input.h"
+#include "engine/os/display.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "game/backend/game_data.h"
+#include "game/battle/camera/camera_manager.h"
+#include "game/shell/network/connectivity_manager.h"
+#include "engine/os/device.h"
+#include "hud_test.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::GameMode;
+
+class Lobby : public TarvoScreen {
+  Routine Init(ScreenOptions) override { co_return; }
+};
+const RegisterComponent<Lobby> LOBBY("HudTestLobby");
+
+class BattleScreenTest : public HudTest {
+ protected:
+  /// A screen for the battle to go back to.
+  void OpenLobby() {
+    Node& lobby = Spawn(R"({"name": "LobbyScreen", "active": false, "style": "screen",
+                            "HudTestLobby": {"ScreenName": "Home"}})");
+    lobby.KeepAcrossScenes();
+    UIManager::instance()->ShowScreen(*lobby.Get<TarvoScreen>());
+    WaitForLobby();
+  }
+  void WaitForLobby() {
+    WaitUntil([] { return FindNode("LobbyScreen") && !IsOpen(ScreenNames::Loading); }, "the lobby");
+  }
+  static Parameters OnlineMatch() {
+    const Parameters match = Match();
+    const auto* rank = GameData::Ranks().GetById("rank_silver");
+    match->Player2UserInfo = {.DisplayId = "Marisol", .RankPoints = rank->Min + 40, .Rank = rank};
+    match->ChosenRank = rank;
+    return match;
+  }
+  std::string TextOn(std::string_view name) { return WaitForNode(name).Get<Label>()->Text(); }
+};
+
+TEST_F(BattleScreenTest, IntroducesBothCharactersAndCountsInBeforeAnythingFalls) {
+  OpenBattle(Match());
+  WaitForNode("battle_vs");
+  RunSeconds(1.2);
+  EXPECT_FALSE(Fighter(1).GetNode().IsActiveSelf());
+  EXPECT_EQ(TextOn("Away/Name"), "Doral");
+  EXPECT_EQ(TextOn("Away/Points"), "");
+  EXPECT_FALSE(FindNode("Away/Rank"));
+  Screenshot("versus_first");
+  WaitForNode("Logo");
+  RunSeconds(0.35);
+  Screenshot("versus_logo");
+  WaitUntilGone("Logo");
+  RunSeconds(0.9);
+  EXPECT_FALSE(Fighter(0).GetNode().IsActiveSelf());
+  EXPECT_FALSE(Director().IsBattleReady);
+  Screenshot("versus_second");
+
+  WaitForNode("match_start");
+  RunSeconds(0.5);
+  Screenshot("match_ready");
+  RunSeconds(0.8);
+  Screenshot("match_fight");
+  EXPECT_FALSE(Client().isGameRunning);
+  WaitUntilGone("match_start");
+  RunFrames(2);
+  EXPECT_TRUE(Client().isGameRunning);
+  EXPECT_TRUE(Fighter(0).GetNode().IsActiveSelf() && Fighter(1).GetNode().IsActiveSelf());
+  EXPECT_EQ(TextOf("Left/Name"), "Vekt");
+  EXPECT_TRUE(IsShown("TourPlaque"));
+  EXPECT_FALSE(IsShown("OpponentRank") || IsShown("Waiting"));
+}
+
+TEST_F(BattleScreenTest, AnOnlineIntroShowsTheOpponentAndWaitsForTheReferee) {
+  OpenBattle(OnlineMatch(), GameMode::PVPOnline);
+  WaitForNode("Logo");
+  RunSeconds(2);
+  EXPECT_EQ(TextOn("Away/Name"), "Marisol");
+  EXPECT_EQ(TextOn("RankName"), UIManager::TranslateTerm(OnlineMatch()->ChosenRank->Name));
+  EXPECT_TRUE(FindNode("Away/Bias"));
+  EXPECT_FALSE(FindNode("Home/Bias"));
+  Screenshot("versus_online");
+
+  WaitUntilGone("battle_vs");
+  RunSeconds(3);
+  EXPECT_TRUE(IsShown("Waiting"));
+  EXPECT_FALSE(IsOpen(ScreenNames::MatchStart));
+  EXPECT_EQ(TextOf("OpponentRank/Player"), "Marisol");
+  Screenshot("battle_waiting");
+}
+
+TEST_F(BattleScreenTest, ShowsTheKnockOutAtTheEndOfAMatch) {
+  StartBattle(Match(Loadout("halrin_01", {"pelva_01", "brume_01"}), Loadout("oska_01", {"mobey_01"}), "arena_02"));
+  EXPECT_TRUE(IsShown("Right/SupportA"));
+  EXPECT_FALSE(IsShown("Right/SupportB"));
+  PlayByComputer();
+  RunSeconds(35);
+  Screenshot("battle_under_way");
+  WaitForNode("match_ko", MATCH_TIMEOUT);
+  RunFrames(35);
+  Screenshot("match_knock_out");
+  EXPECT_FALSE(IsShown("TourPlaque"));
+  WaitForVictory();
+  EXPECT_FALSE(IsOpen(ScreenNames::MatchKO));
+}
+
+TEST_F(BattleScreenTest, GivesBackWhatItBorrowedEvenInTheMiddleOfTheIntro) {
+  Camera& camera = *UIManager::UICamera();
+  const LayerMask menuMask = camera.CullingMask;
+  OpenBattle(Match());
+  WaitUntil([&] { return !camera.IsEnabled(); }, "the start of the intro");
+  EXPECT_TRUE(Display::IsKeptAwake());
+  EXPECT_EQ(Time::TargetFrameRate(), 60);
+
+  LeaveBattle();
+  EXPECT_TRUE(camera.IsEnabled());
+  EXPECT_FALSE(camera.Orthographic);
+  EXPECT_EQ(camera.CullingMask.Mask, menuMask);
+  EXPECT_FALSE(CameraManager::instance()->BackCamera->IsEnabled());
+  EXPECT_FALSE(Display::IsKeptAwake());
+  EXPECT_EQ(Time::TargetFrameRate(), 30);
+  EXPECT_FALSE(NetworkManager::instance()->messageReceiver);
+}
+
+TEST_F(BattleScreenTest, GoesBackWhenThereIsNoConnectionDuringTheSetUp) {
+  OpenLobby();
+  Device::Facts().Reachability = NetworkReachability::NotReachable;
+  ConnectivityManager::instance()->CheckIsInternetAvailable();
+  WaitUntil([] { return !ConnectivityManager::instance()->IsConnected(); }, "the failed probe");
+  OpenBattle(Match());
+  RunFrames();
+  WaitForLobby();
+  EXPECT_FALSE(Director().HasBattleClient());
+}
+
+TEST_F(BattleScreenTest, ALostServerEndsOnlyAnUndecidedMatch) {
+  OpenLobby();
+  StartBattle(OnlineMatch(), GameMode::PVPOnline);
+  Director().BattleOutcome = tarvocore::GameOutcome::Player1Win;
+  Hud().OnDisconnectFromServer();
+  EXPECT_FALSE(IsOpen(ScreenNames::PopupGenericMessage));
+
+  Director().BattleOutcome = tarvocore::GameOutcome::None;
+  Hud().OnDisconnectFromServer();
+  RunSeconds(0.5);
+  Screenshot("battle_disconnected");
+  Tap("AcceptButton");
+  WaitForLobby();
+}
+
+TEST_F(BattleScreenTest, PeekTurnsTheBoardForAsLongAsItIsHeld) {
+  StartBattle();
+  PlayByComputer();
+  RunSeconds(20);
+  FreezeBoards();
+  const auto front = [] {
+    EXPECT_NE(Hud().IsPlayerBoardVisible(0), Hud().IsPlayerBoardVisible(1));
+    return Hud().IsPlayerBoardVisible(0) ? 0 : 1;
+  };
+  Input::QueueKey(Key::V, true);
+  RunFrames(5);
+  EXPECT_EQ(front(), 0);
+  RunSeconds(1);
+  EXPECT_EQ(front(), 1);
+  Screenshot("battle_peek");
+  const auto& size = GameData::CharacterDB().GetAbility("vekt_01_sp_01")->ChargeData;
+  EXPECT_EQ(WaitForNode("SkillA/Shape").ChildCount(), size[0] * size[1]);
+  Input::QueueKey(Key::V, false);
+  RunSeconds(0.5);
+  EXPECT_EQ(front(), 0);
+  EXPECT_FALSE(IsOpen(ScreenNames::BattleInfo));
+
+  // A tap is over before the overlay is ready.
+  const Vec2 button = PositionOf(Part("PeekButton"));
+  TapAt(button);
+  RunSeconds(0.5);
+  EXPECT_FALSE(IsOpen(ScreenNames::BattleInfo));
+
+  // A finger that slides off holds on, unless it is the second of a double tap.
+  for (const bool isDoubleTap : {false, true}) {
+    if (isDoubleTap) {
+      TapAt(button);
+      RunSeconds(0.15);
+    }
+    TouchDown(button);
+    RunSeconds(0.5);
+    EXPECT_EQ(WaitForNode("SkillA/Shape").ChildCount(), size[0] * size[1]);
+    TouchMove(button - Vec2(200, 0));
+    RunSeconds(0.5);
+    EXPECT_EQ(front(), isDoubleTap ? 0 : 1);
+    TouchUp(button - Vec2(200, 0));
+    RunSeconds(0.5);
+  }
+
+  Hud().ChangeMinimapContentsVisibility(false);
+  Hud().ShowGarbageGemMessage(1, 5, GarbageGemMessage::Caution);
+  EXPECT_FALSE(IsShown("PeekButton") || IsShown("OpponentCounterGems"));
+  EXPECT_FALSE(Part("Minimap").Get<RawImage>()->IsEnabled());
+}
+
+TEST_F(BattleScreenTest, ANewFadeTakesOverFromWhereTheLastOneStood) {
+  StartStillBattle();
+  const CanvasGroup& fade = *Part("Fade").Get<CanvasGroup>();
+  Hud().ShowFadeOverlay(1, 0.8f);
+  RunSeconds(0.5);
+  EXPECT_NEAR(fade.Alpha, 0.4f, 0.05f);
+  Hud().HideFadeOverlay(1, 0);
+  RunSeconds(0.5);
+  EXPECT_NEAR(fade.Alpha, 0.2f, 0.05f);
+  RunSeconds(0.6);
+  EXPECT_FALSE(IsShown("Fade"));
+  Hud().ShowFadeOverlay(0, 0.5f);
+  EXPECT_TRUE(IsShown("Fade"));
+  EXPECT_EQ(fade.Alpha, 0.5f);
+}
+
+}  // namespace
+}  // namespace tarvo
