@@ -14,8 +14,8 @@ enum class CanvasMode {
 
 /// The root of a piece of interface: it draws the graphics below it in hierarchy order and offers them to
 /// pointers. A canvas below another one is only a container, which hides its part while it is disabled.
-/// On another layer than its root, that part is drawn by just the cameras that see the layer, so that one of them
-/// can film it by itself.
+/// On another layer than its root, that part is drawn by just the cameras that see the layer, so that one of
+/// them can film it by itself.
 class Canvas : public Drawable {
  public:
   /// The topmost canvas on or above a node, or null.

@@ -7,11 +7,11 @@
 #include "engine/os/display.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
+#include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/input_field.h"
-#include "engine/time/time.h"
 #include "engine/ui/graphic.h"
 
 namespace tarvo {
@@ -161,7 +161,8 @@ void EventSystem::ProcessKeys() {
 
 void EventSystem::PressWithKey(int pointerId, const Component& control) {
   const auto* button = dynamic_cast<const Button*>(&control);
-  if (presses.contains(pointerId) || !control.IsActiveAndEnabled() || (button && !button->CanInteract())) return;
+  if (presses.contains(pointerId) || !control.IsActiveAndEnabled() || (button && !button->CanInteract()))
+    return;
   // Whatever would stop a finger, such as a popup or a tutorial's blocker, stops the key too.
   const Vec2 center = RectOf(control).ScreenRect().Center();
   if (NearestWith<PointerListener>(Raycast(center).Target) == &control.GetNode()) Begin(pointerId, center);

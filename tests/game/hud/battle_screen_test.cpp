@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/os/device.h"
 #include "engine/os/display.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
@@ -7,7 +8,6 @@
 #include "game/backend/game_data.h"
 #include "game/battle/camera/camera_manager.h"
 #include "game/shell/network/connectivity_manager.h"
-#include "engine/os/device.h"
 #include "hud_test.h"
 
 namespace tarvo {
@@ -95,7 +95,8 @@ TEST_F(BattleScreenTest, AnOnlineIntroShowsTheOpponentAndWaitsForTheReferee) {
 }
 
 TEST_F(BattleScreenTest, ShowsTheKnockOutAtTheEndOfAMatch) {
-  StartBattle(Match(Loadout("halrin_01", {"pelva_01", "brume_01"}), Loadout("oska_01", {"mobey_01"}), "arena_02"));
+  StartBattle(
+      Match(Loadout("halrin_01", {"pelva_01", "brume_01"}), Loadout("oska_01", {"mobey_01"}), "arena_02"));
   EXPECT_TRUE(IsShown("Right/SupportA"));
   EXPECT_FALSE(IsShown("Right/SupportB"));
   PlayByComputer();
@@ -197,6 +198,7 @@ TEST_F(BattleScreenTest, PeekTurnsTheBoardForAsLongAsItIsHeld) {
     RunSeconds(0.5);
   }
 
+  Hud().ShowGarbageGemMessage(1, 0, GarbageGemMessage::Caution);
   Hud().ChangeMinimapContentsVisibility(false);
   Hud().ShowGarbageGemMessage(1, 5, GarbageGemMessage::Caution);
   EXPECT_FALSE(IsShown("PeekButton") || IsShown("OpponentCounterGems"));

@@ -16,7 +16,9 @@ class HudWidgetsTest : public HudTest {
  protected:
   HudWidgetsTest() { StartStillBattle(); }
 
-  static bool IsIn(const Node& node, std::string_view state) { return node.Get<Animator>()->CurrentState().IsName(state); }
+  static bool IsIn(const Node& node, std::string_view state) {
+    return node.Get<Animator>()->CurrentState().IsName(state);
+  }
 };
 
 TEST_F(HudWidgetsTest, TheHealthTrailWaitsAndThenDrainsOneChangeAtATime) {
@@ -104,8 +106,11 @@ TEST_F(HudWidgetsTest, BoardNumbersStandOnTheirCellAndAreReused) {
 }
 
 TEST_F(HudWidgetsTest, ChainBannersGrowWithTheChainAndReplaceEachOther) {
-  const std::pair<int, const char*> cases[] = {
-      {2, "ChainMessage01"}, {3, "ChainMessage02"}, {4, "ChainMessage03"}, {5, "ChainMessage04"}, {7, "ChainMessage04"}};
+  const std::pair<int, const char*> cases[] = {{2, "ChainMessage01"},
+                                               {3, "ChainMessage02"},
+                                               {4, "ChainMessage03"},
+                                               {5, "ChainMessage04"},
+                                               {7, "ChainMessage04"}};
   for (const auto& [count, state] : cases) {
     Hud().ShowTechBonusMessage();
     Hud().ShowCrashChainMessage(count);

@@ -116,7 +116,7 @@ void ChargedButton::ShowChargedLook(bool show) {
 void ChargedButton::OnPointerDown(PointerEvent& pointer) {
   if (!CanUseCharge() || !CanvasGroup::AllowsInteraction(GetNode())) return;
   const auto point = RectOf(*this).ScreenToLocal(pointer.Position, pointer.PressCamera);
-  if (point && hitRadius > 0 && glm::length(*point) > hitRadius) return;
+  if (point && hitRadius > 0 && glm::distance(*point, RectOf(*this).LocalRect().Center()) > hitRadius) return;
   onButtonDown();
   IsPressed = true;
 }
