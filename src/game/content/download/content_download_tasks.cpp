@@ -59,6 +59,7 @@ Routine ContentDownloadScreen::WaitForTitleData(TaskPointer task) {
 
   const auto quality = GameManager::instance()->DeviceQualityManager;
   quality->Init(session->GetTitleRawData("QualityConfig"));
+  Time::SetTargetFrameRate(QualityManager::GetUIFPS());
   AudioManager::instance()->InitializeBuses(quality->ChosenQuality() &&
                                             quality->ChosenQuality()->DisableReverb);
   FillQueue();
