@@ -2,12 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "core/combat/player_loadout.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
-#include "engine/render/render_texture.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/raw_image.h"
 #include "game/battle/camera/camera_manager.h"
 #include "game/battle/character/character_state_effects_controller.h"
 #include "game/battle/cinematics/cinematic_underlay_screen.h"
@@ -20,34 +16,7 @@ namespace {
 using enum CharacterAnimType;
 using tarvocore::AbilityOverTimeTypes;
 
-class CharacterTest : public StageTest {
- protected:
-  /// Loads the arena, and shows its picture where the HUD would.
-  void ShowArena(std::string id) {
-    Node& screen = Spawn(R"({"style": "screen", "children": [
-        {"name": "Backdrop", "style": "backdrop"}, {"name": "Arena", "rect": {"top": 0, "height": 710}, "RawImage": {}}]})");
-    screen.KeepAcrossScenes();
-    screen.Get<Canvas>()->SetCamera(CameraManager::instance()->UICamera);
-    CameraManager::instance()->UICamera->CullingMask = Layers::Mask(Layers::UI);
-    RawImage& picture = *screen.GetInChildren<RawImage>();
-    Director().onArenaTextureReady.Subscribe(&picture,
-                                             [&picture](auto texture) { picture.SetTexture(texture); });
-    Director().InitArenaRendering({1080, 710}, nullptr);
-
-    BattleParameters parameters(BattleMode::Default, WithSkill("vekt_01", "_sp_01"),
-                                WithSkill("vekt_01", "_sp_01"));
-    parameters.Arena = std::move(id);
-    Director().LoadArena(parameters, {});
-    WaitUntil([] { return Director().CharacterDirectionalLight != nullptr; }, "the arena");
-  }
-
-  static tarvocore::PlayerLoadout WithSkill(const std::string& id, const std::string& skill) {
-    tarvocore::PlayerLoadout loadout;
-    loadout.MainCharacterID = id;
-    loadout.SkillIDs = {id + skill};
-    return loadout;
-  }
-};
+using CharacterTest = StageTest;
 
 TEST_F(CharacterTest, OnlyAHigherPriorityOrARepeatedHitInterrupts) {
   const struct {

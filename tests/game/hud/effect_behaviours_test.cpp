@@ -1,7 +1,9 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/image.h"
 #include "game/hud/effects/particles_by_rarity.h"
+#include "game/hud/effects/soft_mask.h"
 #include "game/hud/effects/three_step_particle_move.h"
 #include "support/engine_test.h"
 
@@ -160,6 +162,18 @@ TEST_F(EffectBehaviours, AMeshIsHiddenUpToTheThreshold) {
   node.SetLocalScale({0.5f, 0.51f, 0.5f});
   RunFrames();
   EXPECT_TRUE(node.Get<Renderer>()->IsEnabled());
+}
+
+TEST_F(EffectBehaviours, ASoftMaskMovesOnlyItsOwnImages) {
+  Node& masked = Spawn(
+      R"({"SoftMask": {"softMaskTexture": "battle/vortex_ramp"}, "Image": {"material": {"shader": "soft_mask"}},
+                           "children": [{"name": "Plain", "Image": {}}]})");
+  const Node& twin = Instantiate(masked);
+  RunFrames();
+  masked.Get<SoftMask>()->MaskOffset = {0.25f, 0.5f};
+  masked.Get<SoftMask>()->SetMaskOnMaterials();
+  EXPECT_EQ(masked.Get<Image>()->GetMaterial()->GetVector("_MaskUVs"), Vec4(0.25f, 0.5f, 0, 0));
+  EXPECT_EQ(twin.Get<Image>()->GetMaterial()->GetVector("_MaskUVs"), Vec4(0));
 }
 
 TEST_F(EffectBehaviours, AClickReachesTheAuthoredHandler) {
