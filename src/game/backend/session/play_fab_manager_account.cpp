@@ -42,6 +42,7 @@ void PlayFabManager::LinkDeviceIdToAccountUntilSuccess(LinkCallback finalCallbac
       GameManager::GenerateNewRandomDeviceId();
       return LinkDeviceIdToAccountUntilSuccess(finalCallback);
     }
+    if (!error) mAccountInfoCustomId = GameManager::DeviceId();
     CallIfSet(finalCallback, error ? LINK_ACCOUNT_ERROR : LINK_ACCOUNT_SUCCESS);
   };
   CallAndReport("LinkCustomId", Json::Object({{"CustomId", GameManager::DeviceId()}}),
