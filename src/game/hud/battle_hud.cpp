@@ -131,6 +131,7 @@ Routine BattleHud::Init(ScreenOptions options) {
   battleParams = *given;
   ClaimScreenAndLink();
   ApplyGameMode();
+  FrameOpponentBoard();
 
   const auto battle = BattleManager::instance();
   battle->Hud = this;
@@ -278,7 +279,11 @@ Routine BattleHud::PlayIntroScreens() {
   if (!tutorial || tutorial->ShouldPlayIntroAnimation) {
     cameras->UICamera->SetEnabled(false);
     UIManager::instance()->ShowScreen(*matchVersusScreenTemplate, {battleParams},
-                                      [](TarvoScreen&) { UIManager::UICamera()->SetEnabled(true); });
+                                      [](TarvoScreen& versus) {
+      UIManager::UICamera()->SetEnabled(true);
+      // The wait for an opponent can be long, and a still of the intro is no picture for it.
+      versus.OnClosedAction = [] { BattleManager::instance()->SkipArenaFrames = false; };
+    });
   } else {
     battle->SendReadyRequest();
   }

@@ -11,6 +11,7 @@
 #include "core/combat/skill_id.h"
 #include "engine/anim/curve.h"
 #include "engine/localization/localization.h"
+#include "game/battle/setup/battle_parameters.h"
 #include "game/board/link/network_manager.h"
 #include "game/hud/health_bar_layer.h"
 #include "game/hud/widgets/character_group.h"

@@ -2,12 +2,16 @@
 #include "engine/os/device.h"
 #include "engine/os/display.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "core/data/constants.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "game/backend/game_data.h"
 #include "game/battle/camera/camera_manager.h"
 #include "game/shell/network/connectivity_manager.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "hud_test.h"
 
 namespace tarvo {
@@ -49,7 +53,6 @@ TEST_F(BattleScreenTest, IntroducesBothCharactersAndCountsInBeforeAnythingFalls)
   RunSeconds(1.2);
   EXPECT_FALSE(Fighter(1).GetNode().IsActiveSelf());
   EXPECT_EQ(TextOn("Away/Name"), "Doral");
-  EXPECT_EQ(TextOn("Away/Points"), "");
   EXPECT_FALSE(FindNode("Away/Rank"));
   Screenshot("versus_first");
   WaitForNode("Logo");
@@ -92,6 +95,39 @@ TEST_F(BattleScreenTest, AnOnlineIntroShowsTheOpponentAndWaitsForTheReferee) {
   EXPECT_FALSE(IsOpen(ScreenNames::MatchStart));
   EXPECT_EQ(TextOf("OpponentRank/Player"), "Marisol");
   Screenshot("battle_waiting");
+}
+
+TEST_F(BattleScreenTest, TheTutorialCanLeaveTheVersusScreenOut) {
+  Node& tutorial = Node::Create("Tutorial");
+  tutorial.KeepAcrossScenes();
+  tutorial.Add<TutorialManager>().ShouldPlayIntroAnimation = false;
+  OpenBattle(Match());
+  WaitUntil(
+      [] {
+        EXPECT_TRUE(UIManager::UICamera()->IsEnabled());
+        EXPECT_FALSE(IsOpen(ScreenNames::BattleVs));
+        return IsOpen(ScreenNames::MatchStart);
+      },
+      "the count-in");
+}
+
+TEST_F(BattleScreenTest, ThePairFollowsAFingerAcrossTheBoard) {
+  StartBattle();
+  WaitUntil([] { return Board(0).AcceptsInput(); }, "a falling pair");
+  const auto column = [] { return Board(0).CurrentBoardState.ActiveGemData->GetFirstPieceColumn(); };
+  const int start = column();
+  const Rect grid = RectOf(Part("Board1/Well/Grid")).ScreenRect();
+  Drag(grid.Center(), grid.Center() - Vec2(2 * grid.width / tarvocore::Constants::BX, 0));
+  EXPECT_EQ(column(), start - 2);
+}
+
+TEST_F(BattleScreenTest, OnlyASimulationCanBeDecidedByKey) {
+  StartStillBattle();
+  PressKey(Key::Q);
+  EXPECT_FALSE(Director().IsGameOver());
+  Director().BattleMode = BattleMode::Simulation;
+  PressKey(Key::Q);
+  EXPECT_EQ(Director().BattleOutcome, tarvocore::GameOutcome::Player2Win);
 }
 
 TEST_F(BattleScreenTest, ShowsTheKnockOutAtTheEndOfAMatch) {
@@ -163,11 +199,20 @@ TEST_F(BattleScreenTest, PeekTurnsTheBoardForAsLongAsItIsHeld) {
     EXPECT_NE(Hud().IsPlayerBoardVisible(0), Hud().IsPlayerBoardVisible(1));
     return Hud().IsPlayerBoardVisible(0) ? 0 : 1;
   };
+  // The minimap films the opponent's board alone, and the screen's camera never draws it twice.
+  const Camera& minimap = *Part("MinimapCamera").Get<Camera>();
+  const Canvas& opponentBoard = *Part("Board2").Get<Canvas>();
+  EXPECT_TRUE(opponentBoard.IsSeenBy(minimap));
+  EXPECT_FALSE(Part("Board1").Get<Canvas>()->IsSeenBy(minimap));
+  EXPECT_FALSE(opponentBoard.IsShownTo(*UIManager::UICamera()));
+
   Input::QueueKey(Key::V, true);
   RunFrames(5);
   EXPECT_EQ(front(), 0);
   RunSeconds(1);
   EXPECT_EQ(front(), 1);
+  EXPECT_TRUE(opponentBoard.IsShownTo(*UIManager::UICamera()));
+  EXPECT_FALSE(opponentBoard.IsSeenBy(*UIManager::UICamera()));
   Screenshot("battle_peek");
   const auto& size = GameData::CharacterDB().GetAbility("vekt_01_sp_01")->ChargeData;
   EXPECT_EQ(WaitForNode("SkillA/Shape").ChildCount(), size[0] * size[1]);

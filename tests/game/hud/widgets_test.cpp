@@ -2,6 +2,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/backend/game_data.h"
 #include "game/hud/widgets/battle_message.h"
 #include "game/hud/widgets/battle_status_icon_handler.h"
 #include "game/hud/widgets/charged_button.h"
@@ -140,7 +141,7 @@ TEST_F(HudWidgetsTest, WarningsAndStatusIconsShowTheLatestReport) {
   Hud().ShowDamageKicker(false, -2400, -0.35f);
   Hud().ShowOnBoardKicker(0, -420, -0.05f, 1, 3);
   Hud().ShowCrashChainMessage(3);
-  Hud().ShowSkillUseMessage("IDS_TARVO_D01_GP_BATTLE_TECHBONUS");
+  Hud().ShowSkillUseMessage(GameData::CharacterDB().GetAbility("vekt_01_sp_01")->DisplayName);
   Director().onSkillUsed(true, tarvocore::SkillID::SkillSupportB);
   RunSeconds(0.3);
   Screenshot("battle_feedback");

@@ -88,6 +88,8 @@ void BattleInfoOverlay::SetupAbility(const tarvocore::AbilityDatabaseElement* sk
   const int rows = skill->ChargeData[0];
   Grid& preview = *container.powerGemPreviewLayout;
   preview.Columns = skill->ChargeData[1];
+  container.powerGemCellTemplate->Get<Image>()->SetColor(
+      AffinityDefinition::Instance()->AffinityColors().GetByColorCode(skill->Color));
   for (int i = 0; i < rows * preview.Columns; ++i)
     Instantiate(*container.powerGemCellTemplate, &preview.GetNode()).SetActive(true);
   RectOf(preview).SetSize({preview.PreferredLength(HORIZONTAL), preview.PreferredLength(VERTICAL)});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/behaviour.h"
-#include "game/battle/setup/battle_parameters.h"
 
 namespace tarvo {
 
