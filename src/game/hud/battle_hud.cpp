@@ -278,8 +278,7 @@ Routine BattleHud::PlayIntroScreens() {
   const auto tutorial = TutorialManager::instance();
   if (!tutorial || tutorial->ShouldPlayIntroAnimation) {
     cameras->UICamera->SetEnabled(false);
-    UIManager::instance()->ShowScreen(*matchVersusScreenTemplate, {battleParams},
-                                      [](TarvoScreen& versus) {
+    UIManager::instance()->ShowScreen(*matchVersusScreenTemplate, {battleParams}, [](TarvoScreen& versus) {
       UIManager::UICamera()->SetEnabled(true);
       // The wait for an opponent can be long, and a still of the intro is no picture for it.
       versus.OnClosedAction = [] { BattleManager::instance()->SkipArenaFrames = false; };
