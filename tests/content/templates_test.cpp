@@ -1,0 +1,93 @@
+// What the build cannot see: whether the game's own components accept each template, and the texts exist.
+
+#include "base/files.h"
+#include "engine/assets/resources.h"
+#include "engine/scene/template.h"
+#include "support/engine_test.h"
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Content : public EngineTest {
+ protected:
+  Content() : EngineTest({.Content = true}) {}
+
+  static std::vector<std::shared_ptr<Package>> LoadEveryPackage() {
+    std::vector<std::shared_ptr<Package>> packages;
+    for (const auto& file : fs::directory_iterator(Resources::Folder() / Resources::PACKAGES_FOLDER)) {
+      if (file.path().extension() != Package::EXTENSION) continue;
+      Archive archive = Archive::Read(ReadFile(file.path()).value());
+      packages.push_back(Package::FromEntries(archive.Name, std::move(archive.Entries)));
+    }
+    return packages;
+  }
+};
+
+void CollectUses(const Json& json, std::set<std::string>& names) {
+  if (json.IsArray()) {
+    for (const Json& item : json.AsArray())
+      CollectUses(item, names);
+  } else if (json.IsObject()) {
+    if (json.Contains("use")) names.insert(json["use"].AsString());
+    for (const auto& [key, value] : json.AsObject())
+      CollectUses(value, names);
+  }
+}
+
+TEST_F(Content, EveryTemplateBuilds) {
+  auto templates = Resources::LoadAll<Template>("");
+  for (const auto& package : LoadEveryPackage()) {
+    std::ranges::copy(package->LoadAll<Template>(), std::back_inserter(templates));
+  }
+  ASSERT_FALSE(templates.empty());
+
+  // The theme and the parts are checked through those who use them, who may have to complete them.
+  std::set<std::string> parts;
+  for (const auto& each : templates)
+    CollectUses(each->Description(), parts);
+  for (const auto& each : templates) {
+    const auto isThisOne = [&](const std::string& part) {
+      return each->Source().ends_with(part.substr(part.find(':') + 1) + ".json");
+    };
+    if (!each->Source().starts_with("assets/ui/theme/") && std::ranges::none_of(parts, isThisOne)) {
+      EXPECT_NO_THROW(each->Root());
+    }
+  }
+}
+
+// That every key is in every language is checked by Content.BuildsWithoutWarnings.
+TEST(Texts, EveryKeyInTheGameAndItsDataIsDefined) {
+  const fs::path root = TARVO_SOURCE_DIR;
+  std::set<std::string> known;
+  for (const auto& file : fs::directory_iterator(root / "assets/text/en")) {
+    const Json texts = Json::Parse(ReadFile(file.path()).value());
+    for (const auto& [key, text] : texts.AsObject())
+      known.insert(key);
+  }
+  // A key that is completed at run time ends with '_', or goes on with a placeholder.
+  const auto isKnown = [&](const std::string& key, bool isStart) {
+    const auto next = known.lower_bound(key);
+    return next != known.end() && (isStart ? next->starts_with(key) : *next == key);
+  };
+
+  for (const char* folder : {"src", "assets"}) {
+    for (const auto& file : fs::recursive_directory_iterator(root / folder)) {
+      const std::string text = file.is_regular_file() ? ReadFile(file.path()).value() : "";
+      for (const std::string_view opening : {"\"IDS_", "\"term\": \""}) {
+        for (size_t at = 0; (at = text.find(opening, at)) != text.npos; at += opening.size()) {
+          const size_t start = at + opening.rfind('"') + 1;
+          const size_t end = text.find_first_of("\"{$", start);
+          const std::string key = text.substr(start, end - start);
+          if (key.empty() || key.find_first_of(".:") != key.npos) continue;  // None, or where a slot leads.
+          EXPECT_TRUE(isKnown(key, key.ends_with('_') || text[end] != '"'))
+              << file.path() << " names " << key;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvo
