@@ -3,6 +3,8 @@
 #include "game/backend/game_data.h"
 #include "game/battle/board/player_controller.h"
 #include "game/board/opponent/tunable_ai_handler.h"
+#include "game/content/audio/audio_manager.h"
+#include "game/hud/effects/vfx_manager.h"
 #include "support/local_packages.h"
 #include "support/screen_test.h"
 
@@ -18,10 +20,12 @@ const tarvocore::AIParametersDatabaseElement& GoodPlayer() {
 
 }  // namespace
 
-BattleTest::BattleTest(std::uint64_t seed) : BackendTest({.Content = true, .Seed = seed}) {
+BattleTest::BattleTest(DriverOptions driverOptions) : BackendTest(std::move(driverOptions)) {
   ScreenTest::StartScreenSystem();
   LogIn();
   UseLocalPackages(*this);
+  AudioManager::instance()->LoadBanksInBundle(AudioManager::DEFAULT_BANKS_BUNDLE);
+  Director().VFXManager->Init();
 }
 
 PlayerLoadout BattleTest::Loadout(const std::string& character, std::vector<std::string> supports) {
@@ -54,7 +58,9 @@ void BattleTest::OpenBattle(Parameters parameters, GameMode mode) {
 void BattleTest::StartBattle(Parameters parameters, GameMode mode) {
   OpenBattle(parameters, mode);
   if (GameData::Mode().UsesRemoteServer()) {
-    WaitUntil([] { return UIManager::instance()->IsShowing(ScreenNames::BattleVs); }, "the versus screen");
+    const auto isVersusShowing = [] { return UIManager::instance()->IsShowing(ScreenNames::BattleVs); };
+    WaitUntil(isVersusShowing, "the versus screen");
+    WaitUntil(std::not_fn(isVersusShowing), "the end of the versus screen");
     Receive(tarvocore::MessageCode::BattleStartResponse, parameters->Player1Characters[0]->MaxHealth,
             parameters->Player2Characters[0]->MaxHealth, "1,0,0,0,2,1,0,0", "3,2,0,0,4,3,0,0");
   }

@@ -22,7 +22,7 @@ class BattleTest : public BackendTest {
   /// Longer than any match, in simulated seconds.
   static constexpr double MATCH_TIMEOUT = 900;
 
-  explicit BattleTest(std::uint64_t seed = 1);
+  explicit BattleTest(DriverOptions driverOptions = {.Content = true});
 
   /// At level 1, with the character's first two skills.
   static tarvocore::PlayerLoadout Loadout(const std::string& character,

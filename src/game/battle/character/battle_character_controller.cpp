@@ -133,9 +133,13 @@ void BattleCharacterController::SetHealth(int max, int start) {
 }
 
 void BattleCharacterController::UpdateHealth(int healthDelta, HealthBarLayer layer) {
+  // The referee announces a healing in full, but books it only up to full health.
+  const auto changed = [&](int amount) {
+    return std::min(amount + healthDelta, std::max(amount, maxHealth));
+  };
   const bool movesBoth = layer == HealthBarLayer::All || layer == HealthBarLayer::AllImmediate;
-  if (movesBoth || layer == HealthBarLayer::Bottom) health += healthDelta;
-  if (movesBoth || layer == HealthBarLayer::Top) visualHealth += healthDelta;
+  if (movesBoth || layer == HealthBarLayer::Bottom) health = changed(health);
+  if (movesBoth || layer == HealthBarLayer::Top) visualHealth = changed(visualHealth);
 
   BattleHud* hud = BattleManager::instance()->Hud;
   if (!hud) return;

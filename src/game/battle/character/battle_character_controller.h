@@ -73,7 +73,7 @@ class BattleCharacterController : public Component {
   float VisualHealthPercent() const { return ShareOfMaxHealth(visualHealth); }
   /// A negative `start` is full health.
   void SetHealth(int max, int start);
-  /// Tells the HUD too. Nothing is clamped.
+  /// Tells the HUD too. Health stops at the maximum, but not at 0.
   void UpdateHealth(int healthDelta, HealthBarLayer layer);
 
   /// Plays the animation, and keeps the changes until a state of that name reaches its effect trigger.

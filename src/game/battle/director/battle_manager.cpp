@@ -38,6 +38,7 @@ Routine ApologiseAfter(Handle<BattleHud> hud) {
 void BattleManager::OnCreate() {
   LazySingleton::OnCreate();
   VFXManager = GetNode().GetOrAdd<tarvo::VFXManager>();
+  Engine::On(Phase::Render).Subscribe(this, &BattleManager::RenderArena);
 }
 
 const BattleVFXData& BattleManager::VFXData() {

@@ -180,9 +180,9 @@ class BattleManager : public LazySingleton<BattleManager> {
 
   Routine LoadArenaRoutine(ArenaLoadedHandler callback);
   void CreateArenaCamera();
-  Routine RenderArena();
+  void StartArenaRendering();
+  void RenderArena();
   void DrawArena();
-  void DrawOpponentBoard();
 
   BattleCharacterController& PlaceOnStage(const BattleCharacterParameters& characterParams,
                                           std::shared_ptr<CharacterDefinition> characterDef, Node& model,

@@ -67,7 +67,7 @@ Routine BattleManager::LoadArenaRoutine(ArenaLoadedHandler callback) {
   RegisterCharacterDirectionalLight();
   if (callback) callback(Arena);
   onArenaLoaded(Arena);
-  if (!isTestBed) co_await RenderArena();
+  if (!isTestBed) StartArenaRendering();
 }
 
 Node* BattleManager::GetArenaObject() const {
@@ -86,22 +86,21 @@ void BattleManager::CreateArenaCamera() {
   reference.GetNode().Destroy();
 }
 
-Routine BattleManager::RenderArena() {
-  if (!arenaCamera) co_return;
+void BattleManager::StartArenaRendering() {
+  if (!arenaCamera) return;
   arenaCamera->GetNode().SetActive(false);
   arenaCamera->SetEnabled(false);
   arenaCamera->TargetTexture = arenaRenderTexture;
   onArenaTextureReady(arenaRenderTexture);
-  co_await NextFrame();
+}
 
-  while (arenaCamera) {
-    if (!SkipArenaFrames) {
-      DrawArena();
-      if (Quality().EnableOffsetRendering) co_await EndOfFrame();
-    }
-    DrawOpponentBoard();
-    co_await EndOfFrame();
-  }
+/// Runs just before the screen is drawn, so that both pictures show this very frame.
+void BattleManager::RenderArena() {
+  if (!arenaCamera || !arenaCamera->TargetTexture) return;
+  const bool takeTurns = Quality().EnableOffsetRendering && !SkipArenaFrames;
+  const bool isArenasTurn = Time::FrameCount() % 2 == 0;
+  if (!SkipArenaFrames && (!takeTurns || isArenasTurn)) DrawArena();
+  if (opponentBoardcamera && (!takeTurns || !isArenasTurn)) opponentBoardcamera->Render();
 }
 
 void BattleManager::DrawArena() {
@@ -128,10 +127,6 @@ void BattleManager::DrawArena() {
   }
   camera.CullingMask = mask;
   camera.ClearFlags = clearFlags;
-}
-
-void BattleManager::DrawOpponentBoard() {
-  if (opponentBoardcamera) opponentBoardcamera->Render();
 }
 
 void BattleManager::ShakeGame(Vec3 shakePosition, float /*fov*/) {

@@ -80,7 +80,7 @@ BattleCharacterParameters::BattleCharacterParameters(bool isPlayer1, const std::
     const auto slot = static_cast<SkillID>(position);
     if (IsRegularSkill(slot)) {
       equip(slot, regularSkills[position]);
-    } else {
+    } else if (!skillIds.empty()) {  // A character's own list is a choice, and may well be longer.
       Log::Warning("Trying to use a skill slot ({}) that is not SkillA or SkillB, what are you doing??",
                    EnumName(slot));
     }

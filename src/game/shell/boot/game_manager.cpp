@@ -12,6 +12,7 @@
 #include "game/content/download/content_download_screen.h"
 #include "game/content/packages/content_switches.h"
 #include "game/content/quality/quality_manager.h"
+#include "game/hud/effects/vfx_manager.h"
 #include "game/shell/boot/splash_screen.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/shell/screens/loading_screen.h"
@@ -53,7 +54,7 @@ void GameManager::Start() {
   AudioManager::instance()->LoadDefaultBanks();
   if (isInTestbedMode) return;
   ShowSplash();
-  BattleManager::instance();  // Made now, with its effect manager, so that the first match need not.
+  BattleManager::instance()->VFXManager->Init();
 }
 
 void GameManager::ShowSplash() {

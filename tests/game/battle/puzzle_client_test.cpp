@@ -1,0 +1,98 @@
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/board/player_controller.h"
+#include "game/shell/screens/ui_manager.h"
+#include "support/battle_test.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::GameMode;
+using tarvocore::GameOutcome;
+using tarvocore::SkillID;
+using enum tarvocore::MessageCode;
+
+class PuzzleClientTest : public BattleTest {
+ protected:
+  void StartOnline(GameMode mode = GameMode::PVPOnline) {
+    StartBattle(Match(), mode);
+    FreezeBoards();
+  }
+
+  static void ReceiveSkill(tarvocore::MessageCode code, SkillID skill, int leftChange, int rightChange) {
+    Receive(code, skill, leftChange, 900, 1000, rightChange, 900, 1000, 2, 3);
+  }
+  static void ReceiveGameOver(GameOutcome outcome, bool opponentLeft) {
+    Receive(GameOverResponse, outcome, opponentLeft, 30, 28, 61.5, 12, 4);
+  }
+  static int ShownLoss(int side) { return Fighter(side).MaxHealth() - Fighter(side).VisualHealth(); }
+};
+
+TEST_F(PuzzleClientTest, TheBestTurnCountsOwnAttacksAndSkillsButNotTheSuper) {
+  StartOnline();
+  EXPECT_EQ(Client().GetPuzzleController(1), nullptr);
+  Receive(P1NormalAttackResponse, SkillID::NormalAttackLight, -30, 0, 0);
+  ReceiveSkill(P1SuccessfulSkillResponse, SkillID::SkillA, 0, -50);
+  ReceiveSkill(P1SuccessfulSkillResponse, SkillID::SkillSuper, 0, -400);
+  ReceiveSkill(P2SuccessfulSkillResponse, SkillID::SkillA, -70, 20);
+  EXPECT_EQ(ShownLoss(0), 70);
+  EXPECT_EQ(ShownLoss(1), 460);
+  EXPECT_EQ(Fighter(1).Health(), Fighter(1).MaxHealth()) << "nothing has landed yet";
+  EXPECT_EQ(Client().GetMaxDamageDone(), 0);
+
+  Receive(P1EndTurnResponse, "5,0,0,0,6,1,0,0");
+  Receive(P1NormalAttackResponse, SkillID::NormalAttackLight, -10, 0, 0);
+  Receive(P1EndTurnResponse, "7,0,0,0,8,1,0,0");
+  EXPECT_EQ(Client().GetMaxDamageDone(), 80);
+
+  RunSeconds(15);
+  for (const int side : {0, 1})
+    EXPECT_EQ(Fighter(side).Health(), Fighter(side).VisualHealth());
+}
+
+TEST_F(PuzzleClientTest, ADamagedMessageIsLoggedAndChangesNothing) {
+  StartOnline();
+  const auto nextGem = Board(0).CurrentBoardState.NextPair;
+  Receive(P1EndTurnResponse, "5,9,0,0,6");
+  Receive(P1NormalAttackResponse, SkillID::NormalAttackLight, -30);
+  ReceiveSkill(P2SuccessfulSkillResponse, SkillID{77}, -70, 0);
+  Receive(GameOverResponse, 3, false, 0, 0, 0.0, 0, 0);
+  EXPECT_EQ(TakeErrors().size(), 4u);
+  EXPECT_EQ(Board(0).CurrentBoardState.NextPair, nextGem);
+  EXPECT_EQ(ShownLoss(0) + ShownLoss(1), 0);
+  EXPECT_FALSE(Director().IsGameOver());
+}
+
+TEST_F(PuzzleClientTest, AnOpponentWhoLeavesIsBeatenEvenIfNoResultEverComes) {
+  StartOnline();
+  Receive(P1NormalAttackResponse, SkillID::NormalAttackLight, -125, 0, 0);
+  RunSeconds(3);
+  ReceiveGameOver(GameOutcome::Player1Win, /*opponentLeft=*/true);
+  EXPECT_EQ(Fighter(1).Health(), 0);
+
+  WaitForVictory();
+  const auto player = PlayFabUserData::instance();
+  WaitUntil([&] { return player->MaxDamageDone == 12; }, "the new best damage");
+  EXPECT_EQ(player->NumberOfPVPBattlesCompleted(), 1);
+}
+
+TEST_F(PuzzleClientTest, AnOutcomeThatNoBlowExplainsEndsTheMatchAfterAWait) {
+  StartOnline(GameMode::PVPOnlineFriends);
+  ReceiveGameOver(GameOutcome::Player2Win, /*opponentLeft=*/false);
+  RunSeconds(4.5);
+  EXPECT_FALSE(UIManager::instance()->IsShowing(ScreenNames::MatchKO));
+  WaitForVictory();
+  EXPECT_EQ(Fighter(1).GetCurrentAnimationType(), CharacterAnimType::Victory);
+  EXPECT_EQ(PlayFabUserData::instance()->NumberOfPVPBattlesCompleted(), 0);
+}
+
+TEST_F(PuzzleClientTest, ATutorialMatchStartsWithItsScriptedPairs) {
+  const auto parameters = Match();
+  parameters->Player1InitialQueue = {"2,0,3,1", "0,0,0,0"};
+  StartBattle(parameters, GameMode::TutorialMatch);
+  const auto& pair = Board(0).CurrentBoardState.ActiveGemData->ActivePair;
+  EXPECT_EQ(pair.First->ColorIndex, 2);
+  EXPECT_TRUE(pair.Second->IsCrash);
+}
+
+}  // namespace
+}  // namespace tarvo
