@@ -9,7 +9,7 @@
 namespace tarvo {
 namespace {
 
-constexpr int FRAMES = 1800;
+constexpr int FRAMES = 900;
 constexpr int WARM_UP_SECONDS = 10;
 constexpr int HIGHEST_DIFFICULTY = 10;
 
@@ -38,6 +38,7 @@ class BusyMatch : public BattleTest {
 
     Graphics::SetDrawing(draws);
     std::vector<double> milliseconds;
+    const double cpuStart = CpuSeconds();
     while (milliseconds.size() < FRAMES && !Director().IsGameOver()) {
       const double start = WallSeconds();
       RunFrames();
@@ -45,12 +46,15 @@ class BusyMatch : public BattleTest {
       milliseconds.push_back((WallSeconds() - start) * 1000);
       if (draws) DrawCalls.push_back(Graphics::Statistics().DrawCalls);
     }
+    CpuMilliseconds = (CpuSeconds() - cpuStart) * 1000 / static_cast<double>(milliseconds.size());
     Graphics::SetDrawing(false);
     LeaveBattle();
     return milliseconds;
   }
 
   std::vector<double> DrawCalls;
+  /// For a frame of the last match, over all threads. Other load on the machine hardly changes it.
+  double CpuMilliseconds = 0;
 
  private:
   void TestBody() override {}
@@ -63,6 +67,7 @@ Json Run() {
   return Json::Object({{"frames", static_cast<int>(frames.size())},
                        {"frame_p50_ms", Rounded(Percentile(frames, 0.5))},
                        {"frame_p99_ms", Rounded(Percentile(frames, 0.99))},
+                       {"frame_cpu_ms", Rounded(match.CpuMilliseconds)},
                        {"logic_ms", Rounded(Mean(logic))},
                        {"draw_calls", Rounded(Mean(match.DrawCalls))},
                        {"rss_mb", Rounded(PeakMegabytes())}});

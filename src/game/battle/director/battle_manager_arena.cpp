@@ -1,3 +1,4 @@
+#include "engine/os/display.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/scene.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view ARENA_CAMERA_TEMPLATE = "battle/arena_camera";
 constexpr std::string_view SUPER_BACKGROUND_TEMPLATE = "battle/super_background";
+constexpr float SMOOTHING_REDUCTION = 1.5f;
 
 const QualityModel& Quality() {
   static const QualityModel DEFAULTS;
@@ -91,6 +93,9 @@ void BattleManager::StartArenaRendering() {
   arenaCamera->GetNode().SetActive(false);
   arenaCamera->SetEnabled(false);
   arenaCamera->TargetTexture = arenaRenderTexture;
+  // A picture that is shown much reduced has smooth edges already, and multisampling it is dear.
+  arenaCamera->SmoothEdges =
+      arenaRenderTexture && arenaRenderTexture->Size().x < SMOOTHING_REDUCTION * Display::Size().x;
   onArenaTextureReady(arenaRenderTexture);
 }
 
