@@ -76,7 +76,7 @@ void DrawList::Draw(Drawable& drawable) {
 }
 
 void DrawList::AddInPlace(Renderer& renderer, float groupAlpha) {
-  if (!renderer.IsActiveAndEnabled() || renderer.HasOwnSorting() || !renderer.IsSeenBy(*camera)) return;
+  if (!renderer.IsActiveAndEnabled() || renderer.HasOwnSorting()) return;
   alpha = groupAlpha;
   Draw(renderer);
   alpha = 1;

@@ -61,7 +61,7 @@ class DrawList {
   void AddMesh(const Mesh& mesh, std::size_t submesh, const Material& material, const Mat4& transform);
 
   /// A group calls this for each renderer on or below its node, at its turn among the group's triangles. One
-  /// that is disabled, outside the camera's mask or has its own sorting is left alone. Renderers with no
+  /// that is disabled or has its own sorting is left alone. Renderers with no
   /// triangles of the group between them are sorted among themselves, as in open space.
   void AddInPlace(Renderer& renderer, float groupAlpha = 1);
 

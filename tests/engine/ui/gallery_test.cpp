@@ -57,6 +57,13 @@ TEST_F(GalleryTest, ThePopupBlursWhatIsBehindIt) {
               testing::AllOf(testing::Gt(0), testing::Lt(before / 5)));
 }
 
+TEST_F(GalleryTest, ACanvasWithNoCameraDrawsItsRenderersToo) {
+  Spawn(R"({"style": "screen", "Canvas": {"sortingOrder": 100}, "children": [
+    {"name": "Patch", "SpriteRenderer": {"sprite": "ui/skin/white", "size": [200, 200], "color": "#FF0000"}}]})");
+  RunFrames();
+  EXPECT_EQ(Graphics::Screenshot().At(270, 480).ToHex(), "#FF0000FF");
+}
+
 TEST_F(GalleryTest, AListIsCutAtItsViewport) {
   Tap("SettingsButton");
   const Vec2 aboveList = PositionOf(WaitForNode("Tabs")) - Vec2(0, 35);
