@@ -5,6 +5,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/battle/camera/arena_camera_reference.h"
 #include "game/battle/camera/camera_manager.h"
+#include "game/battle/cinematics/cinematic_underlay_screen.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/cinematics/super_bkgd_manager.h"
 #include "game/battle/director/battle_manager.h"
@@ -109,6 +110,11 @@ void BattleManager::RenderArena() {
 }
 
 void BattleManager::DrawArena() {
+  // Behind a super's own view the last picture will do, and saves drawing the super twice.
+  for (const auto& fighter : {Player1BattleController, Player2BattleController}) {
+    if (fighter && fighter->CinematicUnderlay && fighter->CinematicUnderlay->GetNode().IsActiveSelf()) return;
+  }
+
   const int supportLayers[] = {Layers::Named("SupportCharacter_1"), Layers::Named("SupportCharacter_2")};
   Camera& camera = *arenaCamera;
   const LayerSet mask = camera.CullingMask;
