@@ -25,7 +25,8 @@ void DrawBranch(Node& node, DrawState state, DrawList& list) {
   ForEachEnabled<Renderer>(node, [&](Renderer& renderer) {
     // The camera of the overlay canvases sees no layer, only them.
     const Camera& camera = list.GetCamera();
-    if (renderer.IsSeenBy(camera) || UiSystem::Current().IsOverlayCamera(camera)) list.AddInPlace(renderer, state.Tint.a);
+    if (renderer.IsSeenBy(camera) || UiSystem::Current().IsOverlayCamera(camera))
+      list.AddInPlace(renderer, state.Tint.a);
   });
   for (int i = 0; i < node.ChildCount(); ++i) {
     DrawBranch(node.Child(i), state, list);

@@ -26,6 +26,9 @@ class SkillCutSceneController : public Component {
   /// `callback` runs once, when the panel has finished.
   void ExitCutSceneEvent(CutSceneFinishEvent callback) { cutSceneEvent = std::move(callback); }
 
+  Node* Player1Transition() const { return player1.transition; }
+  Node* Player2Transition() const { return player2.transition; }
+
  private:
   /// The panel as one side shows it.
   struct Panel {
