@@ -57,13 +57,14 @@ TEST_F(CharacterTest, AnAttackLandsThoughAHitWasRequestedInTheSameFrame) {
 TEST_F(CharacterTest, EachStrikeAppliesTheOldestChangeToTheLogicHealthAlone) {
   auto& vekt = Enter("vekt_01", true);
   auto& doral = Enter("doral_01", false);
+  vekt.SetHealth(FULL_HEALTH, 500);
   doral.UpdateHealth(-300, HealthBarLayer::Top);
   vekt.ActivateAbility(Skill_1, 30, -100);
   vekt.ActivateAbility(Skill_1, 0, -200);  // Refused, and kept.
   WaitForState(vekt, Skill_1, 0.4f);
   EXPECT_EQ(doral.Health(), 1000);
   WaitForState(vekt, Skill_1, 0.9f);
-  EXPECT_EQ(vekt.Health(), 1030);
+  EXPECT_EQ(vekt.Health(), 530);
   EXPECT_EQ(doral.Health(), 900);
 
   vekt.ComboNextAttack = true;
@@ -200,12 +201,13 @@ TEST_F(CharacterTest, ASupportHealsItsMainCharacter) {
   auto& pelva = Enter("pelva_01", true);
   auto& vekt = Enter("vekt_01", false);
   auto& mobey = Enter("mobey_01", false, false);
+  vekt.SetHealth(FULL_HEALTH, 500);
   pelva.PlayAnimation(Skill_2);
   mobey.SetActive(true);
   mobey.ActivateAbility(Support, 50, 0);
   WaitForState(mobey, Support, 0.65f);
   Screenshot("stage_support");
-  EXPECT_EQ(vekt.Health(), FULL_HEALTH + 50);
+  EXPECT_EQ(vekt.Health(), 550);
   EXPECT_EQ(mobey.Health(), FULL_HEALTH);
 }
 
