@@ -286,13 +286,23 @@ Routine BattleHud::PlayIntroScreens() {
   } else {
     battle->SendReadyRequest();
   }
-  co_await Until([&] { return battle->IsBattleReady; });
+  if (GameData::Mode().UsesRemoteServer()) co_await DeliverHeldMessages();
+  co_await Until([&] { return battle->IsBattleReady || battle->IsGameOver(); });
 
   waitForOpponentMsg->Stop(true);
   cameras->BackCamera->SetEnabled(false);
   battle->SkipArenaFrames = false;
+  if (battle->IsGameOver()) co_return;
   co_await ShowUntilClosed(Handle<TarvoScreen>(matchStartScreenTemplate));
-  battle->StartBattle();
+  if (!battle->IsGameOver()) battle->StartBattle();
+}
+
+Routine BattleHud::DeliverHeldMessages() {
+  co_await While([] { return UIManager::instance()->IsShowing(ScreenNames::BattleVs); });
+  holdsMessages = false;
+  for (const auto& message : std::exchange(heldMessages, {})) {
+    OnMessageReceived(*message);
+  }
 }
 
 Routine BattleHud::ShowTutorialIntroAnimation() {
@@ -329,6 +339,7 @@ void BattleHud::EndSimulationOnKey() {
 }
 
 void BattleHud::OnMessageReceived(tarvocore::Packet& message) {
+  if (holdsMessages) return heldMessages.push_back(message.Copy());
   if (auto* client = BattleManager::instance()->GetPuzzleClient()) client->OnMessageReceived(message);
 }
 
@@ -368,6 +379,8 @@ void BattleHud::ReleaseScreenAndLink() {
   Display::SetKeepAwake(false);
   const auto network = NetworkManager::instance();
   if (network->messageReceiver == this) network->messageReceiver = nullptr;
+  // A match that is left before its result must not keep the opponent waiting.
+  if (network->IsConnected()) BattleManager::instance()->LeaveBattleServer();
   Time::SetTargetFrameRate(QualityManager::GetUIFPS());
 
   // The menus share these cameras, and the intro may have been cut short with one of them off.

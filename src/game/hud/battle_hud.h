@@ -128,6 +128,7 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
   void AbandonSetup();
   void OnArenaTextureReady(const std::shared_ptr<RenderTexture>& texture);
   Routine PlayIntroScreens();
+  Routine DeliverHeldMessages();
   Routine ShowTutorialIntroAnimation();
   static Routine ShowUntilClosed(Handle<TarvoScreen> screenTemplate);
   void EndSimulationOnKey();
@@ -213,6 +214,10 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
   bool doneArenaSetup = false;
   /// The set-up was given up, and the screen is on its way out.
   bool isAbandoned = false;
+  /// An opponent who leaves can end the match while it still loads here, so what the battle server says is
+  /// held until the versus screen has closed.
+  bool holdsMessages = true;
+  std::vector<tarvocore::PacketPtr> heldMessages;
   /// What the UI camera drew before this screen took it over.
   LayerMask menuCullingMask = Layers::ALL;
   bool isPeekActivated = false;
