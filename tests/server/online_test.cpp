@@ -7,6 +7,9 @@
 #include "base/strings.h"
 #include "core/progression/season.h"
 #include "core/rules/friend_ticket.h"
+#include "server/backend.h"
+#include "server/battle/ranked_result.h"
+#include "server/functions/standing.h"
 #include "server/match/pairing.h"
 #include "server/server.h"
 #include "support/api_client.h"
@@ -51,12 +54,15 @@ class OnlineTest : public testing::Test {
  protected:
   OnlineTest() { Start({.Capacity = 32, .MessagesPerSecond = 1'000'000}); }
 
+  ServerSettings Settings(const OnlineSettings& limits) const {
+    return {.DataDirectory = folder.Path(),
+            .TitleDataDirectory = AssetSources() / "title_data",
+            .Port = 0,
+            .Online = limits};
+  }
+
   void Start(const OnlineSettings& limits) {
-    server.emplace(ServerSettings{.DataDirectory = folder.Path(),
-                                  .TitleDataDirectory = AssetSources() / "title_data",
-                                  .Port = 0,
-                                  .Online = limits},
-                   clock);
+    server.emplace(Settings(limits), clock);
     ana.emplace(LogIn("Ana"));
     ben.emplace(LogIn("Ben"));
   }
@@ -231,6 +237,14 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
         Begin(links);
         links[1]->Say(GemExplosionRequest, 1, false, 5000, 0, 0, 0, 0, 0);
       },
+      [this](const Links& links) {  // By falling silent in play.
+        Begin(links);
+        for (const int side : {1, 0}) {
+          links[side]->Say(RoundFinalizeRequest);
+          links[side]->Await(P1EndTurnResponse);
+          clock.Advance(31);
+        }
+      },
       [this](const Links& links) {  // By never finishing to load.
         links[0]->Say(BattleStartRequest, false);
         clock.Advance(30);
@@ -255,6 +269,25 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
     EXPECT_THAT(Record(*ben), ElementsAre(0, gold, 0, matches));
     ExpectRoomsFreed(links);
   }
+}
+
+TEST_F(OnlineTest, AWinnerWhoLeavesBeforeTheResultKeepsTheWinAndOneSpin) {
+  const Links links = Meet(FindEachOther());
+  Begin(links);
+  links[1]->Close();
+  links[0]->Await(GameOverResponse);
+  ExpectRoomsFreed(links);
+
+  Start({.Capacity = 32});
+  EXPECT_THAT(Record(*ana), ElementsAre(30, testing::_, 1, 0));
+  Backend backend(Settings({}), clock);
+  backend.Storage.Read([&](Sql& sql) {
+    const auto spinsOf = [&](const std::string& id) {
+      return Player(sql, id, clock.UtcNow()).Load<int>(DataScope::Internal, EARNED_WHEEL_SPINS_KEY);
+    };
+    EXPECT_EQ(spinsOf(ana->Id), 1);
+    EXPECT_EQ(spinsOf(ben->Id), 0);
+  });
 }
 
 TEST_F(OnlineTest, AStopOfTheServerIsNobodysLoss) {
