@@ -61,6 +61,11 @@ Pending<T> Request(const std::string& bundleName, const std::string& assetName) 
   return answer;
 }
 
+/// The latest request for each model, so that they are answered in the order they were made.
+struct ModelRequests {
+  std::map<std::string, RoutineHandle> Latest;
+};
+
 struct ModelRequest {
   std::string CharacterId;
   std::string ModelId;
@@ -217,11 +222,13 @@ Node* InstantiateModel(const ModelRequest& request, const ModelAssets& assets) {
 
 /// The model is made only when all its assets have come, and handed over in the same frame: nobody sees it
 /// half built, and its event controller starts with every group.
-Routine LoadModel(ModelRequest request) {
+Routine LoadModel(ModelRequest request, RoutineHandle earlierRequest) {
   std::string modelName;
   co_await SearchForModel(request, modelName);
   ModelAssets assets;
   if (!modelName.empty()) co_await LoadAnimationObjects(request, modelName, assets);
+  // A later request can find in the cache what an earlier one still waits for.
+  if (earlierRequest.IsRunning()) co_await earlierRequest;
 
   request.Callback(assets.Model ? InstantiateModel(request, assets) : nullptr);
 }
@@ -231,8 +238,10 @@ Routine LoadModel(ModelRequest request) {
 void CharacterLoader::LoadModelWithAnimator(const std::string& characterId, AnimType animType,
                                             LoadModelCallback callback, const std::string& skinId,
                                             int colorIndex, bool mirrored) {
-  CoroutineRunner::RunCoroutine(LoadModel({characterId, skinId.empty() ? characterId : skinId, animType,
-                                           colorIndex, mirrored, std::move(callback)}));
+  const std::string modelId = skinId.empty() ? characterId : skinId;
+  RoutineHandle& latest = Engine::Service<ModelRequests>().Latest[modelId];
+  latest = CoroutineRunner::RunCoroutine(
+      LoadModel({characterId, modelId, animType, colorIndex, mirrored, std::move(callback)}, latest));
 }
 
 void CharacterLoader::LoadDefinition(const std::string& characterId, DefinitionType /*defType*/,
