@@ -39,6 +39,28 @@ TEST(PowerGems, FormGrowAndMerge) {
   }
 }
 
+TEST(PowerGems, GrowAndMergeOnEverySideAsGemsArrive) {
+  const struct { const char* name; BoardPicture board; const char* pair; int column; Rectangles expected; } cases[] = {
+      {"to the left",        {".RR...",
+                              ".RR..."}, "RR", 0, {{0, 0, 3, 2}}},
+      {"downward, as counter gems ripen", {"RR....",
+                                           "RR....",
+                                           "11...."}, "GB", 5, {{0, 0, 2, 3}}},
+      {"across a gap",       {"GG.GG.",
+                              "GG.GG."}, "GG", 2, {{0, 0, 5, 2}}},
+      {"not into another colour", {"GG.BB.",
+                                   "GG.BB."}, "BB", 2, {{0, 0, 2, 2}, {2, 0, 3, 2}}},
+  };
+  for (const auto& [name, picture, pair, column, expected] : cases) {
+    SCOPED_TRACE(name);
+    TestBoard board(picture);
+    board.Deal(pair, {column, 12});
+    board.FinishTurn();
+    EXPECT_EQ(board.PowerGems(), expected);
+    EXPECT_THAT(board.Sent, ElementsAre(670, 620, 630));
+  }
+}
+
 TEST(Pair, RotatesAtWallsAndStacks) {
   const struct { const char* name; BoardPicture board; Cell from; const char* turns; Cell to; RelativePosition facing; } cases[] = {
       {"in the open",             {}, {3, 5}, "ccc", {3, 5}, west},
@@ -83,6 +105,9 @@ TEST(Turn, SettlesAndReportsEachExplosion) {
     for (const auto& explosion : board.Explosions) totals.push_back(explosion.TotalGemCounts);
     EXPECT_EQ(totals, reported);
     EXPECT_EQ(board.Banners, banners);
+    std::vector messages(reported.size(), 660);
+    messages.insert(messages.end(), {670, 620, 630});
+    EXPECT_EQ(board.Sent, messages);
   }
 }
 
@@ -160,6 +185,16 @@ TEST(Pair, IsNeverTurnedIntoAnOverhangingPowerGem) {
 }
 // clang-format on
 
+TEST(Pair, KeepsItsOrderWhenItLeavesALedgeAtTheLastMoment) {
+  TestBoard board(Stack(2, "...B.."));
+  board.Deal("RG");
+  board.RunUntil(PuzzleState::ActiveGemsLanding);
+  ASSERT_TRUE(board.Rules.AttemptHorizontalMove(-1));
+  board.Rules.AdvanceFrame(2 * tarvocore::Constants::LANDINGTIMESECONDS);
+  board.FinishTurn();
+  EXPECT_EQ(board.Picture(), (BoardPicture{"..GB..", "..RB.."}));
+}
+
 TEST(Pair, CanBeLiftedOnlyThreeTimes) {
   TestBoard board;
   board.Deal("RG");
@@ -230,6 +265,7 @@ TEST(Stun, TurnsPowerGemsIntoCounterGemsThatThenFall) {
   board.FinishTurn();
   EXPECT_EQ(board.Picture(), (BoardPicture{"4.....", "44...B", "G49..Y"}));
   EXPECT_THAT(board.PowerGems(), IsEmpty());
+  EXPECT_THAT(board.Sent, ElementsAre(670, 620, 630));
 }
 
 TEST(Overstack, CutsPowerGemsOnceWheneverTheRefereeAnswers) {

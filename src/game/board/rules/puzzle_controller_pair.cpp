@@ -195,13 +195,15 @@ void PuzzleController::ActiveGemIsDone(BoardState& board) {
   const Cell second = SecondCell(pair);
   const auto hangs = [&grid](Cell cell) { return FindEmptyRowDownFrom(grid, cell) < cell.Row; };
 
+  // An upright pair hangs if it leaves a ledge just as its time runs out. It comes down whole, in its order.
+  const bool isFlat = !IsUpright(pair);
   if (pair.RelativePosition == south) {
     LetFall(grid, second, pair.ActivePair.Second);
     FinishLanding(board, LetFall(grid, first, pair.ActivePair.First));
-  } else if (hangs(first)) {
+  } else if (isFlat && hangs(first)) {
     LetFall(grid, second, pair.ActivePair.Second);
     pair.UseSecondaryPosition = SecondaryAnimation::FirstGem;
-  } else if (hangs(second) && !IsUpright(pair)) {
+  } else if (isFlat && hangs(second)) {
     LetFall(grid, first, pair.ActivePair.First);
     pair.UseSecondaryPosition = SecondaryAnimation::SecondGem;
   } else {
