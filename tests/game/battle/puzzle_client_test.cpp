@@ -1,5 +1,7 @@
+#include "core/rules/game_room.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/board/player_controller.h"
+#include "game/board/link/network_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "support/battle_test.h"
 
@@ -83,6 +85,29 @@ TEST_F(PuzzleClientTest, AnOutcomeThatNoBlowExplainsEndsTheMatchAfterAWait) {
   WaitForVictory();
   EXPECT_EQ(Fighter(1).GetCurrentAnimationType(), CharacterAnimType::Victory);
   EXPECT_EQ(PlayFabUserData::instance()->NumberOfPVPBattlesCompleted(), 0);
+}
+
+TEST_F(PuzzleClientTest, TheMatchClockStandsWhileThePlayerOrTheTutorialHoldsIt) {
+  StartBattle();
+  const auto clockRuns = [this] {
+    const auto room = NetworkManager::instance()->GameRoom;
+    const double before = room->GetGameTime();
+    RunSeconds(0.2);
+    return room->GetGameTime() > before;
+  };
+  PressKey(Key::P);
+  EXPECT_FALSE(clockRuns());
+  PressKey(Key::P);
+  EXPECT_TRUE(clockRuns());
+
+  PressKey(Key::P);
+  Client().PauseGame(false, false);
+  EXPECT_TRUE(clockRuns()) << "whoever resumes the match resumes its clock";
+
+  Client().PauseTimer(false);
+  PressKey(Key::P);
+  PressKey(Key::P);
+  EXPECT_FALSE(clockRuns());
 }
 
 TEST_F(PuzzleClientTest, ATutorialMatchStartsWithItsScriptedPairs) {

@@ -28,6 +28,19 @@ int LocalRankIndex() {
   return player ? std::max(GameData::Ranks().GetRankIndex(player->CurrentRank), 0) : 0;
 }
 
+/// Whichever side they were written for, the referee deals scripted pairs to side 0.
+void AddInitialGemsToPlayerController(const std::vector<std::string>& initialGems) {
+  const auto room = NetworkManager::instance()->GameRoom;
+  if (!room) return;
+  for (const std::string& pair : initialGems) {
+    room->EnqueueTutorialGems(pair);
+  }
+}
+
+void AddInitialGemsToBoard(const std::vector<std::vector<int>>& initialBoard, PuzzleController& board) {
+  if (!initialBoard.empty()) board.SetupBoardForTutorial(initialBoard);
+}
+
 Routine RunAfter(std::function<void()> action, float delay) {
   co_await Seconds(delay);
   action();
@@ -43,7 +56,7 @@ void PuzzleClient::Init(std::shared_ptr<const BattleParameters> parameters) {
     case GameMode::PVPOnline:
     case GameMode::PVPOnlineFriends:
       AddNewPlayerClient(input->KeySetA, battle.Player1InitialQueue, battle.Player1InitialBoard);
-      AddSide(/*isSimulated=*/false, battle.Player2InitialQueue);
+      AddBoardClient(battle.Player2InitialQueue);
       break;
     case GameMode::PVPLocal:
       AddNewPlayerClient(input->KeySetA, battle.Player1InitialQueue, battle.Player1InitialBoard);
@@ -84,10 +97,7 @@ PuzzleClient::ControllerPair& PuzzleClient::AddSide(bool isSimulated,
   std::shared_ptr<PuzzleController> board;
   if (isSimulated) board = std::make_shared<ClassicPuzzleController>(playerID, player, GameData::Gameplay());
   player.Init(playerID, board, *this);
-  if (const auto room = NetworkManager::instance()->GameRoom) {
-    for (const std::string& pair : initialGems)
-      room->EnqueueTutorialGems(pair);
-  }
+  AddInitialGemsToPlayerController(initialGems);
   return ClientPlayers.emplace_back(ControllerPair{player, board});
 }
 
@@ -95,7 +105,11 @@ void PuzzleClient::AddNewPlayerClient(InputKeyCodes& keyMap, const std::vector<s
                                       const std::vector<std::vector<int>>& initialBoardState) {
   const ControllerPair& side = AddSide(/*isSimulated=*/true, initialGems);
   side.playerCon->EnableInputControl(&keyMap);
-  if (!initialBoardState.empty()) side.puzzleCon->SetupBoardForTutorial(initialBoardState);
+  AddInitialGemsToBoard(initialBoardState, *side.puzzleCon);
+}
+
+void PuzzleClient::AddBoardClient(const std::vector<std::string>& initialGems) {
+  AddSide(/*isSimulated=*/false, initialGems);
 }
 
 void PuzzleClient::AddNewAIClient(const std::string& aiID) {
@@ -138,7 +152,7 @@ void PuzzleClient::SetInitialGems() {
 
 bool PuzzleClient::PauseGame(bool isPaused, bool ignoreVFX) {
   isGameRunning = !isPaused;
-  isPausedByPlayer = false;
+  if (std::exchange(isPausedByPlayer, false)) UpdateMatchClock();
   if (!ignoreVFX) {
     const auto battle = BattleManager::instance();
     battle->VFXManager->PauseVFX(isPaused);
@@ -151,10 +165,18 @@ void PuzzleClient::TogglePause() {
   // Only the player's own pause is the player's to lift.
   if (BattleManager::instance()->IsGameOver() || (!isGameRunning && !isPausedByPlayer)) return;
   isPausedByPlayer = !PauseGame(isGameRunning, false);
+  UpdateMatchClock();
 }
 
 void PuzzleClient::PauseTimer(bool allowGemMovement) {
-  if (const auto room = NetworkManager::instance()->GameRoom) room->PauseTimer(allowGemMovement);
+  isTimerHeld = !allowGemMovement;
+  UpdateMatchClock();
+}
+
+// Pairs speed up and attacks grow with the clock, so a break must not count as play.
+void PuzzleClient::UpdateMatchClock() const {
+  const auto room = NetworkManager::instance()->GameRoom;
+  if (room) room->PauseTimer(!isTimerHeld && !isPausedByPlayer);
 }
 
 void PuzzleClient::TriggerDelayedAction(std::function<void()> action, float delay) {

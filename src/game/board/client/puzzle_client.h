@@ -34,8 +34,10 @@ class PuzzleClient : public Component {
   void SetInitialGems();
   /// Returns whether the game runs now.
   bool PauseGame(bool isPaused, bool ignoreVFX);
-  /// What the pause key does. Nothing happens before the start, during a super or after the outcome.
+  /// What the pause key does; offline, it holds the match clock too. Nothing happens before the start, during
+  /// a super or after the outcome.
   void TogglePause();
+  /// For the tutorial: holds the in-process referee's clock, whatever the pause key does meanwhile.
   void PauseTimer(bool allowGemMovement);
   void TriggerDelayedAction(std::function<void()> action, float delay);
   void TriggerGarbageDropAnimation(int garbageCount, bool droppedOnClient);
@@ -63,10 +65,12 @@ class PuzzleClient : public Component {
 
   void Update() override;
   void PollReferee();
+  void UpdateMatchClock() const;
 
   ControllerPair& AddSide(bool isSimulated, const std::vector<std::string>& initialGems);
   void AddNewPlayerClient(InputKeyCodes& keyMap, const std::vector<std::string>& initialGems,
                           const std::vector<std::vector<int>>& initialBoardState);
+  void AddBoardClient(const std::vector<std::string>& initialGems);
   void AddNewAIClient(const std::string& aiID);
   void AddSidesAgainstComputer();
 
@@ -86,6 +90,7 @@ class PuzzleClient : public Component {
   std::vector<ControllerPair> ClientPlayers;
   std::string heldGemPair;
   bool isPausedByPlayer = false;
+  bool isTimerHeld = false;
   int AIDifficulty = 0;
   int firstPlayerToClearBoard = -1;
   int damagePerChain = 0;

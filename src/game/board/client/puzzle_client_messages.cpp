@@ -24,10 +24,11 @@ using tarvocore::MessageCode;
 using tarvocore::Packet;
 using tarvocore::SkillID;
 using tarvocore::Constants::BX;
+using tarvocore::Constants::STARTINGCOLUMN;
+using tarvocore::Constants::STARTINGROW;
 
-/// New pairs enter here, so this is the column that overstacks.
-constexpr int SPAWN_COLUMN = 3;
-constexpr int HIGHEST_SAFE_ROW = 11;
+/// A board overstacks where new pairs enter.
+constexpr int HIGHEST_SAFE_ROW = STARTINGROW - 1;
 /// The speed step at which the arena's music rises.
 constexpr int INTENSE_MUSIC_STEP = 2;
 
@@ -83,6 +84,14 @@ void ReceiveResults(Packet& message) {
   Battle().LeaveBattleServer();
   Battle().SetBattleResults(std::move(results));
   Battle().SetBattleReward(std::move(reward));
+}
+
+enum class PuzzleAction { overstack_player = 9, overstack_opponent = 10 };
+
+void PlaySoundEffect(PuzzleAction action) {
+  const auto& sounds = PuzzleDefinition::Instance()->puzzleAudio;
+  AudioManager::instance()->PlayOneShot(action == PuzzleAction::overstack_player ? sounds.OverstackPlayer
+                                                                                 : sounds.OverstackEnemy);
 }
 
 void RaiseMusicIntensity() {
@@ -250,8 +259,7 @@ void PuzzleClient::ProcessNormalAttack(int playerID, Packet& message) {
 
 void PuzzleClient::ProcessOverstack(int playerID, Packet& message) {
   Character(playerID).UpdateHealth(HealthReport(message).Change, HealthBarLayer::AllImmediate);
-  const auto& sounds = PuzzleDefinition::Instance()->puzzleAudio;
-  AudioManager::instance()->PlayOneShot(playerID == 0 ? sounds.OverstackPlayer : sounds.OverstackEnemy);
+  PlaySoundEffect(playerID == 0 ? PuzzleAction::overstack_player : PuzzleAction::overstack_opponent);
   if (auto* player = GetPlayerController(playerID)) {
     player->ClearOverstackedBoard();
     player->TriggerOverstackAnimation();
@@ -280,7 +288,7 @@ void PuzzleClient::UpdateDropCounterDisplay(int dropCount, int playerID) {
     BoardState& state = board->CurrentBoardState;
     state.GarbageDropCount = dropCount;
     const int rows = dropCount / BX + (dropCount % BX >= BX / 2 ? 1 : 0);
-    if (rows + BoardState::GetTopmostRowInColumn(state.Board, SPAWN_COLUMN) > HIGHEST_SAFE_ROW) {
+    if (rows + BoardState::GetTopmostRowInColumn(state.Board, STARTINGCOLUMN) > HIGHEST_SAFE_ROW) {
       level = GarbageGemMessage::Danger;
     } else if (rows > 0) {
       level = GarbageGemMessage::Warning;
