@@ -1,9 +1,11 @@
 #include "core/rules/game_room.h"
+#include "engine/text/label.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/board/player_controller.h"
 #include "game/board/link/network_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "support/battle_test.h"
+#include "support/board_picture.h"
 
 namespace tarvo {
 namespace {
@@ -49,6 +51,35 @@ TEST_F(PuzzleClientTest, TheBestTurnCountsOwnAttacksAndSkillsButNotTheSuper) {
   RunSeconds(15);
   for (const int side : {0, 1})
     EXPECT_EQ(Fighter(side).Health(), Fighter(side).VisualHealth());
+}
+
+TEST_F(PuzzleClientTest, WarnsOfCounterGemsByHowHighTheyWouldPile) {
+  StartOnline();
+  const std::pair<int, const char*> cases[] = {
+      {2, "Caution"}, {3, "Warning"}, {74, "Warning"}, {75, "Danger!"}};
+  for (const auto& [count, level] : cases) {
+    Receive(DefenderExplosionCountResponse, count);
+    RunFrames();
+    EXPECT_EQ(FindNode("CounterGems/Level")->Get<Label>()->Text(), level) << count;
+  }
+  Receive(AttackerExplosionCountResponse, 9);
+  EXPECT_EQ(Board(0).CurrentBoardState.GarbageDropCount, 0);
+}
+
+TEST_F(PuzzleClientTest, OwnStunsAndCounterGemsReachTheBoard) {
+  StartBattle(Match(), GameMode::PVPOnline);
+  Board(0).CurrentBoardState.Board = GridFromPicture({"RR....", "RR...."});
+  Receive(StunResponse, std::uint8_t{0}, true, 3);
+  Receive(StunResponse, std::uint8_t{0}, false, 2);
+  Receive(StunResponse, std::uint8_t{1}, true, 2);
+  PressKey(Key::Space);
+  WaitUntil([] { return Board(0).CurrentPuzzleState == PuzzleState::CounterGemsDropping; });
+  Receive(P2GarbageDropResponse, 1, "40,0,4,1,5");
+  Receive(P1GarbageDropResponse, 1, "41,0,5,1,5");
+  WaitUntil([] { return Board(0).CurrentPuzzleState == PuzzleState::BoardRoundFinalize; });
+  const std::string floor = PictureOf(Board(0).CurrentBoardState.Board).back();
+  EXPECT_EQ(floor.substr(0, 2), "33");
+  EXPECT_EQ(floor.substr(4), ".5");
 }
 
 TEST_F(PuzzleClientTest, ADamagedMessageIsLoggedAndChangesNothing) {
