@@ -29,12 +29,7 @@ struct LoginResult {
   /// Signs content addresses. Like the ticket, it is never logged or shown.
   std::string ContentKey;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("PlayFabId", PlayFabId);
-    fields.Required("SessionTicket", SessionTicket);
-    fields.Optional("NewlyCreated", NewlyCreated);
-    fields.Optional("ContentKey", ContentKey);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// An account. Whatever it lacks, and whatever is private to another player, is empty.
@@ -47,15 +42,7 @@ struct AccountInfo {
   std::string SocialId;
   std::string CustomId;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("PlayFabId", PlayFabId);
-    fields.Optional("Username", Username);
-    fields.Optional("DisplayName", DisplayName);
-    fields.Optional("Created", Created);
-    fields.Optional("LastLogin", LastLogin);
-    fields.Optional("SocialId", SocialId);
-    fields.Optional("CustomId", CustomId);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The summary of an account that "getPlayerData" gives.
@@ -72,18 +59,7 @@ struct PlayerData {
   /// Filled in by the game.
   std::string SocialAccountId;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("PlayFabId", PlayFabId);
-    fields.Optional("UserName", UserName);
-    fields.Optional("UserRank", UserRank);
-    fields.Optional("RankPoints", RankPoints);
-    fields.Optional("RankIcon", RankIcon);
-    fields.Optional("SoftCurrency", SoftCurrency);
-    fields.Optional("HardCurrency", HardCurrency);
-    fields.Optional("Wins", Wins);
-    fields.Optional("LastLogin", LastLogin);
-    fields.Optional("SocialAccountId", SocialAccountId);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 enum class UserDataPermission { Private, Public };
@@ -93,11 +69,7 @@ struct UserDataRecord {
   tarvo::DateTime LastUpdated;
   UserDataPermission Permission = UserDataPermission::Private;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Value", Value);
-    fields.Optional("LastUpdated", LastUpdated);
-    fields.Optional("Permission", Permission);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 using UserDataMap = std::map<std::string, UserDataRecord>;
@@ -109,11 +81,7 @@ struct StatisticValue {
   int Value = 0;
   int Version = 0;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("StatisticName", StatisticName);
-    fields.Optional("Value", Value);
-    fields.Optional("Version", Version);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The parts that were not asked for are empty.
@@ -123,12 +91,7 @@ struct CombinedInfo {
   UserDataMap UserReadOnlyData;
   std::vector<StatisticValue> PlayerStatistics;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("VirtualCurrencies", VirtualCurrencies);
-    fields.Optional("UserData", UserData);
-    fields.Optional("UserReadOnlyData", UserReadOnlyData);
-    fields.Optional("PlayerStatistics", PlayerStatistics);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The result of "getPlayerProfileData".
@@ -137,11 +100,7 @@ struct PlayerProfileData {
   std::map<std::string, std::string> UserData;
   std::vector<StatisticValue> PlayerStatistics;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Username", Username);
-    fields.Optional("UserData", UserData);
-    fields.Optional("PlayerStatistics", PlayerStatistics);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct LeaderboardEntry {
@@ -151,12 +110,7 @@ struct LeaderboardEntry {
   /// From 0.
   int Position = 0;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("PlayFabId", PlayFabId);
-    fields.Optional("DisplayName", DisplayName);
-    fields.Optional("StatValue", StatValue);
-    fields.Optional("Position", Position);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct FriendInfo {
@@ -164,11 +118,7 @@ struct FriendInfo {
   std::string Username;
   std::string DisplayName;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("FriendPlayFabId", FriendPlayFabId);
-    fields.Optional("Username", Username);
-    fields.Optional("DisplayName", DisplayName);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct TitleNewsItem {
@@ -177,12 +127,7 @@ struct TitleNewsItem {
   std::string Title;
   std::string Body;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("Timestamp", Timestamp);
-    fields.Required("NewsId", NewsId);
-    fields.Optional("Title", Title);
-    fields.Optional("Body", Body);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct BackendCatalogItem {
@@ -194,14 +139,7 @@ struct BackendCatalogItem {
   /// In hundredths.
   CurrencyAmounts RealCurrencyPrices;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("ItemId", ItemId);
-    fields.Optional("ItemClass", ItemClass);
-    fields.Optional("DisplayName", DisplayName);
-    fields.Optional("CustomData", CustomData);
-    fields.Optional("VirtualCurrencyPrices", VirtualCurrencyPrices);
-    fields.Optional("RealCurrencyPrices", RealCurrencyPrices);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct PaymentOption {
@@ -210,12 +148,7 @@ struct PaymentOption {
   int Price = 0;
   int StoreCredit = 0;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Currency", Currency);
-    fields.Optional("ProviderName", ProviderName);
-    fields.Optional("Price", Price);
-    fields.Optional("StoreCredit", StoreCredit);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct PurchaseOrder {
@@ -224,12 +157,7 @@ struct PurchaseOrder {
   std::vector<BackendCatalogItem> Contents;
   std::vector<PaymentOption> PaymentOptions;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("OrderId", OrderId);
-    fields.Optional("VirtualCurrencyBalances", VirtualCurrencyBalances);
-    fields.Optional("Contents", Contents);
-    fields.Optional("PaymentOptions", PaymentOptions);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// A cloud function refused, and changed nothing.
@@ -238,11 +166,7 @@ struct ScriptError {
   std::string Message;
   std::string StackTrace;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Error", Error);
-    fields.Optional("Message", Message);
-    fields.Optional("StackTrace", StackTrace);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The answer of "Matchmake": where to connect, and the ticket to show there and at the battle server.
@@ -251,11 +175,7 @@ struct MatchmakeResult {
   int ServerPort = 0;
   std::string Ticket;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("ServerHostname", ServerHostname);
-    fields.Required("ServerPort", ServerPort);
-    fields.Required("Ticket", Ticket);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct CloudScriptReply {
@@ -264,11 +184,7 @@ struct CloudScriptReply {
   tarvo::Json FunctionResult;
   std::optional<ScriptError> Error;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("FunctionName", FunctionName);
-    fields.Optional("FunctionResult", FunctionResult);
-    fields.Optional("Error", Error);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 }  // namespace tarvocore

@@ -52,4 +52,15 @@ int HttpStatusOf(BackendErrorCode code) {
   return Find(code).HttpStatus;
 }
 
+void BackendError::Describe(tarvo::Fields& fields) {
+  fields.Required("Code", Code);
+  fields.Optional("Message", Message);
+  fields.Optional("Details", Details);
+}
+
+void PurchaseError::Describe(tarvo::Fields& fields) {
+  fields.Optional("error", error);
+  fields.Optional("errorHeader", errorHeader);
+}
+
 }  // namespace tarvocore

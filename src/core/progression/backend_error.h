@@ -55,11 +55,7 @@ struct BackendError {
   int HttpCode = 0;
   std::string HttpStatus;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("Code", Code);
-    fields.Optional("Message", Message);
-    fields.Optional("Details", Details);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// A cloud function's refusal to charge the player, as text keys for a popup.
@@ -67,10 +63,7 @@ struct PurchaseError {
   std::string error;
   std::string errorHeader;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("error", error);
-    fields.Optional("errorHeader", errorHeader);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 }  // namespace tarvocore

@@ -151,4 +151,25 @@ int Collection::LevelOf(const std::string& characterId) const {
   return character ? character->CharacterLevel : 0;
 }
 
+void SkillLevelUpRequest::Describe(tarvo::Fields& fields) {
+  fields.Required("SkillUpdatedID", SkillUpdatedID);
+  fields.Required("CharacterUpdatedID", CharacterUpdatedID);
+  fields.Optional("CurrencySpent", CurrencySpent);
+  fields.Optional("FragmentsSpent", FragmentsSpent);
+  fields.Optional("BlankFragmentsSpent", BlankFragmentsSpent);
+  fields.Optional("CharacterFragmentsObtained", CharacterFragmentsObtained);
+}
+
+void SkillLevelUpResponse::Describe(tarvo::Fields& fields) {
+  fields.Optional("UpdatedSkills", UpdatedSkills);
+  fields.Optional("UpdatedCharacters", UpdatedCharacters);
+  fields.Required("CurrencySpentTotal", CurrencySpentTotal);
+  fields.Required("BlankFragmentsUsed", BlankFragmentsUsed);
+}
+
+void LoadoutUpdateResult::Describe(tarvo::Fields& fields) {
+  fields.Optional("ActivePlayerLoadout", ActivePlayerLoadout);
+  fields.Optional("ValidationError", ValidationError);
+}
+
 }  // namespace tarvocore

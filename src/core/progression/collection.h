@@ -17,14 +17,7 @@ struct SkillLevelUpRequest {
   /// Several lines, for the diagnostic log.
   std::string ToString() const;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("SkillUpdatedID", SkillUpdatedID);
-    fields.Required("CharacterUpdatedID", CharacterUpdatedID);
-    fields.Optional("CurrencySpent", CurrencySpent);
-    fields.Optional("FragmentsSpent", FragmentsSpent);
-    fields.Optional("BlankFragmentsSpent", BlankFragmentsSpent);
-    fields.Optional("CharacterFragmentsObtained", CharacterFragmentsObtained);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The result of "levelUpSkills".
@@ -34,12 +27,7 @@ struct SkillLevelUpResponse {
   int CurrencySpentTotal = 0;
   int BlankFragmentsUsed = 0;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("UpdatedSkills", UpdatedSkills);
-    fields.Optional("UpdatedCharacters", UpdatedCharacters);
-    fields.Required("CurrencySpentTotal", CurrencySpentTotal);
-    fields.Required("BlankFragmentsUsed", BlankFragmentsUsed);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The result of "setCharacterData".
@@ -48,10 +36,7 @@ struct LoadoutUpdateResult {
   /// Empty when the line-up was accepted.
   std::string ValidationError;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("ActivePlayerLoadout", ActivePlayerLoadout);
-    fields.Optional("ValidationError", ValidationError);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The rules by which a player's characters and skills change. The server applies them to the stored records

@@ -11,10 +11,7 @@ struct FriendRequest {
   std::string PlayFabId;
   std::string Username;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("PlayFabId", PlayFabId);
-    fields.Optional("Username", Username);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct MessageData {
@@ -24,12 +21,7 @@ struct MessageData {
   int IsRead = 0;
   std::string Message;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Date", Date);
-    fields.Optional("Sender", Sender);
-    fields.Optional("IsRead", IsRead);
-    fields.Optional("Message", Message);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The chat with one partner, oldest first. The game tells messages apart by identity.
@@ -37,10 +29,7 @@ struct ChatHistory {
   int Index = 0;
   std::vector<std::shared_ptr<MessageData>> Messages;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Index", Index);
-    fields.Optional("Messages", Messages);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// Partner id to chat.

@@ -48,4 +48,36 @@ void PlayerCharacter::UpdateFrom(const PlayerCharacter& referencePlayerCharacter
   *this = std::move(updated);
 }
 
+void PlayerCharacterSkill::Describe(tarvo::Fields& fields) {
+  fields.Optional("SkillDatabaseID", SkillDatabaseID);
+  fields.Optional("SkillRarity", SkillRarity);
+  fields.Optional("SkillLevel", SkillLevel);
+  fields.Optional("SkillFragments", SkillFragments);
+  fields.Optional("PurchaseCount", PurchaseCount);
+}
+
+void StrippedPlayerCharacter::Describe(tarvo::Fields& fields) {
+  fields.Optional("CachedSkin", CachedSkin);
+  fields.Optional("CachedColor", CachedColor);
+  fields.Optional("CachedSkillIds", CachedSkillIds);
+}
+
+void PlayerCharacter::Describe(tarvo::Fields& fields) {
+  fields.Optional("CharacterDatabaseID", CharacterDatabaseID);
+  fields.Optional("CharacterPlayFabInstanceID", CharacterPlayFabInstanceID);
+  fields.Optional("CharacterRarity", CharacterRarity);
+  fields.Optional("CharacterLevel", CharacterLevel);
+  fields.Optional("CharacterFragments", CharacterFragments);
+  fields.Optional("PurchaseCount", PurchaseCount);
+  fields.Optional("UnlockedSkinsAndColors", UnlockedSkinsAndColors);
+  fields.Optional("CachedSkin", CachedSkin);
+  fields.Optional("CachedColor", CachedColor);
+  fields.Optional("CachedSkillIds", CachedSkillIds);
+}
+
+void CharacterInfoLoadResult::Describe(tarvo::Fields& fields) {
+  fields.Optional("UserCharacters", UserCharacters);
+  fields.Optional("UserSkills", UserSkills);
+}
+
 }  // namespace tarvocore

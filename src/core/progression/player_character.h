@@ -17,13 +17,7 @@ struct PlayerCharacterSkill {
   bool Unlocked() const { return SkillLevel > 0; }
   void UpdateFrom(const PlayerCharacterSkill& referenceSkill) { *this = referenceSkill; }
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("SkillDatabaseID", SkillDatabaseID);
-    fields.Optional("SkillRarity", SkillRarity);
-    fields.Optional("SkillLevel", SkillLevel);
-    fields.Optional("SkillFragments", SkillFragments);
-    fields.Optional("PurchaseCount", PurchaseCount);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// Skill id to skill.
@@ -37,11 +31,7 @@ struct StrippedPlayerCharacter {
   std::map<std::string, int> CachedColor;
   std::vector<std::string> CachedSkillIds;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("CachedSkin", CachedSkin);
-    fields.Optional("CachedColor", CachedColor);
-    fields.Optional("CachedSkillIds", CachedSkillIds);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// A player's progress on one character, locked or not.
@@ -82,18 +72,7 @@ struct PlayerCharacter {
   void UpdateFrom(const PlayerCharacter& referencePlayerCharacter);
   StrippedPlayerCharacter Stripped() const { return {CachedSkin, CachedColor, CachedSkillIds}; }
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("CharacterDatabaseID", CharacterDatabaseID);
-    fields.Optional("CharacterPlayFabInstanceID", CharacterPlayFabInstanceID);
-    fields.Optional("CharacterRarity", CharacterRarity);
-    fields.Optional("CharacterLevel", CharacterLevel);
-    fields.Optional("CharacterFragments", CharacterFragments);
-    fields.Optional("PurchaseCount", PurchaseCount);
-    fields.Optional("UnlockedSkinsAndColors", UnlockedSkinsAndColors);
-    fields.Optional("CachedSkin", CachedSkin);
-    fields.Optional("CachedColor", CachedColor);
-    fields.Optional("CachedSkillIds", CachedSkillIds);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// Character id to character.
@@ -104,10 +83,7 @@ struct CharacterInfoLoadResult {
   CharacterMap UserCharacters;
   CharacterSkillMap UserSkills;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("UserCharacters", UserCharacters);
-    fields.Optional("UserSkills", UserSkills);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 }  // namespace tarvocore

@@ -72,4 +72,25 @@ const PlayerLevelDefinition* ProgressionDataManager::GetPlayerLevelDefinition(in
   return EntryAt(PlayerProgressionDefinition, level - 1);
 }
 
+void CharacterLevelDefinition::Describe(tarvo::Fields& fields) {
+  fields.Optional("Level", Level);
+  fields.Optional("FragmentsNeeded", FragmentsNeeded);
+  fields.Optional("SoftCurrencyNeeded", SoftCurrencyNeeded);
+}
+
+void SkillLevelDefinition::Describe(tarvo::Fields& fields) {
+  fields.Optional("Level", Level);
+  fields.Optional("FragmentsNeeded", FragmentsNeeded);
+  fields.Optional("SoftCurrencyNeeded", SoftCurrencyNeeded);
+  fields.Optional("XPGivenToCharacter", XPGivenToCharacter);
+}
+
+void PlayerLevelDefinition::Describe(tarvo::Fields& fields) {
+  fields.Optional("Level", Level);
+  fields.Optional("XPNeeded", XPNeeded);
+  fields.Optional("Reward1", Reward1);
+  fields.Optional("Reward2", Reward2);
+  fields.Optional("Reward3", Reward3);
+}
+
 }  // namespace tarvocore

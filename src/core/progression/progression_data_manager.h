@@ -12,11 +12,7 @@ struct CharacterLevelDefinition {
   int FragmentsNeeded = 0;
   int SoftCurrencyNeeded = 0;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Level", Level);
-    fields.Optional("FragmentsNeeded", FragmentsNeeded);
-    fields.Optional("SoftCurrencyNeeded", SoftCurrencyNeeded);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The step from one skill level to the next. At level 0 it is the unlock.
@@ -26,12 +22,7 @@ struct SkillLevelDefinition {
   int SoftCurrencyNeeded = 0;
   int XPGivenToCharacter = 0;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Level", Level);
-    fields.Optional("FragmentsNeeded", FragmentsNeeded);
-    fields.Optional("SoftCurrencyNeeded", SoftCurrencyNeeded);
-    fields.Optional("XPGivenToCharacter", XPGivenToCharacter);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct PlayerLevelDefinition {
@@ -41,13 +32,7 @@ struct PlayerLevelDefinition {
   std::optional<Reward> Reward2;
   std::optional<Reward> Reward3;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Level", Level);
-    fields.Optional("XPNeeded", XPNeeded);
-    fields.Optional("Reward1", Reward1);
-    fields.Optional("Reward2", Reward2);
-    fields.Optional("Reward3", Reward3);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The level tables: one row for each rarity, whose last entry stands for the maximum level. The game holds

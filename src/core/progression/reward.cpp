@@ -87,4 +87,25 @@ std::string StartupGift::ToText() const {
   return text;
 }
 
+void Reward::Describe(tarvo::Fields& fields) {
+  fields.Optional("RewardId", RewardId);
+  fields.Optional("Amount", Amount);
+  fields.Optional("Rarity", Rarity);
+  fields.Optional("OverriddenReward", OverriddenReward);
+  fields.Optional("ExtraReward", ExtraReward);
+}
+
+void GachaSlot::Describe(tarvo::Fields& fields) {
+  fields.Optional("item", item);
+  fields.Optional("amounts", amounts);
+  fields.Optional("rarity", rarity);
+  fields.Optional("chance", chance);
+  fields.Optional("probabilities", probabilities);
+}
+
+void GachaDefinition::Describe(tarvo::Fields& fields) {
+  fields.Optional("id", id);
+  fields.Optional("slots", slots);
+}
+
 }  // namespace tarvocore

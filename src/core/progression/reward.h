@@ -36,13 +36,7 @@ struct Reward {
   /// Shares the overridden and the extra reward with this one.
   Reward Clone() const { return *this; }
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("RewardId", RewardId);
-    fields.Optional("Amount", Amount);
-    fields.Optional("Rarity", Rarity);
-    fields.Optional("OverriddenReward", OverriddenReward);
-    fields.Optional("ExtraReward", ExtraReward);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The gift that is announced at log-in, stored as one comma-separated text.
@@ -68,13 +62,7 @@ struct GachaSlot {
   /// The weight of each alternative.
   std::vector<float> probabilities;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("item", item);
-    fields.Optional("amounts", amounts);
-    fields.Optional("rarity", rarity);
-    fields.Optional("chance", chance);
-    fields.Optional("probabilities", probabilities);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// What a chest may hold.
@@ -82,10 +70,7 @@ struct GachaDefinition {
   std::string id;
   std::vector<GachaSlot> slots;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("id", id);
-    fields.Optional("slots", slots);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 }  // namespace tarvocore

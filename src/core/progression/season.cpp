@@ -52,4 +52,42 @@ const PvpRank& RankAfterPoints(const RankLadder& ladder, const PvpRank& current,
   return promoted || demoted ? reached : current;
 }
 
+void Cadence::Describe(tarvo::Fields& fields) {
+  fields.Optional("months", months);
+  fields.Optional("days", days);
+}
+
+void CurrentSeasonTitleData::Describe(tarvo::Fields& fields) {
+  fields.Optional("PreviousSeason", PreviousSeason);
+  fields.Optional("CurrentSeason", CurrentSeason);
+  fields.Optional("EndTime", EndTime);
+  fields.Optional("CurrentTerm", CurrentTerm);
+  fields.Optional("MaxTerms", MaxTerms);
+  fields.Optional("SeasonIndex", SeasonIndex);
+  fields.Optional("ExpectedCadence", ExpectedCadence);
+}
+
+void Season::Describe(tarvo::Fields& fields) {
+  fields.Required("Id", Id);
+  fields.Optional("Name", Name);
+  fields.Optional("GachaId", GachaId);
+}
+
+void SeasonInfo::Describe(tarvo::Fields& fields) {
+  fields.Optional("Season", Season);
+  fields.Optional("Term", Term);
+}
+
+void SeasonPlayerData::Describe(tarvo::Fields& fields) {
+  fields.Optional("Rewards", Rewards);
+}
+
+void SeasonEndResult::Describe(tarvo::Fields& fields) {
+  fields.Optional("NewSeasonData", NewSeasonData);
+  fields.Optional("Points", Points);
+  fields.Optional("RankIndex", RankIndex);
+  fields.Optional("SeasonComplete", SeasonComplete);
+  fields.Optional("ObtainedRewards", ObtainedRewards);
+}
+
 }  // namespace tarvocore

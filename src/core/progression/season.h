@@ -18,10 +18,7 @@ struct Cadence {
   /// The moment so many of these periods after `start`. A day that the month lacks becomes its last.
   tarvo::DateTime After(tarvo::DateTime start, int periods) const;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("months", months);
-    fields.Optional("days", days);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The title data "CurrentSeasonData".
@@ -41,15 +38,7 @@ struct CurrentSeasonTitleData {
   /// When `term` ends; nothing unless the record holds two dates and at least one term.
   std::optional<tarvo::DateTime> GetTermEndTime(int term) const;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("PreviousSeason", PreviousSeason);
-    fields.Optional("CurrentSeason", CurrentSeason);
-    fields.Optional("EndTime", EndTime);
-    fields.Optional("CurrentTerm", CurrentTerm);
-    fields.Optional("MaxTerms", MaxTerms);
-    fields.Optional("SeasonIndex", SeasonIndex);
-    fields.Optional("ExpectedCadence", ExpectedCadence);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// An entry of the title data "SeasonData".
@@ -59,21 +48,14 @@ struct Season {
   /// Chest ids, by term and then by rank. The last entry of a list also serves all later ones.
   std::vector<std::vector<std::string>> GachaId;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("Id", Id);
-    fields.Optional("Name", Name);
-    fields.Optional("GachaId", GachaId);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct SeasonInfo {
   std::string Season;
   int Term = 0;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Season", Season);
-    fields.Optional("Term", Term);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The terms whose chests a player has yet to collect, oldest first.
@@ -83,7 +65,7 @@ struct SeasonPlayerData {
   /// Whether the first of them has ended.
   bool HasRewards(const CurrentSeasonTitleData& current) const;
 
-  void Describe(tarvo::Fields& fields) { fields.Optional("Rewards", Rewards); }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The result of "getSeasonEndResult2". With nothing to collect, all but the first member keep their
@@ -95,13 +77,7 @@ struct SeasonEndResult {
   bool SeasonComplete = false;
   std::optional<std::vector<Reward>> ObtainedRewards;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("NewSeasonData", NewSeasonData);
-    fields.Optional("Points", Points);
-    fields.Optional("RankIndex", RankIndex);
-    fields.Optional("SeasonComplete", SeasonComplete);
-    fields.Optional("ObtainedRewards", ObtainedRewards);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// The first statistic of that name, or 0.

@@ -35,4 +35,43 @@ std::string LeaderboardKeys::GetKeyByStream(std::string_view stream) const {
   return "";
 }
 
+void GameEvent::Describe(tarvo::Fields& fields) {
+  fields.Required("Id", Id);
+  fields.Optional("TypeOfEvent", TypeOfEvent);
+  fields.Optional("Data", Data);
+  fields.Optional("IntroText", IntroText);
+  fields.Optional("StartTime", StartTime);
+  fields.Optional("EndTime", EndTime);
+}
+
+void PromoEvent::Describe(tarvo::Fields& fields) {
+  fields.Required("Id", Id);
+  fields.Optional("Prefab", Prefab);
+  fields.Optional("IconBundleName", IconBundleName);
+  fields.Optional("IconBundleID", IconBundleID);
+  fields.Optional("Name", Name);
+  fields.Optional("Label1", Label1);
+  fields.Optional("Label2", Label2);
+  fields.Optional("Link", Link);
+}
+
+void ArenaData::Describe(tarvo::Fields& fields) {
+  fields.Required("ID", ID);
+  fields.Optional("Name", Name);
+  fields.Optional("Released", Released);
+}
+
+void UpdateInfo::Describe(tarvo::Fields& fields) {
+  fields.Required("ID", ID);
+  fields.Optional("Header", Header);
+  fields.Optional("Text", Text);
+}
+
+void LeaderboardKeys::Describe(tarvo::Fields& fields) {
+  fields.Optional("ActiveLeaderboardKey", ActiveLeaderboardKey);
+  fields.Optional("LKGLeaderboardKey", LKGLeaderboardKey);
+  fields.Optional("ReleaseLeaderboardKey", ReleaseLeaderboardKey);
+  fields.Optional("RetailLeaderboardKey", RetailLeaderboardKey);
+}
+
 }  // namespace tarvocore

@@ -24,14 +24,7 @@ struct GameEvent {
 
   bool ContainsTime(tarvo::DateTime time) const { return StartTime <= time && time < EndTime; }
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("Id", Id);
-    fields.Optional("TypeOfEvent", TypeOfEvent);
-    fields.Optional("Data", Data);
-    fields.Optional("IntroText", IntroText);
-    fields.Optional("StartTime", StartTime);
-    fields.Optional("EndTime", EndTime);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// An entry of "PromoEvents": one banner of the home screen.
@@ -47,16 +40,7 @@ struct PromoEvent {
   std::string Label2;
   std::string Link;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("Id", Id);
-    fields.Optional("Prefab", Prefab);
-    fields.Optional("IconBundleName", IconBundleName);
-    fields.Optional("IconBundleID", IconBundleID);
-    fields.Optional("Name", Name);
-    fields.Optional("Label1", Label1);
-    fields.Optional("Label2", Label2);
-    fields.Optional("Link", Link);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// An entry of "ArenaData".
@@ -76,11 +60,7 @@ struct ArenaData {
   /// An arena that no rank names is open at every rank.
   bool IsArenaUnlockedAtRank(const RankLadder& ladder, const PvpRank* rank) const;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("ID", ID);
-    fields.Optional("Name", Name);
-    fields.Optional("Released", Released);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// An entry of "UpdateInfo": a notice that each player sees once, in the order of the ids.
@@ -89,11 +69,7 @@ struct UpdateInfo {
   std::string Header;
   std::string Text;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("ID", ID);
-    fields.Optional("Header", Header);
-    fields.Optional("Text", Text);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// A value of "LeaderboardKeys": the games service's ids of one leaderboard, for each build stream.
@@ -106,12 +82,7 @@ struct LeaderboardKeys {
   /// Empty for an unknown stream.
   std::string GetKeyByStream(std::string_view stream) const;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("ActiveLeaderboardKey", ActiveLeaderboardKey);
-    fields.Optional("LKGLeaderboardKey", LKGLeaderboardKey);
-    fields.Optional("ReleaseLeaderboardKey", ReleaseLeaderboardKey);
-    fields.Optional("RetailLeaderboardKey", RetailLeaderboardKey);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 }  // namespace tarvocore

@@ -35,4 +35,70 @@ int WorldTourGlobalData::CostOf(WorldTourRefreshType type, bool freeSkipUsed) co
   return freeSkipUsed ? TourSkipCost : 0;
 }
 
+void WorldTourReward::Describe(tarvo::Fields& fields) {
+  fields.Optional("Type", Type);
+  fields.Optional("Rewards", Rewards);
+}
+
+void TourStage::Describe(tarvo::Fields& fields) {
+  fields.Optional("CharacterID", CharacterID);
+  fields.Optional("SupportID1", SupportID1);
+  fields.Optional("SupportID2", SupportID2);
+  fields.Optional("SkillID1", SkillID1);
+  fields.Optional("SkillID2", SkillID2);
+  fields.Optional("ArenaID", ArenaID);
+  fields.Optional("AiDifficulty", AiDifficulty);
+  fields.Optional("CharLevel", CharLevel);
+  fields.Optional("Support1Level", Support1Level);
+  fields.Optional("Support2Level", Support2Level);
+  fields.Optional("Skill1Level", Skill1Level);
+  fields.Optional("Skill2Level", Skill2Level);
+  fields.Optional("CounterMod", CounterMod);
+  fields.Optional("HealthMod", HealthMod);
+}
+
+void Tour::Describe(tarvo::Fields& fields) {
+  fields.Optional("Id", Id);
+  fields.Optional("CP", CP);
+  fields.Optional("Stages", Stages);
+  fields.Optional("RewardTier", RewardTier);
+  fields.Optional("Rewards", Rewards);
+  fields.Optional("StartTime", StartTime);
+  fields.Optional("EndTime", EndTime);
+  fields.Optional("Color", Color);
+  fields.Optional("CompletedStages", CompletedStages);
+}
+
+void TourInfo::Describe(tarvo::Fields& fields) {
+  fields.Optional("CompletedStages", CompletedStages);
+  fields.Optional("Completed", Completed);
+  fields.Required("Tour", Tour);
+}
+
+void WorldTourEventInfo::Describe(tarvo::Fields& fields) {
+  fields.Optional("EventId", EventId);
+  fields.Optional("TourInfoList", TourInfoList);
+  fields.Optional("TimeLimitedTour", TimeLimitedTour);
+  fields.Optional("CP", CP);
+  fields.Optional("UnclaimedRewards", UnclaimedRewards);
+  fields.Optional("NextRefreshDateTime", NextRefreshDateTime);
+  fields.Optional("FreeSkipUsed", FreeSkipUsed);
+  fields.Optional("MoreRewards", MoreRewards);
+}
+
+void WorldTourEvent::Describe(tarvo::Fields& fields) {
+  fields.Required("Id", Id);
+  fields.Optional("MilestoneRewardCP", MilestoneRewardCP);
+  fields.Optional("Rewards", Rewards);
+  fields.Optional("Claimed", Claimed);
+  fields.Optional("EndTime", EndTime);
+}
+
+void WorldTourGlobalData::Describe(tarvo::Fields& fields) {
+  fields.Optional("TourSkipCost", TourSkipCost);
+  fields.Optional("TourUnlockCost", TourUnlockCost);
+  fields.Optional("RefreshHour", RefreshHour);
+  fields.Optional("NumActiveTours", NumActiveTours);
+}
+
 }  // namespace tarvocore

@@ -19,10 +19,7 @@ struct WorldTourReward {
   WorldTourRewardType Type = WorldTourRewardType::Tour;
   std::vector<Reward> Rewards;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Type", Type);
-    fields.Optional("Rewards", Rewards);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// One computer opponent.
@@ -46,22 +43,7 @@ struct TourStage {
   PlayerLoadout GetEnemyLoadout(const ProgressionDataManager& levels,
                                 const CharacterDatabase& database) const;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("CharacterID", CharacterID);
-    fields.Optional("SupportID1", SupportID1);
-    fields.Optional("SupportID2", SupportID2);
-    fields.Optional("SkillID1", SkillID1);
-    fields.Optional("SkillID2", SkillID2);
-    fields.Optional("ArenaID", ArenaID);
-    fields.Optional("AiDifficulty", AiDifficulty);
-    fields.Optional("CharLevel", CharLevel);
-    fields.Optional("Support1Level", Support1Level);
-    fields.Optional("Support2Level", Support2Level);
-    fields.Optional("Skill1Level", Skill1Level);
-    fields.Optional("Skill2Level", Skill2Level);
-    fields.Optional("CounterMod", CounterMod);
-    fields.Optional("HealthMod", HealthMod);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// A run of stages. The game tells tours apart by identity, so they are held by `shared_ptr`.
@@ -81,17 +63,7 @@ struct Tour {
   /// The stage to fight next, the last of a finished tour, or null when there are none.
   const TourStage* GetCurrentStage() const;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("Id", Id);
-    fields.Optional("CP", CP);
-    fields.Optional("Stages", Stages);
-    fields.Optional("RewardTier", RewardTier);
-    fields.Optional("Rewards", Rewards);
-    fields.Optional("StartTime", StartTime);
-    fields.Optional("EndTime", EndTime);
-    fields.Optional("Color", Color);
-    fields.Optional("CompletedStages", CompletedStages);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct TourInfo {
@@ -99,11 +71,7 @@ struct TourInfo {
   bool Completed = false;
   std::shared_ptr<tarvocore::Tour> Tour;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("CompletedStages", CompletedStages);
-    fields.Optional("Completed", Completed);
-    fields.Required("Tour", Tour);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// A player's state in the current event.
@@ -118,16 +86,7 @@ struct WorldTourEventInfo {
   bool FreeSkipUsed = false;
   bool MoreRewards = false;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("EventId", EventId);
-    fields.Optional("TourInfoList", TourInfoList);
-    fields.Optional("TimeLimitedTour", TimeLimitedTour);
-    fields.Optional("CP", CP);
-    fields.Optional("UnclaimedRewards", UnclaimedRewards);
-    fields.Optional("NextRefreshDateTime", NextRefreshDateTime);
-    fields.Optional("FreeSkipUsed", FreeSkipUsed);
-    fields.Optional("MoreRewards", MoreRewards);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 /// An entry of the title data "WorldTourEvents2".
@@ -142,13 +101,7 @@ struct WorldTourEvent {
 
   int RewardCP() const { return MilestoneRewardCP * static_cast<int>(Rewards.size()); }
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Required("Id", Id);
-    fields.Optional("MilestoneRewardCP", MilestoneRewardCP);
-    fields.Optional("Rewards", Rewards);
-    fields.Optional("Claimed", Claimed);
-    fields.Optional("EndTime", EndTime);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 struct WorldTourGlobalData {
@@ -161,12 +114,7 @@ struct WorldTourGlobalData {
 
   int CostOf(WorldTourRefreshType type, bool freeSkipUsed) const;
 
-  void Describe(tarvo::Fields& fields) {
-    fields.Optional("TourSkipCost", TourSkipCost);
-    fields.Optional("TourUnlockCost", TourUnlockCost);
-    fields.Optional("RefreshHour", RefreshHour);
-    fields.Optional("NumActiveTours", NumActiveTours);
-  }
+  void Describe(tarvo::Fields& fields);
 };
 
 }  // namespace tarvocore

@@ -98,4 +98,17 @@ bool Standing::HasEnded(const TermResult& term) const {
   return term.Season != season.CurrentSeason || term.Term < season.CurrentTerm;
 }
 
+void Standing::TermResult::Describe(Fields& fields) {
+  fields.Optional("Season", Season);
+  fields.Optional("Term", Term);
+  fields.Optional("SeasonIndex", SeasonIndex);
+  fields.Optional("RankIndex", RankIndex);
+  fields.Optional("Points", Points);
+}
+
+void Standing::Ledger::Describe(Fields& fields) {
+  fields.Optional("Season", Season);
+  fields.Optional("Terms", Terms);
+}
+
 }  // namespace tarvo

@@ -17,13 +17,7 @@ class Standing {
     int RankIndex = 0;
     int Points = 0;
 
-    void Describe(Fields& fields) {
-      fields.Optional("Season", Season);
-      fields.Optional("Term", Term);
-      fields.Optional("SeasonIndex", SeasonIndex);
-      fields.Optional("RankIndex", RankIndex);
-      fields.Optional("Points", Points);
-    }
+    void Describe(Fields& fields);
   };
 
   Standing(const Player& player, const TitleData& title, DateTime now);
@@ -53,10 +47,7 @@ class Standing {
     std::string Season;
     std::vector<TermResult> Terms;
 
-    void Describe(Fields& fields) {
-      fields.Optional("Season", Season);
-      fields.Optional("Terms", Terms);
-    }
+    void Describe(Fields& fields);
   };
 
   const tarvocore::PvpRank* LoadRank(std::string_view key) const;

@@ -250,4 +250,38 @@ void TitleData::RequireChest(const std::string& id) const {
   Require(Chests.contains(id), id, "is not in server/Chests");
 }
 
+void NewPlayerTable::Describe(Fields& fields) {
+  fields.Required("Currencies", Currencies);
+  fields.Required("Characters", Characters);
+  fields.Optional("TutorialWinGold", TutorialWinGold);
+}
+
+void RankedMatchTable::Describe(Fields& fields) {
+  fields.Required("WinGold", WinGold);
+  fields.Required("LossGold", LossGold);
+  fields.Required("RatingWeight", RatingWeight);
+}
+
+void TourRecipe::Describe(Fields& fields) {
+  fields.Optional("Color", Color);
+  fields.Required("Stages", Stages);
+  fields.Required("CP", CP);
+  fields.Required("Chest", Chest);
+  fields.Optional("AiDifficulty", AiDifficulty);
+  fields.Optional("LevelOffset", LevelOffset);
+  fields.Optional("HealthMod", HealthMod);
+  fields.Optional("CounterMod", CounterMod);
+  fields.Optional("Supports", Supports);
+}
+
+void TourTier::Describe(Fields& fields) {
+  fields.Required("FromRank", FromRank);
+  fields.Required("Tours", Tours);
+}
+
+void Page::Describe(Fields& fields) {
+  fields.Required("Title", Title);
+  fields.Required("Paragraphs", Paragraphs);
+}
+
 }  // namespace tarvo

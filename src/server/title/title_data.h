@@ -17,11 +17,7 @@ struct NewPlayerTable {
   /// What the first won tutorial matches pay.
   std::vector<int> TutorialWinGold;
 
-  void Describe(Fields& fields) {
-    fields.Required("Currencies", Currencies);
-    fields.Required("Characters", Characters);
-    fields.Optional("TutorialWinGold", TutorialWinGold);
-  }
+  void Describe(Fields& fields);
 };
 
 /// What a ranked match is worth, beyond the rank points that the ladder gives.
@@ -32,11 +28,7 @@ struct RankedMatchTable {
   /// The most that one match moves a rating.
   int RatingWeight = 0;
 
-  void Describe(Fields& fields) {
-    fields.Required("WinGold", WinGold);
-    fields.Required("LossGold", LossGold);
-    fields.Required("RatingWeight", RatingWeight);
-  }
+  void Describe(Fields& fields);
 };
 
 /// How to make one kind of tour.
@@ -53,17 +45,7 @@ struct TourRecipe {
   float CounterMod = 1;
   int Supports = 0;
 
-  void Describe(Fields& fields) {
-    fields.Optional("Color", Color);
-    fields.Required("Stages", Stages);
-    fields.Required("CP", CP);
-    fields.Required("Chest", Chest);
-    fields.Optional("AiDifficulty", AiDifficulty);
-    fields.Optional("LevelOffset", LevelOffset);
-    fields.Optional("HealthMod", HealthMod);
-    fields.Optional("CounterMod", CounterMod);
-    fields.Optional("Supports", Supports);
-  }
+  void Describe(Fields& fields);
 };
 
 /// An entry of "server/ToursByRank" or "server/TimedToursByRank", lowest rank first.
@@ -72,10 +54,7 @@ struct TourTier {
   /// For regular tours, one for each slot that is open without an unlock.
   std::vector<TourRecipe> Tours;
 
-  void Describe(Fields& fields) {
-    fields.Required("FromRank", FromRank);
-    fields.Required("Tours", Tours);
-  }
+  void Describe(Fields& fields);
 };
 
 /// A value of "server/Pages".
@@ -83,10 +62,7 @@ struct Page {
   std::string Title;
   std::vector<std::string> Paragraphs;
 
-  void Describe(Fields& fields) {
-    fields.Required("Title", Title);
-    fields.Required("Paragraphs", Paragraphs);
-  }
+  void Describe(Fields& fields);
 };
 
 /// The content tables, read once at start and constant afterwards. Each file of the folder is one key that

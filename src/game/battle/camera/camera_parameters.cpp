@@ -42,4 +42,8 @@ CameraParameters CameraParametersComp::CreateCameraParameters(bool animTest) con
   return result;
 }
 
+void CameraParametersComp::Describe(Fields& fields) {
+  parameters.Describe(fields);
+}
+
 }  // namespace tarvo

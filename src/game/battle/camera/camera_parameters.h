@@ -34,7 +34,7 @@ class CameraParametersComp : public Component {
   /// Reaches past the top, so that the arena fills the upper part of a portrait screen.
   static constexpr Rect ANIM_BATTLE_VP_RECT{0, 0.63f, 1, 1};
 
-  void Describe(Fields& fields) override { parameters.Describe(fields); }
+  void Describe(Fields& fields) override;
 
   CameraParameters CreateCameraParameters(bool animTest) const;
 

@@ -8,11 +8,7 @@ namespace tarvo {
 
 /// Where on a character's model an effect is placed.
 struct EffectAttachment {
-  void Describe(Fields& fields) {
-    fields.Optional("attachName", attachName);
-    fields.Optional("positionOffset", positionOffset);
-    fields.Optional("rotationOffset", rotationOffset);
-  }
+  void Describe(Fields& fields);
 
   std::string attachName;
   Vec3 positionOffset{0};
