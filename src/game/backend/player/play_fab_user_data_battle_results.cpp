@@ -3,6 +3,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/director/battle_manager.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/utils/console_log.h"
 
@@ -12,8 +13,21 @@ namespace {
 using tarvocore::Player;
 using tarvocore::WorldTourEventInfo;
 
+/// The result text of a tutorial match that earned nothing.
+constexpr const char* NO_MATCH_REWARDS = "0";
+
 bool IsLocalPlayer(const Player& player) {
   return player.PlayerIndex() == tarvocore::PlayerIndex::One;
+}
+
+/// The battle waits for a result text, so it gets one whatever the reply holds.
+void HandOverTutorialRewards(const Json& result) {
+  const auto battle = BattleManager::instance();
+  if (!battle) return;
+  const Json& matchRewards = result["MatchRewards"];
+  const Json& levelUpRewards = result["LevelUpRewards"];
+  battle->SetBattleResults(matchRewards.IsString() ? matchRewards.AsString() : NO_MATCH_REWARDS);
+  if (levelUpRewards.IsString()) battle->SetBattleReward(levelUpRewards.AsString());
 }
 
 }  // namespace
@@ -33,6 +47,10 @@ void PlayFabUserData::EndBattleResult(bool failed) {
 
 void PlayFabUserData::FinishTourStage(Player& winner, Player& /*opponent*/, bool /*opponentLeft*/) {
   const TourPtr tour = ActiveTour();
+  if (const auto battle = BattleManager::instance()) {
+    battle->SetBattleResults(tour ? fmt::format("0:{}:{}", tour->CompletedStages, tour->Stages.size())
+                                  : "0:0:0");
+  }
   if (!tour) return EndBattleResult(true);
   StartRoutine(FinishTourStage(tour, IsLocalPlayer(winner)));
 }
@@ -71,7 +89,10 @@ void PlayFabUserData::FinishTutorialGame(Player& winner, Player& /*opponent*/, b
 Routine PlayFabUserData::FinishTutorialGameCoroutine(bool isWin) {
   co_await BeginBattleResult();
 
-  const auto finish = WhileAlive(this, [this](const Json& result) { EndBattleResult(!result.IsObject()); });
+  const auto finish = WhileAlive(this, [this](const Json& result) {
+    HandOverTutorialRewards(result);
+    EndBattleResult(!result.IsObject());
+  });
   const auto onReply = [finish](const CloudScriptReply& reply) {
     if (!reply.FunctionResult.IsObject()) {
       ConsoleLog::PrintLine("No Json Result coming from finishTutorialMatch", Utils::LogLevel::Error);
