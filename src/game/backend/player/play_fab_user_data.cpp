@@ -88,6 +88,7 @@ void PlayFabUserData::CheckLanguage() {
 }
 
 std::string PlayFabUserData::SelectedArena() const {
+  if (!GameData::IsLoaded()) return {};
   return Arenas::GetClosestValidArena(selectedArena, GameData::Ranks().GetById(HighestRank));
 }
 
