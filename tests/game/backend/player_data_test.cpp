@@ -226,6 +226,20 @@ TEST_F(PlayerData, EveryWaitEndsWhenTheServerIsGone) {
   EXPECT_EQ(player.ActiveLoadout()->Level, 1);
 }
 
+TEST_F(PlayerData, ATutorialMatchPaysOnlyForAWin) {
+  const auto goldAfter = [this](bool isWin) {
+    UserData().StartRoutine(UserData().FinishTutorialGameCoroutine(isWin));
+    EXPECT_TRUE(UserData().WaitingForBattleResult);
+    WaitUntil([] { return !UserData().WaitingForBattleResult; });
+    EXPECT_FALSE(UserData().BattleResultFailed);
+    LoadPlayer();
+    return UserData().SoftCurrency();
+  };
+  const int gold = UserData().SoftCurrency();
+  EXPECT_EQ(goldAfter(false), gold);
+  EXPECT_GT(goldAfter(true), gold);
+}
+
 class WorldTour : public PlayerData {
  protected:
   using TourPtr = PlayFabUserData::TourPtr;
@@ -310,6 +324,19 @@ TEST_F(WorldTour, AReplacementTakesTheOldToursPlaceUntilTheGemsRunOut) {
   }
   ASSERT_TRUE(refusal);
   EXPECT_NE(refusal->error, "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PLAYFABERROR");
+}
+
+TEST_F(WorldTour, AnUnlockedTourIsAddedAtTheEnd) {
+  const std::size_t held = UserData().WorldTourTours().size();
+  const auto tour = Await<TourPtr>([](auto done) {
+    UserData().ReplaceTour(nullptr, tarvocore::WorldTourRefreshType::Unlock, done,
+                           [done](const auto&) { done(nullptr); });
+  });
+  ASSERT_TRUE(tour);
+  EXPECT_EQ(UserData().WorldTourTours().at(held), tour);
+  EXPECT_EQ(tour->EndTime, UserData().PlayerWorldTourEventInfo.NextRefreshDateTime);
+  LoadTours();
+  EXPECT_EQ(UserData().WorldTourTours().at(held)->Id, tour->Id);
 }
 
 TEST_F(WorldTour, ANewEventIsAnnouncedWithTheFiguresOfTheOldOne) {

@@ -1,0 +1,98 @@
+#include "server/http/http_server.h"
+#include "services/launch_settings.h"
+#include "support/backend_test.h"
+
+namespace tarvo {
+namespace {
+
+using Names = std::vector<std::string>;
+
+/// Gives every request the same answer.
+class CannedServer : private HttpHandler {
+ public:
+  explicit CannedServer(std::string answer) : answer(std::move(answer)) { http.Start(*this); }
+  ~CannedServer() override { http.Stop(); }
+
+  std::string Url() const { return fmt::format("http://127.0.0.1:{}", http.Port()); }
+
+ private:
+  void OnRequest(HttpRequest, Respond respond) override { respond({.Body = answer}); }
+  HttpResponse OnOversizedRequest() override { return {}; }
+  std::shared_ptr<MessageListener> OnSocket(const std::string&, MessageSocket&) override { return nullptr; }
+
+  const std::string answer;
+  HttpServer http{"127.0.0.1", 0};
+};
+
+/// Replies that the real server gives only after a long history, or never to a sound request.
+class UnusualReplies : public BackendTest {
+ protected:
+  UnusualReplies() {
+    LogIn();
+    LoadPlayer();
+  }
+
+  void AnswerEverythingWith(std::string reply) {
+    canned.emplace(std::move(reply));
+    LaunchSettings::Current().ServerUrl = canned->Url();
+  }
+
+ private:
+  std::optional<CannedServer> canned;
+};
+
+TEST_F(UnusualReplies, AScriptErrorIsNeverTakenForSuccess) {
+  AnswerEverythingWith(R"({"Error": {"Error": "NotAllowed", "Message": "no"}})");
+  Names failed;
+  const auto note = [&failed](std::string name) {
+    return IgnoringArguments([&failed, name] { failed.push_back(name); });
+  };
+  const auto noteError = [&failed](std::string name) {
+    return [&failed, name](const OptionalError& error) { failed.push_back(error ? name : "a success"); };
+  };
+  const auto never = IgnoringArguments([] { ADD_FAILURE() << "a failure was reported as success"; });
+
+  Session().onMessagesUploaded.Subscribe([never] { never(); });
+  Session().UploadLastMessages("BEN", {});
+  Session().RequestFriend("BEN", noteError("request"));
+  Session().CancelFriendRequest("BEN", noteError("cancel"));
+  Session().RemoveFriend("BEN", noteError("remove"));
+  UserData().StartTourStage(std::make_shared<tarvocore::Tour>(), never, note("stage"));
+  UserData().LoadWorldTour(never, note("tours"));
+  UserData().GetEndOfSeasonResult(never, note("season"));
+  UserData().CheckNextReward(
+      [&](bool more, const auto& reward) { failed.push_back(more || reward ? "a reward" : "no reward"); });
+  WaitForBackend();
+  EXPECT_EQ(failed, (Names{"request", "cancel", "remove", "stage", "tours", "season", "no reward"}));
+}
+
+TEST_F(UnusualReplies, ASeasonsEndBringsItsFiguresAndTheChestsThatRemain) {
+  AnswerEverythingWith(R"({"FunctionResult": {"RankIndex": 3, "Points": 640, "SeasonComplete": true,
+      "ObtainedRewards": [{"RewardId": "GM", "Amount": 20}],
+      "NewSeasonData": {"Rewards": [{"Season": "next", "Term": 1}]}}})");
+  std::vector<int> figures;
+  UserData().GetEndOfSeasonResult(
+      [&](int rankIndex, int points, bool isComplete, const auto& rewards) {
+        figures = {rankIndex, points, isComplete, rewards.value().at(0).Amount};
+      },
+      {});
+  WaitForBackend();
+  EXPECT_EQ(figures, (std::vector{3, 640, 1, 20}));
+  EXPECT_EQ(UserData().SeasonPlayerData.Rewards.at(0).Season, "next");
+}
+
+TEST_F(UnusualReplies, WithoutATourListTheCopyOnTheDeviceServes) {
+  UserData().LoadWorldTour({}, {});
+  WaitForBackend();
+  const std::string tours = ToJson(UserData().WorldTourTours()).Dump();
+  ASSERT_FALSE(UserData().WorldTourTours().empty());
+  UserData().SaveWorldTour();
+
+  AnswerEverythingWith(R"({"FunctionResult": {}})");
+  UserData().LoadWorldTour({}, {});
+  WaitForBackend();
+  EXPECT_EQ(ToJson(UserData().WorldTourTours()).Dump(), tours);
+}
+
+}  // namespace
+}  // namespace tarvo
