@@ -1,18 +1,46 @@
 #pragma once
 
+#include "core/progression/title_records.h"
 #include "game/shell/screens/tarvo_screen.h"
 
 namespace tarvo {
 
-/// The hub that the player reaches after start-up and after leaving a mode.
+class BadgeComponent;
+class HomePromoContainer;
+
+/// The hub that the player reaches after start-up and after leaving a mode. It takes no options.
 class HomeScreen : public TarvoScreen {
  public:
+  static constexpr const char* PROMO_ASSET_BUNDLE = "promo_home";
+
   void Describe(Fields& fields) override;
+  void SetInteractable(bool isActive) override;
 
   void Exposed_OpenWorldTourScreen();
+  void Exposed_OpenMultiplayerScreen();
+  void Exposed_OpenArcadeScreen();
+  void Exposed_OpenCharacterSelectionScreen();
+  void Exposed_FriendsScreen();
+  void Exposed_ShowNewsFeed();
+  void Exposed_OnShopClick();
+  void Exposed_ShowSettings();
 
  protected:
   Routine Init(ScreenOptions options) override;
+  void OnStart() override;
+
+ private:
+  void InitializePromoBanners();
+  Routine LoadPromoAsset(tarvocore::PromoEvent promo);
+
+  Handle<TarvoScreen> SettingsOverlay;
+  Handle<HomePromoContainer> PromoContainer;
+  Handle<BadgeComponent> ShopBadge;
+  Handle<BadgeComponent> CharBadge;
+  Handle<BadgeComponent> NewsBadge;
+  Handle<Node> friendsWidgetPrefrence;
+
+  int loadingPromoCount = 0;
 };
 
 }  // namespace tarvo

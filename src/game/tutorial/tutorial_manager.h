@@ -11,6 +11,11 @@ class TutorialManager : public Singleton<TutorialManager>, public MobileTutorial
  public:
   TutorialManager() : MobileTutorialManager(static_cast<Component&>(*this)) {}
 
+  /// A sequence is running, and the main tutorial is not complete. False where there is no manager.
+  static bool IsInMainTutorial() {
+    return instance() && instance()->IsRunningTutorial() && !instance()->HasCompletedMainTutorial();
+  }
+
   /// Needs the title data and the player's data.
   void Initialize();
 

@@ -225,6 +225,7 @@ TEST_F(Friends, OneChallengeIsInProgressAtATime) {
 TEST_F(Friends, AcceptingOneChallengeDeclinesTheOthersAndAFailedJoinBlocksNothing) {
   OtherDevice ben(server.Port(), "ben-device");
   OtherDevice cleo(server.Port(), "cleo-device");
+  Spawn(R"({"NotificationManager": {"NotificationInstances": [{"instanceType": "MatchRequest"}]}})");
   const auto& waiting = NotificationManager::instance()->Queue();
   GameOptions::instance()->SetMatchRequest(false);
   Hear(ben, "\\challenge");

@@ -7,6 +7,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/title/title_event_manager.h"
+#include "game/home/narrative/narrative_sequence_manager.h"
 #include "game/shell/client_constants.h"
 
 namespace tarvo {
@@ -95,6 +96,7 @@ bool PlayFabManager::AdoptTitleData(TextMap data) {
 
 void PlayFabManager::IndexTitleData() {
   TitleEventManager::PopulateEvents();
+  NarrativeSequenceManager::PopulateNarrativeSequence();
 }
 
 void PlayFabManager::SetGlobals() {

@@ -2,47 +2,61 @@
 
 #include <deque>
 
-#include "game/shell/screens/screen_options.h"
+#include "core/progression/title_records.h"
+#include "game/home/notifications/notification_data.h"
 #include "game/shell/singleton.h"
 
 namespace tarvo {
 
-enum class NotificationInstanceType {
-  CharactersAvailable,
-  FriendRequest,
-  TicketsRefilled,
-  PushNotificationRequest,
-  MatchRequest,
-};
-
-/// One notice. Whoever queued it may change it until it is shown.
-struct NotificationData {
-  NotificationInstanceType instanceType = {};
-  bool isCancelled = false;
-  /// The options of the screen that shows it.
-  ScreenOptions screenData = {};
-  /// Called when it closes, but not when it was cancelled.
-  std::function<void(NotificationData&)> OnCleared = {};
-};
-
-/// Where in-game notices wait for their turn.
+/// Where in-game notices wait for their turn. They are shown one at a time, and never during start-up, the
+/// main tutorial, matchmaking or a battle. It lives in the boot scene, which gives it a record for each type.
 class NotificationManager : public LazySingleton<NotificationManager> {
  public:
   using NotificationPtr = std::shared_ptr<NotificationData>;
 
-  NotificationPtr EnqueueNotification(NotificationInstanceType type) {
-    return queue.emplace_back(std::make_shared<NotificationData>(NotificationData{type}));
-  }
-  /// It is dropped when its turn comes.
+  void Describe(Fields& fields) override;
+
+  /// Throws `std::invalid_argument` for a type that has no record.
+  NotificationPtr EnqueueNotification(NotificationInstanceType type);
+  NotificationPtr EnqueueNotification(NotificationPtr notification);
+  /// It is dropped when its turn comes. One that is showing stays.
   static void CancelNotification(NotificationData& notification) { notification.isCancelled = true; }
   /// Oldest first.
   const std::deque<NotificationPtr>& Queue() const { return queue; }
 
+  /// Called by the screens that the player comes back to after a battle.
+  void CheckTriggers();
+  void ShowGameNotificationRequest();
+  void Exposed_ContinueToTarvoScreen(std::string screenTemplate);
+
   /// Set when the winner of a battle poses.
   bool WonLastBattle = false;
+  /// Holds every notice back until a home screen clears it.
+  bool InBootFlow = true;
+  bool IsShowingNotification = false;
 
  private:
+  void Start() override;
+  void Update() override;
+
+  bool MayShowNotification() const;
+  Routine Show(NotificationPtr notification);
+  static Routine ShowOverride(NotificationPtr notification);
+  static Routine ShowPopup(NotificationPtr notification);
+  Routine ShowFlyover(NotificationPtr notification);
+
+  void OnTitleDataChanged();
+  void AddUpdateNotifications();
+  void EnqueueUpdate(const tarvocore::UpdateInfo& update);
+  void MarkUpdateAsSeen();
+
+  std::vector<NotificationInstance> NotificationInstances;
+  Handle<GenericNotification> GenericNotificationPrefab;
+
   std::deque<NotificationPtr> queue;
+  Handle<GenericNotification> banner;
+  std::deque<int> UpdatesToShow;  // Queued, and not yet acknowledged.
+  bool hasJustLoggedIn = false;
 };
 
 }  // namespace tarvo

@@ -1,0 +1,118 @@
+#include "engine/localization/localization.h"
+#include "engine/text/label.h"
+#include "game/characters/widgets/badge_component.h"
+#include "game/home/promo/home_promo_container.h"
+#include "support/game_test.h"
+
+namespace tarvo {
+namespace {
+
+using Home = GameTest;
+
+/// One sound banner among broken ones, and a special event that runs.
+class HomeWithOddEvents : public GameTest {
+ protected:
+  HomeWithOddEvents() : GameTest({.TitleData = {{"PromoEvents", PROMOS}, {"EventList", EVENTS}}}) {}
+
+  static constexpr const char* PROMOS = R"([
+    {"Id": "sound", "Prefab": "promo_banner", "IconBundleName": "promo_home", "IconBundleID": "promo_tour",
+     "Name": "NEWS", "Label1": "NEWS", "Link": "pve"},
+    {"Id": "no_page", "Prefab": "missing", "IconBundleName": "promo_home", "IconBundleID": "promo_tour"},
+    {"Id": "no_picture", "Prefab": "promo_banner"}])";
+  static constexpr const char* EVENTS = R"([
+    {"Id": "a", "TypeOfEvent": 3, "Data": "sound", "EndTime": "2999-01-01"},
+    {"Id": "b", "TypeOfEvent": 3, "Data": "no_page", "EndTime": "2999-01-01"},
+    {"Id": "c", "TypeOfEvent": 3, "Data": "no_picture", "EndTime": "2999-01-01"},
+    {"Id": "d", "TypeOfEvent": 3, "Data": "no_record", "EndTime": "2999-01-01"},
+    {"Id": "fair", "TypeOfEvent": 4, "EndTime": "2999-01-01"},
+    {"Id": "old_fair", "TypeOfEvent": 4, "EndTime": "2020-01-01"},
+    {"Id": "week", "TypeOfEvent": 2, "Data": "lantern_week", "StartTime": "2025-01-06", "EndTime": "2025-01-13"}])";
+};
+
+TEST_F(Home, BannersTurnAndFollowTheirLinks) {
+  BootToHome();
+  WaitUntil([] { return FindNode("Hero")->ChildCount() == 1; }, "the main character");
+  RunSeconds(0.5);
+  Screenshot("home");
+
+  std::set<std::string> titles;
+  WaitUntil([&] { return titles.insert(TextOf("Promos/Name")), titles.size() == 3; }, "every banner");
+  WaitUntil([&] { return TextOf("Promos/Name") == "Tour the Harbour"; }, "the tour's banner");
+  Tap("Promos");
+  WaitForScreen(ScreenNames::WorldTour);
+}
+
+TEST_F(HomeWithOddEvents, BrokenBannersAreLeftOutAndTextsFollowTheLanguage) {
+  BootToHome();
+  TakeErrors();
+  EXPECT_EQ(FindNode("Promos")->Get<HomePromoContainer>()->DisplayCount(), 1);
+
+  Tap("NewsButton");
+  Localization::SetLanguage("es");
+  Tap("news_feed/BackButton");
+  WaitUntilClosed(ScreenNames::NewsFeed);
+  EXPECT_EQ(TextOf("Promos/Name"), "Noticias");
+  EXPECT_EQ(TextOf("Promos/Tag"), "NEWS");
+}
+
+TEST_F(HomeWithOddEvents, DecorationsShowOnlyWhileTheirEventRuns) {
+  BootToHome();
+  TakeErrors();
+  for (const auto& [event, isOn] : {std::pair{"fair", true}, {"old_fair", false}}) {
+    const Node& stand = Spawn(fmt::format(R"({{"children": [{{"name": "On"}}, {{"name": "Off"}}],
+      "SpecialEventToggler": {{"eventId": "{}", "enabledDuringEvent": ["@On"], "disabledDuringEvent": ["@Off"]}}}})",
+                                          event));
+    EXPECT_EQ(stand.Child(0).IsActiveSelf(), isOn) << event;
+    EXPECT_EQ(stand.Child(1).IsActiveSelf(), !isOn) << event;
+  }
+}
+
+TEST_F(Home, ReadingTheNewsClearsItsBadgeForGood) {
+  BootToHome();
+  EXPECT_EQ(TextOf("NewsButton/Count"), "3");
+  Tap("NewsButton");
+  WaitForScreen(ScreenNames::NewsFeed);
+  EXPECT_EQ(TextOf("NewsEntry/Title"), "Three tips from Pelva");
+  Screenshot("news");
+
+  Node& first = WaitForNode("NewsEntry/Body");
+  Tap("NewsEntry");
+  EXPECT_FALSE(first.IsActiveSelf());
+  PressKey(Key::Escape);
+  WaitUntilClosed(ScreenNames::NewsFeed);
+  EXPECT_FALSE(FindNode("NewsButton/Badge"));
+
+  BootToHome();
+  EXPECT_FALSE(FindNode("NewsButton/Badge"));
+}
+
+TEST_F(ScreenTest, ABadgeAddsUpItsConditionsAndWaitsForLateAnswers) {
+  BadgeManager::ValueCallback late;
+  BadgeManager::instance()->AddBadge(BadgeTypes::Skill, [](const BadgeParameters& ids, auto answer) {
+    answer({.Number = static_cast<int>(ids.size())});
+  });
+  BadgeManager::instance()->AddBadge(BadgeTypes::Store, [&](const auto&, auto answer) { late = answer; });
+  Node& node = Spawn(R"({"use": "home/count_badge", "BadgeComponent": {"Conditions": [
+    {"BadgeType": "Skill", "Parameters": "a,b,"}, {"BadgeType": "Store"}]}})");
+  const auto answerLate = [&](int number) {
+    late({.Number = number});
+    RunFrames(3);
+  };
+
+  RunFrames(3);
+  EXPECT_FALSE(node.IsActiveSelf());
+  answerLate(2);
+  EXPECT_TRUE(node.IsActiveSelf());
+  EXPECT_EQ(node.GetInChildren<Label>()->Text(), "5");
+
+  node.Get<BadgeComponent>()->UpdateBadge({""});
+  answerLate(0);
+  EXPECT_FALSE(node.IsActiveSelf());
+
+  node.Get<BadgeComponent>()->UpdateBadge();
+  node.DestroyNow();
+  answerLate(1);
+}
+
+}  // namespace
+}  // namespace tarvo
