@@ -14,6 +14,7 @@
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
+#include "game/social/matchmaking/matchmaking_controller.h"
 
 namespace tarvo {
 namespace {
@@ -47,6 +48,7 @@ void HomeScreen::Describe(Fields& fields) {
   fields.Optional("friendsWidgetPrefrence", friendsWidgetPrefrence);
   fields.Handler("Exposed_OpenWorldTourScreen", &HomeScreen::Exposed_OpenWorldTourScreen);
   fields.Handler("Exposed_OpenMultiplayerScreen", &HomeScreen::Exposed_OpenMultiplayerScreen);
+  fields.Handler("Exposed_SearchForOpponent", &HomeScreen::Exposed_SearchForOpponent);
   fields.Handler("Exposed_OpenArcadeScreen", &HomeScreen::Exposed_OpenArcadeScreen);
   fields.Handler("Exposed_OpenCharacterSelectionScreen", &HomeScreen::Exposed_OpenCharacterSelectionScreen);
   fields.Handler("Exposed_FriendsScreen", &HomeScreen::Exposed_FriendsScreen);
@@ -109,6 +111,11 @@ void HomeScreen::Exposed_OpenWorldTourScreen() {
 
 void HomeScreen::Exposed_OpenMultiplayerScreen() {
   UIManager::instance()->ShowScreen(ScreenNames::Multiplayer);
+}
+
+void HomeScreen::Exposed_SearchForOpponent() {
+  TarvoEvent::instance()->LogTagEvent(TarvoEventType::QueueMatch);
+  MatchmakingController::instance()->SearchForOpponent();
 }
 
 void HomeScreen::Exposed_OpenArcadeScreen() {

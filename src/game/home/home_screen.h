@@ -18,6 +18,8 @@ class HomeScreen : public TarvoScreen {
 
   void Exposed_OpenWorldTourScreen();
   void Exposed_OpenMultiplayerScreen();
+  /// Straight to a ranked match, with no lobby between.
+  void Exposed_SearchForOpponent();
   void Exposed_OpenArcadeScreen();
   void Exposed_OpenCharacterSelectionScreen();
   void Exposed_FriendsScreen();

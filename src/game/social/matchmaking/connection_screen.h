@@ -47,7 +47,7 @@ class ConnectionScreen : public TarvoScreen, public BattleMessageReceiver, publi
   Event<> onCancel;
   /// With the battle information, positioned after its code and good only during the call.
   Event<tarvocore::Packet&> onConnectionEstablished;
-  /// For development: goes straight to a server on this machine that was started with
+  /// For developing friend matches: goes straight to a server on this machine that was started with
   /// `--battle-port 7777 --accept-player-ids`.
   bool localTest = false;
 
