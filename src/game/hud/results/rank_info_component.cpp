@@ -4,6 +4,7 @@
 #include "engine/text/label.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/characters/widgets/rank_icon.h"
 
 namespace tarvo {
 namespace {
@@ -22,6 +23,7 @@ void LogMatchFound(const PlayFabUserData& player, int opponentPoints) {
 void RankInfoComponent::Describe(Fields& fields) {
   fields.Required("rankNameText", rankNameText);
   fields.Required("rankAmount", rankAmount);
+  fields.Optional("rankIcon", rankIcon);
 }
 
 void RankInfoComponent::SetupRankInfo(const std::optional<BattleParameters::UserInfo>& userInfo,
@@ -31,6 +33,7 @@ void RankInfoComponent::SetupRankInfo(const std::optional<BattleParameters::User
   rankNameText->SetText(userInfo ? userInfo->DisplayId
                                  : player->UserAccountInfo.value_or(tarvocore::AccountInfo()).DisplayName);
   rankAmount->SetText(std::to_string(userInfo ? userInfo->RankPoints : player->Points));
+  if (rankIcon) rankIcon->Configure(userInfo ? userInfo->Rank : player->CurrentRankData(), false);
   if (userInfo && player && logMatchmakeEvent) LogMatchFound(*player, userInfo->RankPoints);
 }
 

@@ -8,8 +8,9 @@
 namespace tarvo {
 
 class Label;
+class RankIcon;
 
-/// A player's name and rank points.
+/// A player's name, rank points and rank.
 class RankInfoComponent : public Component {
  public:
   void Describe(Fields& fields) override;
@@ -20,6 +21,7 @@ class RankInfoComponent : public Component {
  private:
   Handle<Label> rankNameText;
   Handle<Label> rankAmount;
+  Handle<RankIcon> rankIcon;
 };
 
 }  // namespace tarvo
