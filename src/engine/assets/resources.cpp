@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/strings.h"
+#include "engine/assets/asset_fallback.h"
 
 namespace tarvo {
 namespace {
@@ -108,6 +109,7 @@ Resources::Location Resources::Locate(std::string_view name, std::string_view ki
     return in(LocalCopy(name.substr(0, slash)), name.substr(slash + 1));
   }
   if (scope && scope->Contains(name, kind)) return in(scope->shared_from_this(), name);
+  if (auto holder = AssetFallback::FindHolder(name, kind)) return in(std::move(holder), name);
   return in(Current().BuiltIn, name);
 }
 

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/assets/asset_fallback.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/references.h"
@@ -180,7 +181,8 @@ Node& Template::Root() {
   if (root) return *root;  // Also while it is being read: templates may refer to each other.
   const AssetScope scope(*this);
   try {
-    Json expanded = ExpandTemplate(description);
+    auto [expanded, usedPackages] = ExpandTemplate(description);
+    const AssetFallback fallback(std::move(usedPackages));
     if (!description.Contains("name")) expanded.Set("name", Name());
     root = Templates::NewDetachedRoot(expanded["name"].AsString());
     Templates::Builder builder;

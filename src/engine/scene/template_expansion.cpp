@@ -74,11 +74,17 @@ class Expander {
   /// After a failure: where it happened.
   std::string Place() const { return Join(trail, "/"); }
 
+  std::vector<std::shared_ptr<Package>> UsedPackages;
+
  private:
   void ApplyUse(Json& node, const std::string& name) {
     if (!Resources::Exists<Template>(name)) throw JsonError(fmt::format("there is no template '{}'", name));
     const auto used = Resources::Require<Template>(name);
     if (!node.Contains("name")) node.Set("name", used->Name());
+    const AssetScope scope(*used);
+    const auto package = AssetScope::Current()->shared_from_this();
+    // The built-in resources have no name, and are searched last in any case.
+    if (!package->Name().empty() && std::ranges::count(UsedPackages, package) == 0) UsedPackages.push_back(package);
     Include(node, used->Description(), used->Source());
   }
 
@@ -147,7 +153,7 @@ class Expander {
 
 }  // namespace
 
-Json ExpandTemplate(const Json& node) {
+ExpandedTemplate ExpandTemplate(const Json& node) {
   Expander expander;
   Json expanded = Json::Object();
   try {
@@ -155,7 +161,7 @@ Json ExpandTemplate(const Json& node) {
   } catch (const std::runtime_error& error) {
     throw JsonError(fmt::format("node '{}': {}", expander.Place(), error.what()));
   }
-  return expanded;
+  return {std::move(expanded), std::move(expander.UsedPackages)};
 }
 
 }  // namespace tarvo

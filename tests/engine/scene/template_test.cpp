@@ -116,6 +116,17 @@ TEST_F(TemplateTest, PlainDataMayNameATemplateWhichLastsAsLongAsItsPackage) {
   EXPECT_EQ(instance.Size, 4);
 }
 
+TEST_F(TemplateTest, APartOfAnotherPackageBringsItsOwnPartsAndAssets) {
+  const auto toys = Package::FromEntries(
+      "toys", {{.Path = "top", .Kind = "template", .Bytes = R"({"Gadget": {"size": 4}})"},
+               {.Path = "box", .Kind = "template", .Bytes = R"({"use": "top", "Gadget": {"peers": ["top"]}})"}});
+  const Gadget& box = *Spawn(R"({"use": "toys:box"})").Get<Gadget>();
+  EXPECT_EQ(box.Size, 4);
+  EXPECT_EQ(box.Peers.at(0)->Size, 4);
+  EXPECT_THROW(Spawn(R"({"Gadget": {"peers": ["top"]}})"), TemplateError);
+  toys->Unload(true);
+}
+
 TEST_F(TemplateTest, SlotsReachIntoPartsAndSubclassesKeepInheritedFields) {
   MountTemplates({{"inner", R"({"slots": {"size": "Gadget.size"}, "Gadget": {"size": 1}})"},
                   {"outer", R"({"slots": {"both": ["Gadget.size", "Inner:size"]}, "Gadget": {},
