@@ -1,5 +1,6 @@
 // Every id in the title data leads to a record, an asset and a text. The server itself refuses to start on a
-// bad id of a chest, tour, season or starting character; the other tests here follow skills, models and texts.
+// bad id of a chest, tour, season or starting character; the other tests here follow skills, models and
+// texts.
 
 #include <gmock/gmock.h>
 
@@ -113,13 +114,15 @@ TEST_F(TitleDataIds, NameAssets) {
   for (const std::string& tier : Values("QualityConfig", "Tier"))
     EXPECT_TRUE(exists(packages / tier)) << "no manifest for " << tier;
   for (const Json& name : Records("TutorialAssetBundles"))
-    EXPECT_TRUE(exists((packages / name.AsString()).replace_extension(Package::EXTENSION))) << name.AsString();
+    EXPECT_TRUE(exists((packages / name.AsString()).replace_extension(Package::EXTENSION)))
+        << name.AsString();
 }
 
 TEST_F(TitleDataIds, NameTexts) {
   const std::pair<const char*, const char*> fields[] = {
-      {"PromoEvents", "Name"},  {"PromoEvents", "Label2"}, {"SeasonData", "Name"},   {"NarrativeSequence", "Term"},
-      {"server/News", "Title"}, {"server/News", "Body"},   {"SkillList", "IP_ID"}, {"SkillList", "Description"}};
+      {"PromoEvents", "Name"},       {"PromoEvents", "Label2"},   {"SeasonData", "Name"},
+      {"NarrativeSequence", "Term"}, {"server/News", "Title"},    {"server/News", "Body"},
+      {"SkillList", "IP_ID"},        {"SkillList", "Description"}};
   for (const char* language : {"en", "es"}) {
     auto texts = ReadTexts(language);
     for (const auto& [key, field] : fields) {

@@ -17,7 +17,8 @@ class AssetFallback {
   AssetFallback& operator=(const AssetFallback&) = delete;
   ~AssetFallback();
 
-  /// The first of the innermost fallback's packages that holds the asset. Null within another package's scope.
+  /// The first of the innermost fallback's packages that holds the asset. Null within another package's
+  /// scope.
   static std::shared_ptr<Package> FindHolder(std::string_view name, std::string_view kind);
 
  private:

@@ -84,7 +84,8 @@ class Expander {
     const AssetScope scope(*used);
     const auto package = AssetScope::Current()->shared_from_this();
     // The built-in resources have no name, and are searched last in any case.
-    if (!package->Name().empty() && std::ranges::count(UsedPackages, package) == 0) UsedPackages.push_back(package);
+    if (!package->Name().empty() && std::ranges::count(UsedPackages, package) == 0)
+      UsedPackages.push_back(package);
     Include(node, used->Description(), used->Source());
   }
 

@@ -118,8 +118,9 @@ TEST_F(TemplateTest, PlainDataMayNameATemplateWhichLastsAsLongAsItsPackage) {
 
 TEST_F(TemplateTest, APartOfAnotherPackageBringsItsOwnPartsAndAssets) {
   const auto toys = Package::FromEntries(
-      "toys", {{.Path = "top", .Kind = "template", .Bytes = R"({"Gadget": {"size": 4}})"},
-               {.Path = "box", .Kind = "template", .Bytes = R"({"use": "top", "Gadget": {"peers": ["top"]}})"}});
+      "toys",
+      {{.Path = "top", .Kind = "template", .Bytes = R"({"Gadget": {"size": 4}})"},
+       {.Path = "box", .Kind = "template", .Bytes = R"({"use": "top", "Gadget": {"peers": ["top"]}})"}});
   const Gadget& box = *Spawn(R"({"use": "toys:box"})").Get<Gadget>();
   EXPECT_EQ(box.Size, 4);
   EXPECT_EQ(box.Peers.at(0)->Size, 4);
