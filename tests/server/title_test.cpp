@@ -41,7 +41,7 @@ TEST_F(Title, PagesNewsAndCatalogueAreServed) {
   }
   const Json order =
       ana.Call("StartPurchase", R"({"Items": [{"ItemId": "small_gem_pack", "Quantity": 2}]})"_json);
-  EXPECT_EQ(order["Contents"], ana.Call("GetCatalogItems")["Catalog"]);
+  EXPECT_EQ(order["Contents"].At(0), ana.Call("GetCatalogItems")["Catalog"].At(0));
   EXPECT_EQ(order["PaymentOptions"].At(0)["Price"], 198);
 }
 
@@ -50,6 +50,7 @@ TEST(TitleFiles, AFaultStopsTheStartAndIsNamed) {
       {"WorldTourGlobalData", R"({"RefreshHour": "six"})", "RefreshHour"},
       {"CurrentSeasonData", R"({"MaxTerms": 0})", "MaxTerms"},
       {"GameplayConstants", R"({"DiamondSpawnRate": 0})", "DiamondSpawnRate"},
+      {"server/Shop", R"({"ColorPrice": {"Price": -5, "Currency": "GM"}})", "ColorPrice"},
       {"SeasonData", R"([{"Id": "a", "GachaId": [["no_chest"]]}])", "no_chest"},
       {"SkillProgression", "[]", "rarity"},
       {"server/NewPlayer", R"({"Characters": ["nobody_01"]})", "nobody_01"},

@@ -1,21 +1,91 @@
 #include "game/shop/store.h"
 
+#include "base/log.h"
+#include "engine/os/stored_settings.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/player/stored_values.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shop/shop_screen.h"
 
 namespace tarvo {
+namespace {
 
 const RegisterComponent<Store> REGISTRATION("Store");
 
-void Store::OpenShop(int catalognumber) {
-  InitialCatalog = catalognumber;
-  if (!UIManager::instance()->IsShowing(ScreenNames::Shop))
-    UIManager::instance()->ShowScreen(ScreenNames::Shop);
+/// The currencies that have a picture in the labels' sprite list, in its order.
+constexpr std::array<std::string_view, 2> CURRENCY_ICONS = {tarvocore::HardCurrencyPlayFabKey,
+                                                            tarvocore::SoftCurrencyPlayFabKey};
+
+}  // namespace
+
+void Store::Describe(Fields& fields) {
+  fields.Optional("EnoughCurrencyTextColor", EnoughCurrencyTextColor);
+  fields.Optional("NotEnoughCurrencyTextColor", NotEnoughCurrencyTextColor);
 }
 
-std::optional<std::string> Store::GetParameterValue(const std::string& parameter) {
-  if (parameter == "BUYAMOUNT") return std::to_string(ConvertAmount);
-  if (parameter == "PRICE") return std::to_string(ConvertPrice);
-  return std::nullopt;
+void Store::Initialize(Action onStoreLoaded, Action onFailed) {
+  using Ids = std::vector<std::string>;
+  SeenBadges = ParseStored<Ids>(StoredSettings::GetString(SEEN_BADGES_PREFS_KEY)).value_or(Ids());
+  RegisterBadges();
+  UpdateShopCatalog(
+      [this, onStoreLoaded] {
+        if (!purchaseManager) purchaseManager = std::make_unique<PurchaseManager>();
+        CallIfSet(onStoreLoaded);
+      },
+      [onFailed](const std::string& message, BackendErrorCode) {
+        Log::Error("Failed to initialize store: {}", message);
+        CallIfSet(onFailed);
+      });
+}
+
+void Store::OpenShop(int catalognumber) {
+  InitialCatalog = catalognumber;
+  if (!Shop) {
+    UIManager::instance()->ShowScreen<ShopScreen>(ScreenNames::Shop, {}, [](ShopScreen& shop) {
+      shop.onCloseShop.Subscribe(instance().Get(), &Store::OnCloseShop);
+    });
+  } else if (!Shop->IsShowingDescription() && !Shop->IsShowingConfirmPopup) {
+    Shop->OnTabChange(catalognumber);
+  }
+}
+
+void Store::OnCloseShop() {
+  Shop = nullptr;
+  SeenBadges.clear();
+  for (const CatalogItemPtr& item : ItemsOnSale()) {
+    if (item->IsBadged || item->IsOffer) SeenBadges.push_back(item->ItemID);
+  }
+  StoredSettings::SetString(SEEN_BADGES_PREFS_KEY, ToJson(SeenBadges).Dump());
+  onShopBack();
+}
+
+bool Store::Busy() const {
+  return updatingCatalog || showingConversionPopup || (purchaseManager && purchaseManager->Busy());
+}
+
+std::string Store::GetValueWithVirtualCurrencyIcon(float value, std::string_view currencyCode,
+                                                   bool setColorIfNotEnoughAvailable) {
+  const auto icon = std::ranges::find(CURRENCY_ICONS, currencyCode);
+  const bool hasIcon = icon != CURRENCY_ICONS.end();
+  std::string text = fmt::format("{}", value);
+  if (setColorIfNotEnoughAvailable) {
+    const bool canPay = !hasIcon || PlayFabUserData::instance()->GetCurrencyValue(
+                                        std::string(currencyCode)) >= static_cast<double>(value);
+    const Color color = canPay ? instance()->EnoughCurrencyTextColor : instance()->NotEnoughCurrencyTextColor;
+    text = fmt::format("<color={}>{}</color>", color.ToHex(), text);
+  }
+  return hasIcon ? fmt::format("<sprite={}>{}", icon - CURRENCY_ICONS.begin(), text) : text;
+}
+
+void Store::Update() {
+  UpdatePurchaseTimeout();
+  RequestManagementUpdate();
+  BusyStateBroadcastUpdate();
+}
+
+void Store::BusyStateBroadcastUpdate() {
+  const bool isBusy = Busy() || (purchaseManager && !purchaseManager->PurchasePossible());
+  if (std::exchange(PrevBusyState, isBusy) != isBusy) OnBusyStateChange(isBusy);
 }
 
 }  // namespace tarvo

@@ -1,30 +1,16 @@
+// The offer to buy missing currency with another.
+#include "base/log.h"
 #include "core/data/constants.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/backend/player/stored_values.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shop/shop_screen.h"
 #include "game/shop/store.h"
 #include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
-
-constexpr int CARDS_TAB = 0;
-constexpr int CHESTS_TAB = 1;
-constexpr int CURRENCY_TAB = 2;
-
-struct ConversionResult {
-  tarvocore::Reward AddedCurrencyReward;
-  int SpentAmount = 0;
-  std::string SpentCurrency;
-
-  void Describe(Fields& fields) {
-    fields.Required("AddedCurrencyReward", AddedCurrencyReward);
-    fields.Required("SpentAmount", SpentAmount);
-    fields.Required("SpentCurrency", SpentCurrency);
-  }
-};
 
 struct ConversionTexts {
   std::string Title;
@@ -46,81 +32,112 @@ ConversionTexts TextsFor(std::string_view currency) {
   return {};
 }
 
-int ShopTabFor(const Store::ConversionRate& rate) {
-  if (rate.Currency == tarvocore::SoftCurrencyPlayFabKey) return CURRENCY_TAB;
-  return rate.PurchaseCurrency == tarvocore::HardCurrencyPlayFabKey ? CHESTS_TAB : CARDS_TAB;
+ShopScreen::StoreTab ShopTabFor(const Store::ConversionRate& rate) {
+  using enum ShopScreen::StoreTab;
+  if (rate.Currency == tarvocore::SoftCurrencyPlayFabKey) return Currency;
+  return rate.PurchaseCurrency == tarvocore::HardCurrencyPlayFabKey ? Chests : Cards;
 }
 
-void MirrorConversion(const ConversionResult& result) {
+}  // namespace
+
+void Store::ShowConversionPopup(const std::string& conversionId, int conversionAmount, Action onSuccess,
+                                Action onFail, Action onCancel) {
+  if (showingConversionPopup || IsTimeOutTimerActive) return CallIfSet(onFail);
+  const auto rates = PlayFabManager::instance()->GetTitleData<std::map<std::string, ConversionRate>>(
+      tarvocore::Constants::CONVERSION_RATES_TITLE_DATA_NAME);
+  if (!rates || !rates->contains(conversionId)) {
+    Log::Error("There is no conversion rate for \"{}\"", conversionId);
+    return CallIfSet(onFail);
+  }
+
+  const ConversionRate& rate = rates->at(conversionId);
+  ConvertAmount = rate.AmountFor(conversionAmount);
+  ConvertPrice = rate.PriceFor(conversionAmount);
+  OnConvertSuccess = std::move(onSuccess);
+  OnConvertFail = std::move(onFail);
+  showingConversionPopup = true;
+  StartRoutine(OfferConversion(conversionId, rate, std::move(onCancel)));
+}
+
+std::optional<std::string> Store::GetParameterValue(const std::string& parameter) {
+  if (parameter == "BUYAMOUNT") return std::to_string(ConvertAmount);
+  if (parameter == "PRICE") return std::to_string(ConvertPrice);
+  return std::nullopt;
+}
+
+Routine Store::OfferConversion(std::string conversionId, ConversionRate rate, Action onCancel) {
+  const ConversionTexts texts = TextsFor(rate.Currency);
+  const std::string price =
+      GetValueWithVirtualCurrencyIcon(static_cast<float>(ConvertPrice), rate.PurchaseCurrency, true);
+  const Answer<> buy;
+  const PopupRequest offer = {.Title = texts.Title,
+                              .Message = UIManager::TranslateTerm(texts.Offer, this),
+                              .CurrencyKey = rate.PurchaseCurrency,
+                              .Cancel = ButtonAction{},
+                              .Purchase = ButtonAction{price, buy}};
+  co_await UIManager::RunGenericPopup(offer);
+  const bool canPay = PlayFabUserData::instance()->GetCurrencyValue(rate.PurchaseCurrency) >= ConvertPrice;
+  if (buy.HasArrived() && canPay) {
+    showingConversionPopup = false;
+    co_return ConvertCurrency(conversionId);
+  }
+
+  const Answer<> goToShop;
+  if (buy.HasArrived()) {
+    const PopupRequest question = {.Title = texts.Title,
+                                   .Message = texts.Unaffordable,
+                                   .Accept = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_YES", goToShop},
+                                   .Cancel = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_NO"}};
+    co_await UIManager::RunGenericPopup(question);
+  }
+  // However the popups went, the caller must hear that nothing was bought.
+  showingConversionPopup = false;
+  CallIfSet(onCancel);
+  if (goToShop.HasArrived() && TutorialManager::instance()->HasCompletedMainTutorial())
+    OpenShop(static_cast<int>(ShopTabFor(rate)));
+}
+
+void Store::ConvertCurrency(const std::string& conversionId) {
+  if (!purchaseManager) return OnConversionFailure();
+  StartPurchaseTimeout();
+  purchaseManager->ConvertCurrency(conversionId, ConvertAmount,
+                                   std::bind_front(&Store::OnConversionSuccess, this),
+                                   [this](const auto&) { OnConversionFailure(); });
+}
+
+void Store::OnConversionSuccess(const PurchaseManager::ConversionResult& result) {
+  CloseTimeOutPopup();
   const std::string source = "CurrencyConversion";
   const tarvocore::Reward& gained = result.AddedCurrencyReward;
   PlayFabUserData::instance()->AddAmountOfCurrency(result.SpentCurrency, -result.SpentAmount, true);
   PlayFabUserData::instance()->AddAmountOfCurrency(gained.RewardId, gained.Amount, true);
   TarvoEvent::instance()->LogReceivedInGameCurrency(gained.RewardId, gained.Amount, source, source);
   TarvoEvent::instance()->LogPurchaseItem(source, source, result.SpentCurrency, result.SpentAmount, "NotSet");
+  CallIfSet(std::exchange(OnConvertSuccess, nullptr));
 }
 
-}  // namespace
-
-void Store::ConversionRate::Describe(Fields& fields) {
-  fields.Optional("Currency", Currency);
-  fields.Optional("Amount", Amount);
-  fields.Optional("Price", Price);
-  fields.Optional("PurchaseCurrency", PurchaseCurrency);
-  fields.Optional("IsPack", IsPack);
+void Store::OnConversionFailure() {
+  CloseTimeOutPopup();
+  CallIfSet(std::exchange(OnConvertFail, nullptr));
 }
 
-void Store::ShowConversionPopup(const std::string& conversionId, int conversionAmount, Action onSuccess,
-                                Action onFail, Action onCancel) {
-  const auto rates = PlayFabManager::instance()->GetTitleData<std::map<std::string, ConversionRate>>(
-      tarvocore::Constants::CONVERSION_RATES_TITLE_DATA_NAME);
-  if (!rates || !rates->contains(conversionId)) return CallIfSet(onFail);
-
-  const ConversionRate& rate = rates->at(conversionId);
-  const std::int64_t unit = std::max(rate.Amount, 1);
-  ConvertAmount = rate.IsPack ? rate.Amount : conversionAmount;
-  ConvertPrice = rate.IsPack
-                     ? rate.Price
-                     : static_cast<int>((std::int64_t{conversionAmount} * rate.Price + unit - 1) / unit);
-  StartRoutine(
-      OfferConversion(conversionId, rate, std::move(onSuccess), std::move(onFail), std::move(onCancel)));
+void Store::StartPurchaseTimeout() {
+  PurchaseTimeOutTimer = PURCHASE_TIMEOUT_TIME;
+  IsTimeOutTimerActive = true;
 }
 
-Routine Store::OfferConversion(std::string conversionId, ConversionRate rate, Action onSuccess, Action onFail,
-                               Action onCancel) {
-  const ConversionTexts texts = TextsFor(rate.Currency);
-  const Answer<> buy;
-  const PopupRequest offer = {.Title = texts.Title,
-                              .Message = UIManager::TranslateTerm(texts.Offer, this),
-                              .CurrencyKey = rate.PurchaseCurrency,
-                              .Cancel = ButtonAction{},
-                              .Purchase = ButtonAction{std::to_string(ConvertPrice), buy}};
-  co_await UIManager::RunGenericPopup(offer);
-  if (!buy.HasArrived()) co_return CallIfSet(onCancel);
-  if (PlayFabUserData::instance()->GetCurrencyValue(rate.PurchaseCurrency) >= ConvertPrice) {
-    co_return ConvertCurrency(conversionId, onSuccess, onFail);
-  }
-
-  const Answer<> goToShop;
-  const PopupRequest question = {.Title = texts.Title,
-                                 .Message = texts.Unaffordable,
-                                 .Accept = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_YES", goToShop},
-                                 .Cancel = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_NO"}};
-  co_await UIManager::RunGenericPopup(question);
-  CallIfSet(onCancel);
-  if (goToShop.HasArrived() && TutorialManager::instance()->HasCompletedMainTutorial())
-    OpenShop(ShopTabFor(rate));
+void Store::CloseTimeOutPopup() {
+  IsTimeOutTimerActive = false;
+  if (TarvoScreen* popup = UIManager::instance()->GetScreen(ScreenNames::PopupGenericMessage)) popup->Exit();
 }
 
-void Store::ConvertCurrency(const std::string& conversionId, Action onSuccess, Action onFail) {
-  const auto onResult = [onSuccess, onFail](const Json& answer) {
-    const auto result = TryFromJson<ConversionResult>(answer);
-    if (result) MirrorConversion(*result);
-    CallIfSet(result ? onSuccess : onFail);
-  };
-  BackendClient::Current().CallFunction(
-      {"convertCurrency", Json::Object({{"ConversionId", conversionId}, {"Amount", ConvertAmount}})},
-      WhileAlive(this, onResult), PlayFabManager::LogErrorAs("convertCurrency", IgnoringArguments(onFail)));
+void Store::UpdatePurchaseTimeout() {
+  if (!IsTimeOutTimerActive) return;
+  PurchaseTimeOutTimer -= Time::DeltaTime();
+  if (PurchaseTimeOutTimer > 0) return;
+  // Asked for on every frame, so that it comes back if a change of screen takes it away.
+  UIManager::instance()->ShowGenericPopup({.Title = "IDS_TARVO_D01_UI_SYSTEMS_TRANSACTION_DELAY_TITLE",
+                                           .Message = "IDS_TARVO_D01_UI_SYSTEMS_TRANSACTION_DELAY_MESSAGE"});
 }
 
 }  // namespace tarvo

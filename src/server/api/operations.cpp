@@ -45,7 +45,11 @@ constexpr Operation OPERATIONS[] = {
     {"GetTitleData", Reads<GetTitleData>, Lane::Reading},
     {"GetTitleNews", Reads<GetTitleNews>, Lane::Reading},
     {"GetCatalogItems", Reads<GetCatalogItems>, Lane::Reading},
-    {"StartPurchase", Reads<StartPurchase>, Lane::Reading},
+    {"PurchaseItem", Changes<PurchaseItem>},
+    {"StartPurchase", Changes<StartPurchase>},
+    {"PayForPurchase", Changes<PayForPurchase>},
+    {"ConfirmPurchase", Changes<ConfirmPurchase>},
+    {"AddUserVirtualCurrency", Changes<AddUserVirtualCurrency>},
     {"ExecuteCloudScript", ExecuteCloudScript},
 };
 

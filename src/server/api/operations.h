@@ -52,8 +52,14 @@ Json GetLeaderboardAroundPlayer(Call& call);
 Json GetTime(const Request& request);
 Json GetTitleData(Call& call);
 Json GetTitleNews(Call& call);
+
+// shop/catalog_operations.cpp
 Json GetCatalogItems(Call& call);
+Json PurchaseItem(Call& call);
 Json StartPurchase(Call& call);
+Json PayForPurchase(Call& call);
+Json ConfirmPurchase(Call& call);
+Json AddUserVirtualCurrency(Call& call);
 
 // match/match_operations.cpp
 Json Matchmake(const Request& request);

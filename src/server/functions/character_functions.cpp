@@ -6,6 +6,7 @@
 #include "core/progression/backend_keys.h"
 #include "server/functions/cloud_functions.h"
 #include "server/functions/roster.h"
+#include "server/shop/shelves.h"
 
 namespace tarvo::functions {
 namespace {
@@ -79,7 +80,7 @@ std::optional<SkillLevelUpRequest> TryChargeLevelUp(Call& call, const Collection
 
 Json InitializePlayerCharacters(Call& call) {
   Roster roster(call.Caller, call.Title);
-  roster.Save();
+  Shelves(call, roster).Save();  // So that the purchase counts are those of the cards now on sale.
   return ToJson(CharacterInfoLoadResult{roster.Characters, roster.Skills});
 }
 

@@ -24,10 +24,6 @@ constexpr std::string_view ANY_COLOR = "COL";
 constexpr int GOLD_PER_FRAGMENT = 10;
 constexpr int GOLD_PER_STYLE = 200;
 
-std::string RarityName(int index) {
-  return std::string(Reward::RewardRarity[std::clamp<int>(index, 0, Reward::RewardRarity.size() - 1)]);
-}
-
 std::size_t PickWeighted(const std::vector<float>& weights, RandomSource& random) {
   double roll = random.Value() * std::accumulate(weights.begin(), weights.end(), 0.0);
   std::size_t index = 0;
@@ -120,6 +116,10 @@ Reward Resolve(const Reward& item, const Call& call, const Roster& roster) {
 }
 
 }  // namespace
+
+std::string RarityName(int index) {
+  return std::string(Reward::RewardRarity[std::clamp<int>(index, 0, Reward::RewardRarity.size() - 1)]);
+}
 
 bool IsChestWildcard(std::string_view item) {
   return std::ranges::count(ANY_SKILL, item) > 0 || item == ANY_CHARACTER || item == ANY_COSTUME ||

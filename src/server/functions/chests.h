@@ -6,6 +6,9 @@ namespace tarvo {
 
 struct Call;
 
+/// A reward's `Rarity`, from 0 for the commonest.
+std::string RarityName(int index);
+
 /// Whether a chest's item stands for something drawn to suit the player:
 ///   COCH, ROCH, EOCH, LOCH  fragments of a common, rare, epic or legendary skill of an owned character
 ///   LCH                     fragments of a character that the player's rank offers, a locked one first

@@ -44,6 +44,9 @@ constexpr CloudFunction FUNCTIONS[] = {
     {"startTourStage", StartTourStage, Access::Changes},
     {"finishTourStage", FinishTourStage, Access::Changes},
     {"getNextRewards", GetNextRewards, Access::Changes},
+    {"getShopContents", GetShopContents, Access::Changes},
+    {"makePurchase", MakePurchase, Access::Changes},
+    {"convertCurrency", ConvertCurrency, Access::Changes},
 };
 
 /// Carries a function's refusal out of its transaction, apart from the failures of the request itself.

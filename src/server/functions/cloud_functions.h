@@ -43,4 +43,9 @@ Json StartTourStage(Call& call);
 Json FinishTourStage(Call& call);
 Json GetNextRewards(Call& call);
 
+// shop/shop_functions.cpp
+Json GetShopContents(Call& call);
+Json MakePurchase(Call& call);
+Json ConvertCurrency(Call& call);
+
 }  // namespace tarvo::functions

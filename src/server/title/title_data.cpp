@@ -20,16 +20,16 @@ namespace {
 
 constexpr std::size_t HASH_LENGTH = 16;
 
-void Require(bool holds, std::string_view place, std::string_view problem) {
-  if (!holds) throw std::invalid_argument(fmt::format("{}: {}", place, problem));
-}
-
 template <class Row>
 bool HasRow(const std::vector<Row>& table, int index) {
   return index >= 0 && index < std::ssize(table) && table[index].size() > 1;
 }
 
 }  // namespace
+
+void Require(bool holds, std::string_view place, std::string_view problem) {
+  if (!holds) throw std::invalid_argument(fmt::format("{}: {}", place, problem));
+}
 
 TitleData::Published::Published(const Json& value)
     : Text(value.Dump()), Hash(ToHex(Sha256(Text)).substr(0, HASH_LENGTH)) {}
@@ -50,6 +50,7 @@ TitleData::TitleData(fs::path folder) : directory(std::move(folder)) {
   LoadPublished();
   LoadProgression();
   LoadChests();
+  LoadShop();
   LoadTours();
   LoadCalendar();
 
@@ -182,6 +183,22 @@ void TitleData::LoadChests() {
         checkSlot(chest.id, slot);
       Require(Chests.emplace(chest.id, chest).second, chest.id, "is listed twice");
     }
+  });
+}
+
+void TitleData::LoadShop() {
+  Load<ShopTable>("server/Shop", [&](ShopTable table) {
+    table.Check(*this);
+    Shop = std::move(table);
+  });
+  Load<decltype(ConversionRates)>(Constants::CONVERSION_RATES_TITLE_DATA_NAME, [&](auto rates) {
+    for (const auto& [id, rate] : rates) {
+      Require(std::ranges::count(CURRENCY_CODES, rate.Currency) > 0 &&
+                  std::ranges::count(CURRENCY_CODES, rate.PurchaseCurrency) > 0 && rate.Amount >= 0 &&
+                  rate.Price > 0,
+              id, "needs two currencies, an amount and a price");
+    }
+    ConversionRates = std::move(rates);
   });
 }
 

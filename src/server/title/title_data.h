@@ -6,8 +6,12 @@
 #include "core/progression/progression_data_manager.h"
 #include "core/progression/world_tour.h"
 #include "server/title/calendar.h"
+#include "server/title/shop_table.h"
 
 namespace tarvo {
+
+/// Throws `std::invalid_argument`, naming the place in the table, unless `holds`.
+void Require(bool holds, std::string_view place, std::string_view problem);
 
 /// "server/NewPlayer"
 struct NewPlayerTable {
@@ -102,6 +106,8 @@ class TitleData {
   RankedMatchTable Ranked;
   std::map<std::string, int> CharacterRarities;
   std::map<std::string, tarvocore::GachaDefinition> Chests;
+  ShopTable Shop;
+  std::map<std::string, tarvocore::ConversionRate> ConversionRates;
   std::vector<TourTier> Tours;
   std::vector<TourTier> TimedTours;
   std::vector<tarvocore::TitleNewsItem> News;
@@ -117,6 +123,7 @@ class TitleData {
   void LoadPublished();
   void LoadProgression();
   void LoadChests();
+  void LoadShop();
   void LoadTours();
   void LoadCalendar();
   void RequireChest(const std::string& id) const;

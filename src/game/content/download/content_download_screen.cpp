@@ -89,15 +89,11 @@ void ContentDownloadScreen::FillQueue() {
   using Screen = ContentDownloadScreen;
   TaskQueue.clear();
   if (loadType == LoadType::All) {
-    TaskQueue = {&Screen::TerminateBannedBuild,
-                 &Screen::InitializeCharacters,
-                 &Screen::InitializeUserData,
-                 &Screen::GetServerTime,
-                 &Screen::InitializeTutorial,
-                 &Screen::InitializeSocial,
-                 &Screen::InitializeNewsFeed,
-                 &Screen::DownloadBundles,
-                 &Screen::ReplaceExistingLocalizationFiles,
+    TaskQueue = {&Screen::TerminateBannedBuild, &Screen::InitializeCharacters,
+                 &Screen::InitializeUserData,   &Screen::GetServerTime,
+                 &Screen::InitializeTutorial,   &Screen::InitializeStore,
+                 &Screen::InitializeSocial,     &Screen::InitializeNewsFeed,
+                 &Screen::DownloadBundles,      &Screen::ReplaceExistingLocalizationFiles,
                  &Screen::LoadAudioBanks};
   } else if (loadType == LoadType::OnlyAssetBundles) {
     TaskQueue = {&Screen::DownloadBundles};

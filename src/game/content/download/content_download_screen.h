@@ -69,6 +69,7 @@ class ContentDownloadScreen : public TarvoScreen {
   void InitializeUserData(const TaskPointer& task);
   void GetServerTime(const TaskPointer& task);
   void InitializeTutorial(const TaskPointer& task);
+  void InitializeStore(const TaskPointer& task);
   void InitializeSocial(const TaskPointer& task);
   void InitializeNewsFeed(const TaskPointer& task);
   void DownloadBundles(const TaskPointer& task);

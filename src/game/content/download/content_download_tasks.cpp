@@ -16,6 +16,7 @@
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shop/store.h"
 #include "game/social/leaderboards/social_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "services/launch_settings.h"
@@ -100,6 +101,11 @@ void ContentDownloadScreen::GetServerTime(const TaskPointer& task) {
 void ContentDownloadScreen::InitializeTutorial(const TaskPointer& task) {
   TutorialManager::instance()->Initialize();
   task->Complete();
+}
+
+void ContentDownloadScreen::InitializeStore(const TaskPointer& task) {
+  progress.RestartLocalProgressBar(1);
+  Store::instance()->Initialize([task] { task->Complete(); }, [task] { task->Complete(true); });
 }
 
 void ContentDownloadScreen::InitializeSocial(const TaskPointer& task) {

@@ -12,6 +12,7 @@
 #include "game/hud/effects/three_step_particle_move.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shop/store.h"
 #include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
@@ -204,7 +205,7 @@ void StatusHud::EnableInfoBox(Node& location, std::string_view key) {
 }
 
 void StatusHud::OnShopButtonClicked(int tab) {
-  UIManager::instance()->ShowScreen(ScreenNames::Shop, {tab});
+  Store::instance()->OpenShop(tab);
 }
 
 }  // namespace tarvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/progression/shop.h"
+
+namespace tarvo {
+
+struct Call;
+class Roster;
+
+/// What the shop has for the caller, within one transaction. When the time of the cards is over, loading it
+/// draws new ones and starts the roster's skill purchases again. Nothing is stored before `Save`, and the
+/// roster is saved with it.
+class Shelves {
+ public:
+  Shelves(Call& call, Roster& roster);
+
+  tarvocore::StoresData Contents() const;
+  /// The cards were drawn just now, so the player has not seen them.
+  bool WereRestocked() const { return wereRestocked; }
+  void MarkOfferBought() { state.OfferBought = OfferStart(); }
+  void Save();
+
+ private:
+  struct State {
+    DateTime RotationStart;
+    std::vector<std::string> Skills;
+    std::vector<std::string> Characters;
+    /// The start of the last offer that was bought.
+    DateTime OfferBought;
+
+    void Describe(Fields& fields);
+  };
+
+  DateTime OfferStart() const;
+  std::vector<std::string> DrawSkills() const;
+  std::vector<std::string> DrawCharacter() const;
+  void AddCards(tarvocore::StoresData& contents) const;
+  void AddOffer(tarvocore::StoresData& contents) const;
+  void AddCostumes(tarvocore::StoresData& contents) const;
+
+  Call& call;
+  Roster& roster;
+  State state;
+  bool wereRestocked = false;
+};
+
+}  // namespace tarvo

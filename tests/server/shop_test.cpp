@@ -1,0 +1,176 @@
+#include "core/progression/shop.h"
+
+#include "server/server_test.h"
+#include "support/title_data.h"
+
+namespace tarvo {
+namespace {
+
+using namespace tarvocore;
+using namespace std::chrono_literals;
+using testing::EndsWith;
+using RewardLists = std::vector<std::vector<Reward>>;
+
+class Shop : public ServerTest {
+ protected:
+  StoresData Contents() { return FromJson<StoresData>(ana.Run("getShopContents")); }
+
+  Json Buy(const std::string& itemId, int quantity = 1, int colorId = 0, std::string requestId = "") {
+    return ana.Run("makePurchase",
+                   Json::Object({{"ItemID", itemId}, {"ProductQuantity", quantity}, {"ColorID", colorId}}),
+                   std::move(requestId));
+  }
+
+  Json StoredSkill(const std::string& id) {
+    return ana.Stored("UserSkills")[Reward::GetCharacterIdFromSkillReward(id)][id];
+  }
+
+  Json Belongings() {
+    return Json::Array(
+        {ana.Balance("GD"), ana.Balance("GM"), ana.Stored("UserCharacters"), ana.Stored("UserSkills")});
+  }
+};
+
+TEST_F(Shop, CardsClimbTheirTiersUntilSoldOutAndOnlySkillsStartAgain) {
+  Give(ana, {"GD=5000", "GM=5000"});
+  const StoresData before = Contents();
+  ASSERT_EQ(before.SkillStore.size(), 6u);
+  const CatalogItem skill = *before.SkillStore.front();
+  const CatalogItem character = *before.CharacterStore.at(0);
+  const RarityBasedPricing& tiers = *skill.AdditionalPurchaseConfig;
+
+  const int balance = ana.Balance(skill.Currency);
+  EXPECT_EQ(Buy(skill.ItemID, 2).At(0).At(0)["Amount"], tiers.amounts[0] + tiers.amounts[1]);
+  EXPECT_EQ(ana.Balance(skill.Currency), balance - tiers.prices[0] - tiers.prices[1]);
+  EXPECT_EQ(Contents().SkillStore.front()->Price, tiers.prices[2]);
+  EXPECT_THAT(Buy(skill.ItemID, skill.Remaining - 1)["error"].AsString(), EndsWith("SOLD_OUT"));
+  EXPECT_TRUE(Buy(skill.ItemID, skill.Remaining - 2).IsArray());
+  EXPECT_TRUE(Contents().SkillStore.front()->IsSoldOut());
+  EXPECT_TRUE(Buy(character.ItemID, character.Remaining).IsArray());
+  EXPECT_EQ(ana.Stored("UserCharacters")[character.ItemID]["CharacterLevel"], 1);
+
+  server.AdvanceClock(24h);
+  for (const CatalogItemPtr& card : before.SkillStore)
+    EXPECT_TRUE(Buy(card->ItemID).Contains("error")) << "yesterday's shelves";
+  ana.Run("initializePlayerCharacters");
+  EXPECT_EQ(StoredSkill(skill.ItemID)["PurchaseCount"], 0);
+  const StoresData after = Contents();
+  EXPECT_EQ(after.SkillStoreDate, before.SkillStoreExpirationDate);
+  EXPECT_GT(after.SkillStoreExpirationDate, server.Now());
+  EXPECT_NE(after.CharacterStore.at(0)->ItemID, character.ItemID);
+  EXPECT_EQ(ana.Stored("UserCharacters")[character.ItemID]["PurchaseCount"], character.Remaining);
+}
+
+TEST_F(Shop, ARefusedPurchaseSaysWhyAndChangesNothing) {
+  ana.Run("initializePlayerCharacters");
+  EXPECT_EQ(Buy("vekt_01_col", 1, 2).At(0).At(0)["Amount"], 2);
+  const Json before = Belongings();
+  const struct {
+    const char* Item;
+    int Quantity, Color;
+    const char* Reason;
+  } cases[] = {
+      {"nothing", 1, 0, "PURCHASEUNAVAILABLE"},
+      {"tour_master", 1, 0, "PURCHASEUNAVAILABLE"},
+      {"gems_small", 1, 0, "PURCHASEUNAVAILABLE"},
+      {"trisk_01_sp_01", 1, 0, "PURCHASEUNAVAILABLE"},
+      {"shop_common", 2, 0, "PURCHASEUNAVAILABLE"},
+      {"shop_legendary", 1, 0, "CURRENCY_GEM"},
+      {"gold_small", 4, 0, "CURRENCY_GEM"},
+      {"gold_small", std::numeric_limits<int>::max(), 0, "SOLD_OUT"},
+      {"vekt_01_col", 1, 2, "OWNED"},
+      {"vekt_01_col", 1, 0, "PURCHASEUNAVAILABLE"},
+      {"vekt_01_col", 1, 3, "PURCHASEUNAVAILABLE"},
+      {"vekt_02_col", 1, 1, "COSTUME_LOCKED"},
+      {"trisk_01_col", 1, 1, "CHARACTER_LOCKED"},
+      {"trisk_02", 1, 0, "CHARACTER_LOCKED"},
+  };
+  for (const auto& [item, quantity, color, reason] : cases) {
+    SCOPED_TRACE(fmt::format("{} x{} colour {}", item, quantity, color));
+    EXPECT_THAT(Buy(item, quantity, color)["error"].AsString(), EndsWith(reason));
+  }
+  EXPECT_TRUE(ana.IsRefused("makePurchase", R"({"ItemID": "gold_small", "ProductQuantity": -1})"_json));
+  EXPECT_EQ(Belongings(), before);
+}
+
+TEST_F(Shop, ChestsOffersAndCostumesAreChargedAndGrantedOnce) {
+  Give(ana, {"GM=900"});
+  const StoresData shop = Contents();
+  const int gold = ana.Balance("GD");
+  const Json chest = Buy("shop_common", 1, 0, "one-chest");
+  EXPECT_EQ(Buy("shop_common", 1, 0, "one-chest"), chest);
+  const std::vector<Reward> drawn = FromJson<RewardLists>(chest).at(0);
+  EXPECT_EQ(ana.Balance("GD"), gold + drawn.at(0).Amount);
+  const Json skill = StoredSkill(drawn.at(1).RewardId);
+  EXPECT_GT(skill["SkillFragments"].AsInt(), 0);
+
+  const CatalogItem& offer = *shop.SpecialOffer;
+  EXPECT_GT(offer.EndTime, server.Now());
+  EXPECT_TRUE(ana.Run("getShopContents", R"({"IsTutorial": true})"_json)["SpecialOffer"].IsNull());
+  const auto lists = FromJson<RewardLists>(Buy(offer.ItemID));
+  EXPECT_EQ(ana.Balance("GD"), gold + drawn.at(0).Amount + offer.Amount[0] + lists.at(1).at(0).Amount);
+  EXPECT_TRUE(Buy(offer.ItemID).Contains("error"));
+  EXPECT_FALSE(Contents().SpecialOffer);
+
+  EXPECT_TRUE(Buy("vekt_02").IsArray());
+  EXPECT_THAT(Buy("vekt_02")["error"].AsString(), EndsWith("OWNED"));
+  EXPECT_EQ(ana.Balance("GM"), 1000 - FindCatalogItem(shop.GachaStore, "shop_common")->Price - offer.Price -
+                                   shop.CostumeStore.at(0)->Price);
+
+  server.AdvanceClock(72h);
+  EXPECT_NE(Contents().SpecialOffer->ItemID, offer.ItemID);
+}
+
+TEST_F(Shop, ConversionRoundsThePriceUpAndSellsPacksWhole) {
+  const struct {
+    const char* Id;
+    int Wanted, Gained, Spent;
+  } cases[] = {{"GD", 40, 40, 2}, {"GD", 41, 41, 3}, {"TK", 1, 5, 20}, {"GD", 9999, 0, 0}, {"BF", 1, 0, 0}};
+  for (const auto& [id, wanted, gained, spent] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", wanted, id));
+    const int held = ana.Balance(id);
+    const int gems = ana.Balance("GM");
+    const Json result = ana.Run("convertCurrency", Json::Object({{"ConversionId", id}, {"Amount", wanted}}));
+    EXPECT_EQ(result.Contains("error"), gained == 0);
+    EXPECT_EQ(ana.Balance(id), held + gained);
+    EXPECT_EQ(ana.Balance("GM"), gems - spent);
+  }
+  EXPECT_TRUE(ana.IsRefused("convertCurrency", R"({"ConversionId": "GD", "Amount": -20})"_json));
+}
+
+TEST_F(Shop, TheCatalogueGivesNothingAwayEvenOnAPrivateServer) {
+  const Json mixed = ana.Call("StartPurchase", R"({"Items": [{"ItemId": "small_gem_pack", "Quantity": 9},
+                                                   {"ItemId": "small_gold_pack", "Quantity": 1}]})"_json);
+  EXPECT_EQ(mixed["PaymentOptions"].Size(), 0u) << "no currency pays for both";
+
+  const Json order =
+      ana.Call("StartPurchase", R"({"Items": [{"ItemId": "small_gem_pack", "Quantity": 1}]})"_json);
+  const std::string byStore =
+      Json::Object({{"OrderId", order["OrderId"]}, {"Currency", "RM"}, {"ProviderName", "Store"}}).Dump();
+  const std::tuple<const char*, std::string, int> cases[] = {
+      {"AddUserVirtualCurrency", R"({"VirtualCurrency": "US", "Amount": 99})", 2002},
+      {"PurchaseItem", R"({"ItemId": "small_gem_pack", "VirtualCurrency": "US", "Price": 0})", 1000},
+      {"PurchaseItem", R"({"ItemId": "small_gem_pack", "VirtualCurrency": "US", "Price": 99})", 1059},
+      {"PayForPurchase", byStore, 2002},
+      {"ConfirmPurchase", byStore, 2002},
+  };
+  for (const auto& [operation, body, code] : cases)
+    EXPECT_EQ(ana.Post(operation, body).ErrorCode(), code) << operation << body;
+  EXPECT_EQ(ana.Balance("GM"), 100);
+}
+
+TEST_F(Shop, EveryItemHasItsTextsInEachLanguage) {
+  const auto offers =
+      FromJson<Catalog>(ReadJsonFile(server.TitleDataDirectory() / "server/Shop.json")["Offers"]);
+  const StoresData shop = Contents();
+  for (const char* language : {"en", "es"}) {
+    const Json texts = ReadJsonFile(AssetSources() / "text" / language / "store.json");
+    for (const Catalog& catalog : {shop.GoldStore, shop.GemStore, shop.GachaStore, offers}) {
+      for (const CatalogItemPtr& item : catalog)
+        EXPECT_TRUE(texts.Contains(item->DisplayName) && texts.Contains(item->Description)) << item->ItemID;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvo
