@@ -23,6 +23,7 @@ void GenericPopup::Describe(Fields& fields) {
   TarvoScreen::Describe(fields);
   fields.Required("Body", body);
   fields.Required("MessageText", messageText);
+  fields.Required("Spinner", spinner);
   fields.Required("priceContainer", priceContainer);
   fields.Required("priceText", priceText);
   fields.Required("currencyText", currencyText);
@@ -53,6 +54,7 @@ void GenericPopup::Configure(std::string_view, std::string_view message, std::fu
       button.ButtonText->SetText(UIManager::TranslateTerm(buttons[slot]->text));
     ++slot;
   }
+  spinner->SetActive(std::ranges::none_of(buttons, [](const auto& button) { return button.has_value(); }));
   body->SetActive(true);
 }
 

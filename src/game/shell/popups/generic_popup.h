@@ -48,6 +48,8 @@ class GenericPopup : public TarvoScreen {
 
   Handle<Node> body;
   Handle<Label> messageText;
+  /// Stands in for the buttons of a message that has none.
+  Handle<Node> spinner;
   Handle<Node> priceContainer;
   Handle<Label> priceText;
   Handle<Label> currencyText;
