@@ -303,7 +303,7 @@ void MatchResultScreen::Continue() {
   if (const TutorialHook hook = matchResultsTutorialHook) {
     hook(won);
     if (!spinsTheWheel) Exit();
-  } else if (spinsTheWheel) {
+  } else if (spinsTheWheel && Templates::Find(ScreenTemplatePath(ScreenNames::FortuneWheel))) {
     UIManager::instance()->ShowScreen(ScreenNames::FortuneWheel);
   } else {
     UIManager::instance()->ExitPrimary();

@@ -1,0 +1,238 @@
+#include "base/strings.h"
+#include "core/rules/friend_ticket.h"
+#include "game/backend/game_data.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/battle/director/battle_manager.h"
+#include "game/board/link/network_manager.h"
+#include "game/shell/boot/game_manager.h"
+#include "game/social/matchmaking/connection_screen.h"
+#include "game/social/matchmaking/matchmaking_controller.h"
+#include "support/api_client.h"
+#include "support/battle_client.h"
+#include "support/game_test.h"
+#include "support/online_play.h"
+#include "support/reported_events.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::Packet;
+using enum tarvocore::MessageCode;
+using Link = std::shared_ptr<BattleClient>;
+
+constexpr double RIVAL_PATIENCE_SECONDS = 120;
+
+class OnlineJourney : public GameTest {
+ protected:
+  /// With little health, since an online match is played at real speed.
+  OnlineJourney() : GameTest({.TitleData = {{"GameplayConstants", R"({"HealthModifierByRank": [0.1]})"}}}) {}
+
+  /// Starts the second game, and returns its player's id once that is logged in.
+  std::string StartRivalGame() {
+    rivalGame.emplace(ProgramDirectory() / "rival-game",
+                      std::vector<std::string>{server.Url(), rivalProfile.Path()});
+    return rivalGame->ReadLine(RIVAL_PATIENCE_SECONDS).value();
+  }
+
+  /// A friend with no game behind them, who can stop at any step. They wait in the room that the game is
+  /// then sent to.
+  Link MeetBareFriend() {
+    ApiClient ben(server.Port());
+    ben.LogIn("device-of-ben");
+    ben.Call("UpdateDisplayName", Json::Object({{"DisplayName", "Ben"}}));
+    const auto offer = Matchmake(ben, "friendly");
+    const Link link = BattleClient::Connect(network, offer.ServerPort);
+    link->Authorize(offer.Ticket);
+    link->Say(BattleInfoRequest, tarvocore::GetFriendMatchRoomTicket(OwnId(), ben.Id));
+    MatchmakingController::instance()->EnterFriendMatch(ben.Id, OwnId(), "Ben");
+    WaitForNode("battle");
+    return link;
+  }
+
+  /// Until the status line shows that text, by the end of its key.
+  void WaitForStatus(std::string_view status) {
+    const std::string text =
+        UIManager::TranslateTerm(fmt::format("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_{}", status));
+    WaitUntil([&] { return Status() == text; }, text);
+  }
+  std::string Status() { return TextOf("connection_screen/Status"); }
+  static ConnectionScreen& Screen() {
+    return *Ui().GetScreen<ConnectionScreen>(ScreenNames::ConnectionScreen);
+  }
+  static std::string OwnId() { return PlayFabManager::instance()->PlayFabId; }
+
+  /// Points, wins and losses, as the server has them.
+  std::array<int, 3> Stored(const std::string& playerId) {
+    ApiClient onlooker(server.Port());
+    onlooker.LogIn("device-of-onlooker");
+    const Json profile = onlooker.Run("getPlayerProfileData", Json::Object({{"playerId", playerId}}));
+    const auto statistics = FromJson<std::vector<tarvocore::StatisticValue>>(profile.At("PlayerStatistics"));
+    return {tarvocore::GetStatistic(statistics, "rank_rookie"), tarvocore::GetStatistic(statistics, "wins"),
+            tarvocore::GetStatistic(statistics, "losses")};
+  }
+
+  void ExpectBackHome() {
+    WaitUntilClosed(ScreenNames::ConnectionScreen);
+    EXPECT_TRUE(WaitForScreen(ScreenNames::Home).IsInteractable());
+    WaitForBackend();
+    RunSeconds(0.5);
+    EXPECT_FALSE(NetworkManager::instance()->IsConnected());
+    EXPECT_EQ(GameManager::instance()->MatchmakeState, GameManager::MatchmakingState::Inactive);
+    EXPECT_FALSE(GameManager::instance()->IsDisconnectedFromBattleServer);
+  }
+
+  TemporaryDirectory rivalProfile;
+  std::optional<ChildProcess> rivalGame;
+  tarvocore::NetworkService network;
+};
+
+TEST_F(OnlineJourney, TwoGamesMeetAndPlayARankedMatchToItsEnd) {
+  BootToHome();
+  const int gold = Player().SoftCurrency();
+  const std::string rivalId = StartRivalGame();
+  StartSearch(*this);
+  WaitForScreen(ScreenNames::BattleVs);
+  EXPECT_EQ(BattleManager::instance()->OpponentPlayFabId, rivalId);
+  RunSeconds(2.4);
+  Screenshot("online_versus");
+  PlayUntilOpponentIsSeen(*this);
+  Screenshot("online_battle");
+  const MatchAsShown own = AwaitResult(*this);
+  Screenshot("online_result");
+
+  ASSERT_EQ(rivalGame->ReadLine(RIVAL_PATIENCE_SECONDS), "playing");
+  const auto theirs =
+      FromJson<MatchAsShown>(Json::Parse(rivalGame->ReadLine(RIVAL_PATIENCE_SECONDS).value()));
+  EXPECT_EQ(rivalGame->Wait(), 0);
+  EXPECT_NE(own.Won, theirs.Won);
+  for (const auto& [id, shown] : {std::pair(OwnId(), own), std::pair(rivalId, theirs)}) {
+    EXPECT_EQ(shown.Points, shown.Won ? 30 : 0);
+    EXPECT_EQ(shown.Gold, gold + (shown.Won ? 60 : 15));
+    EXPECT_EQ(Stored(id), (std::array{shown.Points, shown.Won ? 1 : 0, shown.Won ? 0 : 1}));
+  }
+
+  BootToHome();
+  EXPECT_EQ(Player().Points, own.Points);
+  EXPECT_EQ(Player().SoftCurrency(), own.Gold);
+}
+
+TEST_F(OnlineJourney, AGameThatIsKilledInPlayLoses) {
+  BootToHome();
+  const std::string rivalId = StartRivalGame();
+  StartSearch(*this);
+  PlayUntilOpponentIsSeen(*this);
+  rivalGame->Kill();
+
+  const MatchAsShown shown = AwaitResult(*this);
+  Screenshot("online_victory");
+  EXPECT_TRUE(shown.Won);
+  EXPECT_EQ(shown.Points, 30);
+  EXPECT_EQ(Stored(OwnId()), (std::array{30, 1, 0}));
+  EXPECT_EQ(Stored(rivalId), (std::array{0, 0, 1}));
+  Tap("ContinueButton");
+  ExpectBackHome();
+}
+
+TEST_F(OnlineJourney, AFriendWhoLeavesWhileTheBattleLoadsLoses) {
+  BootToHome();
+  const Link ben = MeetBareFriend();
+  ben->Say(VsAnimationStartRequest);
+  ben->Close();
+
+  const MatchAsShown shown = AwaitResult(*this);
+  EXPECT_TRUE(shown.Won);
+  EXPECT_EQ(shown.Points, 0) << "nothing is at stake between friends";
+  Tap("ContinueButton");
+  ExpectBackHome();
+}
+
+TEST_F(OnlineJourney, AMatchThatIsCutOffIsAbortedAndTheNextOneStarts) {
+  BootToHome();
+  MeetBareFriend()->Close();
+  AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_ABORT");
+  ExpectBackHome();
+
+  const Link ben = MeetBareFriend();
+  WaitForScreen(ScreenNames::BattleVs);
+  server.Start();
+  AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_ABORT");
+  ExpectBackHome();
+}
+
+TEST_F(OnlineJourney, TheSearchCanBeCancelledAtAnyStep) {
+  BootToHome();
+  const std::function<void()> ways[] = {
+      [this] {
+        WaitForStatus("SEARCHING");
+        RunSeconds(0.6);
+        Screenshot("online_search");
+        Tap("connection_screen/CancelButton");
+      },
+      [this] {
+        WaitForStatus("INITIALIZATION");
+        PressKey(Key::Escape);
+      },
+      [this] {  // The backend's answer comes too late.
+        WaitForStatus("MATCHMAKINGSERVER");
+        Screen().Cancel();
+      },
+      [this] {
+        WaitForStatus("SEARCHING");
+        Engine::Current().SetPaused(true);
+        Engine::Current().SetPaused(false);
+      },
+  };
+  std::size_t searches = 0;
+  for (const auto& cancel : ways) {
+    SCOPED_TRACE(++searches);
+    StartSearch(*this);
+    cancel();
+    ExpectBackHome();
+    EXPECT_EQ(ReportedEvents("MatchmakingCancelled").size(), searches);
+  }
+}
+
+TEST_F(OnlineJourney, AServerThatIsDownIsReportedAndTriedAgainLater) {
+  BootToHome();
+  StartSearch(*this);
+  WaitForStatus("SEARCHING");
+  server.Kill();
+  WaitForStatus("SERVERNOTAVAILABLE");
+  RunSeconds(ConnectionScreen::WAIT_MESSAGE_TICK + 1);
+  WaitForStatus("SERVERNOTAVAILABLE");
+  Screenshot("online_unavailable");
+
+  server.Start();
+  Tap("connection_screen/CancelButton");
+  ExpectBackHome();
+  StartSearch(*this);
+  WaitForStatus("SEARCHING");
+}
+
+TEST_F(OnlineJourney, ABadAnswerIsShownAndARefusalStartsTheSearchAgain) {
+  BootToHome();
+  StartSearch(*this);
+  WaitForStatus("SEARCHING");
+  const auto receive = [](const auto&... fields) {
+    const auto message = Packet::Create(fields...);
+    message->SetPositionToHeader();
+    Screen().OnMessageReceived(*message);
+  };
+  receive(AuthorizeUserResponse, false, "Come back later");
+  EXPECT_EQ(Status(), "Come back later");
+  WaitForStatus("SEARCHING");
+
+  receive(MatchmakeResponse, "127.0.0.1", "seven", 1);
+  WaitForStatus("SERVERNOTAVAILABLE");
+}
+
+TEST_F(OnlineJourney, AFriendWhoNeverComesEndsTheWait) {
+  BootToHome();
+  MatchmakingController::instance()->EnterFriendMatch(OwnId(), "ABSENT", "Ben");
+  WaitUntil([this] { return Status() == "Waiting for Ben..."; });
+  WaitForStatus("TIMEOUT");
+  ExpectBackHome();
+}
+
+}  // namespace
+}  // namespace tarvo
