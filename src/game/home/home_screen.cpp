@@ -46,6 +46,8 @@ void HomeScreen::Describe(Fields& fields) {
   fields.Required("CharBadge", CharBadge);
   fields.Required("NewsBadge", NewsBadge);
   fields.Optional("friendsWidgetPrefrence", friendsWidgetPrefrence);
+  fields.Required("DarkBackground", DarkBackground);
+  fields.Handler("BackgroundTap", &HomeScreen::BackgroundTap);
   fields.Handler("Exposed_OpenWorldTourScreen", &HomeScreen::Exposed_OpenWorldTourScreen);
   fields.Handler("Exposed_OpenMultiplayerScreen", &HomeScreen::Exposed_OpenMultiplayerScreen);
   fields.Handler("Exposed_SearchForOpponent", &HomeScreen::Exposed_SearchForOpponent);
@@ -96,6 +98,7 @@ Routine HomeScreen::LoadPromoAsset(tarvocore::PromoEvent promo) {
 }
 
 void HomeScreen::OnStart() {
+  CheckLoginReward();
   NotificationManager::instance()->InBootFlow = false;
   TarvoScreen::OnStart();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/progression/reward.h"
 #include "core/progression/title_records.h"
 #include "game/shell/screens/tarvo_screen.h"
 
 namespace tarvo {
 
 class BadgeComponent;
+class GachaRewardsScreen;
 class HomePromoContainer;
 
 /// The hub that the player reaches after start-up and after leaving a mode. It takes no options.
@@ -26,6 +28,8 @@ class HomeScreen : public TarvoScreen {
   void Exposed_ShowNewsFeed();
   void Exposed_OnShopClick();
   void Exposed_ShowSettings();
+  /// Passes a tap on to the chest of the log-in gift.
+  void BackgroundTap();
 
  protected:
   Routine Init(ScreenOptions options) override;
@@ -34,6 +38,9 @@ class HomeScreen : public TarvoScreen {
  private:
   void InitializePromoBanners();
   Routine LoadPromoAsset(tarvocore::PromoEvent promo);
+  bool CheckLoginReward();
+  Routine PresentGift(tarvocore::StartupGift gift);
+  Routine StartGatchaRewards(std::vector<tarvocore::Reward> rewards);
 
   Handle<TarvoScreen> SettingsOverlay;
   Handle<HomePromoContainer> PromoContainer;
@@ -41,8 +48,10 @@ class HomeScreen : public TarvoScreen {
   Handle<BadgeComponent> CharBadge;
   Handle<BadgeComponent> NewsBadge;
   Handle<Node> friendsWidgetPrefrence;
+  Handle<Node> DarkBackground;
 
   int loadingPromoCount = 0;
+  Handle<GachaRewardsScreen> GachaScreenOverlay;
 };
 
 }  // namespace tarvo

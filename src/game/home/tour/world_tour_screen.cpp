@@ -46,6 +46,7 @@ void WorldTourScreen::Describe(Fields& fields) {
   fields.Handler("Exposed_Back", &WorldTourScreen::Exposed_Back);
   DescribeEvent(fields);
   DescribePanel(fields);
+  DescribeRewards(fields);
 }
 
 Routine WorldTourScreen::Init(ScreenOptions) {
@@ -87,6 +88,7 @@ Routine WorldTourScreen::LoadTours() {
   } else {
     ShowEventProgress();
     RefreshWorldTours();
+    CollectRewards();
   }
 }
 

@@ -11,7 +11,9 @@ namespace tarvo {
 
 class AdvancedProgressBar;
 class Button;
+class CanvasGroup;
 class DropGemDisplay;
+class GachaRewardsScreen;
 class Graphic;
 class Image;
 class Label;
@@ -60,6 +62,11 @@ class WorldTourScreen : public TarvoScreen, public ParameterProvider {
   void ReplaceTour() { RefreshTour(tarvocore::WorldTourRefreshType::Replace); }
   void RefreshTour(tarvocore::WorldTourRefreshType type);
 
+  // The chests
+
+  /// Opens the chest that is waiting, or passes the tap on to it.
+  void StepRewardFlow();
+
  protected:
   Routine Init(ScreenOptions options) override;
   void OnStart() override;
@@ -105,6 +112,13 @@ class WorldTourScreen : public TarvoScreen, public ParameterProvider {
   void OnTourRefreshed(const TourPtr& oldTour, const TourPtr& newTour);
   Routine OnRefreshFailed(tarvocore::PurchaseError error);
 
+  void DescribeRewards(Fields& fields);
+  void CollectRewards();
+  void GetNextReward(bool moreRewards, const std::optional<tarvocore::WorldTourReward>& reward);
+  Routine PresentRewards();
+  Routine PresentNextChest();
+  Routine FadeRewardBlocker(float alpha);
+
   Handle<Node> backButton;
   Handle<Node> sceneObjectsPrefab;
   Handle<Node> sceneObjectsRoot;
@@ -146,6 +160,9 @@ class WorldTourScreen : public TarvoScreen, public ParameterProvider {
   Handle<Label> selectedTourOpponentLevelText;
   Handle<DropGemDisplay> dropGemDisplay;
 
+  Handle<CanvasGroup> rewardBlocker;
+  float rewardFadeTime = 0.5f;
+
   Handle<Node> sceneObjects;
   std::vector<Handle<WorldTourMarker>> markers;
   std::vector<Handle<Button>> milestoneButtons;
@@ -160,7 +177,12 @@ class WorldTourScreen : public TarvoScreen, public ParameterProvider {
   int currentCPLocParamValue = 0;
   std::optional<CompletedEventData> queuedCompletedEvent;
   std::optional<CompletedEventData> currentCompletedEvent;
+
+  std::deque<tarvocore::WorldTourReward> rewardQueue;
+  bool WaitingForRewards = false;  // The backend has more, and has been asked for the next.
   bool showingRewards = false;
+  Handle<GachaRewardsScreen> currentRewardsScreen;
+  bool currentRewardsOpened = false;
 };
 
 }  // namespace tarvo

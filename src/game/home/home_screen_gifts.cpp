@@ -1,0 +1,50 @@
+// The gift that may be waiting for the player after a log-in.
+
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/home/chest_presentation.h"
+#include "game/home/home_screen.h"
+#include "game/hud/rewards/gacha_rewards_screen.h"
+#include "game/shell/screens/ui_manager.h"
+
+namespace tarvo {
+
+bool HomeScreen::CheckLoginReward() {
+  PlayFabUserData& player = *PlayFabUserData::instance();
+  if (!player.CheckForLoginPopUp()) return false;
+  StartRoutine(PresentGift({player.PopupTitle, player.PopupMessage, player.Rarity, player.RewardIDs}));
+  player.GrantGiftItems();
+  return true;
+}
+
+Routine HomeScreen::PresentGift(tarvocore::StartupGift gift) {
+  DarkBackground->SetActive(true);
+  const bool hasItems = !gift.Rewards.empty();
+  if (hasItems) {
+    // The chest comes first, so that the message lies over it.
+    const Answer<Handle<GachaRewardsScreen>> shown;
+    ShowChest(*this, gift.Rarity, /*asksForTap=*/false, shown);
+    GachaScreenOverlay = co_await shown;
+  }
+  const PopupRequest message{.Title = gift.Title, .Message = gift.Message, .Accept = ButtonAction{"OK"}};
+  co_await UIManager::RunGenericPopup(message);
+  if (hasItems && GachaScreenOverlay) co_await StartGatchaRewards(gift.Rewards);
+  DarkBackground->SetActive(false);
+}
+
+Routine HomeScreen::StartGatchaRewards(std::vector<tarvocore::Reward> rewards) {
+  const Answer<> revealed;
+  GachaScreenOverlay->ShowRewards(rewards, revealed, "GMGift", /*apply=*/true);
+  co_await revealed;
+  GachaScreenOverlay = nullptr;
+
+  const Answer<> shown;
+  UIManager::instance()->ShowScreen(ScreenNames::RewardSummary, {rewards, /*apply=*/false, /*header=*/false},
+                                    [shown](TarvoScreen&) { shown(); });
+  co_await shown;
+}
+
+void HomeScreen::BackgroundTap() {
+  if (GachaScreenOverlay) GachaScreenOverlay->OnScreenTap();
+}
+
+}  // namespace tarvo

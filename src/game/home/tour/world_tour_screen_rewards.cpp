@@ -1,0 +1,97 @@
+// The chests that the backend has granted, presented one after another over the blocked map.
+
+#include "base/enum_names.h"
+#include "engine/ui/canvas_group.h"
+#include "game/backend/analytics/tarvo_event.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/home/chest_presentation.h"
+#include "game/home/tour/world_tour_screen.h"
+#include "game/hud/rewards/gacha_rewards_screen.h"
+#include "game/shell/screens/ui_manager.h"
+#include "game/shell/status_bar/status_hud.h"
+
+namespace tarvo {
+namespace {
+
+void SetStatusBarInteractable(bool interactable) {
+  if (StatusHud* bar = UIManager::instance()->StatusHudInstance()) bar->SetInteractable(interactable);
+}
+
+}  // namespace
+
+void WorldTourScreen::DescribeRewards(Fields& fields) {
+  fields.Required("rewardBlocker", rewardBlocker);
+  fields.Optional("rewardFadeTime", rewardFadeTime);
+  fields.Handler("StepRewardFlow", &WorldTourScreen::StepRewardFlow);
+}
+
+void WorldTourScreen::CollectRewards() {
+  PlayFabUserData& player = *PlayFabUserData::instance();
+  if (!player.WorldTourUnclaimedRewards) return;
+  GetNextReward(player.PlayerWorldTourEventInfo.MoreRewards, player.WorldTourUnclaimedRewards);
+  player.WorldTourClaimUnclaimedRewards();
+  if (!showingRewards) StartRoutine(PresentRewards());
+}
+
+void WorldTourScreen::GetNextReward(bool moreRewards,
+                                    const std::optional<tarvocore::WorldTourReward>& reward) {
+  WaitingForRewards = moreRewards && reward;
+  if (reward && !reward->Rewards.empty()) rewardQueue.push_back(*reward);
+  if (!WaitingForRewards) return;
+  PlayFabUserData::instance()->CheckNextReward(
+      WhileAlive(this, [this](bool more, const auto& next) { GetNextReward(more, next); }));
+}
+
+Routine WorldTourScreen::PresentRewards() {
+  showingRewards = true;
+  rewardBlocker->GetNode().SetActive(true);
+  rewardBlocker->Alpha = 0;
+  co_await Until([this] { return CurrentState() == ScreenState::Update; });
+  SetStatusBarInteractable(false);
+  co_await FadeRewardBlocker(1);
+
+  while (!rewardQueue.empty() || WaitingForRewards) {
+    if (rewardQueue.empty()) {
+      co_await NextFrame();
+    } else {
+      co_await PresentNextChest();
+    }
+  }
+
+  SetStatusBarInteractable(true);
+  co_await FadeRewardBlocker(0);
+  rewardBlocker->GetNode().SetActive(false);
+  showingRewards = false;
+  if (!rewardQueue.empty()) StartRoutine(PresentRewards());  // A reload during the fade has brought more.
+}
+
+Routine WorldTourScreen::PresentNextChest() {
+  SetStatusBarInteractable(false);
+  currentRewardsOpened = false;
+  const Answer<Handle<GachaRewardsScreen>> shown;
+  ShowChest(*this, static_cast<int>(rewardQueue.front().Type), /*asksForTap=*/true, shown);
+  currentRewardsScreen = co_await shown;
+  co_await While([this] { return currentRewardsScreen && currentRewardsScreen->GetNode().IsActiveSelf(); });
+  currentRewardsScreen = nullptr;
+}
+
+Routine WorldTourScreen::FadeRewardBlocker(float alpha) {
+  const float from = rewardBlocker->Alpha;
+  for (float time = 0; time < rewardFadeTime; time += Time::DeltaTime()) {
+    rewardBlocker->Alpha = Lerp(from, alpha, time / rewardFadeTime);
+    co_await NextFrame();
+  }
+  rewardBlocker->Alpha = alpha;
+}
+
+void WorldTourScreen::StepRewardFlow() {
+  if (!currentRewardsScreen) return;
+  if (std::exchange(currentRewardsOpened, true)) return currentRewardsScreen->OnScreenTap();
+
+  const tarvocore::WorldTourReward reward = std::move(rewardQueue.front());
+  rewardQueue.pop_front();
+  TarvoEvent::instance()->CheckForReceivedCurrency(reward.Rewards, "Misson", std::string(EnumName(reward.Type)));
+  currentRewardsScreen->ShowRewards(reward.Rewards, {}, "WorldTour", /*apply=*/true);
+}
+
+}  // namespace tarvo
