@@ -21,12 +21,13 @@ namespace {
 
 const RegisterComponent<HomeScreen> REGISTRATION("HomeScreen");
 
-/// An id that names no promotion is left out.
+/// Those of the running events, and that of the special offer. An id that names no promotion is left out.
 std::vector<tarvocore::PromoEvent> RunningPromotions() {
   std::vector<std::string> ids;
   for (const auto& event : TitleEventManager::GetEvents(tarvocore::GameEventType::PROMO, true)) {
     ids.push_back(event->Data);
   }
+  if (const auto offer = Store::instance()->GetOffer()) ids.push_back(offer->PromoBanner);
 
   const auto& known = TitleEventManager::PromoEvents();
   std::vector<tarvocore::PromoEvent> promotions;

@@ -31,8 +31,9 @@ TEST_F(Chests, AFinishedTourBringsItsChestAndThenTheMilestones) {
   const auto hardTour = Player().WorldTourTours().at(2);
   for (std::size_t stage = 0; stage < hardTour->Stages.size(); ++stage) {
     for (const char* function : {"startTourStage", "finishTourStage"}) {
-      BackendClient::Current().CallFunction({function, Json::Object({{"TourID", hardTour->Id}})},
-                                            [](const Json&) {}, [](const auto&) { ADD_FAILURE(); });
+      BackendClient::Current().CallFunction(
+          {function, Json::Object({{"TourID", hardTour->Id}})}, [](const Json&) {},
+          [](const auto&) { ADD_FAILURE(); });
     }
   }
   BootToHome();

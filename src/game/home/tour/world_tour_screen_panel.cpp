@@ -17,6 +17,7 @@
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/countdown.h"
+#include "game/shop/store.h"
 
 namespace tarvo {
 
@@ -93,9 +94,10 @@ void WorldTourScreen::UpdatePanelButtons() {
   selectedTourFightButton->SetInteractable(!hasEnded && !ProcessingRefresh);
   selectedTourRefreshButton->SetInteractable(!selectedTour->TimeLimited() && !ProcessingRefresh);
   selectedTourRefreshText->SetText(PlayFabUserData::instance()->PlayerWorldTourEventInfo.FreeSkipUsed
-                                       ? fmt::format("{} <sprite=0>{}",
-                                                     Translate("IDS_TARVO_D01_GENERIC_REFRESH"),
-                                                     worldTourGlobalData.TourSkipCost)
+                                       ? fmt::format("{} {}", Translate("IDS_TARVO_D01_GENERIC_REFRESH"),
+                                                     Store::GetValueWithVirtualCurrencyIcon(
+                                                         static_cast<float>(worldTourGlobalData.TourSkipCost),
+                                                         tarvocore::HardCurrencyPlayFabKey, false))
                                        : Translate("IDS_TARVO_D01_UI_WORLDTOUR_REFRESH_FREE"));
 }
 

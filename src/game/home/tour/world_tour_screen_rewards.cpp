@@ -90,7 +90,8 @@ void WorldTourScreen::StepRewardFlow() {
 
   const tarvocore::WorldTourReward reward = std::move(rewardQueue.front());
   rewardQueue.pop_front();
-  TarvoEvent::instance()->CheckForReceivedCurrency(reward.Rewards, "Misson", std::string(EnumName(reward.Type)));
+  TarvoEvent::instance()->CheckForReceivedCurrency(reward.Rewards, "Misson",
+                                                   std::string(EnumName(reward.Type)));
   currentRewardsScreen->ShowRewards(reward.Rewards, {}, "WorldTour", /*apply=*/true);
 }
 
