@@ -25,9 +25,11 @@ TEST_F(BattleJourney, AMatchIsLostByDroppingEveryPairWhereItIs) {
   }
   ASSERT_EQ(director->BattleOutcome, tarvocore::GameOutcome::Player2Win);
   WaitUntil([] { return Ui().IsShowing(ScreenNames::MatchKO); }, "the knock-out");
-  RunSeconds(8);
-
-  Ui().ExitPrimary();
+  WaitForScreen(ScreenNames::MatchResult);
+  EXPECT_TRUE(FindNode("Lose"));
+  Tap("ContinueButton");
+  WaitForNode("WinTheDuel");
+  Tap("ContinueButton");
   WaitForScreen(ScreenNames::Home);
   EXPECT_FALSE(director->HasBattleClient());
   Screenshot("home_after_match");

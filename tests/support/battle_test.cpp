@@ -1,9 +1,12 @@
 #include "support/battle_test.h"
 
+#include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/battle/board/player_controller.h"
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "game/content/audio/audio_manager.h"
+#include "game/hud/battle_hud.h"
+#include "game/hud/client_board_reference.h"
 #include "game/hud/effects/vfx_manager.h"
 #include "support/local_packages.h"
 #include "support/screen_test.h"
@@ -16,6 +19,16 @@ using tarvocore::PlayerLoadout;
 
 const tarvocore::AIParametersDatabaseElement& GoodPlayer() {
   return GameData::CharacterDB().GetAIParameters("hard");
+}
+
+bool CanMove() {
+  const PuzzleClient& client = *BattleManager::instance()->GetPuzzleClient();
+  return client.isGameRunning && client.GetPuzzleController(0)->AcceptsInput();
+}
+
+/// The local board, in pixels.
+Rect Grid() {
+  return BattleManager::instance()->Hud->GetBoardContainer(0)->BoardTransform().ScreenRect();
 }
 
 }  // namespace
@@ -85,25 +98,35 @@ void BattleTest::PlayByComputer(int difficulty) {
       std::make_unique<TunableAIHandler>(player, Board(0), GoodPlayer(), difficulty, Engine::Random()));
 }
 
-bool BattleTest::PlayTurnWithKeys() {
-  constexpr int MAX_PRESSES = 10;
-  const auto isOver = [] { return Director().IsGameOver(); };
-  const auto canMove = [] { return Client().isGameRunning && Board(0).AcceptsInput(); };
-  WaitUntil([&] { return isOver() || canMove(); }, "a falling pair");
-  if (isOver()) return false;
+bool BattleTest::WaitForTurn() {
+  WaitUntil([] { return Director().IsGameOver() || CanMove(); }, "a falling pair");
+  return !Director().IsGameOver();
+}
 
+void BattleTest::SteerPair(Controls controls) {
+  constexpr int MAX_MOVES = 10;
   const BoardState& state = Board(0).CurrentBoardState;
   const auto goal = MoveSearch(GoodPlayer(), Board(0), Engine::Random())
                         .GetBestMove(state, state.ActiveGemData->ActivePair, 0);
-  for (int presses = 0; goal && canMove() && presses < MAX_PRESSES; ++presses) {
+  for (int moves = 0; goal && CanMove() && moves < MAX_MOVES; ++moves) {
     const int columns = goal->col - state.ActiveGemData->GetFirstPieceColumn();
     const bool isTurned = state.ActiveGemData->RelativePosition == goal->orientation;
     if (isTurned && columns == 0) break;
-    PressKey(!isTurned ? Key::X : columns < 0 ? Key::Left : Key::Right);
+    if (controls == Controls::Keys) {
+      PressKey(!isTurned ? Key::X : columns < 0 ? Key::Left : Key::Right);
+    } else if (isTurned) {
+      Drag(Grid().Center(), Grid().Center() + Vec2(columns * Grid().width / tarvocore::Constants::BX, 0),
+           0.1);
+    } else {
+      TapAt(Grid().Center());
+    }
   }
-  if (canMove()) PressKey(Key::Down);
-  if (Client().GetPlayerController(0)->IsSuperAvailable()) PressKey(Key::C);
-  return true;
+}
+
+void BattleTest::DropPair(Controls controls) {
+  if (!CanMove()) return;
+  if (controls == Controls::Keys) return PressKey(Key::Down);
+  Drag(Grid().Center(), Grid().Center() - Vec2(0, Grid().height / 4), 0.05);
 }
 
 void BattleTest::WaitForVictory() {

@@ -19,6 +19,8 @@ class BattleTest : public BackendTest {
  protected:
   using Parameters = std::shared_ptr<BattleParameters>;
 
+  enum class Controls { Keys, Pointer };
+
   /// Longer than any match, in simulated seconds.
   static constexpr double MATCH_TIMEOUT = 900;
 
@@ -57,9 +59,11 @@ class BattleTest : public BackendTest {
   static void FreezeBoards();
   /// Lets the computer play the local board too.
   static void PlayByComputer(int difficulty = 10);
-  /// Finds a good place for the local pair and takes it there with the keyboard. False once the match is
-  /// over.
-  bool PlayTurnWithKeys();
+  /// Waits for the local pair; false once the match is over.
+  bool WaitForTurn();
+  /// Finds a good place for the falling pair, and takes it there.
+  void SteerPair(Controls controls);
+  void DropPair(Controls controls);
   /// Until the knock-out has been shown and the winner poses.
   void WaitForVictory();
 };

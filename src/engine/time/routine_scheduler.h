@@ -36,6 +36,8 @@ class RoutineScheduler {
   RoutineHandle Start(Routine routine, Component& owner, std::string name);
   void ResumeAfterUpdate();
   void ResumeAtEndOfFrame();
+  /// Between frames: how many routines are running.
+  std::size_t Count() const { return routines.size(); }
 
  private:
   enum class Pass { AfterUpdate, EndOfFrame, Followers };

@@ -2,6 +2,7 @@
 
 #include "base/enum_names.h"
 #include "game/backend/game_data.h"
+#include "game/hud/battle_hud.h"
 #include "support/battle_test.h"
 
 namespace tarvo {
@@ -113,6 +114,29 @@ TEST_F(AttackQueueTest, HealingStopsAtFullHealthAsItDoesForTheReferee) {
   Attack(1, NormalAttackLight);
   RunSeconds(5);
   EXPECT_EQ(Lost(0), 1);
+}
+
+TEST_F(AttackQueueTest, BothHealthLayersAgreeWhenAHealingIsOvertakenByABlow) {
+  Begin();
+  const int amount = Fighter(0).MaxHealth() / 4;
+  Fighter(0).UpdateHealth(amount, HealthBarLayer::Top);
+  Fighter(0).UpdateHealth(-amount, HealthBarLayer::AllImmediate);
+  Fighter(0).UpdateHealth(amount, HealthBarLayer::Bottom);
+  RunSeconds(3);
+  EXPECT_EQ(Lost(0), 0);
+  EXPECT_EQ(Fighter(0).VisualHealth(), Fighter(0).MaxHealth());
+  EXPECT_NEAR(Director().Hud->GetVisualHealthPercent(0, /*isTopLayer=*/true), 1, 0.001);
+}
+
+TEST_F(AttackQueueTest, ABlowThatComesTooLateLeavesTheWinnerUnharmed) {
+  Begin();
+  Fighter(0).UpdateHealth(-10, HealthBarLayer::Top);
+  Skill(1, SkillA);
+  Director().BattleOutcome = tarvocore::GameOutcome::Player1Win;
+  Director().TriggerGameOver();
+  RunSeconds(2);
+  EXPECT_EQ(Lost(0), 0);
+  EXPECT_EQ(Fighter(0).VisualHealth(), Fighter(0).MaxHealth());
 }
 
 TEST_F(AttackQueueTest, TheMoveOfASupportThatIsNotThereLandsAtOnce) {

@@ -129,24 +129,48 @@ float BattleCharacterController::ShareOfMaxHealth(int amount) const {
 
 void BattleCharacterController::SetHealth(int max, int start) {
   maxHealth = max;
-  health = visualHealth = start < 0 ? max : start;
+  health = start < 0 ? max : start;
+  announcedChange = 0;
+}
+
+int BattleCharacterController::HealthAfter(int change) const {
+  return std::min(health + change, std::max(health, maxHealth));
 }
 
 void BattleCharacterController::UpdateHealth(int healthDelta, HealthBarLayer layer) {
-  // The referee announces a healing in full, but books it only up to full health.
-  const auto changed = [&](int amount) {
-    return std::min(amount + healthDelta, std::max(amount, maxHealth));
-  };
-  const bool movesBoth = layer == HealthBarLayer::All || layer == HealthBarLayer::AllImmediate;
-  if (movesBoth || layer == HealthBarLayer::Bottom) health = changed(health);
-  if (movesBoth || layer == HealthBarLayer::Top) visualHealth = changed(visualHealth);
+  const int oldHealth = health;
+  const int oldVisualHealth = VisualHealth();
+  if (layer == HealthBarLayer::Top) {
+    announcedChange += healthDelta;
+  } else {
+    health = HealthAfter(healthDelta);
+    if (layer == HealthBarLayer::Bottom) announcedChange -= healthDelta;
+  }
 
   BattleHud* hud = BattleManager::instance()->Hud;
   if (!hud) return;
-  hud->UpdateHealthBar(PlayerSideLeft ? 0 : 1, healthDelta, maxHealth, layer);
+  // The bar is told only what it has room to show, or it would drift at either end.
+  const auto shown = [this](int amount) { return std::clamp(amount, 0, std::max(maxHealth, 0)); };
+  const int bottomChange = shown(health) - shown(oldHealth);
+  const int topChange = shown(VisualHealth()) - shown(oldVisualHealth);
+  const auto moveBar = [&](int change, HealthBarLayer barLayer) {
+    if (change != 0) hud->UpdateHealthBar(PlayerSideLeft ? 0 : 1, change, maxHealth, barLayer);
+  };
+  if (topChange == bottomChange && layer == HealthBarLayer::AllImmediate) {
+    moveBar(topChange, layer);
+  } else {
+    moveBar(topChange, HealthBarLayer::Top);
+    moveBar(bottomChange, HealthBarLayer::Bottom);
+  }
+
   if (healthDelta != 0 && (layer == HealthBarLayer::Bottom || layer == HealthBarLayer::AllImmediate)) {
     hud->ShowDamageKicker(PlayerSideLeft, healthDelta, ShareOfMaxHealth(healthDelta));
   }
+}
+
+void BattleCharacterController::CancelPendingChanges() {
+  damageTracker.clear();
+  UpdateHealth(-announcedChange, HealthBarLayer::Top);
 }
 
 void BattleCharacterController::ActivateAbility(CharacterAnimType animType, int selfHealthDelta,

@@ -66,15 +66,17 @@ class BattleCharacterController : public Component {
 
   /// Changes when an attack lands.
   int Health() const { return health; }
-  /// Changes as soon as the referee's result arrives.
-  int VisualHealth() const { return visualHealth; }
+  /// Changes as soon as the referee's result arrives: the health once all announced attacks have landed.
+  int VisualHealth() const { return HealthAfter(announcedChange); }
   int MaxHealth() const { return maxHealth; }
   float HealthPercent() const { return ShareOfMaxHealth(health); }
-  float VisualHealthPercent() const { return ShareOfMaxHealth(visualHealth); }
+  float VisualHealthPercent() const { return ShareOfMaxHealth(VisualHealth()); }
   /// A negative `start` is full health.
   void SetHealth(int max, int start);
   /// Tells the HUD too. Health stops at the maximum, but not at 0.
   void UpdateHealth(int healthDelta, HealthBarLayer layer);
+  /// What has not landed yet never will: neither this character's own attacks, nor those announced on it.
+  void CancelPendingChanges();
 
   /// Plays the animation, and keeps the changes until a state of that name reaches its effect trigger.
   void ActivateAbility(CharacterAnimType animType, int selfHealthDelta, int opponentHealthDelta);
@@ -144,12 +146,15 @@ class BattleCharacterController : public Component {
   void Update() override;
 
   bool Admits(CharacterAnimType animType) const;
+  /// The referee announces a healing in full, but books it only up to full health.
+  int HealthAfter(int change) const;
   float ShareOfMaxHealth(int amount) const;
   Routine IdleAnimationRandimization(int minSeconds, int maxSeconds, CharacterAnimType variant);
   Routine AnimateCameraTransition(bool intro, AnimateCameraCallback callback);
 
   int health = 0;
-  int visualHealth = 0;
+  /// The sum of the changes that the referee has announced and that have not landed yet.
+  int announcedChange = 0;
   int maxHealth = 0;
   std::map<int, std::queue<HealthChange>> damageTracker;
   std::map<tarvocore::SkillID, CharacterAnimType> skillAnimMap;

@@ -8,6 +8,7 @@
 #include "game/board/link/network_manager.h"
 #include "game/home/notifications/notification_manager.h"
 #include "game/hud/battle_hud.h"
+#include "game/hud/results/match_result_screen.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
@@ -57,6 +58,11 @@ void BattleManager::TriggerGameOver() {
   if (std::exchange(gameOverTriggered, true)) return;
   CleanEffects();
   CleanAttackAnimationQueues();
+  // The referee books nothing after the outcome, so neither does the stage.
+  for (const auto& group : {MainCharacters(), SupportCharacters()}) {
+    for (auto* character : group)
+      character->CancelPendingChanges();
+  }
   StartRoutine(PlayEnding());
 }
 
@@ -133,8 +139,14 @@ void BattleManager::ShowMatchResultScreen() {
   if (GameData::Mode().CurrentGameMode == GameMode::TutorialMatch) {
     tutorialHook = WhileAlive(this, &BattleManager::HandleTutorialResults);
   }
+  const auto handOverResults = [this](TarvoScreen& screen) {
+    auto& results = dynamic_cast<MatchResultScreen&>(screen);
+    if (battleResultData && !battleResultData->empty()) results.SetRawResultData(*battleResultData);
+    if (!battleRewardData.empty()) results.SetRawRewardData(battleRewardData);
+  };
   UIManager::instance()->ShowScreen(ScreenNames::MatchResult,
-                                    {battleResultData.value_or(""), battleRewardData, tutorialHook});
+                                    {battleResultData.value_or(""), battleRewardData, tutorialHook},
+                                    WhileAlive(this, handOverResults));
 }
 
 void BattleManager::HandleTutorialResults(bool player1Win) {
