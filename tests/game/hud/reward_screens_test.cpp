@@ -165,6 +165,15 @@ TEST_F(RewardScreens, TheSummaryMirrorsEveryPageOnce) {
   ExpectTheServerToAgree();
 }
 
+TEST_F(RewardScreens, TheSummaryMirrorsANewCharacterAndCostume) {
+  Open(ScreenNames::RewardSummary, {ReceiveGift({"trisk_01=100", "vekt_02=1"}), true});
+  WaitForNode("TapPrompt");
+  Screenshot("reward_summary_unlocks");
+  Tap("TapSurface");
+  WaitUntilClosed(ScreenNames::RewardSummary);
+  ExpectTheServerToAgree();
+}
+
 TEST(RewardPages, AreHalvedRatherThanLeftNearlyEmpty) {
   for (const auto& [queued, page] : {std::pair(3u, 3u), {6, 6}, {7, 4}, {10, 5}, {13, 6}}) {
     EXPECT_EQ(RewardsSummaryScreen::PageSize(queued, 6), page) << queued;
@@ -181,6 +190,16 @@ TEST_F(RewardScreens, ALevelUpClosedAtTheFirstChanceLosesNothing) {
   Tap("popup_level_up");
   WaitUntilClosed(ScreenNames::PopupLevelUp);
   ExpectTheServerToAgree();
+}
+
+TEST_F(RewardScreens, ACardThatIsTakenAwayMidRevealStillAnnouncesItsUnlock) {
+  auto& card = Instantiate<RewardFrame>("rewards/card");
+  card.Setup(Item("vekt_01_sp_03", 100), true, false, "Test");
+  card.PlayEffect();
+  card.ApplyReward();
+  EXPECT_FALSE(Ui().IsShowingUnlockScreens()) << "Not while the bar fills";
+  card.GetNode().Destroy();
+  WaitForScreen(ScreenNames::SkillUnlock);
 }
 
 TEST_F(RewardScreens, TheRewardLevelScreenHasTwoSteps) {

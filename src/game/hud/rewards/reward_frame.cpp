@@ -59,6 +59,12 @@ void RewardFrame::OnCreate() {
   relay.onStateExit.Subscribe(this, &RewardFrame::DuplicateFinish);
 }
 
+/// A reveal that is cut short still owes its unlock popups.
+void RewardFrame::OnDisable() {
+  StopTally();
+  if (UIManager::instance()) ShowDeferredUnlocks();
+}
+
 RewardFrame& RewardFrame::Create(const RewardFrame& cardTemplate, Node& hook) {
   RewardFrame& card = Instantiate(cardTemplate, &hook);
   card.GetNode().ResetLocalTransform();

@@ -60,7 +60,7 @@ class RewardFrame : public Component, public ParameterProvider {
   };
 
   void OnCreate() override;
-  void OnDisable() override { StopTally(); }
+  void OnDisable() override;
 
   // The look (reward_frame_visuals.cpp)
 
