@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/scene/template.h"
 #include "support/engine_test.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
@@ -49,10 +50,11 @@ TEST_F(Content, EveryTemplateBuilds) {
     CollectUses(each->Description(), parts);
   for (const auto& each : templates) {
     const auto isThisOne = [&](const std::string& part) {
-      return each->Source().ends_with(part.substr(part.find(':') + 1) + ".json");
+      return each->Source().ends_with("/" + part.substr(part.find(':') + 1) + ".json");
     };
-    if (!each->Source().starts_with("assets/ui/theme/") && std::ranges::none_of(parts, isThisOne)) {
-      EXPECT_NO_THROW(each->Root());
+    const bool isPart = each->Source().starts_with("assets/ui/theme/") || std::ranges::any_of(parts, isThisOne);
+    if (!isPart || each->Source().starts_with("assets/screens/")) {
+      EXPECT_NO_THROW(each->Root()) << each->Source();
     }
   }
 }
@@ -60,16 +62,11 @@ TEST_F(Content, EveryTemplateBuilds) {
 // That every key is in every language is checked by Content.BuildsWithoutWarnings.
 TEST(Texts, EveryKeyInTheGameAndItsDataIsDefined) {
   const fs::path root = TARVO_SOURCE_DIR;
-  std::set<std::string> known;
-  for (const auto& file : fs::directory_iterator(root / "assets/text/en")) {
-    const Json texts = Json::Parse(ReadFile(file.path()).value());
-    for (const auto& [key, text] : texts.AsObject())
-      known.insert(key);
-  }
+  const auto known = ReadTexts("en");
   // A key that is completed at run time ends with '_', or goes on with a placeholder.
   const auto isKnown = [&](const std::string& key, bool isStart) {
     const auto next = known.lower_bound(key);
-    return next != known.end() && (isStart ? next->starts_with(key) : *next == key);
+    return next != known.end() && (isStart ? next->first.starts_with(key) : next->first == key);
   };
 
   for (const char* folder : {"src", "assets"}) {
