@@ -13,6 +13,8 @@
 #include "game/content/packages/asset_bundle_manager.h"
 #include "support/backend_test.h"
 #include "support/local_packages.h"
+#include "game/battle/events/animation_state_event_controller.h"
+#include "game/content/characters/skin_fader.h"
 
 namespace tarvo {
 namespace {
@@ -55,6 +57,11 @@ TEST_F(CharacterLoaderTest, EveryCharacterLoadsForEveryUse) {
       Node* model = Load(character.ID, type);
       ASSERT_TRUE(model && model->Get<Animator>()) << character.ID << suffix;
       EXPECT_EQ(model->Get<Animator>()->Controller()->Name(), character.ID + suffix);
+      const auto* events = model->Get<AnimationStateEventController>();
+      EXPECT_EQ(events != nullptr, type != AnimType::Select) << character.ID << suffix;
+      if (events && type == AnimType::Battle) {
+        EXPECT_FALSE(events->GetStateEvents(NameHash("Attack_1")).empty()) << character.ID;
+      }
       model->Destroy();
     }
   }
@@ -131,7 +138,8 @@ TEST_F(CharacterLoaderTest, TheFaderDarkensOnlyTheModelThatItIsUnder) {
   second.SetPosition({0.6f, 0, 0});
   const Color plain = ColorOf(first, "_Color");
 
-  Node& fader = Instantiate("characters/skin_fader", &first);
+  CharacterLoader::AddFadeToCharacter(first);
+  Node& fader = first.GetInChildren<SkinFader>()->GetNode();
   Screenshot("skin_fader");
   EXPECT_LT(ColorOf(first, "_Color").r, plain.r);
   EXPECT_EQ(ColorOf(second, "_Color"), plain);
