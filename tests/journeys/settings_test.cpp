@@ -100,6 +100,24 @@ TEST_F(Settings, TheGamesAccountIsLeftAndJoinedAgainWithoutLosingThePlayer) {
   EXPECT_EQ(Backend().PlayFabId, account);
 }
 
+TEST_F(Settings, LinkingTheGamesAccountShowsAtOnceAndOutlastsARestart) {
+  GamesSignIn::Current().IsAvailable = false;
+  BootToSettings();
+  const std::string account = Backend().PlayFabId;
+  Tap("AccountButton");
+  EXPECT_EQ(TextOf("ConnectionButton/Label"), "Disabled");
+
+  BootToSettings();
+  Tap("AccountButton");
+  EXPECT_EQ(TextOf("ConnectionButton/Label"), "Connect");
+  Tap("ConnectionButton");
+  WaitUntil([this] { return TextOf("ConnectionButton/Label") == "Disconnect"; }, "the link");
+
+  BootToHome();
+  EXPECT_EQ(Backend().LoginState, LoginStates::LOGGED_IN_WITH_SOCIAL_ACCOUNT);
+  EXPECT_EQ(Backend().PlayFabId, account);
+}
+
 TEST_F(Settings, WithTwoPlayersAtStakeThePlayerChoosesWhichToKeep) {
   BootToHome();
   const std::string gamesAccount = Backend().PlayFabId;

@@ -3,6 +3,7 @@
 #include "engine/ui/controls/input_field.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
 namespace {
@@ -43,7 +44,7 @@ class OptionsScreen : public Component {
 
   void Refresh() {
     if (const auto& account = PlayFabUserData::instance()->UserAccountInfo) {
-      loginMessage->SetText("Logged in as: " + account->DisplayName);
+      loginMessage->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_ACCOUNT_LOGGED_IN_AS") + account->DisplayName);
     }
     if (const auto username = PlayFabManager::Username(); !username.empty()) usernameField->SetText(username);
     loginOutput->SetText("");

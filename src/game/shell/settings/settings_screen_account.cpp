@@ -77,14 +77,14 @@ void SettingsScreen::UpdateConnectionInfo() {
   connectionButton->SetInteractable(true);
   if (!GameManager::instance()->SocialAccountServicesOk()) {
     connectionButton->SetInteractable(false);
-    connectionButtonText->SetText("Disabled");
+    connectionButtonText->SetTerm("IDS_TARVO_D01_UI_ACCOUNT_DISABLED");
   } else if (state == LOGGED_IN_WITH_SOCIAL_ACCOUNT) {
     connectionButtonText->SetTerm("IDS_TARVO_D01_UI_ACCOUNT_DISCONNECT");
   } else if (state == LOGGED_IN_WITH_DEVICE_ID) {
     connectionButtonText->SetTerm("IDS_TARVO_D01_UI_ACCOUNT_CONNECT");
   } else if (state != NOT_LOGGED_IN) {
     connectionButton->SetInteractable(false);
-    connectionButtonText->SetText("Not logged in");
+    connectionButtonText->SetTerm("IDS_TARVO_D01_UI_ACCOUNT_NOT_LOGGED_IN");
   }
 }
 
