@@ -1,6 +1,7 @@
 #include "game/battle/camera/arena_linker.h"
 
 #include "engine/assets/resources.h"
+#include "game/content/resource_constants.h"
 
 namespace tarvo {
 namespace {
@@ -13,7 +14,7 @@ std::vector<std::string> Arenas() {
 }  // namespace
 
 std::shared_ptr<ArenaLinker> ArenaLinker::Get() {
-  return Resources::Load<ArenaLinker>("ArenaLinker");
+  return Resources::Load<ArenaLinker>(ResourceConstants::ARENA_LINKER);
 }
 
 void ArenaLinker::Describe(Fields& fields) {

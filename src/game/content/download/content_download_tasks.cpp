@@ -20,14 +20,12 @@
 #include "game/social/leaderboards/social_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "services/launch_settings.h"
+#include "game/content/resource_constants.h"
 
 namespace tarvo {
 namespace {
 
 using namespace tarvocore::Constants;
-
-constexpr const char* LOCALIZATION_BUNDLE = "localization";
-constexpr const char* MENU_SOUNDS_BUNDLE = "menuscene_extra";
 
 bool IsBuildBanned() {
   const auto banned =
@@ -164,9 +162,9 @@ void ContentDownloadScreen::ReplaceExistingLocalizationFiles(const TaskPointer& 
 
 void ContentDownloadScreen::LoadLocalizationFileFromAssetBundle(const std::string& fileName,
                                                                 std::function<void()> callback) {
-  AssetBundleManager::AddBundleToKeepLoaded(LOCALIZATION_BUNDLE);
+  AssetBundleManager::AddBundleToKeepLoaded(ResourceConstants::LOCALIZATION_ASSET_BUNDLE);
   AssetBundleManager::LoadAssetFromBundleAsync<LocalizationSource>(
-      LOCALIZATION_BUNDLE, fileName, [callback](std::shared_ptr<LocalizationSource> source) {
+      ResourceConstants::LOCALIZATION_ASSET_BUNDLE, fileName, [callback](std::shared_ptr<LocalizationSource> source) {
         if (source) GameManager::instance()->LoadLocalizationFile(std::move(source));
         callback();
       });
@@ -174,7 +172,7 @@ void ContentDownloadScreen::LoadLocalizationFileFromAssetBundle(const std::strin
 
 void ContentDownloadScreen::LoadAudioBanks(const TaskPointer& task) {
   AudioManager::instance()->LoadBank(AudioManager::UI_BANK, AudioManager::DEFAULT_BANKS_BUNDLE);
-  AudioManager::instance()->LoadBanksInBundle(MENU_SOUNDS_BUNDLE);
+  AudioManager::instance()->LoadBanksInBundle(ResourceConstants::MENU_MUSIC_ASSET_BUNDLE);
   StartRoutine(WaitForAudioBanks(task));
 }
 

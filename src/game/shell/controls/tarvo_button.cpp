@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/shell/screens/android_back_functionality.h"
+#include "game/content/resource_constants.h"
 
 namespace tarvo {
 namespace {
@@ -76,15 +77,15 @@ std::string_view TarvoButton::ClickSound() const {
   switch (buttonType) {
     case ButtonType::Back:
     case ButtonType::Close:
-      return "event:/UI/UI_ButtonPress_Back";
+      return ResourceConstants::AUDIO_BUTTONPRESS_BACK;
     case ButtonType::Start:
-      return "event:/UI/UI_ButtonPress_Start";
+      return ResourceConstants::AUDIO_BUTTONPRESS_START;
     case ButtonType::Buy:
-      return "event:/UI/UI_Reward_Generic";
+      return ResourceConstants::AUDIO_REWARD_GENERIC;
     case ButtonType::FightStart:
-      return "event:/UI/UI_ButtonPress_FightStart";
+      return ResourceConstants::AUDIO_BUTTONPRESS_FIGHTSTART;
     default:
-      return "event:/UI/UI_ButtonPress_Generic";
+      return ResourceConstants::AUDIO_BUTTONPRESS_GENERIC;
   }
 }
 

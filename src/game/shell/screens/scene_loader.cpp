@@ -8,6 +8,7 @@
 #include "game/battle/camera/camera_manager.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/packages/asset_bundle_manager.h"
+#include "game/content/resource_constants.h"
 
 namespace tarvo {
 namespace {
@@ -32,7 +33,7 @@ bool SceneLoader::IsSceneBundled(std::string_view sceneName) {
 }
 
 std::string SceneLoader::GetSceneExtraBundleName(std::string_view sceneName) {
-  return ToLower(sceneName) + "_extra";
+  return ToLower(sceneName) + ResourceConstants::BUNDLE_EXTRA_POSTFIX;
 }
 
 const std::string& SceneLoader::ActiveSceneName() {
