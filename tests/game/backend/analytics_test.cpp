@@ -87,6 +87,21 @@ TEST_F(AnalyticsEvents, ASessionSumsUpItsScreensAndStartsAfresh) {
                   EventAttributes{{"ScreenName", "Shop"}}));
 }
 
+TEST_F(AnalyticsEvents, TheBatteryIsTimedFromItsFirstWholeStep) {
+  Device::Facts().Battery = BatteryStatus::Discharging;
+  Device::Facts().BatteryLevel = 1;
+  Node::Create("Tracker").Add<FPSAnalytics>();
+  Front().InitTarvoEvents();
+  RunSeconds(1);
+  // Checks come every three seconds: the steps are seen at 3 and at 9, and half a step is none.
+  for (const float level : {0.99f, 0.985f, 0.98f}) {
+    Device::Facts().BatteryLevel = level;
+    RunSeconds(3);
+  }
+  Front().LogSessionEnd("Home");
+  EXPECT_NEAR(std::stod(ReportedEvents("SessionEnd").at(0).at("AvgBatteryDrain")), 6, 0.2);
+}
+
 TEST_F(AnalyticsEvents, CountsDownloadedPackages) {
   Front().LogAssetBundlesDownloaded(0);
   for (const int bytes : {300, 0, 700, 0, 0})

@@ -7,6 +7,8 @@
 #include "game/board/link/remote_server.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
+#include "game/shell/boot/game_manager.h"
+#include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
 namespace {
@@ -69,6 +71,26 @@ TEST_F(LinkTest, HandsOverOneMessageAFrameAndReportsALostServer) {
   server.reset();
   WaitUntil([&] { return receiver.Heard.size() == 2; });
   EXPECT_THAT(receiver.Heard, ElementsAre("connected", "disconnected"));
+}
+
+TEST_F(LinkTest, TheServerHearsOfAPauseOnlyWhileItWaitsForThePlayer) {
+  using enum GameManager::MatchmakingState;
+  Spawn(R"({"GameManager": {"homeScreenPath": "", "isInTestbedMode": true}})");
+  UIManager::instance();
+  network->Connect("127.0.0.1", port);
+  WaitUntil([&] { return receiver.Texts.size() == 3; });
+  for (const auto state : {PlayingGame, LoadingGame}) {
+    GameManager::instance()->MatchmakeState = state;
+    Engine::Current().SetPaused(true);
+    Engine::Current().SetPaused(false);
+  }
+  network->Send(Packet::Create(MessageCode::RoundFinalizeRequest), 0);
+
+  for (const MessageCode code : {MessageCode::AppMinimizationRequest, MessageCode::AppInFocusRequest,
+                                 MessageCode::RoundFinalizeRequest}) {
+    WaitUntil([&] { return atServer->HasMessage(); });
+    EXPECT_EQ(atServer->DequeueNetworkMessage()->PopMessageCode(), code);
+  }
 }
 
 TEST_F(LinkTest, ADisconnectDuringTheConnectLeavesNothingOpen) {

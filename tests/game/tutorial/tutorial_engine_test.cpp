@@ -132,6 +132,21 @@ TEST_F(TutorialEngine, StepsFollowScreensAndButtonsAndWaitForTheConnection) {
   EXPECT_THAT(Saved(), ElementsAre(0));
 }
 
+TEST_F(TutorialEngine, AKeyBelongsToItsLatestTagAndOnlyWhileATutorialIsLeft) {
+  BootWithScript(R"({"Id": "a", "Action": "WaitForSeconds", "Value": 5})");
+  const char* tagged = R"({"TutorialIdentifier": {"Key": "door"}})";
+  Node& earlier = Spawn(tagged);
+  Node& later = Spawn(tagged);
+  earlier.DestroyNow();
+  EXPECT_EQ(Tutorials().GetIdentifier("door"), later.Get<TutorialIdentifier>());
+  later.DestroyNow();
+  EXPECT_EQ(Tutorials().GetIdentifier("door"), nullptr);
+
+  WaitForStep("");
+  Spawn(tagged);
+  EXPECT_EQ(Tutorials().GetIdentifier("door"), nullptr);
+}
+
 TEST_F(TutorialEngine, AScreenOffersItsFirstUnfinishedSequenceOnceItsRequirementsAreMet) {
   Publish("ScenesWithOnDemand", R"([{"ScreenName": "Home", "Sequences": [7, 8, 9]}])");
   BootWithScript(R"({"Id": "a", "Action": "WaitForSeconds"},
