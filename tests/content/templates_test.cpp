@@ -52,7 +52,8 @@ TEST_F(Content, EveryTemplateBuilds) {
     const auto isThisOne = [&](const std::string& part) {
       return each->Source().ends_with("/" + part.substr(part.find(':') + 1) + ".json");
     };
-    const bool isPart = each->Source().starts_with("assets/ui/theme/") || std::ranges::any_of(parts, isThisOne);
+    const bool isPart =
+        each->Source().starts_with("assets/ui/theme/") || std::ranges::any_of(parts, isThisOne);
     if (!isPart || each->Source().starts_with("assets/screens/")) {
       EXPECT_NO_THROW(each->Root()) << each->Source();
     }

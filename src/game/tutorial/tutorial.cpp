@@ -18,6 +18,8 @@ std::unique_ptr<TutorialAction> MakeAction(TutorialActions code) {
       return make_unique<GoToScreenTutorialAction>();
     case WaitForScreen:
       return make_unique<WaitForScreenTutorialAction>();
+    case ShowMessage:
+      return make_unique<ShowNarrativeSequenceTutorialAction>();
     case WaitForSeconds:
       return make_unique<WaitForSecondsTutorialAction>();
     case ListenForInput:

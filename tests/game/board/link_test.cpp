@@ -5,10 +5,10 @@
 #include "game/backend/game_data.h"
 #include "game/board/link/network_manager.h"
 #include "game/board/link/remote_server.h"
-#include "support/engine_test.h"
-#include "support/title_data.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/screens/ui_manager.h"
+#include "support/engine_test.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {

@@ -147,6 +147,20 @@ TEST_F(TutorialEngine, AKeyBelongsToItsLatestTagAndOnlyWhileATutorialIsLeft) {
   EXPECT_EQ(Tutorials().GetIdentifier("door"), nullptr);
 }
 
+TEST_F(TutorialEngine, AMessageHoldsItsStepUntilItClosesAndGoesWithTheTutorial) {
+  BootWithScript(R"({"Id": "a", "Action": "ShowMessage", "Value": "welcome", "NextStepId": "b"},
+                    {"Id": "b", "Action": "ShowMessage", "Value": "welcome"})");
+  TarvoScreen& narrative = WaitForScreen(ScreenNames::NarrativeDelivery);
+  EXPECT_EQ(CurrentStep(), "a");
+  narrative.Exit();
+  WaitForStep("b");
+  WaitForScreen(ScreenNames::NarrativeDelivery);
+
+  Tutorials().StopTutorial();
+  WaitUntilClosed(ScreenNames::NarrativeDelivery);
+  EXPECT_THAT(Saved(), IsEmpty());
+}
+
 TEST_F(TutorialEngine, AScreenOffersItsFirstUnfinishedSequenceOnceItsRequirementsAreMet) {
   Publish("ScenesWithOnDemand", R"([{"ScreenName": "Home", "Sequences": [7, 8, 9]}])");
   BootWithScript(R"({"Id": "a", "Action": "WaitForSeconds"},

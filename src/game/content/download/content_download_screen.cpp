@@ -155,10 +155,11 @@ void ContentDownloadScreen::OnDownloadingPaused() {
   const std::string message =
       ReplaceAll(UIManager::TranslateTerm("IDS_TARVO_D01_CONTENTDOWNLOAD_POPUP_NETTYPE_MESSAGE"), "{0}",
                  DownloadProgress::ByteToString(progress.GetRemainingDownloadBytes()));
-  StartRoutine(UIManager::RunGenericPopup(
-      {.Title = "IDS_TARVO_D01_CONTENTDOWNLOAD_POPUP_NETTYPE_TITLE",
-       .Message = message,
-       .Accept = ButtonAction{"IDS_TARVO_D01_CONTENTDOWNLOAD_POPUP_NETTYPE_ACCEPT", WhileAlive(this, allow)}}));
+  StartRoutine(
+      UIManager::RunGenericPopup({.Title = "IDS_TARVO_D01_CONTENTDOWNLOAD_POPUP_NETTYPE_TITLE",
+                                  .Message = message,
+                                  .Accept = ButtonAction{"IDS_TARVO_D01_CONTENTDOWNLOAD_POPUP_NETTYPE_ACCEPT",
+                                                         WhileAlive(this, allow)}}));
 }
 
 void ContentDownloadScreen::OnConnectionLost() {

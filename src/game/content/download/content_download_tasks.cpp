@@ -11,6 +11,7 @@
 #include "game/content/download/content_download_screen.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/quality/quality_manager.h"
+#include "game/content/resource_constants.h"
 #include "game/devtools/watermark_manager.h"
 #include "game/home/news/news_manager.h"
 #include "game/shell/boot/game_manager.h"
@@ -20,7 +21,6 @@
 #include "game/social/leaderboards/social_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "services/launch_settings.h"
-#include "game/content/resource_constants.h"
 
 namespace tarvo {
 namespace {
@@ -164,7 +164,8 @@ void ContentDownloadScreen::LoadLocalizationFileFromAssetBundle(const std::strin
                                                                 std::function<void()> callback) {
   AssetBundleManager::AddBundleToKeepLoaded(ResourceConstants::LOCALIZATION_ASSET_BUNDLE);
   AssetBundleManager::LoadAssetFromBundleAsync<LocalizationSource>(
-      ResourceConstants::LOCALIZATION_ASSET_BUNDLE, fileName, [callback](std::shared_ptr<LocalizationSource> source) {
+      ResourceConstants::LOCALIZATION_ASSET_BUNDLE, fileName,
+      [callback](std::shared_ptr<LocalizationSource> source) {
         if (source) GameManager::instance()->LoadLocalizationFile(std::move(source));
         callback();
       });

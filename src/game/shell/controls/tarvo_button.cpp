@@ -3,8 +3,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/shell/screens/android_back_functionality.h"
 #include "game/content/resource_constants.h"
+#include "game/shell/screens/android_back_functionality.h"
 
 namespace tarvo {
 namespace {

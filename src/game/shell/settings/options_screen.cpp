@@ -44,7 +44,8 @@ class OptionsScreen : public Component {
 
   void Refresh() {
     if (const auto& account = PlayFabUserData::instance()->UserAccountInfo) {
-      loginMessage->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_ACCOUNT_LOGGED_IN_AS") + account->DisplayName);
+      loginMessage->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_ACCOUNT_LOGGED_IN_AS") +
+                            account->DisplayName);
     }
     if (const auto username = PlayFabManager::Username(); !username.empty()) usernameField->SetText(username);
     loginOutput->SetText("");

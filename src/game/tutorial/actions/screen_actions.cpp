@@ -1,5 +1,6 @@
 #include "game/tutorial/actions/screen_actions.h"
 
+#include "game/home/narrative/narrative_sequence_screen.h"
 #include "game/shell/login/login_screen.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
@@ -66,6 +67,22 @@ Routine WaitForScreenClosedTutorialAction::ExecuteAction(std::string value, Call
   }
   if (TarvoScreen* screen = UIManager::instance()->GetScreen(*name))
     CallOnNextClose(*screen, onStepCompleted);
+}
+
+Routine ShowNarrativeSequenceTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
+  const Answer<> finished;
+  UIManager::instance()->ShowScreen<NarrativeSequenceScreen>(
+      ScreenNames::NarrativeDelivery, {}, [value, finished](NarrativeSequenceScreen& screen) {
+        screen.Initialize(value, [finished] { finished(); });
+      });
+  // Not from the callback: the screen is still closing then, and the next step may open it again.
+  while (!finished.HasArrived())
+    co_await EndOfFrame();
+  onStepCompleted();
+}
+
+void ShowNarrativeSequenceTutorialAction::StopAction() {
+  if (TarvoScreen* screen = UIManager::instance()->GetScreen(ScreenNames::NarrativeDelivery)) screen->Exit();
 }
 
 Routine ChoosePlayerNameTutorialAction::ExecuteAction(std::string, Callback onStepCompleted) {

@@ -29,6 +29,13 @@ class WaitForScreenClosedTutorialAction : public TutorialAction {
   Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
 };
 
+/// Plays the narrative sequence of that id, and completes when it is over.
+class ShowNarrativeSequenceTutorialAction : public TutorialAction {
+ public:
+  Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
+  void StopAction() override;
+};
+
 /// Asks for a display name, and completes when that screen closes.
 class ChoosePlayerNameTutorialAction : public TutorialAction {
  public:
