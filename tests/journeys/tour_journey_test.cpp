@@ -21,7 +21,8 @@ class TourJourney : public GameTest {
     Tap("Slot1/TourButton");
     Tap("FightButton");
     const auto battle = BattleManager::instance();
-    WaitUntil([&] { return battle->HasBattleClient() && battle->GetPuzzleClient()->isGameRunning; }, "the start");
+    WaitUntil([&] { return battle->HasBattleClient() && battle->GetPuzzleClient()->isGameRunning; },
+              "the start");
     return *battle->GetPuzzleClient()->GetPlayerController(0);
   }
 
@@ -29,10 +30,12 @@ class TourJourney : public GameTest {
   void ReturnToMap() {
     WaitUntil([] { return Ui().IsShowing(ScreenNames::MatchResult); }, "the result", MATCH_SECONDS);
     const auto tapWhile = [&](const auto& isBusy) {
-      WaitUntil([&] {
-        if (isBusy() && Time::FrameCount() % 20 == 0) TapAt({270, 480});
-        return !isBusy();
-      }, "the last tap", 120);
+      WaitUntil(
+          [&] {
+            if (isBusy() && Time::FrameCount() % 20 == 0) TapAt({270, 480});
+            return !isBusy();
+          },
+          "the last tap", 120);
     };
     tapWhile([] { return FindNode("match_result") != nullptr; });
     WaitForScreen(ScreenNames::WorldTour);
@@ -58,7 +61,8 @@ TEST_F(TourJourney, ALostStageIsTriedAgainAndTheWinIsKept) {
 
   PlayerController& player = StartEasiestTour();
   player.EnableAIControl(std::make_unique<TunableAIHandler>(player, *player.MyPuzzleController,
-      GameData::CharacterDB().GetAIParameters("hard"), 10, Engine::Random()));
+                                                            GameData::CharacterDB().GetAIParameters("hard"),
+                                                            10, Engine::Random()));
   ReturnToMap();
   const std::string points = TextOf("Event/Points");
   const auto balances = Player().VirtualCurrencies;
