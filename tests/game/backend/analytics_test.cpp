@@ -181,7 +181,7 @@ using PurchaseEvents = BackendTest;
 TEST_F(PurchaseEvents, AreValuedInTheBaseCurrencyWhereItsRateIsKnown) {
   LogIn();
   Front().LogPurchaseSuccess("small_pack", "usd", 4.99);
-  Front().LogPurchaseSuccess("large_pack", "XXX", 12.5);
+  Front().LogPurchaseSuccess("large_pack", "XTS", 12.5);
 
   EXPECT_EQ(ReportedEvents("af_purchase").size(), 2u);
   EXPECT_THAT(ReportedEvents("Checkout"), ElementsAre(Has({{"TotalPrice", "499"}, {"BaseCurrency", "usd"}})));

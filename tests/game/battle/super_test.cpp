@@ -96,11 +96,11 @@ TEST_F(SuperTest, TheCinematicCameraRunsBetweenItsTwoMarks) {
     std::string IsOn;
   };
   const Case cases[] = {
-      {R"("startRatio": 0.3, "endRatio": 0.7)", true, ".X.."},
-      {R"("startRatio": 0, "endRatio": 0)", true, "XXX."},
+      {R"("startRatio": 0.3, "endRatio": 0.7)", true, ".#.."},
+      {R"("startRatio": 0, "endRatio": 0)", true, "###."},
       {R"("startRatio": 0, "enabledInGame": false)", true, "...."},
       {R"("startRatio": 0)", false, "...."},
-      {R"("startRatio": 0.3, "endRatio": 0, "disableOnEnd": false)", true, ".XXX"},
+      {R"("startRatio": 0.3, "endRatio": 0, "disableOnEnd": false)", true, ".###"},
   };
   auto& character = Enter("vekt_01", true);
   for (const auto& [settings, isAllowed, expected] : cases) {
@@ -111,7 +111,7 @@ TEST_F(SuperTest, TheCinematicCameraRunsBetweenItsTwoMarks) {
     for (const double wait : {0.1, 0.4, 0.4, 0.4}) {
       if (isOn.size() == 3) animator.SetTrigger("EndCutscene");
       RunSeconds(wait);
-      isOn += character.CinematicCamera->IsEnabled() ? 'X' : '.';
+      isOn += character.CinematicCamera->IsEnabled() ? '#' : '.';
     }
     EXPECT_EQ(isOn, expected) << settings;
   }
