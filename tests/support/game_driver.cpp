@@ -155,8 +155,13 @@ void GameDriver::RunSeconds(double seconds) {
 }
 
 void GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, double timeout) {
+  // A worker stops counting as pending just before its result can be seen. If it loses the processor in
+  // between, the fast clock runs away from it, so the end of a wait passes at real speed.
+  constexpr double REAL_SECONDS = 2;
+  std::shared_ptr<void> keepsRealSpeed;
   const double end = clock.Elapsed() + timeout;
   while (!condition()) {
+    if (clock.Elapsed() >= end - REAL_SECONDS) keepsRealSpeed = Engine::ExpectAnswer();
     if (clock.Elapsed() >= end)
       throw std::runtime_error(fmt::format("Waited {} s in vain for {}", timeout, what));
     RunFrame();
