@@ -149,7 +149,10 @@ void BattleManager::ProcessSupportQueues() {
 }
 
 Routine BattleManager::ProcessSupportQueuesAfter(float seconds) {
+  const double end = Time::Elapsed() + seconds;
   co_await Seconds(seconds);
+  // A wait may end a rounding error early, and the next move would then be refused as too soon.
+  if (Time::Elapsed() < end) co_await NextFrame();
   // The chain behind one that ended with a support move has nothing else to start it.
   if (ActiveAttackData) {
     ProcessSupportQueues();
