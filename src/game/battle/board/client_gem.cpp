@@ -52,6 +52,10 @@ void ClientGem::Reset() {
   DigitController->Activate(false);
   GetNode().SetLocalRotation(NO_ROTATION);
   ReleaseCrashEffect();
+  ReleaseDiamond();
+}
+
+void ClientGem::ReleaseDiamond() {
   if (rotationParent) rotationParent->DestroyNow();
   diamondHalo->SetActive(false);
   myRenderer->SetEnabled(true);
@@ -169,6 +173,11 @@ void ClientGem::ExpireGem(bool useStoneState) {
 }
 
 void ClientGem::TurnToStone() {
+  if (rotationParent) {
+    // The spinning diamond has a material of its own: a plain stone takes its place.
+    ReleaseDiamond();
+    SetMesh(GemMeshType::Normal);
+  }
   BaseClientGem::TurnToStone();
   ReleaseCrashEffect();
 }

@@ -52,6 +52,7 @@ class ClientGem : public BaseClientGem {
   void ShowCrashGem();
   void ShowDiamond();
   void ReleaseCrashEffect();
+  void ReleaseDiamond();
   void Burst(Node& vfxContainer, Node* effect, bool playAudio) const;
 
   Handle<GemMotion> motion;
