@@ -34,6 +34,7 @@ void ClientGem::Init(ClientBoardReference& boardRef, tarvocore::GemPtr gemData, 
   isPlaced = isFalling = false;
   if (gemData) {
     GemData = std::move(gemData);
+    InitialRotation = NO_ROTATION;
     Reset();
     motion->Reset();
   }
@@ -46,11 +47,12 @@ void ClientGem::SetParent(bool isNextGem) {
   } else {
     FitIntoGrid();
   }
+  GetNode().SetLocalRotation(InitialRotation);
 }
 
 void ClientGem::Reset() {
   DigitController->Activate(false);
-  GetNode().SetLocalRotation(NO_ROTATION);
+  GetNode().SetLocalRotation(InitialRotation);
   ReleaseCrashEffect();
   ReleaseDiamond();
 }
@@ -148,14 +150,14 @@ void ClientGem::SetColor(Color color) {
 
 void ClientGem::SetPosition(Vec2 cell) {
   PlaceAt(cell);
-  GetNode().SetLocalRotation(NO_ROTATION);
+  GetNode().SetLocalRotation(InitialRotation);
   isPlaced = isFalling = true;
 }
 
 void ClientGem::SetGridPosition(IVec2 cell, bool isAtRest) {
   const float lastHeight = GetNode().LocalPosition().y;
   PlaceAt(cell);
-  GetNode().SetLocalRotation(NO_ROTATION);
+  GetNode().SetLocalRotation(InitialRotation);
   const float fallen = (lastHeight - GetNode().LocalPosition().y) / Height();
   if (std::exchange(isPlaced, true) && fallen > 0) {
     motion->Trail(fallen);

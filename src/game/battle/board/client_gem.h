@@ -45,6 +45,8 @@ class ClientGem : public BaseClientGem {
 
   tarvocore::GemPtr GemData;
   Handle<DigitalNumbersController> DigitController;
+  /// What a reset or a new place turns it back to.
+  Quat InitialRotation = NO_ROTATION;
 
  private:
   void Update() override;

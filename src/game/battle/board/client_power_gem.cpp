@@ -61,7 +61,7 @@ void ClientPowerGem::Init(ClientBoardReference& boardRef, PowerGemPtr gemData, i
   PowerGemData = std::move(gemData);
   PlayerID = playerID;
   SetMaterial(AffinityDefinition::Instance()->GetGemMaterial(PowerGemData->Color));
-  FitIntoGrid();
+  SetParent();
   UpdatePowerMesh();
 }
 

@@ -12,7 +12,7 @@ const RegisterComponent<GemBorder> REGISTRATION("GemBorder");
 
 void GemBorder::Init(ClientBoardReference& boardRef) {
   boardReference = &boardRef;
-  FitIntoGrid();
+  SetParent();
 }
 
 void GemBorder::SetForeshadowMesh(GemMeshType gemMeshType) {
