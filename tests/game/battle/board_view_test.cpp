@@ -220,11 +220,19 @@ TEST_F(BoardViewTest, APowerGemFollowsTheSnapshotsOfARemoteBoard) {
     packet->PopMessageCode();
     View().UpdateStaticGems(BoardState::PacketToBoard(*packet));
   };
-  Show({"RR....", "RR....", "......"});
-  showSnapshot();
-  GemAt(Grid(), {0, 1})->PowerGemRef()->MovePowerGemDown(1, Grid());
-  showSnapshot();
-  EXPECT_EQ(CellOf(*View().PowerGemDict.begin()->second), Vec2(0.5f, 0.5f));
+  // Above the rows that an overstack clears, so that its start refreshes the stone too.
+  const BoardPicture board = {"RR....", "RR....", "......", "Y.....", "B.....",
+                              "Y.....", "B.....", "Y.....", "B.....", "Y....."};
+  for (const bool isOverstacked : {false, true}) {
+    SCOPED_TRACE(isOverstacked ? "at an overstack's start" : "in play");
+    Show(board);
+    showSnapshot();
+    GemAt(Grid(), {0, 8})->PowerGemRef()->MovePowerGemDown(1, Grid());
+    View().SetOverstackState(isOverstacked);
+    showSnapshot();
+    EXPECT_EQ(CellOf(*View().PowerGemDict.begin()->second), Vec2(0.5f, 7.5f));
+    View().SetOverstackState(false);
+  }
 }
 
 TEST_F(BoardViewTest, EveryPowerGemIsDrawnAtItsSize) {

@@ -1,4 +1,4 @@
-#include <set>
+#include <map>
 
 #include "game/backend/game_data.h"
 #include "game/battle/board/client_gem.h"
@@ -58,19 +58,21 @@ void GemManager::UpdateOverstackedGems(const GemGrid& currentBoard) {
 
 void GemManager::InitializeOverstack(const GemGrid& currentBoard) {
   const int clearedRows = GameData::Gameplay().BoardClearRowCount;
-  std::set<int> survivingPowerGems;
+  // By id, with the records that the cells hold now, which the views are refreshed from.
+  std::map<int, PowerGemPtr> survivingPowerGems;
   for (const Cell cell : ALL_CELLS) {
     const GemPtr& gem = currentBoard[cell.Column][cell.Row];
     if (!gem) continue;
-    if (gem->PowerGemRef() && !FindGemView(gem->GemID)) {
-      if (gem->PowerGemRef()->Y >= clearedRows) survivingPowerGems.insert(gem->PowerGemRef()->ID);
+    if (const PowerGemPtr& powerGem = gem->PowerGemRef(); powerGem && !FindGemView(gem->GemID)) {
+      if (powerGem->Y >= clearedRows) survivingPowerGems.emplace(powerGem->ID, powerGem);
       continue;
     }
     ShowGem(gem, cell, true);
     if (cell.Row < clearedRows) FindGemView(gem->GemID)->TurnToStone();
   }
   for (const auto& [id, view] : std::map(PowerGemDict)) {
-    if (survivingPowerGems.contains(id)) {
+    if (const auto surviving = survivingPowerGems.find(id); surviving != survivingPowerGems.end()) {
+      view->PowerGemData = surviving->second;
       view->UpdatePowerMesh();
     } else {
       view->GetNode().DestroyNow();
