@@ -9,7 +9,9 @@ namespace tarvo {
 namespace {
 
 using tarvocore::SkillID;
+using testing::_;
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 using enum SkillID;
 
 /// An online battle with no server, so that nothing answers the attacks.
@@ -95,6 +97,54 @@ TEST_F(AttackQueueTest, SupportsStepInApartAndHandOverToTheNextChain) {
   EXPECT_GT(times[1] - times[0], 0.5) << "not beside a standard attack";
   EXPECT_NEAR(times[2] - times[1], GameData::Gameplay().SupportMoveAnimateDelaySeconds, 0.05);
   EXPECT_EQ(Lost(1), 31);
+}
+
+TEST_F(AttackQueueTest, AComboCutsInAndTheOtherChainWaitsForTheAttackItStarted) {
+  Begin();
+  for (const int side : {0, 1}) {
+    Fighter(side).OnAnimationStateExit.Subscribe([this, side](CharacterAnimType type) {
+      played.push_back(fmt::format("{} {} ends", side == 0 ? "left" : "right", EnumName(type)));
+    });
+  }
+  Skill(0, SkillA);
+  Attack(0, NormalAttackLight);
+  Attack(1, NormalAttackHeavy);
+
+  bool cutIn = false;
+  WaitUntil([this, &cutIn] {
+    cutIn |= Fighter(0).ComboNextAttack;
+    return std::ranges::find(played, "left Attack_1") != played.end();
+  });
+  EXPECT_TRUE(cutIn);
+  RunSeconds(10);
+  const auto at = [this](std::string_view step) { return std::ranges::find(played, step) - played.begin(); };
+  ASSERT_LT(at("right Attack_3"), std::ssize(played));
+  EXPECT_GT(at("right Attack_3"), at("left Attack_1 ends"));
+  EXPECT_FALSE(Fighter(0).ComboNextAttack);
+  EXPECT_EQ(Lost(1), 11);
+  EXPECT_EQ(Lost(0), 1);
+}
+
+TEST_F(AttackQueueTest, ASupportStepsInBesideASkillButNotBesideASuper) {
+  Begin();
+  Skill(0, SkillSuper);
+  Skill(0, SkillSupportA);
+  Skill(0, SkillA);
+
+  RunSeconds(12);
+  ASSERT_THAT(played, ElementsAre("left Super_1", _, _));
+  EXPECT_THAT(std::vector(played.begin() + 1, played.end()),
+              UnorderedElementsAre("left Skill_1", "first Support"));
+  EXPECT_NEAR(times[2], times[1], 0.1) << "together";
+}
+
+TEST_F(AttackQueueTest, InASimulationASkillIsPlayedAtOnceForTheLeftPlayer) {
+  Begin();
+  Director().BattleMode = BattleMode::Simulation;
+  Director().TryUseSkill(SkillB, 1);
+  Director().BattleMode = BattleMode::Default;
+  RunSeconds(5);
+  EXPECT_THAT(played, ElementsAre("left Skill_2"));
 }
 
 TEST_F(AttackQueueTest, AnAttackerWhoIsKnockedDownStillGetsEveryBlowIn) {

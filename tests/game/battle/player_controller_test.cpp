@@ -42,6 +42,30 @@ TEST_F(PlayerControllerTest, AMalformedGemListChangesNothing) {
   EXPECT_EQ(Board(0).CurrentBoardState.NextPair, next);
 }
 
+TEST_F(PlayerControllerTest, IdsThatNameNothingGiveNoCharacterAndNoSkill) {
+  StartBattle();
+  PlayerController& opponent = Player(1);
+  PlayerLoadout loadout = Loadout("vekt_01", {"nobody_01"});
+  loadout.SkillIDs = {"vekt_01_sp_99"};
+  opponent.SetupPlayers(loadout);
+  EXPECT_NE(opponent.ChosenCharacter(), nullptr);
+  EXPECT_EQ(opponent.SupportCharacter1(), nullptr);
+  EXPECT_EQ(opponent.SupportCharacter2(), nullptr);
+  PowerGem everything(0, 0, 0, 6, 6, 0);
+  opponent.AddAbilitiesToPowerGem(everything);
+  for (const auto skill :
+       {SkillID::SkillA, SkillID::SkillB, SkillID::SkillSupportA, SkillID::SkillSupportB}) {
+    EXPECT_EQ(opponent.GetSkill(skill), nullptr) << ToIndex(skill);
+    EXPECT_FALSE(everything.abilities.contains(skill)) << ToIndex(skill);
+  }
+  EXPECT_NE(opponent.GetSkill(SkillID::SkillSuper), nullptr);
+
+  opponent.SetupPlayers(Loadout("nobody_01", {"doral_01"}));
+  EXPECT_EQ(opponent.ChosenCharacter(), nullptr);
+  EXPECT_EQ(opponent.GetSkill(SkillID::SkillSuper), nullptr);
+  EXPECT_NE(opponent.GetSkill(SkillID::SkillSupportA), nullptr);
+}
+
 TEST_F(PlayerControllerTest, ARemoteBoardsPowerGemsShowTheSkillsTheyCharge) {
   StartBattle(Match(Loadout("vekt_01"), Loadout("doral_01")), GameMode::PVPOnline);
   PlayerController& opponent = Player(1);
