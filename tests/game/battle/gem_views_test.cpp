@@ -1,79 +1,15 @@
+#include "board_view_test.h"
 #include "engine/text/label.h"
-#include "game/backend/game_data.h"
-#include "game/battle/board/client_gem.h"
 #include "game/battle/board/client_gem_crash_particle.h"
-#include "game/battle/board/client_power_gem.h"
 #include "game/battle/board/client_power_gem_vfx.h"
 #include "game/battle/board/digital_numbers_controller.h"
-#include "game/battle/board/gem_manager.h"
-#include "game/hud/client_board_reference.h"
-#include "support/board_picture.h"
-#include "support/engine_test.h"
-#include "support/headless_match.h"
-#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
 
 using namespace tarvocore;
-using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::IsEmpty;
 
-/// One board's views, fed by hand.
-class GemViewsTest : public EngineTest {
- protected:
-  GemViewsTest() : EngineTest({.Content = true}) {
-    GameData::SetBattle(RealBattleData());
-    Node& scene = Spawn(R"({"children": [{"name": "Camera", "Camera": {"orthographic": true}},
-      {"name": "Screen", "style": "screen", "Canvas": {"camera": "@Camera"},
-       "children": [{"name": "Board", "use": "board/board"}]}]})");
-    Node& board = *scene.FindDescendant("Board");
-    view = &board.Add<GemManager>();
-    view->Init(0, std::shared_ptr<const PuzzleController>(match, &Rules()),
-               *board.Get<ClientBoardReference>());
-  }
-
-  PuzzleController& Rules() { return match->Side(0).Board; }
-  GemGrid& Grid() { return Rules().CurrentBoardState.Board; }
-
-  void Show(const BoardPicture& picture) {
-    Rules().CurrentBoardState.PowerGems.clear();
-    Grid() = GridFromPicture(picture);
-    for (const Cell cell : ALL_CELLS) {
-      if (Gem* gem = GemAt(Grid(), cell)) gem->GemID = ++lastGemID;
-    }
-    Rules().FormPowerGems(Rules().CurrentBoardState);
-    view->UpdateStaticGems(Grid());
-  }
-
-  ClientGem& ViewAt(Cell cell) { return *view->GemDict.at(GemAt(Grid(), cell)->GemID); }
-
-  ClientPowerGem& PowerGemView(int width, int height, std::set<SkillID> abilities = {}) {
-    auto powerGem = std::make_shared<PowerGem>(++lastGemID, 0, 0, width, height, 0);
-    powerGem->abilities = std::move(abilities);
-    view->CreateClientPowerGem(powerGem);
-    return *view->PowerGemDict.at(lastGemID);
-  }
-
-  Node& Effects() { return view->BoardReference->VFXContainer().GetNode(); }
-
-  /// The effects shown since the last call, as "name x y" in cells.
-  std::vector<std::string> TakeEffects() {
-    std::vector<std::string> effects;
-    for (Node* effect : Effects().Children()) {
-      const Vec3 place = effect->LocalPosition() / AUTHORED_CELL_SIZE;
-      effects.push_back(fmt::format("{} {:g} {:g}", effect->Name(), place.x, place.y));
-      effect->DestroyNow();
-    }
-    return effects;
-  }
-
-  std::shared_ptr<HeadlessMatch> match =
-      std::make_shared<HeadlessMatch>(RealBattleData(), std::array<HeadlessPlayer::Options, 2>{}, 3);
-  Handle<GemManager> view;
-  int lastGemID = 1000;
-};
+using GemViewsTest = BoardViewTest;
 
 TEST_F(GemViewsTest, ThePowerMeshTableHoldsEachSizeOnceLyingWide) {
   const auto& definition = *PuzzleDefinition::Instance();
@@ -98,7 +34,7 @@ TEST_F(GemViewsTest, AStoneBoardKeepsNoSparkle) {
   ASSERT_TRUE(diamond.GetNode().FindDescendant("_RotationHolder"));
   ASSERT_TRUE(ViewAt({1, 0}).GetNode().GetInChildren<ClientGemCrashParticle>());
 
-  view->TurnEntireBoardToStone();
+  View().TurnEntireBoardToStone();
   const auto& rock = PuzzleDefinition::Instance()->gemRockMaterial;
   for (const ClientGem* stone : {&diamond, &ViewAt({1, 0})}) {
     EXPECT_EQ(stone->GetRenderer().SharedMaterial(), rock);
@@ -118,7 +54,7 @@ TEST_F(GemViewsTest, ACountdownChangesOnlyItsNumber) {
   EXPECT_EQ(number.Text(), "3");
 
   GemAt(Grid(), {0, 0})->GarbageCounter = 2;
-  view->UpdateStaticGems(Grid());
+  View().UpdateStaticGems(Grid());
   EXPECT_TRUE(counter.DigitController->IsActive());
   EXPECT_EQ(number.Text(), "2");
 }
