@@ -307,6 +307,15 @@ TEST_F(MatchTest, ASupportThatCannotBeLoadedIsLeftOut) {
   EXPECT_FALSE(Director().HasSetupFailed);
 }
 
+TEST_F(MatchTest, ALoadThatEndsAfterItsBattleIsGoneIsDropped) {
+  bool isDelivered = false;
+  Director().LoadCharacter(*Match()->Player1Characters[0], true, 0, [&](Node*) { isDelivered = true; });
+  Director().Cleanup();
+  RunSeconds(1);
+  EXPECT_FALSE(isDelivered);
+  EXPECT_FALSE(FindNode("Player"));
+}
+
 TEST_F(MatchTest, AMainCharacterThatCannotBeLoadedCallsTheMatchOff) {
   const auto parameters = Match();
   parameters->Player2Characters[0]->CharacterId = "nobody_01";
