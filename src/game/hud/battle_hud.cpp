@@ -345,7 +345,8 @@ void BattleHud::OnMessageReceived(tarvocore::Packet& message) {
 
 void BattleHud::OnDisconnectFromServer() {
   SetDisconnected(true);
-  if (BattleManager::instance()->IsGameOver()) return;
+  // The link counts as open until this side hangs up too, and the ending waits for it to close.
+  if (BattleManager::instance()->IsGameOver()) return BattleManager::instance()->LeaveBattleServer();
   UIManager::instance()->ShowMessagePopup(
       UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_ABORT"),
       UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_ABORT"),

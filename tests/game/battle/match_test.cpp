@@ -280,6 +280,42 @@ TEST_F(MatchTest, ThePauseKeyActsOnlyDuringPlay) {
   EXPECT_FALSE(Client().isGameRunning) << "a super's pause is not the player's to lift";
 }
 
+TEST_F(MatchTest, ANewSetUpForgetsWhereTheLastMatchWasLeft) {
+  const std::pair<const char*, std::function<bool()>> stages[] = {
+      {"with its characters loaded", [] { return Director().IsCharactersLoaded; }},
+      {"at its result", [] { return IsShowing(ScreenNames::MatchResult); }},
+  };
+  for (const auto& [stage, hasArrived] : stages) {
+    SCOPED_TRACE(stage);
+    OpenBattle(ShortMatch());
+    WaitUntil(hasArrived, stage, MATCH_TIMEOUT);
+    LeaveBattle();
+    OpenBattle(Match());
+    WaitUntil([] { return Director().HasBattleClient(); }, "the message client");
+    EXPECT_TRUE(Director().GetBattleController(0) && Director().GetBattleController(1));
+    EXPECT_FALSE(Director().IsGameOver());
+    LeaveBattle();
+  }
+}
+
+TEST_F(MatchTest, ASupportThatCannotBeLoadedIsLeftOut) {
+  const auto parameters = Match();
+  parameters->Player2Characters[1]->CharacterId = "nobody_01";
+  StartBattle(parameters);
+  EXPECT_FALSE(Director().Player2SupportControllers[0]);
+  EXPECT_TRUE(Director().Player2SupportControllers[1]);
+  EXPECT_FALSE(Director().HasSetupFailed);
+}
+
+TEST_F(MatchTest, ALoadThatEndsAfterItsBattleIsGoneIsDropped) {
+  bool isDelivered = false;
+  Director().LoadCharacter(*Match()->Player1Characters[0], true, 0, [&](Node*) { isDelivered = true; });
+  Director().Cleanup();
+  RunSeconds(1);
+  EXPECT_FALSE(isDelivered);
+  EXPECT_FALSE(FindNode("Player"));
+}
+
 TEST_F(MatchTest, AMainCharacterThatCannotBeLoadedCallsTheMatchOff) {
   const auto parameters = Match();
   parameters->Player2Characters[0]->CharacterId = "nobody_01";

@@ -6,6 +6,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/battle/cinematics/super_bkgd_manager.h"
+#include "game/battle/director/battle_logger.h"
 #include "game/battle/director/battle_vfx_data.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/board/link/network_manager.h"
@@ -112,6 +113,7 @@ void BattleManager::StartBattle() {
 void BattleManager::Cleanup() {
   ++cleanupCount;
   StopAllRoutines();
+  if (BattleLogger::exists()) BattleLogger::instance()->FinishLogging();
   CleanAttackAnimationQueues();
   CleanupAllCinematicElements();
   ResetCharacterDirectionalLight();

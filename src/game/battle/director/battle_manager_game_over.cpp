@@ -127,7 +127,7 @@ void BattleManager::LeaveBattleServer() {
 
 void BattleManager::UpdateStatistics() {
   const auto player = PlayFabUserData::instance();
-  const int damage = myPuzzleClient->GetMaxDamageDone() / GameData::Gameplay().HealthMultiplier;
+  const int damage = myPuzzleClient->GetMaxDamageDone() / GameData::Gameplay().HealthUnit();
   if (std::abs(player->MaxDamageDone) >= std::abs(damage)) return;
   player->UpdateDamageDone(damage, [] {
     if (const auto social = SocialManager::instance()) social->UpdateLeaderboards();
