@@ -80,6 +80,9 @@ class BattleManager : public LazySingleton<BattleManager> {
   void EnableSuperBackground(const SuperBackgroundData& data);
   /// Only the look that is showing can be switched off.
   void DisableSuperBackground(const SuperBackgroundData& data);
+  /// Count the supports on stage on each layer, which the arena draws in passes of their own.
+  void OnSupportCharacterLayer1ActiveChange(bool state);
+  void OnSupportCharacterLayer2ActiveChange(bool state);
   void ShakeGame(Vec3 shakePosition, float fov);
   Node* GetArenaObject() const;
 
@@ -230,6 +233,8 @@ class BattleManager : public LazySingleton<BattleManager> {
   Handle<Camera> arenaCamera;
   Handle<Camera> opponentBoardcamera;
   std::shared_ptr<RenderTexture> arenaRenderTexture;
+  std::int16_t activeSupportCharactersLayer1 = 0;
+  std::int16_t activeSupportCharactersLayer2 = 0;
   const SuperBackgroundData* currentSuperBackgroundData = nullptr;
   Handle<Node> characterDirLightParent;
   Vec3 characterDirLightStartPos{0};

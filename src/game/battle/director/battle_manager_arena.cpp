@@ -32,6 +32,7 @@ const QualityModel& Quality() {
 
 void BattleManager::InitArenaRendering(Vec2 imageSize, Camera* opponentBoardCamera) {
   opponentBoardcamera = opponentBoardCamera;
+  activeSupportCharactersLayer1 = activeSupportCharactersLayer2 = 0;
   const IVec2 size = glm::max(IVec2(imageSize * Quality().GameplayRenderTextureMultiplier), IVec2(1));
   arenaRenderTexture =
       std::make_shared<RenderTexture>(size.x, size.y, OverlayScreenBackground::GetRenderTextureFormat());
@@ -127,17 +128,22 @@ void BattleManager::DrawArena() {
 
   // A pass of their own puts the supports in front of everything, and is paid for only while one is on stage.
   camera.ClearFlags = CameraClearFlags::Depth;
-  const auto supports = SupportCharacters();
-  for (const int layer : supportLayers) {
-    const auto isOnLayer = [layer](const auto* support) {
-      return support->GetNode().IsActiveSelf() && support->GetNode().Layer() == layer;
-    };
-    if (std::ranges::none_of(supports, isOnLayer)) continue;
+  for (const auto& [layer, active] : {std::pair(supportLayers[0], activeSupportCharactersLayer1),
+                                      std::pair(supportLayers[1], activeSupportCharactersLayer2)}) {
+    if (active < 1) continue;
     camera.CullingMask = Layers::Mask(layer);
     camera.Render();
   }
   camera.CullingMask = mask;
   camera.ClearFlags = clearFlags;
+}
+
+void BattleManager::OnSupportCharacterLayer1ActiveChange(bool state) {
+  activeSupportCharactersLayer1 += state ? 1 : -1;
+}
+
+void BattleManager::OnSupportCharacterLayer2ActiveChange(bool state) {
+  activeSupportCharactersLayer2 += state ? 1 : -1;
 }
 
 void BattleManager::ShakeGame(Vec3 shakePosition, float /*fov*/) {

@@ -165,6 +165,9 @@ void BattleManager::RegisterSupport(BattleCharacterController& controller,
   }
   controller.GetNode().SetName(
       fmt::format("Player{}SupportCharacter{}", PlayerNumber(controller), supportIndex + 1));
+  controller.OnActiveChanged.Subscribe(this, supportIndex == 0
+                                                 ? &BattleManager::OnSupportCharacterLayer1ActiveChange
+                                                 : &BattleManager::OnSupportCharacterLayer2ActiveChange);
   controller.GetNode().SetActive(false);
 }
 
