@@ -89,23 +89,32 @@ void VsScreen::ShowBiasRank() {
   const UserInfo& bias = followsLocal ? local : battle->Player2UserInfo;
   const tarvocore::PvpRank* rank = bias ? bias->Rank : nullptr;
   if (rankText) rankText->SetTerm(rank ? rank->Name : "");
+  // Without a rank the plate that carries its name stays away rather than show up empty.
+  if (auto* animator = Get<Animator>()) animator->SetBool(ANIM_PARAM_HAS_RANK, rank != nullptr);
   const auto ramp = rank ? PuzzleDefinition::Instance()->GetRampTextureFromRankId(rank->Id) : nullptr;
   if (!ramp) return;
   for (const auto& swirl : swirls)
     swirl->MaterialInstance()->SetTexture(RAMP_PROPERTY_NAME, ramp);
 }
 
+const std::vector<tarvocore::GemColorCode>* VsScreen::GetDropPattern(
+    const BattleParameters::Characters& characters) {
+  const auto& main = characters.front();
+  const auto* entry = main ? GameData::CharacterDB().GetCharacter(main->CharacterId) : nullptr;
+  return entry ? &entry->DropPattern : nullptr;
+}
+
 void VsScreen::ShowDropPattern(int playerID) const {
   const auto& display = sides[playerID].dropGemDisplay;
   if (!display) return;
-  const auto& main = battle->CharactersOf(playerID).front();
-  const auto* entry = main ? GameData::CharacterDB().GetCharacter(main->CharacterId) : nullptr;
-  display->GetNode().SetActive(entry != nullptr);
-  if (entry) display->SetDropGemDisplay(entry->DropPattern);
+  const auto* pattern = GetDropPattern(battle->CharactersOf(playerID));
+  display->GetNode().SetActive(pattern != nullptr);
+  if (pattern) display->SetDropGemDisplay(*pattern);
 }
 
 void VsScreen::ConfigureIntroProfileWithUserInfo(const UserInfo& userInfo, const std::string& characterName,
                                                  const Side& side) {
+  if (!userInfo && characterName.empty()) return;
   side.nameText->SetText(userInfo ? userInfo->DisplayId : characterName);
   side.pointsText->SetText(userInfo ? std::to_string(userInfo->RankPoints) : "");
   const tarvocore::PvpRank* rank = userInfo ? userInfo->Rank : nullptr;

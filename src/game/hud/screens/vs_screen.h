@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/rules/gem_color_code.h"
 #include "game/battle/setup/battle_parameters.h"
 #include "game/shell/screens/tarvo_screen.h"
 
@@ -23,6 +24,7 @@ class VsScreen : public TarvoScreen {
  public:
   static constexpr std::string_view ANIM_PARAM_IS_PVP = "IsPvP";
   static constexpr std::string_view ANIM_PARAM_IS_READY = "IsReady";
+  static constexpr std::string_view ANIM_PARAM_HAS_RANK = "HasRank";
   static constexpr std::string_view RAMP_PROPERTY_NAME = "_Ramp";
 
   void Describe(Fields& fields) override;
@@ -33,6 +35,9 @@ class VsScreen : public TarvoScreen {
   void ShowCharacterName(int playerID, bool visible);
   void ShowVSLogo();
   void HideVSLogo();
+  /// The counter gems that a side's main character drops, or none when it is not in the database.
+  static const std::vector<tarvocore::GemColorCode>* GetDropPattern(
+      const BattleParameters::Characters& characters);
 
  protected:
   void OnCreate() override;
