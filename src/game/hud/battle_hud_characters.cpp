@@ -23,12 +23,13 @@ void ShowNameAndPortrait(const CharacterGroup& group, bool show) {
   if (group.portrait) group.portrait->GetNode().SetActive(show);
 }
 
-/// The picture stays as it is when the character has no such icon.
+/// A support's picture stays as it is when the character has no such icon; a main portrait is left empty.
 void LoadIconInto(Handle<Image> image, const BattleCharacterParameters& record, IconType type) {
   const std::string& id = record.SkinId.empty() ? record.CharacterId : record.SkinId;
   if (!image || id.empty()) return;
-  CharacterLoader::LoadIcon(id, type, [image](std::shared_ptr<Sprite> icon) {
-    if (image && icon) image->SetSprite(std::move(icon));
+  const bool keepsTemplate = type != IconType::CharacterPortrait;
+  CharacterLoader::LoadIcon(id, type, [image, keepsTemplate](std::shared_ptr<Sprite> icon) {
+    if (image && (icon || !keepsTemplate)) image->SetSprite(std::move(icon));
   });
 }
 
@@ -48,10 +49,15 @@ void LoadPoseInto(Handle<RectTransform> rect, Handle<SoftMask> mask, const Battl
   CharacterLoader::LoadDefinition(record.CharacterId, DefinitionType::BattleDef, apply);
 }
 
+/// The left side's skill backgrounds are tinted again as they come back.
 void ShowSupports(const std::vector<CharacterSupportGroup>& groups,
-                  const BattleParameters::Characters& characters, bool show) {
-  for (std::size_t i = 0; i < groups.size(); ++i)
-    groups[i].baseObject->SetActive(show && i + 1 < characters.size() && characters[i + 1]);
+                  const BattleParameters::Characters& characters, bool show, bool tints) {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const auto* character = i + 1 < characters.size() && characters[i + 1] ? &*characters[i + 1] : nullptr;
+    groups[i].baseObject->SetActive(show && character);
+    if (show && tints && character && character->SupportSkill)
+      groups[i].supportSkillIconBg->SetColor(character->SupportSkill->Color);
+  }
 }
 
 }  // namespace
@@ -105,8 +111,8 @@ void BattleHud::SetSupportCharacter(const std::optional<BattleCharacterParameter
 }
 
 void BattleHud::SetCharacterComponentsActive(bool active) {
-  ShowSupports(player1SupportGroups, battleParams->Player1Characters, active);
-  ShowSupports(player2SupportGroups, battleParams->Player2Characters, active);
+  ShowSupports(player1SupportGroups, battleParams->Player1Characters, active, true);
+  ShowSupports(player2SupportGroups, battleParams->Player2Characters, active, false);
   for (const int side : {0, 1}) {
     const CharacterGroup& group = GroupOf(side);
     ShowNameAndPortrait(group, active);
