@@ -4,6 +4,7 @@
 #include "core/progression/progression_data_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/text/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/shell/screens/ui_manager.h"
@@ -79,9 +80,14 @@ void CharacterProgressBar::Configure(std::string characterOrSkillID, RewardFrame
     fragmentsText->SetText(UIManager::TranslateTerm(LOCKED_TERM));
     return SetProgress(0);
   }
-  const bool isMaxSkill = standing->IsMax && rewardType == RewardFrameTypeId::skill;
-  fragmentsText->SetText(isMaxSkill ? UIManager::TranslateTerm(MAX_LEVEL_TERM)
-                                    : standing->TextAt(standing->Fragments));
+  if (standing->IsMax && rewardType == RewardFrameTypeId::skill) {
+    // The longer text takes the whole bar, and keeps it for later counts.
+    RectOf(*fragmentsText).SetOffsets(Vec2(0), Vec2(0));
+    fragmentsText->SetAlignment({});
+    fragmentsText->SetText(UIManager::TranslateTerm(MAX_LEVEL_TERM));
+  } else {
+    fragmentsText->SetText(standing->TextAt(standing->Fragments));
+  }
   SetProgress(standing->Needed < 1 ? 1 : standing->ProgressAt(standing->Fragments));
 }
 

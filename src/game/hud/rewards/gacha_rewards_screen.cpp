@@ -17,7 +17,14 @@
 
 namespace tarvo {
 
+namespace {
+
 const RegisterComponent<GachaRewardsScreen> REGISTRATION("GachaRewardsScreen");
+
+/// The screen's state for an item that comes out as a duplicate, where its animator has one.
+constexpr const char* ANIMATE_DUPLICATE_STATE = "AnimateDuplicate";
+
+}  // namespace
 
 void GachaRewardsScreen::Describe(Fields& fields) {
   TarvoScreen::Describe(fields);
@@ -156,7 +163,10 @@ void GachaRewardsScreen::OnUpdate() {
       if (HasStateFinished()) ChangeState(State::ShowingReward);
       break;
     case State::ShowingReward:
-      if (HasStateFinished() && !rewardObject->PlayingEffect()) RevealReward();
+      if ((HasStateFinished() || gachaEventAnimator->HasFinished(ANIMATE_DUPLICATE_STATE)) &&
+          !rewardObject->PlayingEffect()) {
+        RevealReward();
+      }
       break;
     case State::WaitingForPress:
       if (ConsumeTap()) ChangeState(IsLastReward() ? State::Finish : State::HidingReward);
