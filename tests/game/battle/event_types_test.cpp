@@ -112,6 +112,25 @@ TEST_F(EventTypesTest, AnEffectIsAuthoredForTheLeftAndMirroredForTheRight) {
   }
 }
 
+TEST_F(EventTypesTest, EventsAreFoundByTheStatesTagButToldItsName) {
+  Node& effect = Spawn(R"({"name": "Glow"})");
+  effect.SetActive(false);
+  for (const auto& [name, shows] : {std::pair("Idle_Bright", true), std::pair("Skill_1", false)}) {
+    SCOPED_TRACE(name);
+    Node& model = Spawn(
+        fmt::format(R"({{"children": [{{"name": "vfx_root"}}], "Animator": {{"controller": {{"states": {{
+        "{}": {{"tag": "Idle", "clip": {{"length": 1, "tracks": {{}}}}, "behaviours": {{"AnimationStateEventBehaviour": {{}}}}}}}}}}}}}})",
+                    name));
+    auto event = std::make_shared<AnimationStateEvent>();
+    auto& vfx = Payload<PlayVfxEventType>(*event, eAnimationStateEventType::PlayVFX);
+    vfx.effectTemplate = &effect;
+    vfx.attached = vfx.attachToMainCharacter = vfx.persist = true;
+    model.Add<AnimationStateEventController>().AddEvent(Idle, event);
+    RunFrames(3);
+    EXPECT_EQ(model.Find("vfx_root")->ChildCount(), shows) << "a skill's attached effect is left out here";
+  }
+}
+
 TEST_F(EventTypesTest, TheVortexKeepsItsCentreWhenTheJointIsMissingButTakesItsOtherValues) {
   ShowArena("arena_01");
   auto& vekt = Enter("vekt_01", true);
