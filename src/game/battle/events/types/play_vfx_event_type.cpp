@@ -8,6 +8,7 @@
 #include "game/hud/effects/enforce_transform.h"
 #include "game/hud/effects/vfx_manager.h"
 #include "game/shell/utils/coroutine_runner.h"
+#include "game/shell/utils/transform_extensions.h"
 
 namespace tarvo {
 namespace {
@@ -17,12 +18,20 @@ using enum CharacterAnimType;
 constexpr std::array DESCRIPTION_SCREEN_ATTACH_EXCLUDED_STATES{
     Support, Skill_1, Skill_2, Skill_3, Skill_4, Skill_5, Super_1_Intro, Super_1_Outro};
 
-Routine Detach(Handle<Node> effect, float seconds) {
+}  // namespace
+
+Node* PlayVfxEventType::GetJoint(const Node& root, std::string jointName, bool mirrored) {
+  return TransformExtensions::GetCharacterJoint(root, std::move(jointName), mirrored);
+}
+
+float PlayVfxEventType::GetLongestParticleDuration(Node& effect) {
+  return ParticleSystem::LongestDuration(effect);
+}
+
+Routine PlayVfxEventType::Detach(Handle<Node> effect, float seconds) {
   co_await Seconds(seconds);
   if (effect && effect->IsActiveSelf()) effect->SetParent(nullptr);
 }
-
-}  // namespace
 
 void PlayVfxEventType::Describe(Fields& fields) {
   fields.Optional("template", effectTemplate);
@@ -75,8 +84,7 @@ void PlayVfxEventType::Invoke(AnimationStateEventController& controller, int sta
   VFXManager::SetStencilMask(*effect, targetLeft ? 1 : 2);
 
   if (!persist)
-    controller.DisableInstance(*effect,
-                               specifyDuration ? duration : ParticleSystem::LongestDuration(*effect));
+    controller.DisableInstance(*effect, specifyDuration ? duration : GetLongestParticleDuration(*effect));
   if (attached && detach) CoroutineRunner::RunCoroutine(Detach(effect, detachTime));
 }
 
@@ -95,8 +103,10 @@ BattleCharacterController* PlayVfxEventType::FindTarget(BattleCharacterControlle
 
 Node& PlayVfxEventType::FindJoint(BattleCharacterController* target, Node& model) const {
   const std::string name(useRoot ? VFX_ROOT_NAME : jointName);
-  Node* joint = target ? target->GetJoint(name, attachToOpponent == target->PlayerSideLeft)
-                       : TransformExtensions::FindInHierarchy(model, name);
+  // An opponent is looked up from the attacker's side, and everyone else from their own.
+  const bool targetLeft = !target || target->PlayerSideLeft;
+  const bool mirrored = attachToOpponent ? targetLeft : !targetLeft;
+  Node* joint = target ? target->GetJoint(name, mirrored) : GetJoint(model, name, mirrored);
   if (joint) return *joint;
   return target && (attachToOpponent || attachToMainCharacter) ? target->GetNode() : model;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/time/routine.h"
 #include "game/battle/events/animation_state_event.h"
 
 namespace tarvo {
@@ -14,6 +15,13 @@ class PlayVfxEventType : public AnimationStateEventPayload<PlayVfxEventType> {
 
   /// Tints the particles on nodes tagged "UseCharacterColor".
   static void SetCharacterColor(Node& effect, const BattleCharacterController* character);
+  /// Where there is no character to ask: "l_" and "r_" trade places when mirrored. Null when not found.
+  static Node* GetJoint(const Node& root, std::string jointName, bool mirrored);
+  /// Of all its particle systems, switched off or not; 0 for none.
+  static float GetLongestParticleDuration(Node& effect);
+  /// Leaves the joint after `seconds` of game time, keeping its place in the world. One that has been put
+  /// away by then stays where it was put.
+  static Routine Detach(Handle<Node> effect, float seconds);
 
   static bool HasPropParent(const Node& node) {
     return node.Parent() && node.Parent()->Name().starts_with("prop_");

@@ -54,8 +54,9 @@ SkillID PlayingSkillOf(const BattleCharacterController& character) {
 void ApplyHealthChange(BattleCharacterController& attacker, BattleCharacterController& opponent,
                        int stateNameHash) {
   const auto [own, other] = attacker.PopFromDamageTracker(stateNameHash);
-  if (own != 0)
-    BattleManager::instance()->GetMainCharacter(&attacker)->UpdateHealth(own, HealthBarLayer::Bottom);
+  // A support's change goes to the main character of its side, whom a bare stage may lack.
+  BattleCharacterController* mainCharacter = BattleManager::instance()->GetMainCharacter(&attacker);
+  if (own != 0 && mainCharacter) mainCharacter->UpdateHealth(own, HealthBarLayer::Bottom);
   if (other != 0) opponent.UpdateHealth(other, HealthBarLayer::Bottom);
 }
 
