@@ -16,6 +16,7 @@ testing::AssertionResult Near(Vec3 actual, Vec3 expected) {
 }
 
 TEST_F(CharacterRenderingTest, TheRightSideIsTheMirrorImageOfTheLeftInEveryFrame) {
+  ShowArena("arena_01");
   auto& left = Enter("vekt_01", true);
   auto& right = Enter("vekt_01", false);
   left.StateMachine->Play("Victory");
@@ -28,6 +29,7 @@ TEST_F(CharacterRenderingTest, TheRightSideIsTheMirrorImageOfTheLeftInEveryFrame
           << joint << " in frame " << frame;
     }
   }
+  Screenshot("stage_mirror");
 }
 
 TEST_F(CharacterRenderingTest, TheMirrorFlipsAPropWholeAndLeavesEffectsAlone) {
