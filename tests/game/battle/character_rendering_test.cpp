@@ -1,4 +1,6 @@
+#include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "game/battle/rendering/character_shadow.h"
 #include "game/battle/rendering/mirror_animation.h"
 #include "stage_test.h"
@@ -14,6 +16,7 @@ testing::AssertionResult Near(Vec3 actual, Vec3 expected) {
 }
 
 TEST_F(CharacterRenderingTest, TheRightSideIsTheMirrorImageOfTheLeftInEveryFrame) {
+  ShowArena("arena_01");
   auto& left = Enter("vekt_01", true);
   auto& right = Enter("vekt_01", false);
   left.StateMachine->Play("Victory");
@@ -26,6 +29,7 @@ TEST_F(CharacterRenderingTest, TheRightSideIsTheMirrorImageOfTheLeftInEveryFrame
           << joint << " in frame " << frame;
     }
   }
+  Screenshot("stage_mirror");
 }
 
 TEST_F(CharacterRenderingTest, TheMirrorFlipsAPropWholeAndLeavesEffectsAlone) {
@@ -41,6 +45,23 @@ TEST_F(CharacterRenderingTest, TheMirrorFlipsAPropWholeAndLeavesEffectsAlone) {
   }
   MirrorAnimation::MirrorPose(root);
   EXPECT_EQ(root.Find("prop_fan")->LocalScale(), Vec3(-1, 1, 1));
+}
+
+TEST_F(CharacterRenderingTest, TheMirrorSwapsTheSidesOfAFaceThatIsHiddenAtFirst) {
+  Node& root = Spawn(R"({"children": [{"name": "face", "active": false, "SkinnedMeshRenderer": {}}]})");
+  auto mesh = std::make_shared<Mesh>(Mesh::Quad()->Vertices(), Mesh::Quad()->Indices());
+  for (const char* shape : {"smile_L", "blink", "smile_R", "wink_R"})
+    mesh->BlendShapes.push_back({.Name = shape});
+  auto& face = *root.GetInChildren<SkinnedMeshRenderer>(Search::IncludeInactive);
+  face.Mesh = mesh;
+  const float weights[] = {0.8f, 0.5f, 0.1f, 0.3f};
+  for (int shape = 0; shape < 4; ++shape)
+    face.SetBlendShapeWeight(shape, weights[shape]);
+  MirrorAnimation::MirrorPose(root);
+  EXPECT_EQ(face.GetBlendShapeWeight(0), 0.1f);
+  EXPECT_EQ(face.GetBlendShapeWeight(2), 0.8f);
+  EXPECT_EQ(face.GetBlendShapeWeight(1), 0.5f);
+  EXPECT_EQ(face.GetBlendShapeWeight(3), 0.3f) << "it has no partner";
 }
 
 TEST_F(CharacterRenderingTest, TheShadowStaysOnTheFloorUnderTheHips) {

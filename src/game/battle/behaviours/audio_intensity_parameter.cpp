@@ -13,7 +13,8 @@ void AudioIntensityParameter::Describe(Fields& fields) {
 }
 
 void AudioIntensityParameter::Update() {
-  if (Triggered || !BattleManager::instance()->IsBattleReady) return;
+  // Asking for the director would make one outside a battle.
+  if (Triggered || !BattleManager::exists() || !BattleManager::instance()->IsBattleReady) return;
   if (CurrentTime <= TriggerTimeSec) {
     CurrentTime += Time::DeltaTime();
     return;

@@ -8,6 +8,7 @@ namespace tarvo {
 
 void CharacterStateEffect::Initialize(BattleCharacterController& character,
                                       const PuzzleDefinition::StateEffect& stateEffectData) {
+  CharacterController = character;
   if (!stateEffectData.effectTemplate) return;
   for (const EffectAttachment& attachment : stateEffectData.attachment) {
     Node& copy =

@@ -24,6 +24,7 @@ class CharacterStateEffect : public Component {
 
   /// One for each attachment.
   std::vector<Handle<Node>> EffectInstance;
+  Handle<BattleCharacterController> CharacterController;
 
  private:
   void OnDestroy() override;

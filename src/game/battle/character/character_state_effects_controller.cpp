@@ -50,7 +50,7 @@ void CharacterStateEffectsController::InitializeHelper(
 
 void CharacterStateEffectsController::AddEffect(BattleCharacterController& character,
                                                 const PuzzleDefinition::StateEffect& effectData) {
-  if (effectData.effectType == Type::None) return;
+  if (effectData.effectType < Type::Stun || effectData.effectType > Type::Unlock) return;
   auto& effect = GetNode().Add<CharacterStateEffect>();
   effect.Initialize(character, effectData);
   stateEffects[effectData.effectType].push_back(effect);

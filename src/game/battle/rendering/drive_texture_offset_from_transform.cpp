@@ -17,7 +17,7 @@ void DriveTextureOffsetFromTransform::Start() {
 }
 
 void DriveTextureOffsetFromTransform::Update() {
-  if (material && sourceTransform)
+  if (material && sourceTransform && !texturePropertyName.empty())
     material->SetTextureOffset(texturePropertyName, Vec2(sourceTransform->LocalPosition()));
 }
 

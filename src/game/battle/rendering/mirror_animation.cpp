@@ -93,7 +93,8 @@ void MirrorAnimation::BuildTransformMap(Node& node, bool isPropChild, std::vecto
 
 std::vector<MirrorAnimation::BlendshapeMirror> MirrorAnimation::BuildBlendshapeMap(Node& root) {
   std::vector<BlendshapeMirror> pairs;
-  for (SkinnedMeshRenderer* renderer : root.GetAllInChildren<SkinnedMeshRenderer>()) {
+  // A mesh that is hidden now may be shown later, and the map is built only once.
+  for (SkinnedMeshRenderer* renderer : root.GetAllInChildren<SkinnedMeshRenderer>(Search::IncludeInactive)) {
     for (int shape = 0; shape < renderer->BlendShapeCount(); ++shape) {
       std::string partnerName = renderer->BlendShapeName(shape);
       if (!partnerName.ends_with("_L")) continue;
