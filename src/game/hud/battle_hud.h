@@ -34,6 +34,10 @@ class RankInfoComponent;
 /// How much trouble the counter gems that wait above a board are.
 enum class GarbageGemMessage { Caution, Warning, Danger };
 
+/// The render layers of the battle screen. The engine knows a layer by its name, so a value's number is no
+/// layer number: look it up as `Layers::Named(EnumName(value))`.
+enum class LayerNames { UI = 3, GameBoard1 = 5, GameBoard2 = 6 };
+
 /// The battle screen. It puts a match together, plays its intro, passes the referee's messages on to the
 /// message client, shows what the director reports, and takes the match apart when it is unloaded.
 /// Its one option is a `std::shared_ptr<BattleParameters>`. Side 0 is the local player, on the left.
@@ -62,6 +66,8 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
   ClientBoardReference* GetBoardContainer(int boardIndex) const;
   /// Whether that board is the one at full size.
   bool IsPlayerBoardVisible(int playerID) const;
+  /// Whether the screen's camera draws that layer.
+  static bool IsHudCameraSetToLayer(LayerNames layerName);
   float EvaluateOverstackAnimCurve(float time) const { return overstackRowDropDriverCurve.Evaluate(time); }
   float GetPeekFlipDuration() const { return peekRotaionCurve.EndTime(); }
   /// The callback gets the overlay once it is set up.
@@ -106,7 +112,7 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
   Handle<Node> ResultScreenOverlay;
   /// Called when the tutorial's intro has ended.
   std::function<void()> tutorialIntroComplete;
-  /// Only the developer screen looks at these.
+  /// Only the developer screen looks at these. Texts show the first through the parameter "SUPPORTSTATE".
   bool AutoSupportSkillModeEnabled = false;
   bool AutoBasicSkillModeEnabled = false;
 

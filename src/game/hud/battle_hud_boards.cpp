@@ -1,3 +1,4 @@
+#include "base/enum_names.h"
 #include "base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
@@ -30,12 +31,16 @@ ClientBoardReference* BattleHud::GetBoardContainer(int boardIndex) const {
 }
 
 bool BattleHud::IsPlayerBoardVisible(int playerID) const {
-  return GameData::Mode().ShowTwoBoards() || UIManager::UICamera()->CullingMask.Contains(
-                                                 Layers::Named(playerID == 0 ? "GameBoard1" : "GameBoard2"));
+  return GameData::Mode().ShowTwoBoards() ||
+         IsHudCameraSetToLayer(playerID == 0 ? LayerNames::GameBoard1 : LayerNames::GameBoard2);
+}
+
+bool BattleHud::IsHudCameraSetToLayer(LayerNames layerName) {
+  return UIManager::UICamera()->CullingMask.Contains(Layers::Named(EnumName(layerName)));
 }
 
 void BattleHud::SetHudCameraCullingMaskToBoard(int layer) {
-  UIManager::UICamera()->CullingMask = Layers::Mask(Layers::UI) | Layers::Mask(layer);
+  UIManager::UICamera()->CullingMask = Layers::Mask(EnumName(LayerNames::UI)) | Layers::Mask(layer);
 }
 
 void BattleHud::UpdateBoardFlip() {

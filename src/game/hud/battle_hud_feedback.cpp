@@ -24,6 +24,7 @@ namespace Constants = tarvocore::Constants;
 constexpr std::string_view TECH_BONUS_LOCALIZATION_KEY = "IDS_TARVO_D01_GP_BATTLE_TECHBONUS";
 constexpr std::string_view CRASH_CHAIN_LOCALIZATION_KEY = "IDS_TARVO_D01_GP_BATTLE_CRASHCHAINS";
 constexpr std::string_view CRASH_CHAIN_COUNT_LOCALIZATION_PARAMETER = "CHAINCOUNT";
+constexpr std::string_view SUPPORT_STATE_LOCALIZATION_PARAMETER = "SUPPORTSTATE";
 constexpr std::string_view CAUTION_LOCALIZATION_KEY = "IDS_TARVO_D01_GP_BATTLE_CAUTION";
 constexpr std::string_view WARNING_LOCALIZATION_KEY = "IDS_TARVO_D01_GP_BATTLE_WARNING";
 constexpr std::string_view DANGER_LOCALIZATION_KEY = "IDS_TARVO_D01_GP_BATTLE_DANGER";
@@ -121,8 +122,9 @@ void BattleHud::ShowCrashChainMessage(int chainCount) {
 }
 
 std::optional<std::string> BattleHud::GetParameterValue(const std::string& parameter) {
-  if (parameter != CRASH_CHAIN_COUNT_LOCALIZATION_PARAMETER) return std::nullopt;
-  return std::to_string(crashChainCount);
+  if (parameter == CRASH_CHAIN_COUNT_LOCALIZATION_PARAMETER) return std::to_string(crashChainCount);
+  if (parameter == SUPPORT_STATE_LOCALIZATION_PARAMETER) return AutoSupportSkillModeEnabled ? "ON" : "OFF";
+  return std::nullopt;
 }
 
 void BattleHud::ShowTechBonusMessage() {

@@ -74,7 +74,7 @@ void BattleManager::InitializeClient() {
   myPuzzleClient = Node::Create("PuzzleClient").Add<PuzzleClient>();
   try {
     myPuzzleClient->Init(battleParameters);
-  } catch (const std::invalid_argument& error) {
+  } catch (const std::exception& error) {  // Bad messages, or title data that lacks what a loadout asks for.
     FailSetup(error.what());
   }
 }

@@ -48,28 +48,35 @@ Routine BattleInfoOverlay::Init(ScreenOptions options) {
     const auto& battle = *options.Get<std::shared_ptr<const BattleParameters>>(0);
     const PuzzleClient& client = *BattleManager::instance()->GetPuzzleClient();
     for (const int side : {0, 1}) {
-      SetSupportLevelInfo(battle.LoadoutOf(side), sides[side]);
-      SetAffinityAndDropGems(client.GetPlayerController(side), sides[side]);
+      SetSupportLevelInfo(battle.CharactersOf(side), sides[side]);
+      SetAffinityInfo(client.GetPlayerController(side), sides[side]);
+      SetDropGems(client.GetPlayerController(side), sides[side]);
     }
     SetAbilityInfo(client.GetPlayerController(0));
   }
   co_await NextFrame();
 }
 
-void BattleInfoOverlay::SetSupportLevelInfo(const tarvocore::PlayerLoadout& loadout, const Side& side) {
+void BattleInfoOverlay::SetSupportLevelInfo(const BattleParameters::Characters& characters,
+                                            const Side& side) {
   for (int slot = 0; slot < std::ssize(side.supportLevels); ++slot) {
     const LevelInfo& info = side.supportLevels[slot];
-    info.levelInfoContainer->SetActive(!loadout.GetSupportCharacterID(slot).empty());
-    info.levelText->SetText(std::to_string(loadout.GetSupportLevel(slot)));
+    const auto& support = characters[slot + 1];
+    info.levelInfoContainer->SetActive(support.has_value());
+    if (support) info.levelText->SetText(std::to_string(support->Level));
   }
 }
 
-void BattleInfoOverlay::SetAffinityAndDropGems(const PlayerController* controller, const Side& side) {
+void BattleInfoOverlay::SetAffinityInfo(const PlayerController* controller, const Side& side) {
   const auto* character = controller ? controller->ChosenCharacter() : nullptr;
   if (!character) return;
   side.affinityImage->SetSprite(
       AffinityDefinition::Instance()->GetAffinityIcon(character->GetPrimaryAffinity()));
-  side.dropPattern->SetDropGemDisplay(character->DropPattern);
+}
+
+void BattleInfoOverlay::SetDropGems(const PlayerController* controller, const Side& side) {
+  const auto* character = controller ? controller->ChosenCharacter() : nullptr;
+  if (character) side.dropPattern->SetDropGemDisplay(character->DropPattern);
 }
 
 void BattleInfoOverlay::SetAbilityInfo(const PlayerController* controller) const {

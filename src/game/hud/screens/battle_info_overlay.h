@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "game/battle/setup/battle_parameters.h"
 #include "game/shell/screens/tarvo_screen.h"
 
 namespace tarvocore {
 class AbilityDatabaseElement;
-struct PlayerLoadout;
 }  // namespace tarvocore
 
 namespace tarvo {
@@ -50,8 +50,11 @@ class BattleInfoOverlay : public TarvoScreen {
     Handle<Image> affinityImage;
   };
 
-  static void SetSupportLevelInfo(const tarvocore::PlayerLoadout& loadout, const Side& side);
-  static void SetAffinityAndDropGems(const PlayerController* controller, const Side& side);
+  /// The levels are those of the battle's own records: the opponent's loadout is bounded there, and an id
+  /// that names no character gives no support.
+  static void SetSupportLevelInfo(const BattleParameters::Characters& characters, const Side& side);
+  static void SetAffinityInfo(const PlayerController* controller, const Side& side);
+  static void SetDropGems(const PlayerController* controller, const Side& side);
   void SetAbilityInfo(const PlayerController* controller) const;
   static void SetupAbility(const tarvocore::AbilityDatabaseElement* skill,
                            const SkillInfoContainer& container);

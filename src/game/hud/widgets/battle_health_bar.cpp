@@ -45,24 +45,26 @@ void BattleHealthBar::SetHealth(float change) {
   SetHealthBottom(change);
 }
 
-void BattleHealthBar::Enqueue(Layer& layer, float change) {
-  layer.changes.push_back(change);
-  if (!layer.routine) layer.routine = StartRoutine(PlayChanges(&layer));
+void BattleHealthBar::Enqueue(HealthBarLayer layer, float change) {
+  Layer& state = LayerOf(layer);
+  state.changes.push_back(change);
+  if (!state.routine) state.routine = StartRoutine(PlayChanges(layer));
 }
 
-Routine BattleHealthBar::PlayChanges(Layer* layer) {
-  Image& image = *layer->image;
-  while (!layer->changes.empty()) {
-    layer->target = image.FillAmount() + layer->changes.front();
-    layer->changes.pop_front();
-    if (layer->delayMS > 0) co_await Seconds(layer->delayMS / 1000);
-    if (layer->speed <= 0) image.SetFillAmount(layer->target);
+Routine BattleHealthBar::PlayChanges(HealthBarLayer which) {
+  Layer& layer = LayerOf(which);
+  Image& image = *layer.image;
+  while (!layer.changes.empty()) {
+    layer.target = image.FillAmount() + layer.changes.front();
+    layer.changes.pop_front();
+    if (layer.delayMS > 0) co_await Seconds(layer.delayMS / 1000);
+    if (layer.speed <= 0) image.SetFillAmount(layer.target);
 
-    while (image.FillAmount() != Clamp01(layer->target)) {
+    while (image.FillAmount() != Clamp01(layer.target)) {
       co_await EndOfFrame();
-      const float step = Time::DeltaTime() * layer->speed;
+      const float step = Time::DeltaTime() * layer.speed;
       const float fill = image.FillAmount();
-      image.SetFillAmount(std::clamp(layer->target, fill - step, fill + step));
+      image.SetFillAmount(std::clamp(layer.target, fill - step, fill + step));
     }
   }
 }

@@ -14,14 +14,17 @@ class BattleHealthBar : public Component {
  public:
   static constexpr float DEFAULT_HEALTH_BAR_SPEED = 0.3f;
 
+  /// The layer that a layer's routine drives. Not the HUD's `HealthBarLayer`, which says what a change moves.
+  enum class HealthBarLayer { Top, Bottom };
+
   void Describe(Fields& fields) override;
 
   void Initialize(float startingPercent);
   /// Moves both layers at once, and the goals of the changes under way with them.
   void UpdateHealthImmediate(float change);
   void SetHealth(float change);
-  void SetHealthTop(float change) { Enqueue(top, change); }
-  void SetHealthBottom(float change) { Enqueue(bottom, change); }
+  void SetHealthTop(float change) { Enqueue(HealthBarLayer::Top, change); }
+  void SetHealthBottom(float change) { Enqueue(HealthBarLayer::Bottom, change); }
   float BarPercentTop() const;
   float BarPercentBot() const;
 
@@ -37,8 +40,9 @@ class BattleHealthBar : public Component {
     RoutineHandle routine = {};
   };
 
-  void Enqueue(Layer& layer, float change);
-  static Routine PlayChanges(Layer* layer);
+  Layer& LayerOf(HealthBarLayer layer) { return layer == HealthBarLayer::Top ? top : bottom; }
+  void Enqueue(HealthBarLayer layer, float change);
+  Routine PlayChanges(HealthBarLayer layer);
 
   Layer top;
   Layer bottom{.image = nullptr, .speed = DEFAULT_HEALTH_BAR_SPEED, .delayMS = 250};
