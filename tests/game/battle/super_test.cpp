@@ -79,13 +79,20 @@ TEST_F(SuperTest, AStateGoesOnWhenItHasNoPanelToWaitFor) {
   EXPECT_FALSE(FindNode("super_cut_scene"));
 }
 
-TEST_F(SuperTest, ThePanelOfAnUnknownCharacterHasNoName) {
+TEST_F(SuperTest, ThePanelOfAnUnknownCharacterHasNoNameAndTheNeutralColour) {
   auto& panel = *Enter("vekt_01", true).CutSceneAnimations.superIntro->Get<SkillCutSceneController>();
   BattleCharacterParameters unknown{true, "nobody_01", 0, 1, {}, true};
   unknown.SkinId = "vekt_01";
   panel.Setup({}, unknown);
   EXPECT_EQ(panel.GetNode().FindDescendant("Text2")->Get<Label>()->Text(), "");
   TakeErrors();  // The database reports the unknown id.
+
+  panel.StartAnimating(false);
+  RunSeconds(0.5);
+  EXPECT_FALSE(panel.Player1Transition()->IsActiveSelf());
+  EXPECT_TRUE(panel.Player2Transition()->IsActiveSelf());
+  EXPECT_EQ(panel.Player2Transition()->FindDescendant("Background")->Get<Image>()->GetColor(),
+            AffinityDefinition::Instance()->AffinityColors().WHITE);
 }
 
 TEST_F(SuperTest, TheCinematicCameraRunsBetweenItsTwoMarks) {
