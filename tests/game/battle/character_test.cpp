@@ -183,6 +183,30 @@ TEST_F(CharacterTest, ASuperWaitsForItsPanelAndGivesTheStageBack) {
   }
 }
 
+TEST_F(CharacterTest, TheCinematicViewWipesInFromItsSideAndOutTowardsTheOther) {
+  ShowArena("arena_01");
+  const Camera& arena = *CameraManager::instance()->CurrentCamera;
+  for (const bool isLeft : {true, false}) {
+    SCOPED_TRACE(isLeft ? "left" : "right");
+    auto& character = Enter(isLeft ? "vekt_01" : "doral_01", isLeft);
+    const Camera& camera = *character.CinematicCamera;
+    const auto span = [&camera] { return Vec2(camera.Viewport.x, camera.Viewport.width); };
+    character.EnableAnimatedCamera(true, false, true);
+    EXPECT_EQ(span(), isLeft ? Vec2(0, 0) : Vec2(1, 1));
+    RunSeconds(0.2);
+    EXPECT_EQ(span(), Vec2(0, 1));
+    EXPECT_FALSE(arena.GetNode().IsActiveSelf());
+
+    bool isBack = false;
+    character.DisableAnimatedCamera(true, false, [&isBack] { isBack = true; });
+    RunSeconds(0.1);
+    EXPECT_EQ(span(), isLeft ? Vec2(1, 1) : Vec2(0, 0));
+    EXPECT_TRUE(isBack);
+    EXPECT_FALSE(camera.IsEnabled());
+    EXPECT_TRUE(arena.GetNode().IsActiveSelf());
+  }
+}
+
 TEST_F(CharacterTest, TheIntroGivesTheCameraBackThoughItsCharacterIsSwitchedOffAsItEnds) {
   ShowArena("arena_04");
   auto& oska = Enter("oska_01", true);

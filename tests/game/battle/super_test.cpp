@@ -3,6 +3,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/battle/cinematics/cinematic_animation_behaviour.h"
@@ -79,13 +80,20 @@ TEST_F(SuperTest, AStateGoesOnWhenItHasNoPanelToWaitFor) {
   EXPECT_FALSE(FindNode("super_cut_scene"));
 }
 
-TEST_F(SuperTest, ThePanelOfAnUnknownCharacterHasNoName) {
+TEST_F(SuperTest, ThePanelOfAnUnknownCharacterHasNoNameAndTheNeutralColour) {
   auto& panel = *Enter("vekt_01", true).CutSceneAnimations.superIntro->Get<SkillCutSceneController>();
   BattleCharacterParameters unknown{true, "nobody_01", 0, 1, {}, true};
   unknown.SkinId = "vekt_01";
   panel.Setup({}, unknown);
   EXPECT_EQ(panel.GetNode().FindDescendant("Text2")->Get<Label>()->Text(), "");
   TakeErrors();  // The database reports the unknown id.
+
+  panel.StartAnimating(false);
+  RunSeconds(0.5);
+  EXPECT_FALSE(panel.Player1Transition()->IsActiveSelf());
+  EXPECT_TRUE(panel.Player2Transition()->IsActiveSelf());
+  EXPECT_EQ(panel.Player2Transition()->FindDescendant("Background")->Get<Image>()->GetColor(),
+            AffinityDefinition::Instance()->AffinityColors().WHITE);
 }
 
 TEST_F(SuperTest, TheCinematicCameraRunsBetweenItsTwoMarks) {
@@ -131,6 +139,29 @@ TEST_F(SuperTest, TheVortexBelongsToWhoeverOpenedItLast) {
     RunFrames(2);
     EXPECT_EQ(Director().SuperBackground->GetNode().IsActiveSelf(), leaving == first);
     EXPECT_EQ(Director().GetArenaObject()->IsActiveSelf(), leaving == second);
+  }
+}
+
+TEST_F(SuperTest, TheVortexFillsWhatALookLacksWithItsOwnTexturesAndCentresWithoutBounds) {
+  SuperBkgdManager& vortex = *Director().SuperBackground;
+  const Material& material = *vortex.GetMaterial();
+  vortex.Enable({});
+  const auto defaultNoise = material.GetTexture("_NoiseTexture");
+  const auto defaultRamp = material.GetTexture("_RampTexture");
+  ASSERT_TRUE(defaultNoise && defaultRamp);
+  SuperBackgroundData rampOnly;
+  rampOnly.rampTexture = Texture::FromPixels(1, 1, Texture::Format::Rgba, {255, 0, 0, 255});
+  vortex.Enable(rampOnly);
+  EXPECT_EQ(material.GetTexture("_NoiseTexture"), defaultNoise);
+  EXPECT_EQ(material.GetTexture("_RampTexture"), rampOnly.rampTexture);
+  EXPECT_NE(rampOnly.rampTexture, defaultRamp);
+
+  for (const auto& [screen, written] :
+       {std::pair(Vec2(0.5f, 0.5f), Vec2(0, 0)), std::pair(Vec2(0, 1), Vec2(-1, 1)),
+        std::pair(Vec2(1.2f, 0.5f), Vec2(1.4f, 0))}) {
+    vortex.UpdateCenter(screen.x, screen.y);
+    EXPECT_NEAR(material.GetFloat("_CenterX"), written.x, 1e-5) << screen.x;
+    EXPECT_NEAR(material.GetFloat("_CenterY"), written.y, 1e-5) << screen.y;
   }
 }
 

@@ -55,9 +55,8 @@ void SkillCutSceneController::Setup(const CharacterDefinition& definition,
     panel->transition->SetActive(false);
   }
   SetupRects(definition.superTransitionData);
-  if (character)
-    endColor =
-        AffinityDefinition::Instance()->AffinityColors().GetByColorCode(character->GetPrimaryAffinity());
+  endColor = AffinityDefinition::Instance()->AffinityColors().GetByColorCode(
+      character ? character->GetPrimaryAffinity() : tarvocore::GemColorCode::N);
   GetNode().SetActive(false);
 }
 
