@@ -66,5 +66,17 @@ TEST_F(BattleParametersTest, TakesNothingOfAnOpponentsLoadoutOnTrust) {
   EXPECT_THROW(BattleSkillParameters(tarvocore::GemColorCode::R, "x", "skill_1"), std::invalid_argument);
 }
 
+TEST_F(BattleParametersTest, ACharacterWithoutAHealthTableWaitsForTheReferees) {
+  Json characters = *ReadTitleData("CharacterList");
+  for (Json& character : characters.AsArray()) character.Erase("HP");
+  GameData::SetBattle(BattleDataWith({{"CharacterList", characters.Dump()}}));
+  auto loadout = PlayerLoadout::DefaultPlayer1Loadout();
+  loadout.Level = 4;
+  const auto& main = *BattleParameters::CreateCharacterParameters(loadout, true)[0];
+  EXPECT_EQ(main.Level, 1);
+  EXPECT_EQ(main.MaxHealth, 0);
+  EXPECT_EQ(main.StartingHealth, 0);
+}
+
 }  // namespace
 }  // namespace tarvo
