@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 #include "game/backend/game_data.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/shell/boot/game_manager.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
 
@@ -76,6 +77,30 @@ TEST_F(BattleParametersTest, ACharacterWithoutAHealthTableWaitsForTheReferees) {
   EXPECT_EQ(main.Level, 1);
   EXPECT_EQ(main.MaxHealth, 0);
   EXPECT_EQ(main.StartingHealth, 0);
+}
+
+TEST_F(BattleParametersTest, TheArenaCameraFillsTheTopOfAPortraitScreen) {
+  const auto loadout = PlayerLoadout::DefaultPlayer1Loadout();
+  const auto viewportOf = [&](BattleMode mode) {
+    return BattleParameters(mode, loadout, loadout).CameraParameters.viewportRect;
+  };
+  const Rect fullScreen{0, 0, 1, 1};
+  EXPECT_EQ(viewportOf(BattleMode::Default), fullScreen) << "with no game around it";
+
+  auto& game = *Spawn(R"({"GameManager": {"homeScreenPath": "", "isInTestbedMode": true}})").Get<GameManager>();
+  EXPECT_EQ(viewportOf(BattleMode::Default), CameraParametersComp::ANIM_BATTLE_VP_RECT);
+  EXPECT_EQ(viewportOf(BattleMode::AnimationTest), fullScreen);
+  game.forcedPlatform = GameManager::Platform::Console;
+  EXPECT_EQ(viewportOf(BattleMode::Default), fullScreen);
+
+  const auto camera = BattleParameters(BattleMode::Default, loadout, loadout).CameraParameters;
+  EXPECT_EQ(camera.fov, 45);
+  for (const char* layer : {"Default", "StaticGeo", "UI", "SupportCharacter_1", "OverlayVfx"}) {
+    EXPECT_TRUE(camera.cullingMask.Contains(Layers::Named(layer))) << layer;
+  }
+  for (const char* layer : {"GameBoard1", "GameBoard2", "Characters", "Cinematic"}) {
+    EXPECT_FALSE(camera.cullingMask.Contains(Layers::Named(layer))) << layer;
+  }
 }
 
 }  // namespace

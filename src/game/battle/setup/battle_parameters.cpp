@@ -100,7 +100,8 @@ BattleCharacterParameters::BattleCharacterParameters(bool isPlayer1, const std::
 BattleParameters::BattleParameters(tarvo::BattleMode mode, PlayerLoadout player1Loadout,
                                    PlayerLoadout player2Loadout, const std::string& player2DisplayName,
                                    int player2Points)
-    : Player1Characters(CreateCharacterParameters(player1Loadout, true)),
+    : CameraParameters(mode),
+      Player1Characters(CreateCharacterParameters(player1Loadout, true)),
       Player2Characters(CreateCharacterParameters(player2Loadout, false)),
       BattleMode(mode),
       Player1Loadout(std::move(player1Loadout)),
