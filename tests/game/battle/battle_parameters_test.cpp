@@ -69,7 +69,8 @@ TEST_F(BattleParametersTest, TakesNothingOfAnOpponentsLoadoutOnTrust) {
 
 TEST_F(BattleParametersTest, ACharacterWithoutAHealthTableWaitsForTheReferees) {
   Json characters = *ReadTitleData("CharacterList");
-  for (Json& character : characters.AsArray()) character.Erase("HP");
+  for (Json& character : characters.AsArray())
+    character.Erase("HP");
   GameData::SetBattle(BattleDataWith({{"CharacterList", characters.Dump()}}));
   auto loadout = PlayerLoadout::DefaultPlayer1Loadout();
   loadout.Level = 4;
@@ -87,7 +88,8 @@ TEST_F(BattleParametersTest, TheArenaCameraFillsTheTopOfAPortraitScreen) {
   const Rect fullScreen{0, 0, 1, 1};
   EXPECT_EQ(viewportOf(BattleMode::Default), fullScreen) << "with no game around it";
 
-  auto& game = *Spawn(R"({"GameManager": {"homeScreenPath": "", "isInTestbedMode": true}})").Get<GameManager>();
+  auto& game =
+      *Spawn(R"({"GameManager": {"homeScreenPath": "", "isInTestbedMode": true}})").Get<GameManager>();
   EXPECT_EQ(viewportOf(BattleMode::Default), CameraParametersComp::ANIM_BATTLE_VP_RECT);
   EXPECT_EQ(viewportOf(BattleMode::AnimationTest), fullScreen);
   game.forcedPlatform = GameManager::Platform::Console;
