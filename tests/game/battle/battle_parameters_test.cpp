@@ -74,7 +74,8 @@ TEST_F(BattleParametersTest, ACharacterWithoutAHealthTableWaitsForTheReferees) {
   GameData::SetBattle(BattleDataWith({{"CharacterList", characters.Dump()}}));
   auto loadout = PlayerLoadout::DefaultPlayer1Loadout();
   loadout.Level = 4;
-  const auto& main = *BattleParameters::CreateCharacterParameters(loadout, true)[0];
+  const auto team = BattleParameters::CreateCharacterParameters(loadout, true);
+  const auto& main = *team[0];
   EXPECT_EQ(main.Level, 1);
   EXPECT_EQ(main.MaxHealth, 0);
   EXPECT_EQ(main.StartingHealth, 0);
