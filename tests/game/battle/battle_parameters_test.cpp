@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 #include "game/backend/game_data.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/shell/boot/game_manager.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
 
@@ -64,6 +65,45 @@ TEST_F(BattleParametersTest, TakesNothingOfAnOpponentsLoadoutOnTrust) {
   EXPECT_EQ(BattleParameters::CreateCharacterParameters(loadout, false)[0]->CharacterId, "");
   EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("Character nobody not found")));
   EXPECT_THROW(BattleSkillParameters(tarvocore::GemColorCode::R, "x", "skill_1"), std::invalid_argument);
+}
+
+TEST_F(BattleParametersTest, ACharacterWithoutAHealthTableWaitsForTheReferees) {
+  Json characters = *ReadTitleData("CharacterList");
+  for (Json& character : characters.AsArray())
+    character.Erase("HP");
+  GameData::SetBattle(BattleDataWith({{"CharacterList", characters.Dump()}}));
+  auto loadout = PlayerLoadout::DefaultPlayer1Loadout();
+  loadout.Level = 4;
+  const auto team = BattleParameters::CreateCharacterParameters(loadout, true);
+  const auto& main = *team[0];
+  EXPECT_EQ(main.Level, 1);
+  EXPECT_EQ(main.MaxHealth, 0);
+  EXPECT_EQ(main.StartingHealth, 0);
+}
+
+TEST_F(BattleParametersTest, TheArenaCameraFillsTheTopOfAPortraitScreen) {
+  const auto loadout = PlayerLoadout::DefaultPlayer1Loadout();
+  const auto viewportOf = [&](BattleMode mode) {
+    return BattleParameters(mode, loadout, loadout).CameraParameters.viewportRect;
+  };
+  const Rect fullScreen{0, 0, 1, 1};
+  EXPECT_EQ(viewportOf(BattleMode::Default), fullScreen) << "with no game around it";
+
+  auto& game =
+      *Spawn(R"({"GameManager": {"homeScreenPath": "", "isInTestbedMode": true}})").Get<GameManager>();
+  EXPECT_EQ(viewportOf(BattleMode::Default), CameraParametersComp::ANIM_BATTLE_VP_RECT);
+  EXPECT_EQ(viewportOf(BattleMode::AnimationTest), fullScreen);
+  game.forcedPlatform = GameManager::Platform::Console;
+  EXPECT_EQ(viewportOf(BattleMode::Default), fullScreen);
+
+  const auto camera = BattleParameters(BattleMode::Default, loadout, loadout).CameraParameters;
+  EXPECT_EQ(camera.fov, 45);
+  for (const char* layer : {"Default", "StaticGeo", "UI", "SupportCharacter_1", "OverlayVfx"}) {
+    EXPECT_TRUE(camera.cullingMask.Contains(Layers::Named(layer))) << layer;
+  }
+  for (const char* layer : {"GameBoard1", "GameBoard2", "Characters", "Cinematic"}) {
+    EXPECT_FALSE(camera.cullingMask.Contains(Layers::Named(layer))) << layer;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/battle/camera/arena_linker.h"
 #include "game/battle/camera/camera_manager.h"
+#include "game/battle/camera/drive_camera_from_transforms.h"
 #include "game/shell/screens/scene_loader.h"
 #include "support/local_packages.h"
 #include "support/screen_test.h"
@@ -43,6 +44,20 @@ TEST_F(Cameras, TheMainCameraBlendsToADriverFollowsItAndReturns) {
   cameras.SetDriver(nullptr, nullptr, 0);
   EXPECT_EQ(main.GetNode().Position(), Vec3(0, 0, -8));
   EXPECT_EQ(main.FieldOfView, 30);
+}
+
+TEST_F(Cameras, ADriverAtNoAngleGivesTheNarrowestViewNotNone) {
+  Camera& main = *Spawn(R"({"Camera": {"fieldOfView": 30}})").Get<Camera>();
+  cameras.AddMainCamera(main);
+  Node& level = Spawn("{}");
+  cameras.SetDriver(&Spawn(R"({"position": [3, 0, 0]})"), &level, 0);
+  EXPECT_EQ(main.GetNode().Position(), Vec3(3, 0, 0)) << "at once";
+  EXPECT_EQ(main.FieldOfView, CameraManager::MIN_FIELD_OF_VIEW);
+
+  Camera& cinematic = *Spawn(R"({"Camera": {"fieldOfView": 30}})").Get<Camera>();
+  cinematic.GetNode().Add<DriveCameraFromTransforms>().FieldOfViewDriver = &level;
+  RunFrames(1);
+  EXPECT_EQ(cinematic.FieldOfView, CameraManager::MIN_FIELD_OF_VIEW);
 }
 
 TEST_F(Cameras, SceneLoadsTakeTurnsAndOutliveAFailure) {

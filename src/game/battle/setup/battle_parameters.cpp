@@ -27,6 +27,13 @@ std::optional<BattleSkillParameters> SkillNamed(std::string_view id) {
   return BattleSkillParameters(ability->Color, ability->Id, ability->AnimType);
 }
 
+/// The defaults stand in for a definition that cannot be loaded.
+Color AffinityColor(tarvocore::GemColorCode code) {
+  const auto affinity = AffinityDefinition::Instance();
+  return (affinity ? affinity->AffinityColors() : AffinityDefinition::AffinityColorsDefinition())
+      .GetByColorCode(code);
+}
+
 BattleParameters::UserInfo DescribeUser(std::string displayId, int rankPoints, float mmr) {
   const auto* rank = GameData::IsLoaded() ? GameData::Ranks().GetFromPoints(
                                                 rankPoints, TimeManager::instance()->ServerUtcNow())
@@ -49,7 +56,7 @@ void Dress(BattleCharacterParameters& character, const std::string& skinId, int 
 BattleSkillParameters::BattleSkillParameters(tarvocore::GemColorCode colorCode, std::string id,
                                              std::string_view animType)
     : Id(std::move(id)),
-      Color(AffinityDefinition::Instance()->AffinityColors().GetByColorCode(colorCode)),
+      Color(AffinityColor(colorCode)),
       ColorCode(colorCode),
       AnimType(AnimationNamed(animType)) {}
 
@@ -68,8 +75,9 @@ BattleCharacterParameters::BattleCharacterParameters(bool isPlayer1, const std::
   }
   CharacterId = entry->ID;
   Name = entry->Name;
-  Level = std::clamp(level, 1, static_cast<int>(entry->HP.size()));
-  MaxHealth = entry->HP[Level - 1];
+  // Without a health table, the health that the referee sends is all there is.
+  Level = std::clamp(level, 1, std::max(static_cast<int>(entry->HP.size()), 1));
+  MaxHealth = entry->HP.empty() ? 0 : entry->HP[Level - 1];
   StartingHealth = startingHealth != 0 ? startingHealth : MaxHealth;
 
   const auto equip = [this](SkillID slot, std::string_view id) {
@@ -92,7 +100,8 @@ BattleCharacterParameters::BattleCharacterParameters(bool isPlayer1, const std::
 BattleParameters::BattleParameters(tarvo::BattleMode mode, PlayerLoadout player1Loadout,
                                    PlayerLoadout player2Loadout, const std::string& player2DisplayName,
                                    int player2Points)
-    : Player1Characters(CreateCharacterParameters(player1Loadout, true)),
+    : CameraParameters(mode),
+      Player1Characters(CreateCharacterParameters(player1Loadout, true)),
       Player2Characters(CreateCharacterParameters(player2Loadout, false)),
       BattleMode(mode),
       Player1Loadout(std::move(player1Loadout)),

@@ -12,6 +12,7 @@
 #include "core/combat/skill_id.h"
 #include "engine/scene/maths.h"
 #include "game/battle/battle_mode.h"
+#include "game/battle/camera/camera_parameters.h"
 
 namespace tarvocore {
 class PvpRank;
@@ -97,6 +98,8 @@ class BattleParameters {
 
   std::string Arena;
   const tarvocore::PvpRank* ChosenRank = nullptr;
+  /// The arena camera of the mode.
+  tarvo::CameraParameters CameraParameters;
   Characters Player1Characters;
   Characters Player2Characters;
   /// Empty when nobody is signed in.
