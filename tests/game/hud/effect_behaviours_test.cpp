@@ -1,4 +1,5 @@
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
@@ -183,6 +184,29 @@ TEST_F(EffectBehaviours, AClickReachesTheAuthoredHandler) {
      "children": [{"name": "A"}, {"name": "B", "active": false}]}]})");
   Tap("Pages");
   EXPECT_EQ(Shown(screen.Child(0)), "B");
+}
+
+TEST_F(EffectBehaviours, TheTapEffectFollowsTheLatestFingerAndStopsWhenAllAreUp) {
+  Node& node =
+      Spawn(R"({"ScreenTapEffects": {"TapEffectCamera": "@Camera", "TapEffectTemplate": "shell/effects/tap"},
+                         "children": [{"name": "Camera", "Camera": {}}]})");
+  const Camera& camera = *node.Find("Camera")->Get<Camera>();
+  // On the screen, and how far in front of the camera.
+  const auto tapAt = [&] { return camera.WorldToScreenPoint(node.Find("tap")->Position()); };
+  TouchDown({100, 200});
+  TouchDown({300, 700}, 1);
+  RunFrames();
+  const auto& tap = *node.Find("tap")->Get<ParticleSystem>();
+  EXPECT_TRUE(tap.IsPlaying());
+  EXPECT_LT(glm::distance(tapAt(), Vec3(300, 700, 100)), 1);
+
+  TouchUp({300, 700}, 1);
+  RunFrames();
+  EXPECT_LT(glm::distance(tapAt(), Vec3(100, 200, 100)), 1);
+  TouchUp({100, 200});
+  RunFrames();
+  EXPECT_FALSE(tap.IsPlaying());
+  EXPECT_EQ(node.ChildCount(), 2);
 }
 
 class DrawnEffects : public EffectBehaviours {
