@@ -3,6 +3,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
+#include "game/hud/effects/move_particle_to_position.h"
 #include "game/hud/effects/particles_by_rarity.h"
 #include "game/hud/effects/soft_mask.h"
 #include "game/hud/effects/three_step_particle_move.h"
@@ -60,6 +61,20 @@ TEST_F(EffectBehaviours, AFlightCallsBackOnlyItsLatestCallerAfterAllThreeSteps) 
   EXPECT_EQ(calls, "");
   RunSeconds(0.4);
   EXPECT_EQ(calls, "second");
+}
+
+TEST_F(EffectBehaviours, AMoverStopsAtItsEndPointAndLeavesItsSparksThereWhenItsCurveEnds) {
+  const Handle<Node> mover = Spawn(R"({"ParticleSystem": {"duration": 2},
+    "MoveParticleToPosition": {"durationCurve": [[0, 0], [1.5, 2, "linear"]], "destroyOnFinish": true,
+                               "additionalParticles": ["shell/effects/tap"]}})");
+  mover->Get<MoveParticleToPosition>()->Init({0, 0, 0}, {10, 0, 0});
+  RunSeconds(1);
+  EXPECT_NEAR(mover->Position().x, 10, 0.01);
+  EXPECT_FALSE(FindNode("tap"));
+  RunSeconds(0.6);
+  EXPECT_FALSE(mover);
+  ASSERT_TRUE(FindNode("tap"));
+  EXPECT_NEAR(FindNode("tap")->Position().x, 10, 0.01);
 }
 
 TEST_F(EffectBehaviours, EffectsEndWithTheirLongestSystemEachTimeTheyAreShown) {
@@ -136,6 +151,18 @@ TEST_F(EffectBehaviours, PropsAreWhereTheirMotionPutsThemAfterTwoSeconds) {
     EXPECT_LT(glm::distance(node.Position(), position), 0.1f) << prop;
     EXPECT_LT(glm::distance(node.Forward(), forward), 0.1f) << prop;
   }
+}
+
+TEST_F(EffectBehaviours, AnEnforcedTransformHoldsInTheWorldUnderAMovingParent) {
+  Node& parent = Spawn(R"({"scale": 2, "rotation": [0, 90, 0], "children": [{"name": "Held",
+    "EnforceTransform": {"enforcePosition": true, "position": [1, 2, 3], "enforceRotation": true,
+                         "enforceScale": true, "scale": [1, 1, 1]}}]})");
+  const Node& held = *parent.Find("Held");
+  parent.SetPosition({5, 0, 0});
+  RunFrames();
+  EXPECT_LT(glm::distance(held.Position(), Vec3(1, 2, 3)), 0.01f);
+  EXPECT_LT(glm::distance(held.Forward(), Vec3(0, 0, 1)), 0.01f);
+  EXPECT_LT(glm::distance(held.LocalScale(), Vec3(0.5f)), 0.01f);
 }
 
 TEST_F(EffectBehaviours, TexturesScrollOnTheRenderersOwnMaterial) {
