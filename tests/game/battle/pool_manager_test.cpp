@@ -51,5 +51,16 @@ TEST_F(PoolManagerTest, ForgetsInstancesThatDiedOnLoanAndDestroysStrangers) {
   EXPECT_EQ(pool.ActiveObjects().size(), 1u);
 }
 
+TEST_F(PoolManagerTest, TakesWhatWaitsInItAlongWhenItGoes) {
+  const Handle<Node> lent = pool.Spawn(spark, &stage);
+  const Handle<Node> pooled = pool.Spawn(spark, &stage);
+  pool.Despawn(pooled);
+  const Handle<Node> storage = pooled->Parent();
+  pool.GetNode().Destroy();
+  RunFrames();
+  EXPECT_FALSE(pooled || storage);
+  EXPECT_TRUE(lent);
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -1,7 +1,9 @@
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
+#include "game/hud/effects/move_particle_to_position.h"
 #include "game/hud/effects/particles_by_rarity.h"
 #include "game/hud/effects/soft_mask.h"
 #include "game/hud/effects/three_step_particle_move.h"
@@ -59,6 +61,20 @@ TEST_F(EffectBehaviours, AFlightCallsBackOnlyItsLatestCallerAfterAllThreeSteps) 
   EXPECT_EQ(calls, "");
   RunSeconds(0.4);
   EXPECT_EQ(calls, "second");
+}
+
+TEST_F(EffectBehaviours, AMoverStopsAtItsEndPointAndLeavesItsSparksThereWhenItsCurveEnds) {
+  const Handle<Node> mover = Spawn(R"({"ParticleSystem": {"duration": 2},
+    "MoveParticleToPosition": {"durationCurve": [[0, 0], [1.5, 2, "linear"]], "destroyOnFinish": true,
+                               "additionalParticles": ["shell/effects/tap"]}})");
+  mover->Get<MoveParticleToPosition>()->Init({0, 0, 0}, {10, 0, 0});
+  RunSeconds(1);
+  EXPECT_NEAR(mover->Position().x, 10, 0.01);
+  EXPECT_FALSE(FindNode("tap"));
+  RunSeconds(0.6);
+  EXPECT_FALSE(mover);
+  ASSERT_TRUE(FindNode("tap"));
+  EXPECT_NEAR(FindNode("tap")->Position().x, 10, 0.01);
 }
 
 TEST_F(EffectBehaviours, EffectsEndWithTheirLongestSystemEachTimeTheyAreShown) {
@@ -137,6 +153,18 @@ TEST_F(EffectBehaviours, PropsAreWhereTheirMotionPutsThemAfterTwoSeconds) {
   }
 }
 
+TEST_F(EffectBehaviours, AnEnforcedTransformHoldsInTheWorldUnderAMovingParent) {
+  Node& parent = Spawn(R"({"scale": 2, "rotation": [0, 90, 0], "children": [{"name": "Held",
+    "EnforceTransform": {"enforcePosition": true, "position": [1, 2, 3], "enforceRotation": true,
+                         "enforceScale": true, "scale": [1, 1, 1]}}]})");
+  const Node& held = *parent.Find("Held");
+  parent.SetPosition({5, 0, 0});
+  RunFrames();
+  EXPECT_LT(glm::distance(held.Position(), Vec3(1, 2, 3)), 0.01f);
+  EXPECT_LT(glm::distance(held.Forward(), Vec3(0, 0, 1)), 0.01f);
+  EXPECT_LT(glm::distance(held.LocalScale(), Vec3(0.5f)), 0.01f);
+}
+
 TEST_F(EffectBehaviours, TexturesScrollOnTheRenderersOwnMaterial) {
   const std::tuple<const char*, const char*, Vec2> cases[] = {
       {R"("ScrollUV": {"uSpeed": 1, "vSpeed": -0.5})", "_MainTex", {1.5f, -0.75f}},
@@ -183,6 +211,29 @@ TEST_F(EffectBehaviours, AClickReachesTheAuthoredHandler) {
      "children": [{"name": "A"}, {"name": "B", "active": false}]}]})");
   Tap("Pages");
   EXPECT_EQ(Shown(screen.Child(0)), "B");
+}
+
+TEST_F(EffectBehaviours, TheTapEffectFollowsTheLatestFingerAndStopsWhenAllAreUp) {
+  Node& node =
+      Spawn(R"({"ScreenTapEffects": {"TapEffectCamera": "@Camera", "TapEffectTemplate": "shell/effects/tap"},
+                         "children": [{"name": "Camera", "Camera": {}}]})");
+  const Camera& camera = *node.Find("Camera")->Get<Camera>();
+  // On the screen, and how far in front of the camera.
+  const auto tapAt = [&] { return camera.WorldToScreenPoint(node.Find("tap")->Position()); };
+  TouchDown({100, 200});
+  TouchDown({300, 700}, 1);
+  RunFrames();
+  const auto& tap = *node.Find("tap")->Get<ParticleSystem>();
+  EXPECT_TRUE(tap.IsPlaying());
+  EXPECT_LT(glm::distance(tapAt(), Vec3(300, 700, 100)), 1);
+
+  TouchUp({300, 700}, 1);
+  RunFrames();
+  EXPECT_LT(glm::distance(tapAt(), Vec3(100, 200, 100)), 1);
+  TouchUp({100, 200});
+  RunFrames();
+  EXPECT_FALSE(tap.IsPlaying());
+  EXPECT_EQ(node.ChildCount(), 2);
 }
 
 class DrawnEffects : public EffectBehaviours {

@@ -6,6 +6,7 @@
 #include "game/board/input/game_options.h"
 #include "game/hud/battle_hud.h"
 #include "support/battle_test.h"
+#include "support/engine_test.h"
 
 namespace tarvo {
 namespace {
@@ -65,6 +66,32 @@ TEST_F(VFXManagerTest, AnOverstackRainsStonesOnItsOwner) {
     RunSeconds(2);
     EXPECT_FALSE(FindNode("fall") || FindNode("impact"));
   }
+}
+
+class PausedEffects : public EngineTest {
+ protected:
+  VFXManager& effects = Node::Create("Effects").Add<VFXManager>();
+};
+
+TEST_F(PausedEffects, AreHeldThroughoutAndResumeWithoutReplayingWhatHadEnded) {
+  Node& original = Spawn(R"({"active": false,
+    "ParticleSystem": {"duration": 0.1, "bursts": [{"count": 1}], "lifetime": 0.2},
+    "children": [{"name": "Smoke", "ParticleSystem": {"duration": 0.1, "bursts": [{"count": 1}], "lifetime": 5}}]})");
+  const Node& effect = effects.SpawnGenericVFX(original, nullptr);
+  const auto& root = *effect.Get<ParticleSystem>();
+  const auto& smoke = effect.Find("Smoke")->Get<ParticleSystem>()->Particles();
+  RunSeconds(0.5);
+  ASSERT_EQ(root.ParticleCount(), 0);
+  effects.PauseVFX(true);
+  const float age = smoke.at(0).Age;
+  RunSeconds(2);
+  EXPECT_EQ(smoke.at(0).Age, age);
+
+  effects.PauseVFX(false);
+  RunSeconds(0.2);
+  EXPECT_GT(smoke.at(0).Age, age);
+  EXPECT_EQ(root.ParticleCount(), 0);
+  EXPECT_FALSE(root.IsPlaying());
 }
 
 }  // namespace

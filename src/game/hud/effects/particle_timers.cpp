@@ -27,7 +27,9 @@ void DisableAfterParticleDuration::StartTimer() {
 }
 
 void DisableAfterParticleDuration::Update() {
-  if (Time::Elapsed() > timeToDisable) GetNode().SetActive(false);
+  if (Time::Elapsed() <= timeToDisable) return;
+  GetNode().SetActive(false);
+  timeToDisable = NEVER;
 }
 
 void RandomParticleEmission::Describe(Fields& fields) {

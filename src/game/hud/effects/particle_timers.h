@@ -1,6 +1,7 @@
 // Components that start and end the particle systems on and below their node by the game's clock.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/particles/particle_settings.h"
@@ -25,7 +26,9 @@ class DisableAfterParticleDuration : public Component {
   void OnEnable() override { StartTimer(); }
   void Update() override;
 
-  double timeToDisable = 0;
+  static constexpr double NEVER = std::numeric_limits<float>::max();
+
+  double timeToDisable = NEVER;
 };
 
 /// Plays the systems for a random `duration`, and rests for a random `delay`, in turn.

@@ -82,12 +82,18 @@ void VFXManager::Despawn(Node* instance, float delay) {
 }
 
 void VFXManager::PauseVFX(bool pause) {
-  for (const Node* effect : poolManager->ActiveObjects()) {
+  for (Node* effect : poolManager->ActiveObjects()) {
     auto* particles = effect->Get<ParticleSystem>();
     if (!particles) continue;
-    // Only what was paused plays on: playing an effect that has finished would show it again.
-    if (pause && particles->IsPlaying()) particles->Pause();
-    if (!pause && particles->IsPaused()) particles->Play();
+    // The root may be done while the systems below still have particles in flight.
+    if (pause) {
+      particles->Pause();
+      continue;
+    }
+    // Only what was paused plays on: playing a system that has finished would show it again.
+    for (ParticleSystem* system : effect->GetAllInChildren<ParticleSystem>()) {
+      if (system->IsPaused()) system->Play(Reach::ThisOnly);
+    }
   }
 }
 

@@ -35,7 +35,7 @@ class VFXManager : public Component {
 
   void Despawn(Node* instance);
   void Despawn(Node* instance, float delay);
-  /// Acts on the effects that are out now.
+  /// Acts on the effects that are out now. Resuming leaves alone the systems that had ended before the pause.
   void PauseVFX(bool pause);
 
   // Set by a gem's view before each explosion.
