@@ -92,6 +92,8 @@ void GameRoom::ActivateSuper(int side) {
 }
 
 void GameRoom::ChargeSuperForTutorial(int side) {
+  // The room's mode is the game's own while the room runs inside it, and a battle server never plays the
+  // tutorial, so a peer cannot fill its super this way.
   if (CurrentGameMode != GameMode::TutorialMatch) return;
   SkillChargeHolder& super = SuperOf(*Players[side]);
   super.AddCharge(super.MaxCharge(), NO_AFFINITY, 0, 0);

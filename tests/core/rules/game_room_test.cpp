@@ -269,13 +269,18 @@ TEST(Ending, HappensOnceAndStopsEverything) {
 }
 
 TEST(Ending, SideZeroLosesWhenBothFall) {
-  TestMatch match(GameMode::PVEWorldTour);
-  match.Start();
-  match.players[0]->SetHealth(0);
-  match.players[1]->SetHealth(-50);
-  match.room->CheckForGameOver();
-  EXPECT_THAT(match.Heard(0), AreLines({"105 2 0 *"}));
-  EXPECT_THAT(match.Heard(1), IsEmpty());
+  const std::tuple<GameMode, Lines> cases[] = {{GameMode::PVEWorldTour, {}},
+                                               {GameMode::PVPOnline, {"105 1 0 *"}}};
+  for (const auto& [mode, sideOneHears] : cases) {
+    TestMatch match(mode);
+    match.Start();
+    match.players[0]->SetHealth(0);
+    match.players[1]->SetHealth(-50);
+    match.room->CheckForGameOver();
+    EXPECT_THAT(match.Heard(0), AreLines({"105 2 0 *"}));
+    EXPECT_THAT(match.Heard(1), AreLines(sideOneHears));
+    EXPECT_EQ(match.results, Lines{"1 won"});
+  }
 }
 
 TEST(Ending, ALeaverBeforeAnyoneLoadsOnlyClosesTheOtherConnection) {
@@ -327,6 +332,19 @@ TEST(Ending, RacingThreadsProduceOneResult) {
     }
     ASSERT_EQ(match.results.size(), 1u);
     ASSERT_THAT(match.Heard(1), testing::Contains(testing::StartsWith("105")).Times(1));
+  }
+}
+
+TEST(Arenas, TheFirstListedIsTheDefaultAndTheHigherRankChoosesTheMatchs) {
+  TestMatch unlisted(GameMode::PVPOnline);
+  EXPECT_EQ(unlisted.room->DefaultArena(), "");
+  const GameRoom listed(GameMode::PVPOnline, TestData(), {"dock", "yard"}, unlisted.clock);
+  EXPECT_EQ(listed.DefaultArena(), "dock");
+
+  const std::tuple<int, int, const char*> cases[] = {
+      {0, 1, "peak"}, {1, 0, "peak"}, {-1, -1, "yard"}, {0, 9, "peak"}};
+  for (const auto& [rank1, rank2, arena] : cases) {
+    EXPECT_EQ(listed.GetSelectedArena(rank1, rank2), arena) << rank1 << " " << rank2;
   }
 }
 
