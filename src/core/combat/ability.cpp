@@ -45,10 +45,13 @@ std::unique_ptr<AbilityComponentTriggered> MakeComponent(const AbilityDatabaseEl
 }
 
 /// The position of the effect that stands before LOCKED in a list of three words; negative when there is
-/// none.
+/// none: -2 for three words without the mark, -1 for any other list.
 int LockedEffect(const std::vector<std::string>& tags) {
+  constexpr size_t WORDS_WITH_MARK = 3;
+  if (tags.size() != WORDS_WITH_MARK) return -1;
   const auto mark = std::ranges::find(tags, Ability::LOCKED);
-  return tags.size() == 3 && mark != tags.end() ? static_cast<int>(mark - tags.begin()) - 1 : -1;
+  const int markPosition = mark == tags.end() ? -1 : static_cast<int>(mark - tags.begin());
+  return markPosition - 1;
 }
 
 }  // namespace

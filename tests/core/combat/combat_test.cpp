@@ -393,5 +393,22 @@ TEST(SkillCharge, ACostOfZeroCountsAsOne) {
   EXPECT_TRUE(meter.CanUseCharge());
 }
 
+// The referee fires an automatic skill for as long as it can be used, so each use must take it below that.
+TEST(SkillCharge, ACostBelowOneStillMakesEachUseEmptyTheMeter) {
+  const std::pair<const char*, std::vector<int>> costs[] = {{"zero", {0}}, {"negative", {-3}}, {"none", {}}};
+  for (const SkillChargeType type : {SkillChargeType::Simultaneous, SkillChargeType::Cumulative}) {
+    for (const auto& [name, cost] : costs) {
+      SCOPED_TRACE(fmt::format("{}, cost {}", tarvo::EnumName(type), name));
+      auto meter = Meter(type, cost);
+      EXPECT_EQ(meter.MaxCharge(), 1);
+      EXPECT_FALSE(meter.CanUseCharge());
+      meter.AddCharge(1, 0, 0, 0);
+      ASSERT_TRUE(meter.CanUseCharge());
+      meter.UseCharge(false);
+      EXPECT_FALSE(meter.CanUseCharge());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvocore

@@ -23,8 +23,8 @@ void ComponentHealOverTime::PerformEndOfTurnAction() {
 
 bool ComponentStun::ApplyExtraEffect(const AbilityComponentOverTime& effect) {
   if (effect.AbilityType != AbilityOverTimeTypes::Stun) return false;
-  MaxTurnsLeft = Constants::MAX_GARBAGE_TURNS;
-  TurnsLeft = std::min(TurnsLeft + effect.TurnsLeft, MaxTurnsLeft);
+  MaxTurnsLeft = std::min(MaxTurnsLeft + Constants::MAX_GARBAGE_TURNS, Constants::MAX_GARBAGE_TURNS);
+  TurnsLeft = std::min(TurnsLeft + effect.TurnsLeft, Constants::MAX_GARBAGE_TURNS);
   return true;
 }
 
