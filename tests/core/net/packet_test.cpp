@@ -5,6 +5,7 @@
 
 #include "core/net/message_resolver.h"
 #include "core/net/packet_manager.h"
+#include "core/rules/explosion_chain_info.h"
 
 namespace tarvocore {
 namespace {
@@ -117,6 +118,18 @@ TEST_F(Framing, DiscardsTheReadThatHoldsAnImpossibleLength) {
   Feed(Bytes{0xff, 0xff, 1, 0, 6});
   Feed(Bytes{1, 0, 7});
   EXPECT_THAT(messages, ElementsAre(longest, Bytes{1, 0, 7}));
+}
+
+// The smallest explosion report: seven int32 and one bool after the code.
+TEST(Packet, KeepsTheWireBytesOfAnEmptyExplosionSummary) {
+  const PacketPtr packet = Packet::Create(MessageCode::GemExplosionRequest);
+  ExplosionChainInfo{.ChainCount = 1}.SerializeForMessage(*packet);
+  const Bytes key = {0x54, 0x72, 0x76, 0x30};
+  Bytes expected = {0x1f, 0x00, 0xc0, 0x70, 0x55, 0x72, 0x76, 0x30, 0x54};
+  for (int zeros = 0; zeros < 6; ++zeros) {
+    expected.insert(expected.end(), key.begin(), key.end());
+  }
+  EXPECT_EQ(BytesOf(*packet), expected);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "core/combat/skill_id.h"
+#include "core/data/ability_database_element.h"
 #include "core/utils/debug_log.h"
 #include "core/utils/extensions.h"
 
@@ -31,6 +35,35 @@ TEST(DebugLog, WritesTheInnermostCauseToTheAttachedOutput) {
   }
   DebugLog::AttachOutput(nullptr);
   EXPECT_THAT(lines, testing::ElementsAre("Exception: cause"));
+}
+
+TEST(Extensions, GetOrDefaultFallsBackOnAMissingKey) {
+  const std::map<std::string, int> counts = {{"red", 3}};
+  EXPECT_EQ(GetOrDefault(counts, "red"), 3);
+  EXPECT_EQ(GetOrDefault(counts, "blue"), 0);
+  EXPECT_EQ(GetOrDefault(counts, "blue", -1), -1);
+}
+
+TEST(Extensions, OnlyLastingComponentsHaveAnOverTimeType) {
+  using enum AbilityComponentType;
+  using Type = AbilityOverTimeTypes;
+  const std::pair<AbilityComponentType, Type> cases[] = {
+      {DMG, Type::None},
+      {DOT, Type::DamageOverTime},
+      {HEAL, Type::None},
+      {HOT, Type::HealOverTime},
+      {DIS, Type::Stun},
+      {DMG_BUFF, Type::DamageBuff},
+      {DEF_BUFF, Type::DefenseBuff},
+      {HEAL_BUFF, Type::HealBuff},
+      {DMGR, Type::None},
+      {BLOCK, Type::Block},
+      {UNLOCK, Type::Unlock},
+      {AbilityComponentType{42}, Type::None},
+  };
+  for (const auto& [component, expected] : cases) {
+    EXPECT_EQ(GetAbilityOverTimeType(component), expected) << static_cast<int>(component);
+  }
 }
 
 }  // namespace
