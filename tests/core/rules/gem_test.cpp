@@ -83,8 +83,9 @@ TEST(GarbageDrop, ReadsItsText) {
 
 TEST(GemColorCode, TranslatesOnlyRealColours) {
   const auto translate = [](const std::string& term) { return "<" + term + ">"; };
-  EXPECT_EQ(GetColorName(GemColorCode::B, true, translate), "<IDS_TARVO_D01_GENERIC_COLOR_BLUE_FEM>");
-  EXPECT_EQ(GetColorName(GemColorCode::D, true, translate), "d");
+  EXPECT_EQ(GemColorCodeExtension::GetColorName(GemColorCode::B, true, translate),
+            "<IDS_TARVO_D01_GENERIC_COLOR_BLUE_FEM>");
+  EXPECT_EQ(GemColorCodeExtension::GetColorName(GemColorCode::D, true, translate), "d");
 }
 
 }  // namespace
