@@ -2,8 +2,9 @@
 
 namespace tarvocore {
 
-std::string GetColorName(GemColorCode code, bool isFemale,
-                         const std::function<std::string(const std::string& term)>& translateTerm) {
+std::string GemColorCodeExtension::GetColorName(
+    GemColorCode code, bool isFemale,
+    const std::function<std::string(const std::string& term)>& translateTerm) {
   const auto either = [&](const char* masculine, const char* feminine) {
     return translateTerm(isFemale ? feminine : masculine);
   };

@@ -17,8 +17,12 @@ enum class GemColorCode {
   X,  ///< Counter gem.
 };
 
-/// The colour's name for the player; `translateTerm` turns a text key into the current language.
-std::string GetColorName(GemColorCode code, bool isFemale,
-                         const std::function<std::string(const std::string& term)>& translateTerm);
+/// Texts about a `GemColorCode`.
+struct GemColorCodeExtension {
+  /// The colour's name for the player, in the grammatical gender that `isFemale` asks for; `translateTerm`
+  /// turns a text key into the current language. The diamond and the counter gem have only a letter.
+  static std::string GetColorName(GemColorCode code, bool isFemale,
+                                  const std::function<std::string(const std::string& term)>& translateTerm);
+};
 
 }  // namespace tarvocore

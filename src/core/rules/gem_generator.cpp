@@ -161,7 +161,7 @@ void GemGenerator::UpdateColorWeights() {
   for (int color = 0; color < Constants::NUMCOLORS; ++color) {
     relativeColorCounts[color] -= rarest;
     const double lead = relativeColorCounts[color];
-    total += static_cast<float>(1 / std::pow(lead + 1, double{constants.ColorSpawnCorrectionFactor}));
+    total += static_cast<float>(std::pow(1 / (lead + 1), double{constants.ColorSpawnCorrectionFactor}));
     colorWeightedIntervals[color] = total;
   }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <deque>
+
 #include "core/data/gameplay_constants.h"
 #include "core/rules/game_room.h"
 
@@ -93,6 +96,55 @@ TEST_F(PairSequence, BringsADiamondAtItsRateButNeverFirst) {
     }
     EXPECT_EQ(diamonds, expected);
   }
+}
+
+/// Hands out the given draws in order.
+class ScriptedDraws : public tarvo::RandomSource {
+ public:
+  explicit ScriptedDraws(std::initializer_list<double> draws) : draws(draws) {}
+
+  int Range(int min, int) override { return min; }
+  double Value() override {
+    if (draws.empty()) {
+      ADD_FAILURE() << "more draws than scripted";
+      return 0;
+    }
+    const double draw = draws.front();
+    draws.pop_front();
+    return draw;
+  }
+
+ private:
+  std::deque<double> draws;
+};
+
+/// Colours as letters, lower case for a crash gem.
+std::string Letters(const GemPair& pair) {
+  const auto letter = [](const Gem& gem) {
+    const char name = "RGBY"[gem.ColorIndex];
+    return gem.IsCrash ? static_cast<char>(std::tolower(name)) : name;
+  };
+  return {letter(*pair.First), letter(*pair.Second)};
+}
+
+// Pair types weigh 1, 1, 1 (a draw to 1/3 is no crash, to 2/3 one crash); colours are held back by their
+// lead.
+TEST_F(PairSequence, DrawsEachStepFromTheWeightsThatTheEarlierPairsLeft) {
+  constants.DoubleNormalProbability = constants.SingleCrashProbability =
+      constants.DoubleCrashProbability = {1, 1};
+  constants.ColorSpawnCorrectionFactor = 1;
+  generator.Initialize(std::make_unique<ScriptedDraws>(std::initializer_list<double>{
+      0.0, 0.0, 0.0,        // Two red gems: red now weighs 1/3 against 1 for each other colour.
+      0.5, 0.7, 0.5, 0.5,   // The draw makes the first crash; two blues keep it there.
+      0.5, 0.7, 0.55, 0.9,  // Blue has had a crash gem and yellow none, so yellow takes it.
+      0.9, 0.5, 0.6,        // Two crash gems: green, then yellow from a draw that unbanned is green.
+  }));
+  std::vector<std::string> pairs;
+  for (const GemPair& pair : Deal(4)) {
+    pairs.push_back(Letters(pair));
+  }
+  EXPECT_EQ(pairs, (std::vector<std::string>{"RR", "bB", "By", "gy"}));
+  EXPECT_EQ(generator.GetCurrentGemID(), 8);
 }
 
 }  // namespace

@@ -83,8 +83,22 @@ TEST(GarbageDrop, ReadsItsText) {
 
 TEST(GemColorCode, TranslatesOnlyRealColours) {
   const auto translate = [](const std::string& term) { return "<" + term + ">"; };
-  EXPECT_EQ(GetColorName(GemColorCode::B, true, translate), "<IDS_TARVO_D01_GENERIC_COLOR_BLUE_FEM>");
-  EXPECT_EQ(GetColorName(GemColorCode::D, true, translate), "d");
+  EXPECT_EQ(GemColorCodeExtension::GetColorName(GemColorCode::B, true, translate),
+            "<IDS_TARVO_D01_GENERIC_COLOR_BLUE_FEM>");
+  EXPECT_EQ(GemColorCodeExtension::GetColorName(GemColorCode::D, true, translate), "d");
+}
+
+TEST(Gem, ComparesHowItPlaysAndWritesItsLowBytes) {
+  const Gem gem(7, 2, true, bottomEdge, 300);
+  EXPECT_TRUE(gem.Equals(Gem(8, 2, true, bottomEdge, 300)));
+  for (const Gem& other : {Gem(7, 1, true, bottomEdge, 300), Gem(7, 2, false, bottomEdge, 300),
+                           Gem(7, 2, true, topEdge, 300), Gem(7, 2, true, bottomEdge, 2)}) {
+    EXPECT_FALSE(gem.Equals(other));
+  }
+
+  std::vector<uint8_t> bytes = {9};
+  gem.ToBytes(bytes);
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{9, 2, 1, 7, 300 % 256}));
 }
 
 }  // namespace
