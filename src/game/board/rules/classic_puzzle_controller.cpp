@@ -70,7 +70,7 @@ void ClassicPuzzleController::Enter(PuzzleState state) {
     case ActiveGemsSpawn:
       rotationPushOffCount = 0;
       startGarbageDrop = false;
-      SetFallSpeed(Speed::normal);
+      SetFallSpeed(Speed::normal);  // The referee's latest speed reaches each new pair.
       break;
     case ActiveGemsStill:
       fallDelayCountdown = fallDelay;
