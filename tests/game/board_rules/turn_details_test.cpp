@@ -1,5 +1,5 @@
-// The finer points of a turn: the cues of a rotation, the drop gate, the counter gems' waves, stun's limit
-// and scripted boards.
+// The finer points of a turn: the cues of a rotation, the drop gate, the steps of a chain, the counter gems'
+// waves, stun's limit and scripted boards.
 
 #include "base/manual_clock.h"
 #include "core/rules/game_room.h"
@@ -115,6 +115,19 @@ TEST(CounterGems, FallInWavesOneFrameApartAndEndTheFrameAfterTheLastLands) {
   board.FinishTurn();
   EXPECT_EQ(board.Picture(), (BoardPicture{".....3", "33...B", "33333G"}));
   EXPECT_THAT(board.Sent, ElementsAre(670, 620, 630));
+}
+
+TEST(Turn, NumbersTheStepsOfAChainInItsReports) {
+  TestBoard board({"g.....", "R.....", "GB...."});
+  board.Deal("rY", {1, 12});
+  board.FinishTurn();
+  EXPECT_EQ(board.Picture(), (BoardPicture{".Y....", ".B...."}));
+  std::vector<int> steps;
+  for (const auto& explosion : board.Explosions)
+    steps.push_back(explosion.ChainCount);
+  EXPECT_THAT(steps, ElementsAre(1, 2));
+  EXPECT_THAT(board.Banners, ElementsAre("chain 2"));
+  EXPECT_THAT(board.Sent, ElementsAre(660, 660, 670, 620, 630));
 }
 
 TEST(Stun, AddsUpToNineTurnsAtMost) {
