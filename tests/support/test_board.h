@@ -71,11 +71,14 @@ class TestBoard final : public BoardHost {
   void ShowCrashChainMessage(int chainCount) override {
     Banners.push_back("chain " + std::to_string(chainCount));
   }
+  tarvocore::GameRoom* TutorialReferee() const override { return Referee; }
 
   tarvocore::GameplayConstants Tuning = RealBattleData()->Gameplay;
   ClassicPuzzleController Rules;
   std::vector<tarvocore::GarbageDrop> Drops;
   bool HasSuper = false;
+  /// Set for a board that plays a tutorial.
+  tarvocore::GameRoom* Referee = nullptr;
 
   std::vector<int> Sent;
   std::vector<tarvocore::ExplosionChainInfo> Explosions;

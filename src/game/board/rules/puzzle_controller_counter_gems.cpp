@@ -66,6 +66,7 @@ bool PuzzleController::MoveDownCounterGems(BoardState& board, float dt) {
   if (landed) host.PlayGemAudio(BoardCue::GarbageGemTouchDown);
   std::erase_if(CounterGemsToPlace, [](const auto& entry) { return !entry.Gem && entry.SpawnWait < 0; });
   if (highest < STARTINGROW) SpawnNextWave(CounterGemsToPlace);
+  // Waves still to come keep the drop going, even after a wave that was all for full columns.
   return true;
 }
 
