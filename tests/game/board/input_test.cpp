@@ -167,3 +167,16 @@ TEST_F(GameOptionsTest, SurviveARestartAndReachTheInput) {
 
 }  // namespace
 }  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+TEST_F(BoardInputTest, QuitPressedWithPauseWinsAndPausesNothing) {
+  Input::QueueKey(Key::P, true);
+  Input::QueueKey(Key::F10, true);
+  RunFrames(2);
+  EXPECT_EQ(pauses, 0);
+}
+
+}  // namespace
+}  // namespace tarvo

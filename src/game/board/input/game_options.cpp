@@ -10,9 +10,6 @@
 namespace tarvo {
 namespace {
 
-constexpr int ON = 1;
-constexpr int OFF = 0;
-
 std::string ForThisPlayer(const char* key) {
   const auto backend = PlayFabManager::instance();
   return backend ? key + backend->PlayFabId : key;
@@ -21,24 +18,24 @@ std::string ForThisPlayer(const char* key) {
 }  // namespace
 
 bool GameOptions::isAudioEffectOn() const {
-  return StoredSettings::GetInt(AUDIO_EFFECTS_KEY, ON) == ON;
+  return StoredSettings::GetInt(AUDIO_EFFECTS_KEY, TRUE) == TRUE;
 }
 
 bool GameOptions::isBackgroundMusicOn() const {
-  return StoredSettings::GetInt(BACKGROUND_MUSIC_KEY, ON) == ON;
+  return StoredSettings::GetInt(BACKGROUND_MUSIC_KEY, TRUE) == TRUE;
 }
 
 bool GameOptions::isMatchRequestOn() const {
   const auto option = Options.find(MATCH_REQUEST_KEY);
-  return option == Options.end() || option->second == ON;
+  return option == Options.end() || option->second == TRUE;
 }
 
 bool GameOptions::isNotificationOn() const {
-  return StoredSettings::GetInt(ForThisPlayer(SYSTEM_NOTIFICATION_KEY), ON) == ON;
+  return StoredSettings::GetInt(ForThisPlayer(SYSTEM_NOTIFICATION_KEY), TRUE) == TRUE;
 }
 
 bool GameOptions::ContinuousDropMode() const {
-  return StoredSettings::GetInt(INPUT_DROP_MODE_STRING, OFF) == ON;
+  return StoredSettings::GetInt(INPUT_DROP_MODE_STRING, FALSE) == TRUE;
 }
 
 ColorBlindMode GameOptions::ColorBlindMode() const {
@@ -55,20 +52,20 @@ void GameOptions::SetBackgroundMusic(bool value) {
 }
 
 void GameOptions::SetSharedSwitch(const char* key, bool value) {
-  Options[key] = value ? ON : OFF;
+  Options[key] = value ? TRUE : FALSE;
   StoredSettings::SetInt(key, Options[key]);
 }
 
 void GameOptions::SetMatchRequest(bool value) {
-  Options[MATCH_REQUEST_KEY] = value ? ON : OFF;
+  Options[MATCH_REQUEST_KEY] = value ? TRUE : FALSE;
 }
 
 void GameOptions::SetNotification(bool value) {
-  StoredSettings::SetInt(ForThisPlayer(SYSTEM_NOTIFICATION_KEY), value ? ON : OFF);
+  StoredSettings::SetInt(ForThisPlayer(SYSTEM_NOTIFICATION_KEY), value ? TRUE : FALSE);
 }
 
 void GameOptions::SetContinuousDropMode(bool value) {
-  StoredSettings::SetInt(INPUT_DROP_MODE_STRING, value ? ON : OFF);
+  StoredSettings::SetInt(INPUT_DROP_MODE_STRING, value ? TRUE : FALSE);
 }
 
 void GameOptions::SetColorBlindMode(tarvo::ColorBlindMode mode) {
@@ -127,9 +124,9 @@ void GameOptions::ResetSensitivity() {
 
 void GameOptions::ApplyOptions() {
   if (Options.contains(AUDIO_EFFECTS_KEY))
-    AudioManager::instance()->ToggleSFX(Options[AUDIO_EFFECTS_KEY] == ON);
+    AudioManager::instance()->ToggleSFX(Options[AUDIO_EFFECTS_KEY] == TRUE);
   if (Options.contains(BACKGROUND_MUSIC_KEY))
-    AudioManager::instance()->ToggleMusic(Options[BACKGROUND_MUSIC_KEY] == ON);
+    AudioManager::instance()->ToggleMusic(Options[BACKGROUND_MUSIC_KEY] == TRUE);
 }
 
 }  // namespace tarvo

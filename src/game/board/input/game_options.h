@@ -13,6 +13,9 @@ enum class ColorBlindMode { Default, RedGreen, _Count };
 /// each account on it; those in `Options` also travel with the account.
 class GameOptions : public LazySingleton<GameOptions> {
  public:
+  /// How a switch is stored.
+  static constexpr int TRUE = 1;
+  static constexpr int FALSE = 0;
   static constexpr const char* AUDIO_EFFECTS_KEY = "AUDIO_EFFECTS_KEY";
   static constexpr const char* BACKGROUND_MUSIC_KEY = "BACKGROUND_MUSIC_KEY";
   static constexpr const char* MATCH_REQUEST_KEY = "MATCH_REQUEST_KEY";

@@ -36,6 +36,16 @@ class InputManager : public LazySingleton<InputManager> {
   static constexpr const char* NAV_CONFIRM = "Submit";
   static constexpr const char* NAV_CANCEL = "Cancel";
   static constexpr const char* NAV_NEXT = "Next";
+  static constexpr const char* P1_KEY_MOVE_X = "P1Horizontal";
+  static constexpr const char* P1_KEY_MOVE_Y = "P1Vertical";
+  static constexpr const char* P1_KEY_ROTATE = "P1Rotate";
+  static constexpr const char* P1_KEY_PAUSE = "P1Pause";
+  static constexpr const char* P1_KEY_QUIT = "P1Quit";
+  static constexpr const char* P2_KEY_MOVE_X = "P2Horizontal";
+  static constexpr const char* P2_KEY_MOVE_Y = "P2Vertical";
+  static constexpr const char* P2_KEY_ROTATE = "P2Rotate";
+  static constexpr const char* P2_KEY_PAUSE = "P2Pause";
+  static constexpr const char* P2_KEY_QUIT = "P2Quit";
 
   /// Reports pause or quit; quit if both were pressed.
   static void CheckGeneralInput(const ActionInputHandler& handler, const InputKeyCodes& keys);
@@ -74,8 +84,8 @@ class InputManager : public LazySingleton<InputManager> {
 
   /// Also feeds touches to the swipe pads. Off, because the battle's touch surface already acts on them.
   bool AcceptMouseInput = false;
-  InputKeyCodes KeySetA{"P1Horizontal", "P1Vertical", "P1Rotate", "P1Pause", "P1Quit"};
-  InputKeyCodes KeySetB{"P2Horizontal", "P2Vertical", "P2Rotate", "P2Pause", "P2Quit"};
+  InputKeyCodes KeySetA{P1_KEY_MOVE_X, P1_KEY_MOVE_Y, P1_KEY_ROTATE, P1_KEY_PAUSE, P1_KEY_QUIT};
+  InputKeyCodes KeySetB{P2_KEY_MOVE_X, P2_KEY_MOVE_Y, P2_KEY_ROTATE, P2_KEY_PAUSE, P2_KEY_QUIT};
 
   // Kept in step by `GameOptions`.
   float InputSwipeSensitivity = 1;
