@@ -1,3 +1,5 @@
+#include <map>
+
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "support/test_board.h"
 
@@ -150,6 +152,60 @@ TEST(Opponent, SteersWaitsOutItsTurnDropsAndUsesItsSuper) {
   EXPECT_FALSE(board.HasSuper);
   board.FinishTurn();
   EXPECT_EQ(board.Picture(), BoardPicture{"GR...."});
+}
+
+TEST(MoveSearch, TriesEveryPlaceOnceAndSharesTiesEvenly) {
+  const auto counts = [](const BoardPicture& picture, const char* pair) {
+    TestBoard board(picture);
+    SeededRandom random(1);
+    const Profile profile = PlainProfile();
+    MoveSearch search(profile, board.Rules, random);
+    std::map<std::pair<int, RelativePosition>, int> moves;
+    for (int i = 0; i < 1000; ++i) {
+      const auto move = search.GetBestMove(board.State(), PairOf(pair), 0);
+      if (move) ++moves[{move->col, move->orientation}];
+    }
+    return moves;
+  };
+  EXPECT_EQ(counts({}, "RR").size(), 11) << "two alike gems go north or east";
+  EXPECT_EQ(counts({}, "RG").size(), 22);
+
+  const auto tied = counts({"RR....", "RR...."}, "RR");
+  ASSERT_EQ(tied.size(), 2);
+  for (const auto& [move, times] : tied) {
+    EXPECT_GT(times, 400) << move.first;
+  }
+
+  // Only column 2 has room for a pair, upright.
+  const auto rest = Stack(2, "YY.YYY") + Stack(12, "BBYBBB");
+  EXPECT_THAT(counts(rest, "RG"),
+              testing::ElementsAre(testing::Key(std::pair(2, north)), testing::Key(std::pair(2, south))));
+  EXPECT_EQ(counts(Stack(14, "BBYBBB"), "RG").size(), 22) << "with no room at all, any place will do";
+}
+
+TEST(Opponent, TurnsTheShortWayWhileItSteers) {
+  const struct {
+    const char* name;
+    BoardPicture board;
+    std::array<std::pair<int, RelativePosition>, 3> afterTicks;
+  } cases[] = {
+      {"a quarter turn back", {"GR....", "BB...."}, {{{2, west}, {1, west}, {1, west}}}},
+      {"a half turn", {"B.....", "R.....", "G....."}, {{{2, east}, {1, south}, {1, south}}}},
+  };
+  for (const auto& [name, picture, afterTicks] : cases) {
+    SCOPED_TRACE(name);
+    TestBoard board(picture);
+    SeededRandom random(1);
+    Profile profile = PlainProfile();
+    profile.TurnTimeRange = {4, 4};
+    TunableAIHandler opponent(board, board.Rules, profile, 1, random);
+    board.Deal("RG");
+    for (const auto& [column, orientation] : afterTicks) {
+      opponent.TickAI();
+      EXPECT_EQ(board.Pair().GetFirstPieceColumn(), column);
+      EXPECT_EQ(board.Pair().RelativePosition, orientation);
+    }
+  }
 }
 
 }  // namespace

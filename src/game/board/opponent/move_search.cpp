@@ -146,6 +146,7 @@ float MoveSearch::RateMove(const BoardState& board, const GemPair& gems, AIMove 
     placement->crashes = GemChainWillCrash(copy.Board, *placement->chain);
     placement->rating = static_cast<float>(CheckForPowerGems(copy, placement->cell, *placement->chain));
   }
+  AddGarbageToExplodingChains(copy.Board, first, second);
   RatePlacement(copy.Board, first);
   RatePlacement(copy.Board, second);
 
@@ -165,10 +166,15 @@ void MoveSearch::GetGemChains(const GemGrid& grid, Placement& first, Placement& 
   if (!GemListHasPosition(*first.chain, second.cell)) second.chain = chainOf(second);
 }
 
+void MoveSearch::AddGarbageToExplodingChains(const GemGrid& grid, Placement& first, Placement& second) {
+  for (Placement* placement : {&first, &second}) {
+    if (placement->crashes) AddGarbageToChain(grid, *placement->chain);
+  }
+}
+
 void MoveSearch::RatePlacement(const GemGrid& grid, Placement& placement) const {
   float& rating = placement.rating;
-  if (auto& chain = placement.chain) {
-    if (placement.crashes) AddGarbageToChain(grid, *chain);
+  if (const auto& chain = placement.chain) {
     rating += static_cast<float>(RateChain(*chain, placement.crashes));
     rating = OverflowClampedAdd(rating, static_cast<float>(RateColorsInChain(grid, *chain)));
   }

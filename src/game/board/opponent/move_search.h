@@ -21,6 +21,7 @@ class MoveSearch {
   MoveSearch(const tarvocore::AIParametersDatabaseElement& parameters, PuzzleController& rules,
              RandomSource& random)
       : parameters(parameters), rules(rules), random(random) {}
+  MoveSearch(tarvocore::AIParametersDatabaseElement&&, PuzzleController&, RandomSource&) = delete;
 
   /// The best rating of 0 or more wins. When all are negative, the lowest does: its size still measures the
   /// move.
@@ -36,6 +37,10 @@ class MoveSearch {
   static std::array<int, 2> GetGemAdjacencies(const GemGrid& grid, Cell first, Cell second);
   int RateGemAdjecencies(const GemGrid& grid, Cell first, Cell second) const;
   int RateColors(const GemGrid& grid, const GemGroup& first, const GemGroup& second) const;
+  /// On the board, and a plain gem of that colour.
+  static bool IsSameColorNormalGem(const GemGrid& grid, Cell cell, int color) {
+    return IsNormalGemOfColor(grid, cell, color);
+  }
 
  private:
   using PerColumn = std::array<int, tarvocore::Constants::BX>;
@@ -51,6 +56,8 @@ class MoveSearch {
   };
 
   static void GetGemChains(const GemGrid& grid, Placement& first, Placement& second);
+  /// A chain that crashes takes the counter gems that it touches with it.
+  static void AddGarbageToExplodingChains(const GemGrid& grid, Placement& first, Placement& second);
   void RatePlacement(const GemGrid& grid, Placement& placement) const;
   int CheckForPowerGems(BoardState& board, Cell cell, const GemGroup& chain);
   int RateChain(const GemGroup& chain, bool crashes) const;

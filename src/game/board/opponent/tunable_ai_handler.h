@@ -17,6 +17,8 @@ class TunableAIHandler final : public BaseAIHandler {
   TunableAIHandler(BoardHost& host, PuzzleController& controller,
                    const tarvocore::AIParametersDatabaseElement& profile, int difficulty,
                    RandomSource& random);
+  TunableAIHandler(BoardHost&, PuzzleController&, tarvocore::AIParametersDatabaseElement&&, int,
+                   RandomSource&) = delete;
 
   void TickAI() override;
   void CalculateTurnDuration();
