@@ -46,7 +46,7 @@ class PuzzleClient : public Component {
 
   // puzzle_client_messages.cpp
 
-  /// A damaged message is logged and has no further effect.
+  /// A damaged message is logged and has no further effect, except that online it ends the link.
   void OnMessageReceived(tarvocore::Packet& message);
   void UpdateDropCounterDisplay(int dropCount, int playerID);
 
