@@ -41,6 +41,8 @@ class PuzzleClient : public Component {
   void PauseTimer(bool allowGemMovement);
   void TriggerDelayedAction(std::function<void()> action, float delay);
   void TriggerGarbageDropAnimation(int garbageCount, bool droppedOnClient);
+  /// The referee alone decides a match; this asks nothing of it.
+  void WinThisMatch() {}
   /// The most that the local player dealt in one turn, supers aside.
   int GetMaxDamageDone() const { return currentMaxDamage; }
 
