@@ -46,5 +46,21 @@ TEST_F(GameOverTest, AServerThatIsGoneBeforeTheResultLeavesTheResultEmpty) {
   WaitForNode("ContinueButton");
 }
 
+TEST_F(GameOverTest, ADamagedMessageFromTheServerEndsTheMatchAsALostConnection) {
+  StartBattle(Match(), GameMode::PVPOnline);
+  FreezeBoards();
+  const auto network = NetworkManager::instance();
+  network->Connect("127.0.0.1", OpenSilentServer());
+  WaitUntil([&] { return network->IsConnected(); }, "the connection");
+
+  // Without this pair the board would wait for the rest of the match.
+  Receive(tarvocore::MessageCode::P1EndTurnResponse, "5,9,0,0,6");
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  EXPECT_FALSE(network->IsConnected());
+  WaitUntil([this] { return atServer->HasEvent(); }, "the server to see the link close");
+  // The player is told that the match was cut off, and is let go.
+  WaitUntil([] { return UIManager::instance()->IsShowing(ScreenNames::PopupGenericMessage); }, "the popup");
+}
+
 }  // namespace
 }  // namespace tarvo

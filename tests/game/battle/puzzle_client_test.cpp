@@ -1,3 +1,4 @@
+#include "core/combat/player.h"
 #include "core/rules/game_room.h"
 #include "engine/text/label.h"
 #include "game/backend/player/play_fab_user_data.h"
@@ -148,6 +149,28 @@ TEST_F(PuzzleClientTest, ATutorialMatchStartsWithItsScriptedPairs) {
   const auto& pair = Board(0).CurrentBoardState.ActiveGemData->ActivePair;
   EXPECT_EQ(pair.First->ColorIndex, 2);
   EXPECT_TRUE(pair.Second->IsCrash);
+}
+
+TEST_F(PuzzleClientTest, ThePauseKeyActsOnlyBetweenTheStartAndTheOutcome) {
+  OpenBattle(Match());
+  WaitUntil([] { return Director().HasBattleClient(); }, "the battle client");
+  PressKey(Key::P);
+  PressKey(Key::P);
+  EXPECT_FALSE(Client().isGameRunning) << "the intro is still on, and there is no pair yet";
+
+  WaitUntil([] { return Client().isGameRunning; }, "the start of the battle");
+  PressKey(Key::P);
+  EXPECT_FALSE(Client().isGameRunning);
+  Director().BattleOutcome = GameOutcome::Player2Win;
+  PressKey(Key::P);
+  EXPECT_FALSE(Client().isGameRunning);
+}
+
+TEST_F(PuzzleClientTest, AnUnknownRankPlaysAsTheFirstRank) {
+  PlayFabUserData::instance()->CurrentRank = "no_such_rank";
+  StartBattle();
+  for (const auto& player : NetworkManager::instance()->GameRoom->GetPlayers())
+    EXPECT_EQ(player->currentRankIndex, 0);
 }
 
 }  // namespace

@@ -41,12 +41,14 @@ class PuzzleClient : public Component {
   void PauseTimer(bool allowGemMovement);
   void TriggerDelayedAction(std::function<void()> action, float delay);
   void TriggerGarbageDropAnimation(int garbageCount, bool droppedOnClient);
+  /// The referee alone decides a match; this asks nothing of it.
+  void WinThisMatch() {}
   /// The most that the local player dealt in one turn, supers aside.
   int GetMaxDamageDone() const { return currentMaxDamage; }
 
   // puzzle_client_messages.cpp
 
-  /// A damaged message is logged and has no further effect.
+  /// A damaged message is logged and has no further effect, except that online it ends the link.
   void OnMessageReceived(tarvocore::Packet& message);
   void UpdateDropCounterDisplay(int dropCount, int playerID);
 

@@ -136,6 +136,9 @@ void PuzzleClient::OnMessageReceived(Packet& message) {
   } catch (const std::logic_error& error) {
     message.SetPositionToHeader();
     Log::Error("Battle message {} is damaged: {}", static_cast<int>(message.PopMessageCode()), error.what());
+    // A lost pair or result would leave this side waiting for good, so a server that sends what cannot be
+    // read is left, and the lost connection is shown to the player.
+    if (GameData::Mode().UsesRemoteServer()) Battle().LeaveBattleServer();
   }
 }
 
