@@ -8,8 +8,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <future>
+#include <span>
 #include <thread>
 
 #include "base/files.h"
@@ -53,14 +55,17 @@ double ResidentKilobytesOf(int process) {
   return ParseInt(pages.at(1)).value() * (getpagesize() / 1024.0);
 }
 
-/// Calls `frame` at the game's rate, for the length of the run and a second more for the last answers.
-void RunFrames(const std::function<void(int frame)>& frame) {
+/// Calls `frame` at the game's rate, for the length of the run and a second more for the last answers, and
+/// returns how long the frames took.
+double RunFrames(const std::function<void(int frame)>& frame) {
   const auto start = std::chrono::steady_clock::now();
   for (int number = 0; number < SECONDS * FRAMES_PER_SECOND; ++number) {
     std::this_thread::sleep_until(start + FromSeconds(static_cast<double>(number) / FRAMES_PER_SECOND));
     frame(number);
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::this_thread::sleep_for(std::chrono::seconds(1));
+  return seconds;
 }
 
 struct SentMessage {
@@ -102,7 +107,7 @@ class BattleLoad {
 
   void Play() {
     const double cpuBefore = CpuSecondsOf(server.Process().Id());
-    RunFrames([this](int frame) { PlayFrame(frame); });
+    Seconds = RunFrames([this](int frame) { PlayFrame(frame); });
     const double cpu = CpuSecondsOf(server.Process().Id()) - cpuBefore;
     KilobytesPerMatch = ResidentKilobytesOf(server.Process().Id()) / MATCHES;
 
@@ -113,12 +118,21 @@ class BattleLoad {
       WaitsMs.insert(WaitsMs.end(), seat.waitsMs.begin(), seat.waitsMs.end());
       Lost += seat.link->HasEnded() || seat.waitsMs.empty() || (seat.turnEnded != 0 && !seat.player->Outcome);
     }
+    for (int match = 0; match < MATCHES; ++match) {
+      Held += std::ranges::all_of(std::span(seats).subspan(2 * match, 2), [](const Seat& seat) {
+        return !seat.link->HasEnded() && (seat.player->IsGameRunning() || seat.player->Outcome);
+      });
+    }
     CpuPerMessage = cpu / static_cast<double>(messages);
   }
 
   std::vector<SentMessage> Traffic;
   std::vector<double> WaitsMs;
   int Lost = 0;
+  /// The matches still connected at the last frame, in play or played to their end.
+  int Held = 0;
+  /// How long the frames took: more than the run's length when the players fell behind the game's pace.
+  double Seconds = 0;
   double CpuPerMessage = 0;
   /// All of the server's memory, not only what the matches added.
   double KilobytesPerMatch = 0;
@@ -256,7 +270,8 @@ Json Run() {
   }
   auto load = std::make_unique<BattleLoad>();
   load->Play();
-  Json figures = Json::Object({{"matches", MATCHES},
+  Json figures = Json::Object({{"matches", load->Held},
+                               {"seconds", Rounded(load->Seconds)},
                                {"turns", load->WaitsMs.size()},
                                {"lost", load->Lost},
                                {"p99_ms", Rounded(Percentile(load->WaitsMs, 0.99))},
