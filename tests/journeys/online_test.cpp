@@ -230,6 +230,8 @@ TEST_F(OnlineJourney, AFriendWhoNeverComesEndsTheWait) {
   BootToHome();
   MatchmakingController::instance()->EnterFriendMatch(OwnId(), "ABSENT", "Ben");
   WaitUntil([this] { return Status() == "Waiting for Ben..."; });
+  RunSeconds(0.6);
+  Screenshot("online_waiting");
   WaitForStatus("TIMEOUT");
   ExpectBackHome();
 }
