@@ -23,6 +23,8 @@ class BaseClientGem : public Component {
   float HalfWidth() const { return Width() / 2; }
   float HalfHeight() const { return Height() / 2; }
   const GemRenderer& GetRenderer() const { return *myRenderer; }
+  /// Into the board grid at the size of one cell. A gem view has its own, as it may go to the preview.
+  void SetParent() { FitIntoGrid(); }
 
  protected:
   /// Moves under `parent` and takes its layer, and the size of one of that many cells of it.

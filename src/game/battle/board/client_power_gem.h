@@ -30,7 +30,6 @@ class ClientPowerGem : public BaseClientGem {
   void Describe(Fields& fields) override;
 
   void Init(ClientBoardReference& boardRef, tarvocore::PowerGemPtr gemData, int playerID);
-  void SetParent() { FitIntoGrid(); }
   /// Follows the power gem's size, place and skills.
   void UpdatePowerMesh();
   /// Shows one of its gems as the board holds it now, which may be by another record of the power gem.

@@ -12,7 +12,6 @@ class GemBorder : public BaseClientGem {
   static constexpr float Z_POSITION = -15;
 
   void Init(ClientBoardReference& boardRef);
-  void SetParent() { FitIntoGrid(); }
   void SetGridPosition(Vec2 cell) { PlaceAt(cell); }
   void SetLocalPosition(Vec2 position) { GetNode().SetLocalPosition({position, Z_POSITION}); }
   void SetForeshadowMesh(GemMeshType gemMeshType);

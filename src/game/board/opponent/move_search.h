@@ -37,10 +37,6 @@ class MoveSearch {
   static std::array<int, 2> GetGemAdjacencies(const GemGrid& grid, Cell first, Cell second);
   int RateGemAdjecencies(const GemGrid& grid, Cell first, Cell second) const;
   int RateColors(const GemGrid& grid, const GemGroup& first, const GemGroup& second) const;
-  /// On the board, and a plain gem of that colour.
-  static bool IsSameColorNormalGem(const GemGrid& grid, Cell cell, int color) {
-    return IsNormalGemOfColor(grid, cell, color);
-  }
 
  private:
   using PerColumn = std::array<int, tarvocore::Constants::BX>;
