@@ -24,16 +24,22 @@ class GameOverTest : public BattleTest {
     return battleServer->Listen("127.0.0.1", 0, 8);
   }
 
+  /// A frozen ranked match, linked to a battle server that says nothing.
+  Handle<NetworkManager> StartOnlineBattle() {
+    StartBattle(Match(), GameMode::PVPOnline);
+    FreezeBoards();
+    auto network = NetworkManager::instance();
+    network->Connect("127.0.0.1", OpenSilentServer());
+    WaitUntil([&] { return network->IsConnected(); }, "the connection");
+    return network;
+  }
+
   const std::shared_ptr<NetworkEventManager> atServer = std::make_shared<NetworkEventManager>();
   std::optional<tarvocore::NetworkService> battleServer;
 };
 
 TEST_F(GameOverTest, AServerThatIsGoneBeforeTheResultLeavesTheResultEmpty) {
-  StartBattle(Match(), GameMode::PVPOnline);
-  FreezeBoards();
-  const auto network = NetworkManager::instance();
-  network->Connect("127.0.0.1", OpenSilentServer());
-  WaitUntil([&] { return network->IsConnected(); }, "the connection");
+  const auto network = StartOnlineBattle();
 
   // The opponent leaves, so that the knock-out follows at once.
   Receive(tarvocore::MessageCode::GameOverResponse, GameOutcome::Player1Win, true, 30, 28, 61.5, 12, 4);
@@ -47,11 +53,7 @@ TEST_F(GameOverTest, AServerThatIsGoneBeforeTheResultLeavesTheResultEmpty) {
 }
 
 TEST_F(GameOverTest, ADamagedMessageFromTheServerEndsTheMatchAsALostConnection) {
-  StartBattle(Match(), GameMode::PVPOnline);
-  FreezeBoards();
-  const auto network = NetworkManager::instance();
-  network->Connect("127.0.0.1", OpenSilentServer());
-  WaitUntil([&] { return network->IsConnected(); }, "the connection");
+  const auto network = StartOnlineBattle();
 
   // Without this pair the board would wait for the rest of the match.
   Receive(tarvocore::MessageCode::P1EndTurnResponse, "5,9,0,0,6");
