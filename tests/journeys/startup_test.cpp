@@ -12,6 +12,7 @@
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "services/games_sign_in.h"
 #include "support/game_test.h"
@@ -190,6 +191,24 @@ TEST_F(BannedStartup, StopsBeforeAnyOtherTaskAndQuitsAfterTheGamesPage) {
   EXPECT_FALSE(Engine::IsQuitting());
   Engine::Current().SetPaused(false);
   EXPECT_TRUE(Engine::IsQuitting());
+}
+
+class DialogStartup : public Startup {
+ protected:
+  DialogStartup()
+      : Startup({.TitleData = {{"VisualDialog", R"([{"Id": "first", "SequenceId": 4, "NextStepId": "last"},
+                                                    {"Id": "last", "SequenceId": 4, "StepId": 1, "Action": 2}])"}}}) {
+  }
+};
+
+TEST_F(DialogStartup, TheDialogsAreReadOnceTheDownloadIsDone) {
+  BootToHome();
+  const auto* last = VisualDialogManager::instance()->GetSequence("last");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->SequenceId, 4);
+  EXPECT_EQ(last->Action, 2);
+  EXPECT_EQ(VisualDialogManager::instance()->GetSequence("first")->NextStepId, "last");
+  EXPECT_EQ(VisualDialogManager::instance()->GetSequence("none"), nullptr);
 }
 
 class CarrierStartup : public Startup {

@@ -17,6 +17,7 @@
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/shell/screens/loading_screen.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "services/games_sign_in.h"
 #include "services/launch_settings.h"
@@ -81,7 +82,10 @@ void GameManager::DownloadData() {
   UIManager::instance()->ShowScreen<ContentDownloadScreen>(
       ScreenNames::DownloadContent, {}, [this](ContentDownloadScreen& screen) {
         if (backdrop) backdrop->Destroy();
-        screen.onComplete.Subscribe(this, &GameManager::GoToHome);
+        screen.onComplete.Subscribe(this, [this] {
+          if (const auto dialogs = VisualDialogManager::instance()) dialogs->PopulateVisualDialogues();
+          GoToHome();
+        });
       });
 }
 
