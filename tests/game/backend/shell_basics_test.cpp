@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
+
+#include "base/log.h"
 #include "game/shell/client_constants.h"
+#include "game/shell/utils/console_log.h"
 #include "game/shell/utils/coroutine_runner.h"
 #include "game/shell/utils/json_helper.h"
 #include "game/shell/utils/tarvo_utils.h"
@@ -48,6 +52,29 @@ TEST(FormatJson, IndentsOutsideQuotes) {
   EXPECT_EQ(JsonHelper::FormatJson(R"({"a":"1,2","b":[2,3]})"),
             "{\n\t\"a\":\"1,2\",\n\t\"b\":[\n\t\t2,\n\t\t3\n\t]\n}");
   EXPECT_EQ(JsonHelper::FormatJson("]"), "\n]");
+}
+
+TEST(ConsoleLog, PutsATagInBracketsBeforeTheMessage) {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  const LogListener listener(
+      [&lines](LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
+  ConsoleLog::PrintLine("plain");
+  ConsoleLog::PrintLine("careful", Utils::LogLevel::Warning, "Tutorial");
+  EXPECT_THAT(lines, testing::ElementsAre(testing::Pair(LogLevel::Info, "plain"),
+                                          testing::Pair(LogLevel::Warning, "[Tutorial] careful")));
+}
+
+TEST(VibrationValue, SwingsAndDiesAway) {
+  const struct {
+    float t, amplitude;
+    int cycles;
+    float damper, expected;
+  } cases[] = {
+      {0, 5, 3, 2, 0}, {1, 5, 3, 2, 0}, {0.5f, 3, 1, 0, 3}, {0.5f, 2, 1, 1, 1}, {0.25f, 1, 2, -1, 1},
+  };
+  for (const auto& [t, amplitude, cycles, damper, expected] : cases)
+    EXPECT_NEAR(TarvoUtils::VibrationValue(t, amplitude, cycles, damper), expected, 1e-5f)
+        << t << " " << damper;
 }
 
 using TimedHelpers = EngineTest;
