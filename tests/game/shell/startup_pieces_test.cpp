@@ -1,6 +1,8 @@
 #include <numeric>
 
 #include "base/encoding.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/text_asset.h"
 #include "engine/os/display.h"
 #include "engine/os/stored_settings.h"
 #include "game/devtools/watermark_manager.h"
@@ -63,6 +65,20 @@ TEST_F(EngineTest, BuildInfoValuesRunToTheLastSemicolonOfTheirLine) {
     auto& build = Node::Create("Build").Add<WatermarkManager>();
     build.ParseBuildInfo(text);
     EXPECT_EQ(build.CL(), expected) << text;
+  }
+}
+
+TEST_F(EngineTest, AVendorIsFoundByItsIdInAnyCase) {
+  Resources::Mount({{.Path = "VendorDestinations",
+                     .Kind = std::string(TextAsset::KIND),
+                     .Extension = ".txt",
+                     .Bytes = "shop-a\tThe first shop \nshop-b Second\n"}});
+  const std::pair<const char*, const char*> cases[] = {
+      {"SHOP-A", "The first shop"}, {"shop-b", "Second"}, {"shop-c", ""}};
+  for (const auto& [vendor, destination] : cases) {
+    auto& build = Node::Create("Build").Add<WatermarkManager>();
+    build.ParseExternalInfo(vendor);
+    EXPECT_EQ(build.Destination(), destination) << vendor;
   }
 }
 
