@@ -165,6 +165,11 @@ TEST_F(Screens, OneOverlayOwnsTheSnapshotAndGivesTheCameraBack) {
   Show(Define("page"));
   EXPECT_TRUE(camera.IsEnabled());
   Screenshot("menu_arena");
+  // Without a picture to put it on, there is no still, and the world behind goes on.
+  const PlainScreen& plain = Show(DefineOverlay("plain"));
+  EXPECT_EQ(plain.Snapshots, 0);
+  EXPECT_TRUE(camera.IsEnabled());
+  GoBack();
 
   TarvoScreen& firstTemplate = DefineOverlay("first", STILL);
   PlainScreen& first = Show(firstTemplate);
