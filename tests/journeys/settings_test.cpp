@@ -7,6 +7,7 @@
 #include "game/board/input/game_options.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/settings/credits_screen.h"
+#include "game/shell/settings/settings_screen.h"
 #include "services/games_sign_in.h"
 #include "support/game_test.h"
 
@@ -37,6 +38,10 @@ TEST_F(Settings, OptionsTakeEffectAndOutlastARestart) {
   Drag(slider, slider + Vec2(200, 0));
   const float changed = Options().InputSwipeSensitivity();
   EXPECT_GT(changed, sensitivity);
+  auto& settings = *Ui().GetScreen<SettingsScreen>(ScreenNames::Settings);
+  settings.Exposed_SetSwipeSensitivity(2);
+  EXPECT_FLOAT_EQ(Options().InputSwipeSensitivity(), 1.3f);
+  settings.Exposed_SetSwipeSensitivity(changed);
   Tap("LanguageDropdown");
   Tap("Option1");
   RunSeconds(0.5);

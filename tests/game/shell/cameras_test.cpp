@@ -68,10 +68,12 @@ TEST_F(Cameras, SceneLoadsTakeTurnsAndOutliveAFailure) {
   loader.onSceneLoadCompleted.Subscribe([&] { calls += ")"; });
   UseLocalPackages(*this);
   loader.LoadScene("no_such_scene", [&] { calls += "1"; });
+  // A name from the server that reaches outside is no package and no scene.
+  loader.LoadScene("arena_../../escape", [&] { calls += "x"; });
   const RoutineHandle second = loader.LoadScene("arena_02", [&] { calls += "2"; });
   WaitUntil([&] { return !second; });
-  EXPECT_EQ(calls, "()1()2");
-  EXPECT_EQ(TakeErrors().size(), 1u);
+  EXPECT_EQ(calls, "()1()x()2");
+  EXPECT_EQ(TakeErrors().size(), 2u);
   EXPECT_EQ(named, nullptr);
 
   EXPECT_NE(FindNode("arena_02"), nullptr);

@@ -1,5 +1,7 @@
 #include "engine/anim/animator.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/image.h"
+#include "game/board/input/game_options.h"
 #include "game/shell/controls/advanced_progress_bar.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/transitions/generic_animation_callback.h"
@@ -22,6 +24,30 @@ TEST_F(Controls, AButtonDimsAndComesBackToItsOwnOpacity) {
     RunFrames(1);
     EXPECT_FLOAT_EQ(node.Get<Image>()->Alpha(), alpha);
   }
+}
+
+TEST_F(Controls, APictureFollowsTheColourBlindModeWhileShown) {
+  GameOptions& options = *GameOptions::instance();
+  int changes = 0;
+  options.OnColorBlindModeChanged.Subscribe([&] { ++changes; });
+  Node& node = Spawn(R"({"Image": {"sprite": "ui/emblems/coin"},
+                         "AlternateColorBlindSprite": {"alternateSprite": ["ui/emblems/gem"]}})",
+                     &canvas);
+  const auto shown = [&] { return node.Get<Image>()->GetSprite().get(); };
+  const Sprite* own = shown();
+
+  options.SetColorBlindMode(ColorBlindMode::RedGreen);
+  const Sprite* alternate = shown();
+  EXPECT_NE(alternate, own);
+  options.SetColorBlindMode(ColorBlindMode::Default);
+  EXPECT_EQ(shown(), own);
+
+  node.SetActive(false);
+  options.SetColorBlindMode(ColorBlindMode::RedGreen);
+  EXPECT_EQ(shown(), own);
+  node.SetActive(true);
+  EXPECT_EQ(shown(), alternate);
+  EXPECT_EQ(changes, 3);
 }
 
 TEST_F(Controls, ButtonsToggleAndClose) {

@@ -69,6 +69,7 @@ TEST_F(Guidance, TheBlockerLeavesOnlyItsMaskOpen) {
 
   InputBlocker::Show(&RectOf(*area.Find("Mask")));
   Settle();
+  Screenshot("input_blocker");
   EXPECT_TRUE(reaches({103, 203}) && reaches({197, 247}));
   EXPECT_FALSE(reaches({97, 225}) || reaches({203, 225}) || reaches({150, 197}) || reaches({150, 253}));
 

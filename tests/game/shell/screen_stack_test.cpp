@@ -1,3 +1,4 @@
+#include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
@@ -21,6 +22,50 @@ TEST_F(Screens, AreFoundByTheirName) {
   Ui().ShowScreen(ScreenNames::None, {}, [](TarvoScreen&) { ADD_FAILURE(); });
   Settle();
   EXPECT_TRUE(Ui().ExistingScreens().empty());
+}
+
+TEST_F(Screens, EachHasTheFlagsOfItsRole) {
+  const auto flags = [](ScreenNames name) {
+    const Node* root = Templates::Find(ScreenTemplatePath(name));
+    if (!root) return std::string("absent");
+    const TarvoScreen& screen = *root->Get<TarvoScreen>();
+    std::string text = screen.IsOverlay() ? "overlay" : "primary";
+    for (const auto& [isSet, flag] : {std::pair{screen.IsPersist(), "persistent"},
+                                      {screen.NonInteractive(), "non-interactive"},
+                                      {screen.SkipBackNavigation, "skipped"},
+                                      {screen.CapturesSnapshot(), "still"}}) {
+      if (isSet) text += fmt::format(" {}", flag);
+    }
+    return text;
+  };
+  using enum ScreenNames;
+  const std::pair<ScreenNames, std::string_view> roles[] = {
+      {Splash, "overlay skipped"},
+      {AcceptTermsOfConditions, "overlay"},
+      {Login, "overlay"},
+      {Credits, "overlay"},
+      {Settings, "overlay"},
+      {Loading, "overlay persistent non-interactive"},
+      {GestureOverlay, "overlay non-interactive"},
+      {InputBlocker, "overlay non-interactive"},
+      {TutorialTooltip, "overlay non-interactive"},
+      {DisconnectionPopup, "overlay persistent"},
+      {DownloadContent, "primary skipped"},
+  };
+  for (const auto& [name, role] : roles) {
+    EXPECT_EQ(flags(name), role) << EnumName(name);
+  }
+
+  std::set<std::string> names;
+  for (const auto& source : Resources::LoadAll<Template>("")) {
+    // Parts are completed by those who use them, and screens are whole.
+    const std::string json = source->Description().Dump();
+    if (json.find("\"ScreenName\"") == json.npos) continue;
+    const TarvoScreen* screen = source->Root().Get<TarvoScreen>();
+    if (!screen) continue;
+    EXPECT_TRUE(names.insert(source->Root().Name()).second) << source->Source();
+    EXPECT_FALSE(screen->IsPrimary() && screen->CapturesSnapshot()) << source->Source();
+  }
 }
 
 TEST_F(Screens, GetTheirOptionsAndStartBehindTheLoadingScreen) {
@@ -120,6 +165,11 @@ TEST_F(Screens, OneOverlayOwnsTheSnapshotAndGivesTheCameraBack) {
   Show(Define("page"));
   EXPECT_TRUE(camera.IsEnabled());
   Screenshot("menu_arena");
+  // Without a picture to put it on, there is no still, and the world behind goes on.
+  const PlainScreen& plain = Show(DefineOverlay("plain"));
+  EXPECT_EQ(plain.Snapshots, 0);
+  EXPECT_TRUE(camera.IsEnabled());
+  GoBack();
 
   TarvoScreen& firstTemplate = DefineOverlay("first", STILL);
   PlainScreen& first = Show(firstTemplate);

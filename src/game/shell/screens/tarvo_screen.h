@@ -40,6 +40,8 @@ class TarvoScreen : public Component {
   bool DestroyOnExit() const { return destroyOnExit; }
   /// Never takes input, and leaves that of the other screens alone.
   bool NonInteractive() const { return nonInteractive; }
+  /// Puts a blurred still of what lies behind it on its background when it is set up.
+  bool CapturesSnapshot() const { return autoCaptureSnapshot && backgroundImage; }
 
   ScreenState CurrentState() const { return currentState; }
   /// It has started and takes input.

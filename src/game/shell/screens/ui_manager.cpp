@@ -9,6 +9,7 @@
 #include "game/board/link/network_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/status_bar/status_hud.h"
+#include "game/social/challenge/match_request_screen.h"
 
 namespace tarvo {
 namespace {
@@ -222,10 +223,16 @@ void UIManager::Update() {
 void UIManager::OnAppPause(bool paused) {
   Log::Info("Tarvo.UIManager.OnAppPause: {}", paused);
   LogSessionEnd();
-  if (!IsAwaitedByBattleServer()) return;
-  using enum tarvocore::MessageCode;
-  NetworkManager::instance()->Send(
-      tarvocore::Packet::Create(paused ? AppMinimizationRequest : AppInFocusRequest), 0);
+  if (IsAwaitedByBattleServer()) {
+    using enum tarvocore::MessageCode;
+    NetworkManager::instance()->Send(
+        tarvocore::Packet::Create(paused ? AppMinimizationRequest : AppInFocusRequest), 0);
+  }
+  // The challenger has waited all the while, and may be gone.
+  auto* challenge = dynamic_cast<MatchRequestScreen*>(currentActiveScreen.Get());
+  if (!paused && IsOpen(challenge) && challenge->ScreenName == ScreenNames::PopupMatchRequest) {
+    challenge->DeclineMatchRequest();
+  }
 }
 
 void UIManager::OnAppQuit() {

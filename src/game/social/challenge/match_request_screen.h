@@ -15,7 +15,11 @@ class MatchRequestScreen : public TarvoScreen {
     RequestType Type = RequestType::IncomingRequest;
   };
 
+  void Describe(Fields& fields) override;
+
   const ScreenParameters& Parameters() const { return parameters; }
+  /// Says no to the other player's challenge, or withdraws the player's own, and closes.
+  void DeclineMatchRequest();
   /// The other player has said no: the popup closes after a moment.
   void NotifyRequestWasCancelledOrDeclined();
 
