@@ -1,11 +1,11 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
+#include "game/shell/controls/advanced_progress_bar.h"
 #include "game/shell/controls/button_toggler.h"
 #include "game/shell/controls/object_switches.h"
-#include "game/shell/controls/tarvo_progress_bar.h"
-#include "game/shell/controls/advanced_progress_bar.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/shell/controls/tarvo_progress_bar.h"
 #include "game/shell/transitions/generic_animation_callback.h"
 #include "game/shell/transitions/loading_container.h"
 #include "game/shell/transitions/popping_canvas.h"
@@ -81,7 +81,9 @@ TEST_F(Controls, APlainBarIsHeldToItsRangeAndOnlyRises) {
                          "TarvoProgressBar": {"ImageToAdjust": "@.", "SliderToAdjust": "@Slider"}})",
                      &canvas);
   auto& bar = *node.Get<TarvoProgressBar>();
-  const auto shown = [&] { return std::pair(node.Get<Image>()->FillAmount(), FindNode("Slider")->Get<Slider>()->Value()); };
+  const auto shown = [&] {
+    return std::pair(node.Get<Image>()->FillAmount(), FindNode("Slider")->Get<Slider>()->Value());
+  };
   bar.SetProgressBar(1.7f);
   EXPECT_EQ(shown(), std::pair(1.0f, 1.0f));
 
@@ -104,7 +106,8 @@ TEST_F(Controls, AButtonSoundsByItsTypeUnlessItNamesItsOwnSound) {
   };
   for (const auto& [button, sound] : cases) {
     SCOPED_TRACE(button);
-    EXPECT_EQ(Spawn(fmt::format(R"({{"Button": {}}})", button), &canvas).Get<TarvoButton>()->ClickSound(), sound);
+    EXPECT_EQ(Spawn(fmt::format(R"({{"Button": {}}})", button), &canvas).Get<TarvoButton>()->ClickSound(),
+              sound);
   }
 }
 
@@ -112,7 +115,8 @@ TEST_F(Controls, ASelectedLookFallsBackToTheNormalOne) {
   const Color teal = *Color::Parse("#2FD0C0");
   const Color gold = *Color::Parse("#FFC247");
   Node& plain = Spawn(R"({"Image": {"color": "#2FD0C0"}, "ButtonToggler": {}})", &canvas);
-  Node& marked = Spawn(R"({"Image": {"color": "#2FD0C0"}, "ButtonToggler": {"colorOnSelect": "#FFC247"}})", &canvas);
+  Node& marked =
+      Spawn(R"({"Image": {"color": "#2FD0C0"}, "ButtonToggler": {"colorOnSelect": "#FFC247"}})", &canvas);
   plain.Get<ButtonToggler>()->SetIsSelected(true);
   marked.Get<ButtonToggler>()->SetIsSelected(true);
   EXPECT_EQ(plain.Get<Image>()->GetColor(), teal);
