@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/template.h"
+#include "engine/ui/controls/button.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
 
@@ -57,6 +58,27 @@ TEST_F(Content, EveryTemplateBuilds) {
     if (!isPart || each->Source().starts_with("assets/screens/")) {
       EXPECT_NO_THROW(each->Root()) << each->Source();
     }
+  }
+}
+
+// A walk through the screens, on a device or by a tester, presses these by name.
+TEST_F(Content, TheControlsThatAreFoundByNameAreButtonsOnTheirScreens) {
+  const std::pair<const char*, const char*> controls[] = {
+      {"screens/accept_terms_of_conditions", "AcceptButton"},
+      {"screens/home", "OptionsButton"},
+      {"screens/home", "MultiPlayerLaunchButton"},
+      {"screens/home", "ShopButton"},
+      {"screens/settings", "CreditsBtn"},
+      {"screens/settings", "close_button"},
+      {"screens/connection_screen", "CloseButton"},
+  };
+  for (const auto& [screen, control] : controls) {
+    SCOPED_TRACE(fmt::format("{} in {}", control, screen));
+    const Node* root = Templates::Find(screen);
+    ASSERT_NE(root, nullptr);
+    const Node* node = root->FindDescendant(control);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node->Get<Button>(), nullptr);
   }
 }
 

@@ -166,7 +166,7 @@ TEST_F(OnlineJourney, TheSearchCanBeCancelledAtAnyStep) {
         WaitForStatus("SEARCHING");
         RunSeconds(0.6);
         Screenshot("online_search");
-        Tap("connection_screen/CancelButton");
+        Tap("connection_screen/CloseButton");
       },
       [this] {
         WaitForStatus("INITIALIZATION");
@@ -203,7 +203,7 @@ TEST_F(OnlineJourney, AServerThatIsDownIsReportedAndTriedAgainLater) {
   Screenshot("online_unavailable");
 
   server.Start();
-  Tap("connection_screen/CancelButton");
+  Tap("connection_screen/CloseButton");
   ExpectBackHome();
   StartSearch(*this);
   WaitForStatus("SEARCHING");

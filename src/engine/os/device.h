@@ -30,7 +30,8 @@ struct DeviceFacts {
   NetworkReachability Reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   BatteryStatus Battery = BatteryStatus::Unknown;
   float BatteryLevel = -1;  ///< 0 to 1, or -1 when unknown.
-  Vec3 Acceleration{0};     ///< In g.
+  bool HasAccelerometer = false;
+  Vec3 Acceleration{0};  ///< In g.
   bool GyroscopeEnabled = false;
 };
 

@@ -1,9 +1,13 @@
 #include "engine/anim/animator.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
 #include "game/board/input/game_options.h"
 #include "game/shell/controls/advanced_progress_bar.h"
+#include "game/shell/controls/button_toggler.h"
+#include "game/shell/controls/object_switches.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/shell/controls/tarvo_progress_bar.h"
 #include "game/shell/transitions/generic_animation_callback.h"
 #include "game/shell/transitions/loading_container.h"
 #include "game/shell/transitions/popping_canvas.h"
@@ -96,6 +100,71 @@ TEST_F(Controls, ABarAnimatesEitherWayAndAnnouncesOnlyTheEnd) {
     RunSeconds(0.6);
   }
   EXPECT_EQ(announced, (std::vector{0.8f, 0.2f}));
+}
+
+TEST_F(Controls, APlainBarIsHeldToItsRangeAndOnlyRises) {
+  Node& node = Spawn(R"({"rect": {}, "Image": {}, "children": [{"name": "Slider", "Slider": {}}],
+                         "TarvoProgressBar": {"ImageToAdjust": "@.", "SliderToAdjust": "@Slider"}})",
+                     &canvas);
+  auto& bar = *node.Get<TarvoProgressBar>();
+  const auto shown = [&] {
+    return std::pair(node.Get<Image>()->FillAmount(), FindNode("Slider")->Get<Slider>()->Value());
+  };
+  bar.SetProgressBar(1.7f);
+  EXPECT_EQ(shown(), std::pair(1.0f, 1.0f));
+
+  bar.StartRoutine(bar.AnimateProgressBar(0.9f, 0.5f, 1));
+  EXPECT_EQ(shown(), std::pair(0.5f, 0.5f)) << "it does not fall, it jumps";
+  bar.StartRoutine(bar.AnimateProgressBar(0, 0.5f, 1));
+  EXPECT_EQ(shown(), std::pair(0.0f, 0.0f));
+  RunSeconds(0.25);
+  EXPECT_NEAR(shown().first, 0.25f, 0.05f);
+  RunSeconds(0.5);
+  EXPECT_EQ(shown(), std::pair(0.5f, 0.5f));
+}
+
+TEST_F(Controls, AButtonSoundsByItsTypeUnlessItNamesItsOwnSound) {
+  const std::pair<const char*, std::string_view> cases[] = {
+      {R"({"buttonType": "Buy"})", "event:/UI/UI_Reward_Generic"},
+      {R"({"buttonType": "Icon"})", "event:/UI/UI_ButtonPress_Generic"},
+      {R"({"buttonType": "Close"})", "event:/UI/UI_ButtonPress_Back"},
+      {R"({"buttonType": "FightStart", "AudioEventRef": "event:/UI/UI_Scroll"})", "event:/UI/UI_Scroll"},
+  };
+  for (const auto& [button, sound] : cases) {
+    SCOPED_TRACE(button);
+    EXPECT_EQ(Spawn(fmt::format(R"({{"Button": {}}})", button), &canvas).Get<TarvoButton>()->ClickSound(),
+              sound);
+  }
+}
+
+TEST_F(Controls, ASelectedLookFallsBackToTheNormalOne) {
+  const Color teal = *Color::Parse("#2FD0C0");
+  const Color gold = *Color::Parse("#FFC247");
+  Node& plain = Spawn(R"({"Image": {"color": "#2FD0C0"}, "ButtonToggler": {}})", &canvas);
+  Node& marked =
+      Spawn(R"({"Image": {"color": "#2FD0C0"}, "ButtonToggler": {"colorOnSelect": "#FFC247"}})", &canvas);
+  plain.Get<ButtonToggler>()->SetIsSelected(true);
+  marked.Get<ButtonToggler>()->SetIsSelected(true);
+  EXPECT_EQ(plain.Get<Image>()->GetColor(), teal);
+  EXPECT_EQ(marked.Get<Image>()->GetColor(), gold);
+  marked.Get<ButtonToggler>()->SetSelected(false);
+  EXPECT_EQ(marked.Get<Image>()->GetColor(), teal);
+  EXPECT_TRUE(marked.Get<ButtonToggler>()->IsSelected());
+}
+
+TEST_F(Controls, AHintGoesAtTheEndOfATapUnlessItIsSparedOneEvent) {
+  Node& hint = Spawn(R"({"DisableOnNextClick": {}})", &canvas);
+  auto& disable = *hint.Get<DisableOnNextClick>();
+  TouchDown({100, 100});
+  disable.Exposed_SkipNextClick();
+  TouchUp({100, 100});
+  EXPECT_TRUE(hint.IsActiveSelf()) << "the release was spared";
+
+  disable.Exposed_SkipNextClick();
+  TouchDown({100, 100});
+  EXPECT_TRUE(hint.IsActiveSelf());
+  TouchUp({100, 100});
+  EXPECT_FALSE(hint.IsActiveSelf()) << "the press used up the spared event";
 }
 
 TEST_F(Controls, ASpinnerClosesAfterItsAnimationUnlessItIsShownAgain) {

@@ -10,6 +10,8 @@
 #include "game/shell/widgets/align_perspective.h"
 #include "game/shell/widgets/character_filters.h"
 #include "game/shell/widgets/drag/drop_slot.h"
+#include "game/shell/widgets/motion/animate_unscaled.h"
+#include "game/shell/widgets/motion/gyro_component.h"
 #include "game/shell/widgets/motion/transform_tweener.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 #include "game/shell/widgets/swipe/simple_swipe_container.h"
@@ -199,28 +201,64 @@ TEST_F(WidgetTest, AnElementAtItsOwnDepthLooksAsItWouldOnTheCanvas) {
   EXPECT_LT(glm::distance(RectOf(element).ScreenRect().Max(), flat.Max()), 0.5f);
 }
 
+TEST_F(WidgetTest, AnElementThatCannotBeAlignedStaysAsItIs) {
+  canvas = Spawn(R"({"children": [{"name": "Eye", "Camera": {}}, {"name": "Plane", "style": "screen",
+    "Canvas": {"camera": "@Eye"}, "children": [
+      {"name": "Shifted", "position": [0, 10, 0], "children": [{"name": "Under", "position": [0, 0, -600]}]},
+      {"name": "Squashed", "position": [0, 0, -600], "scale": [1, 1, 0.99]}]}]})");
+  RunFrames();
+  for (const auto& [name, error] : {std::pair("Under", "non-identity transform"), {"Squashed", ""}}) {
+    SCOPED_TRACE(name);
+    Node& element = *canvas->FindDescendant(name);
+    const Vec3 position = element.Position();
+    const Vec3 scale = element.LocalScale();
+    const auto& align = element.Add<AlignPerspective>();
+    RunFrames();
+    EXPECT_FALSE(align.AllConstrainsWereMet);
+    EXPECT_EQ(element.Position(), position);
+    EXPECT_EQ(element.LocalScale(), scale);
+    const auto errors = TakeErrors();
+    EXPECT_THAT(errors, testing::SizeIs(*error ? 1 : 0));
+    EXPECT_THAT(errors, testing::Each(testing::HasSubstr(error)));
+  }
+}
+
 TEST_F(WidgetTest, MotionFollowsMarkersTiltAndTimeScale) {
   Show(R"({"name": "First", "position": [10, 0, 0]}, {"name": "Second", "position": [10, 20, 0], "scale": 3},
           {"name": "Mover", "TransformTweener": {"transitions": [
             {"TransitionCurve": [[0, 0], [0.5, 1]], "TargetTransform": "@First"},
             {"TransitionCurve": [[0, 0], [1, 1]], "TargetTransform": "@Second"}]}},
+          {"name": "Stuck", "position": [5, 0, 0], "TransformTweener": {"transitions": [{"TargetTransform": "@First"}]}},
           {"name": "Tilted", "GyroComponent": {}, "GyroPositionController": {"lockAxisZ": true}},
+          {"name": "AlsoTilted", "position": [0, 7, 0], "GyroPositionController": {}},
           {"name": "Steady", "Animator": {}, "AnimateUnscaled": {}})");
   Device::Facts().Acceleration = {0.1f, -0.2f, -0.9f};
   auto& tweener = Part<TransformTweener>("Mover");
   tweener.StartTween();
+  Part<TransformTweener>("Stuck").StartTween();
   RunSeconds(2);
   EXPECT_LT(glm::distance(tweener.GetNode().LocalPosition(), Vec3(10, 20, 0)), 0.2f);
+  EXPECT_EQ(canvas->Find("Stuck")->LocalPosition(), Vec3(5, 0, 0)) << "a curve without keys";
   tweener.ResetTween();
   EXPECT_EQ(tweener.GetNode().LocalScale(), Vec3(1));
 
   Node& tilted = *canvas->Find("Tilted");
+  EXPECT_EQ(tilted.LocalPosition(), Vec3(0)) << "a device without an accelerometer";
+  Device::Facts().HasAccelerometer = true;
+  RunFrames();
   EXPECT_EQ(tilted.LocalPosition(), Vec3(1, -2, 0));
+  EXPECT_EQ(canvas->Find("AlsoTilted")->LocalPosition(), Vec3(1, 5, -9));
   tilted.SetActive(false);
+  EXPECT_EQ(tilted.LocalPosition(), Vec3(0));
+  EXPECT_TRUE(Device::Facts().GyroscopeEnabled);
+  canvas->Find("AlsoTilted")->DestroyNow();
   EXPECT_FALSE(Device::Facts().GyroscopeEnabled);
+  EXPECT_EQ(GyroComponent::UsageCount(), 0);
 
   TimeScaler::SetTimeScale(0.25f);
   EXPECT_EQ(Part<Animator>("Steady").Speed(), 4);
+  Part<AnimateUnscaled>("Steady").OnTimeScaleChanged(0);
+  EXPECT_EQ(Part<Animator>("Steady").Speed(), 100);
 }
 
 TEST(CharacterFilters, AListKeepsOnlyFilledCardsThatItNames) {

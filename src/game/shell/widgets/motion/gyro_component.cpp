@@ -6,6 +6,9 @@
 namespace tarvo {
 namespace {
 
+const RegisterComponent<GyroComponent> GYRO("GyroComponent");
+const RegisterComponent<GyroPositionController> POSITION_CONTROLLER("GyroPositionController");
+
 struct GyroUsers {
   int UsageCount = 0;
 };
@@ -14,58 +17,59 @@ void CountUsers(int change) {
   Device::Facts().GyroscopeEnabled = (Engine::Service<GyroUsers>().UsageCount += change) > 0;
 }
 
-/// Shifts its node with the tilt of the device, for parallax.
-class GyroPositionController : public Component {
- public:
-  void Describe(Fields& fields) override {
-    fields.Optional("Intensity", Intensity);
-    fields.Optional("lockAxisX", lockAxisX);
-    fields.Optional("lockAxisY", lockAxisY);
-    fields.Optional("lockAxisZ", lockAxisZ);
-  }
-
- private:
-  GyroComponent& MyGyro() { return GetNode().GetOrAdd<GyroComponent>(); }
-
-  void OnEnable() override {
-    BasePosition = GetNode().LocalPosition();
-    MyGyro().AddHandler(*this, [this](Vec3 acceleration) { UpdatePosition(acceleration); });
-  }
-
-  void OnDisable() override {
-    MyGyro().RemoveHandler(*this);
-    GetNode().SetLocalPosition(BasePosition);
-  }
-
-  void UpdatePosition(Vec3 gyroPosition) {
-    GetNode().SetLocalPosition(BasePosition +
-                               gyroPosition * Intensity * Vec3(!lockAxisX, !lockAxisY, !lockAxisZ));
-  }
-
-  float Intensity = 10;
-  bool lockAxisX = false;
-  bool lockAxisY = false;
-  bool lockAxisZ = false;
-  Vec3 BasePosition{0};
-};
-
-const RegisterComponent<GyroComponent> GYRO("GyroComponent");
-const RegisterComponent<GyroPositionController> POSITION_CONTROLLER("GyroPositionController");
-
 }  // namespace
 
 void GyroComponent::AddHandler(const Tracked& owner, std::function<void(Vec3)> callback) {
   OnUpdate.Subscribe(&owner, std::move(callback));
+  ++handlers;
   CountUsers(1);
 }
 
 void GyroComponent::RemoveHandler(const Tracked& owner) {
   OnUpdate.Unsubscribe(&owner);
+  --handlers;
   CountUsers(-1);
 }
 
+int GyroComponent::UsageCount() {
+  return Engine::Service<GyroUsers>().UsageCount;
+}
+
 void GyroComponent::Update() {
-  if (Device::Facts().GyroscopeEnabled) OnUpdate.Raise(Device::Facts().Acceleration);
+  const DeviceFacts& device = Device::Facts();
+  if (device.HasAccelerometer && device.GyroscopeEnabled) OnUpdate.Raise(device.Acceleration);
+}
+
+void GyroComponent::OnDestroy() {
+  CountUsers(-std::exchange(handlers, 0));
+}
+
+void GyroPositionController::Describe(Fields& fields) {
+  fields.Optional("Intensity", Intensity);
+  fields.Optional("lockAxisX", lockAxisX);
+  fields.Optional("lockAxisY", lockAxisY);
+  fields.Optional("lockAxisZ", lockAxisZ);
+}
+
+GyroComponent& GyroPositionController::MyGyro() {
+  if (!_myGyro) _myGyro = GetNode().GetOrAdd<GyroComponent>();
+  return *_myGyro;
+}
+
+void GyroPositionController::UpdatePosition(Vec3 gyroPosition) {
+  const Vec3 unlocked(!lockAxisX, !lockAxisY, !lockAxisZ);
+  GetNode().SetLocalPosition(BasePosition + gyroPosition * Intensity * unlocked);
+}
+
+void GyroPositionController::OnEnable() {
+  BasePosition = GetNode().LocalPosition();
+  MyGyro().AddHandler(*this, [this](Vec3 acceleration) { UpdatePosition(acceleration); });
+}
+
+void GyroPositionController::OnDisable() {
+  // A gyro that died first has already let go of its listeners.
+  if (_myGyro) _myGyro->RemoveHandler(*this);
+  GetNode().SetLocalPosition(BasePosition);
 }
 
 }  // namespace tarvo

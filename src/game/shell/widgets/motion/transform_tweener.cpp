@@ -36,6 +36,7 @@ void TransformTweener::StartTween() {
 
 void TransformTweener::ResetTween() {
   created.ApplyTo(GetNode());
+  currentIndex = 0;
   isTweening = false;
 }
 
