@@ -169,11 +169,9 @@ void ContentWriter::AddPackages(Files& files, unsigned jobs) const {
 
   const auto direct = DirectDependencies();
   PackageManifest manifest;
-  Json sizes = Json::Object();
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string name = FileName(names[i]);
     manifest.Packages.push_back({name, PackageManifest::HashOf(bytes[i]), AllDependencies(names[i], direct)});
-    sizes.Set(name, bytes[i].size());
     files[InPackagesFolder(name)] = std::move(bytes[i]);
   }
 
@@ -182,9 +180,27 @@ void ContentWriter::AddPackages(Files& files, unsigned jobs) const {
   for (const char* tier : TIERS) {
     files[InPackagesFolder(tier)] = Archive{tier, {manifestAsset}}.Write(Archive::Compression::Deflate);
   }
+  WriteEnabledBundles(files, manifest.GetAllNames());
+  WriteAssetBundleSizes(files, manifest);
+}
+
+// An empty file means that no list is given, and the game then takes every package of the manifest.
+void ContentWriter::WriteEnabledBundles(Files& files, const std::vector<std::string>& enabledBundles) {
   files[InPackagesFolder(ENABLED_BUNDLES_FILENAME)] =
-      names.empty() ? "" : ToJson(manifest.GetAllNames()).Dump();
-  if (!names.empty()) files[InPackagesFolder(BUNDLE_SIZES_FILENAME)] = sizes.Dump();
+      enabledBundles.empty() ? "" : ToJson(enabledBundles).Dump();
+}
+
+// The sizes of those packages of the manifest that have been written; no file when there are none.
+void ContentWriter::WriteAssetBundleSizes(Files& files, const PackageManifest& manifest) {
+  Json sizes = Json::Object();
+  bool any = false;
+  for (const std::string& name : manifest.GetAllNames()) {
+    const auto file = files.find(InPackagesFolder(name));
+    if (file == files.end()) continue;
+    sizes.Set(name, file->second.size());
+    any = true;
+  }
+  if (any) files[InPackagesFolder(BUNDLE_SIZES_FILENAME)] = sizes.Dump();
 }
 
 std::map<std::string, std::set<std::string>> ContentWriter::DirectDependencies() const {

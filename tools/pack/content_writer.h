@@ -33,6 +33,8 @@ class ContentWriter {
   Archive BuiltInResources() const;
   std::string RawAssetConfig() const;
   void AddPackages(Files& files, unsigned jobs) const;
+  static void WriteEnabledBundles(Files& files, const std::vector<std::string>& enabledBundles);
+  static void WriteAssetBundleSizes(Files& files, const PackageManifest& manifest);
   std::map<std::string, std::set<std::string>> DirectDependencies() const;
 
   Assets builtIn;

@@ -19,6 +19,7 @@ using Manager = AssetBundleManager;
 using Names = std::vector<std::string>;
 using Outcome = std::optional<std::string>;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
@@ -170,7 +171,7 @@ TEST_F(PackageDelivery, CachesNothingThatIsMissingCutShortOrForged) {
 
   const Outcome outcome = LoadAll();
   for (const std::string file : {"doors.v0", "lamps.v0", "garden.v0"}) {
-    EXPECT_THAT(outcome.value_or(""), testing::HasSubstr(file));
+    EXPECT_THAT(outcome.value_or(""), HasSubstr(file));
     EXPECT_FALSE(exists(Cached(file))) << file;
   }
   EXPECT_EQ(NoteOf("hall"), "marble") << "a failed dependency does not fail its user";
@@ -276,8 +277,14 @@ TEST_F(PackageDelivery, AddressesNameThePlatformAndAreReused) {
   Manager::SetSimulatePlatform(true);
   Manager::SetSimulatedPlatform(PlatformCode::iOS);
   EXPECT_EQ(addresses.GetUrl("ui.v0"), first);
-  EXPECT_THAT(addresses.GetCdnUrl("ui.v0"), testing::HasSubstr("/ios/"));
+  EXPECT_THAT(addresses.GetCdnUrl("ui.v0"), HasSubstr("/ios/"));
   EXPECT_EQ(ContentAddresses::GetEscapedUrl("http://a/b;c?d=e/f;g"), "http://a/b;c?d=e%2Ff%3Bg");
+
+  Names completed;
+  addresses.CacheCdnUrls({}, [&] { completed.push_back("none"); });
+  addresses.CacheCdnUrls({"ui.v0", "hud.v0"},
+                         [&] { completed.push_back(addresses.GetUrl("hud.v0").value()); });
+  EXPECT_THAT(completed, ElementsAre(HasSubstr("/ios/defaultQuality/hud.v0?st=")));
 }
 
 }  // namespace

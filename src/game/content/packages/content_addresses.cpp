@@ -71,10 +71,12 @@ const std::string& ContentAddresses::GetCdnUrl(const std::string& fileName) {
   return cdnPaths[fileName] = fmt::format("{}{}?st={}&e={}", BASE_CDN_URL(), path, token, expiry);
 }
 
-void ContentAddresses::CacheCdnUrls(const std::vector<std::string>& fileNames) {
+void ContentAddresses::CacheCdnUrls(const std::vector<std::string>& fileNames,
+                                    const std::function<void()>& onComplete) {
   for (const std::string& fileName : fileNames) {
     GetCdnUrl(fileName);
   }
+  if (!fileNames.empty() && onComplete) onComplete();
 }
 
 }  // namespace tarvo

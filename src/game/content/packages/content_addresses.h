@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ class ContentAddresses {
   std::optional<std::string> GetUrl(const std::string& fileName);
   /// A new address, good for an hour.
   const std::string& GetCdnUrl(const std::string& fileName);
-  void CacheCdnUrls(const std::vector<std::string>& fileNames);
+  /// New addresses for all of them; `onComplete` runs inside the call, after the last, and never for none.
+  void CacheCdnUrls(const std::vector<std::string>& fileNames, const std::function<void()>& onComplete = {});
   /// For an address that has failed: it may have expired.
   void Forget(const std::string& fileName) { cdnPaths.erase(fileName); }
 

@@ -29,6 +29,15 @@ std::optional<BundlesConfig>& LoadedSerializedFile() {
   return Engine::Service<std::optional<BundlesConfig>>();
 }
 
+struct TierSettings {
+  std::map<std::string, int> loadedTierReductions;
+  std::map<std::string, Texture::Format> loadedTierTextureFormats;
+};
+
+TierSettings& LoadedTierSettings() {
+  return Engine::Service<TierSettings>();
+}
+
 PlatformCode RunningPlatform() {
   const Platform platform = Device::Facts().Platform;
   if (platform == Platform::Desktop) return PlatformCode::Desktop;
@@ -123,6 +132,22 @@ std::string ContentSwitches::GetAssetPathsFromAssetBundleAndAssetName(const std:
   const auto match = std::ranges::find_if(
       paths, [&](const std::string& path) { return ContainsText(ToLower(path), ToLower(assetName)); });
   return match == paths.end() ? "" : *match;
+}
+
+const std::map<std::string, int>& ContentSwitches::LoadedTierReductions() {
+  return LoadedTierSettings().loadedTierReductions;
+}
+
+void ContentSwitches::SetLoadedTierReductions(std::map<std::string, int> reductions) {
+  LoadedTierSettings().loadedTierReductions = std::move(reductions);
+}
+
+const std::map<std::string, Texture::Format>& ContentSwitches::LoadedTierTextureFormats() {
+  return LoadedTierSettings().loadedTierTextureFormats;
+}
+
+void ContentSwitches::SetLoadedTierTextureFormats(std::map<std::string, Texture::Format> formats) {
+  LoadedTierSettings().loadedTierTextureFormats = std::move(formats);
 }
 
 }  // namespace tarvo

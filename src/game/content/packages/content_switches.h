@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/fields.h"
+#include "engine/render/texture.h"
 
 namespace tarvo {
 
@@ -18,6 +20,9 @@ enum class PlatformCode {
   XboxOne = 27,
   Desktop = 100,
 };
+
+/// How far the content tools shrink a texture for a tier.
+enum class Reduction { NotSet = 0, Div1, Div2, Div4, Div8, Div16, Div32, Count };
 
 struct AssetBundleItem {
   std::string path;
@@ -61,6 +66,12 @@ class ContentSwitches {
   /// The package's first configured path that contains the name, in any case; empty when none does.
   static std::string GetAssetPathsFromAssetBundleAndAssetName(const std::string& assetBundleName,
                                                               const std::string& assetName);
+
+  /// Per-tier choices of the content tools, by name, held here for them. The game reads neither.
+  static const std::map<std::string, int>& LoadedTierReductions();
+  static void SetLoadedTierReductions(std::map<std::string, int> reductions);
+  static const std::map<std::string, Texture::Format>& LoadedTierTextureFormats();
+  static void SetLoadedTierTextureFormats(std::map<std::string, Texture::Format> formats);
 
  protected:
   static std::vector<std::string> GetConfiguredAssetPaths(const std::string& assetBundleName);
