@@ -82,29 +82,39 @@ TEST_F(Content, TheControlsThatAreFoundByNameAreButtonsOnTheirScreens) {
   }
 }
 
-// That every key is in every language is checked by Content.BuildsWithoutWarnings.
-TEST(Texts, EveryKeyInTheGameAndItsDataIsDefined) {
+TEST(Texts, EveryKeyInTheGameAndItsDataIsDefinedInEachLanguage) {
   const fs::path root = TARVO_SOURCE_DIR;
-  const auto known = ReadTexts("en");
-  // A key that is completed at run time ends with '_', or goes on with a placeholder.
-  const auto isKnown = [&](const std::string& key, bool isStart) {
-    const auto next = known.lower_bound(key);
-    return next != known.end() && (isStart ? next->first.starts_with(key) : next->first == key);
-  };
-
+  // Keys by their prefix, and those that code hands to a translation as they stand.
+  const std::string_view openings[] = {"\"IDS_", "\"term\": \"", "Term(\"", "Translate(\""};
+  std::map<std::string, std::string> uses;
   for (const char* folder : {"src", "assets"}) {
     for (const auto& file : fs::recursive_directory_iterator(root / folder)) {
       const std::string text = file.is_regular_file() ? ReadFile(file.path()).value() : "";
-      for (const std::string_view opening : {"\"IDS_", "\"term\": \""}) {
+      for (const std::string_view opening : openings) {
         for (size_t at = 0; (at = text.find(opening, at)) != text.npos; at += opening.size()) {
           const size_t start = at + opening.rfind('"') + 1;
           const size_t end = text.find_first_of("\"{$", start);
-          const std::string key = text.substr(start, end - start);
+          std::string key = text.substr(start, end - start);
           if (key.empty() || key.find_first_of(".:") != key.npos) continue;  // None, or where a slot leads.
-          EXPECT_TRUE(isKnown(key, key.ends_with('_') || text[end] != '"'))
-              << file.path() << " names " << key;
+          // A key that is completed at run time ends with '_', or goes on with a placeholder.
+          if (key.ends_with('_') || text[end] != '"') key += '*';
+          uses.try_emplace(key, file.path().lexically_relative(root).string());
         }
       }
+    }
+  }
+  ASSERT_TRUE(uses.contains("WINS")) << "a key that code names as it stands";
+
+  for (const std::string language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    const auto known = ReadTexts(language);
+    for (const auto& [key, file] : uses) {
+      const bool isStart = key.ends_with('*');
+      const std::string name = isStart ? key.substr(0, key.size() - 1) : key;
+      const auto next = known.lower_bound(name);
+      const bool found =
+          next != known.end() && (isStart ? next->first.starts_with(name) : next->first == name);
+      EXPECT_TRUE(found) << file << " names " << name;
     }
   }
 }

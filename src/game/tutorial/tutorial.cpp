@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/strings.h"
 #include "game/shell/utils/console_log.h"
 #include "game/tutorial/actions/flow_actions.h"
 #include "game/tutorial/actions/screen_actions.h"
@@ -43,6 +44,16 @@ std::unique_ptr<TutorialAction> MakeAction(TutorialActions code) {
   }
 }
 
+/// The script may name a value in any case, or give its number.
+template <class E>
+E ReadCode(const Json& json, std::string_view what) {
+  if (json.IsNumber()) return static_cast<E>(json.AsInt());
+  for (const EnumEntry& entry : EnumEntries<E>()) {
+    if (EqualsIgnoreCase(entry.name, Trim(json.AsString()))) return static_cast<E>(entry.value);
+  }
+  throw JsonError(fmt::format("\"{}\" is not a tutorial {}", json.AsString(), what));
+}
+
 }  // namespace
 
 void Tutorial::SetAction(TutorialActions code) {
@@ -68,18 +79,23 @@ void Tutorial::StopAction() {
 
 void FieldTraits<Tutorial>::Read(Tutorial& step, const Json& json, ReadContext& context) {
   Json value;
+  Json action;
+  Json type = 0;
   Fields fields;
   fields.Required("Id", step.Id);
   fields.Optional("TutorialSequence", step.TutorialSequence);
   fields.Optional("TutorialStep", step.TutorialStep);
   fields.Optional("Value", value);
   fields.Optional("NextStepId", step.NextStepId);
-  fields.Optional("TutorialType", step.TutorialType);
+  fields.Optional("TutorialType", type);
   fields.Optional("TutorialSequenceRequired", step.TutorialSequenceRequired);
   fields.Optional("IsPreLoadStep", step.IsPreLoadStep);
   fields.Optional("IsFinalStep", step.IsFinalStep);
-  fields.Required("Action", step.Action);
+  fields.Required("Action", action);
   fields.Read(json, context);
+
+  step.Action = ReadCode<TutorialActions>(action, "action");
+  step.TutorialType = ReadCode<TutorialTypes>(type, "type");
 
   if (!value.IsNull()) step.Value = value.IsString() ? value.AsString() : value.Dump();
   step.CreateAction();

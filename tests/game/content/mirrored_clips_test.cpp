@@ -30,13 +30,16 @@ class MirroredClips : public testing::Test {
     group.AnimObjects = {object};
   }
 
-  Curves Played(const std::string& path, bool mirrored) const {
+  static Curves TracksOf(const Clip& clip, const std::string& path) {
     Curves played;
-    const auto clips = CharacterLoader::GetAnimationClips(&group, mirrored);
-    for (const Clip::Track& track : clips.at("Attack_1")->Tracks()) {
+    for (const Clip::Track& track : clip.Tracks()) {
       if (track.Path == path) played[track.Property + '.' + "xyzw"[track.Channel]] = track.Values.Evaluate(0);
     }
     return played;
+  }
+
+  Curves Played(const std::string& path, bool mirrored) const {
+    return TracksOf(*CharacterLoader::GetAnimationClips(&group, mirrored).at("Attack_1"), path);
   }
 
   std::shared_ptr<CustomAnimObject> object = std::make_shared<CustomAnimObject>();
@@ -99,6 +102,26 @@ TEST_F(MirroredClips, TheBaseAndLaterEntriesFeedTheSameClip) {
   AddPath(*group.AnimObjects.emplace_back(std::make_shared<CustomAnimObject>()), "", 0,
           {{"m_LocalScale.y", 7}});
   EXPECT_EQ(Played(".", false), (Curves{{"position.x", 1}, {"position.y", 5}, {"scale.y", 7}}));
+}
+
+TEST_F(MirroredClips, TheNameMapSaysWhichOfTheTwinsCurvesToTake) {
+  AddPath(*object, "left", 1, {{"m_LocalPosition.x", 1}});
+  AddPath(*object, "right", 0, {{"m_LocalPosition.x", 3}});
+  const struct {
+    CharacterLoader::PropertyNameMap names;
+    Curves expected;
+  } cases[] = {
+      {{{"m_LocalPosition.x", 1}}, {{"position.x", -3}}},
+      {{{"m_LocalPosition.x", 0}}, {}},
+  };
+  for (const auto& [names, expected] : cases) {
+    Clip clip;
+    CharacterLoader::SetCurvesOnClip(group, *object, clip, true, &names);
+    EXPECT_EQ(TracksOf(clip, "left"), expected) << names.begin()->second;
+  }
+  Clip byOwnNames;
+  CharacterLoader::SetCurvesOnClip(group, *object, byOwnNames, true);
+  EXPECT_EQ(TracksOf(byOwnNames, "left"), (Curves{{"position.x", -3}}));
 }
 
 TEST_F(MirroredClips, AMirroredCurveIsTheNegativeEverywhere) {

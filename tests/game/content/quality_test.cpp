@@ -88,9 +88,22 @@ TEST_F(QualityTest, TheProfilerSamplesEveryFewFrames) {
   EXPECT_NEAR(latest[0].Value, 30, 0.01);
   EXPECT_NEAR(latest[0].DeltaTime, 0.1, 0.001);
   EXPECT_EQ(latest[1].Value, 7);
-  EXPECT_EQ(latest[1].Objects.at(0)->Stats, (std::vector{5, 20}));
-  EXPECT_EQ(latest[1].Objects.at(1)->Stats, (std::vector{2, 0}));
+  const auto stats = [&](int object) {
+    std::vector<std::string> texts;
+    for (const auto& stat : latest[1].Objects.at(object)->Stats)
+      texts.push_back(stat->ToString());
+    return texts;
+  };
+  EXPECT_EQ(latest[1].StatLabels, (std::vector<std::string>{"Particle Count", "Vertices"}));
+  EXPECT_EQ(stats(0), (std::vector<std::string>{"5", "20"}));
+  EXPECT_EQ(stats(1), (std::vector<std::string>{"2", "0"}));
   EXPECT_EQ(latest[2].Value, 2);
+  EXPECT_TRUE(latest[2].StatLabels.empty());
+
+  ProfileIt::IntStat stat;
+  stat.SetValue(3);
+  EXPECT_EQ(std::any_cast<int>(stat.Value()), 3);
+  EXPECT_THROW(stat.SetValue(std::string("3")), std::bad_any_cast);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(TutorialEngine, SavesWhereTheChainCrossesOrIsToldToAndResumesThere) {
   BootWithScript(R"(
       {"Id": "a", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "abc", "NextStepId": "b", "IsFinalStep": "no"},
       {"Id": "b", "TutorialSequence": 2, "Action": "WaitForSeconds", "Value": "0", "NextStepId": "c", "IsFinalStep": " TRUE"},
-      {"Id": "c", "TutorialSequence": 2, "TutorialStep": 1, "Action": "WaitForSeconds", "Value": 5, "NextStepId": "d"},
+      {"Id": "c", "TutorialSequence": 2, "TutorialStep": 1, "Action": "waitforseconds", "Value": 5, "NextStepId": "d"},
       {"Id": "d", "TutorialSequence": 3, "Action": "ScreenTransition", "Value": "7", "NextStepId": "e"},
       {"Id": "e", "TutorialSequence": 3, "TutorialStep": 1, "Action": "WaitForSeconds", "Value": "5"})");
   EXPECT_EQ(CurrentStep(), "c");
@@ -164,7 +164,7 @@ TEST_F(TutorialEngine, AMessageHoldsItsStepUntilItClosesAndGoesWithTheTutorial) 
 TEST_F(TutorialEngine, AScreenOffersItsFirstUnfinishedSequenceOnceItsRequirementsAreMet) {
   Publish("ScenesWithOnDemand", R"([{"ScreenName": "Home", "Sequences": [7, 8, 9]}])");
   BootWithScript(R"({"Id": "a", "Action": "WaitForSeconds"},
-      {"Id": "seven", "TutorialSequence": 7, "TutorialType": 1, "Action": "WaitForSeconds"},
+      {"Id": "seven", "TutorialSequence": 7, "TutorialType": "onDemandTutorial", "Action": "WaitForSeconds"},
       {"Id": "eight", "TutorialSequence": 8, "TutorialType": 1, "Action": "WaitForSeconds", "TutorialSequenceRequired": [0, 7]},
       {"Id": "nine", "TutorialSequence": 9, "TutorialType": 1, "Action": "WaitForSeconds", "TutorialSequenceRequired": [50]})");
   const std::vector<int>& saved = Player().CompletedTutorial.OnDemandTutorialCompleted;

@@ -92,7 +92,8 @@ struct CharacterModelCache {
     std::uint64_t TimeStamp = 0;  ///< The number of the latest request.
   };
 
-  Pending<Template> Load(const ModelRequest& request, const std::string& assetName) {
+  Pending<Template> LoadModelWithAnimatorFromBundle(const ModelRequest& request,
+                                                    const std::string& assetName) {
     const bool isNew = !Entries.contains(request.ModelId);
     if (isNew && Entries.size() > MAX_CHARACTER_CACHE_COUNT) RemoveOldestUnusedCharacter();
     CharLoadData& entry = Entries.try_emplace(request.ModelId, request.CharacterId).first->second;
@@ -118,7 +119,7 @@ struct CharacterModelCache {
 };
 
 /// Loads the packages of the character and of the model, and leaves `assetName` empty if either fails.
-Routine SearchForModel(const ModelRequest& request, std::string& assetName) {
+Routine SearchForAndLoadModel(const ModelRequest& request, std::string& assetName) {
   const bool isRaw = AssetBundleManager::UseRawAssets();
   std::vector<Pending<Package>> loads;
   for (const std::string& bundleName : {request.CharacterId, request.ModelId}) {
@@ -149,7 +150,8 @@ Routine LoadAnimationObjects(const ModelRequest& request, std::string modelName,
   const std::string& id = request.CharacterId;
   const AnimSuffixes& suffixes = AnimSuffixLookup.at(request.Type);
 
-  const auto model = Engine::Service<CharacterModelCache>().Load(request, modelName);
+  const auto model =
+      Engine::Service<CharacterModelCache>().LoadModelWithAnimatorFromBundle(request, modelName);
   AudioManager::instance()->LoadCharacterBank(id, request.Type == AnimType::Support);
   const auto controller = Request<AnimatorController>(id + ANIM_BUNDLE_SUFFIX, id + suffixes.Controller);
   const auto animations = Request<CustomAnimationGroup>(id + ANIM_BUNDLE_SUFFIX,
@@ -224,7 +226,7 @@ Node* InstantiateModel(const ModelRequest& request, const ModelAssets& assets) {
 /// half built, and its event controller starts with every group.
 Routine LoadModel(ModelRequest request, RoutineHandle earlierRequest) {
   std::string modelName;
-  co_await SearchForModel(request, modelName);
+  co_await SearchForAndLoadModel(request, modelName);
   ModelAssets assets;
   if (!modelName.empty()) co_await LoadAnimationObjects(request, modelName, assets);
   // A later request can find in the cache what an earlier one still waits for.

@@ -13,6 +13,7 @@ namespace tarvo {
 
 class CharacterDefinition;
 class Clip;
+class CustomAnimObject;
 class CustomAnimationGroup;
 class Node;
 class Sprite;
@@ -56,6 +57,8 @@ class CharacterLoader {
   using LoadDefinitionCallback = std::function<void(std::shared_ptr<CharacterDefinition>)>;
   using LoadIconCallback = std::function<void(std::shared_ptr<Sprite>)>;
   using Clips = std::map<std::string, std::shared_ptr<Clip>>;
+  /// Property names by their index in an object's `PropertyNames`.
+  using PropertyNameMap = std::map<std::string, int>;
   /// For each model id its colour sets, each a list of "#RRGGBB".
   using ColorTable = std::map<std::string, std::vector<std::vector<std::string>>>;
 
@@ -72,6 +75,10 @@ class CharacterLoader {
   /// The group's clips by name. Mirrored, each node plays its twin's motion, reflected across x. Throws for a
   /// group that is malformed.
   static Clips GetAnimationClips(const CustomAnimationGroup* animGroup, bool mirrored);
+  /// Adds the object's curves to the clip. Mirrored, the twin's curves are found through the map, or through
+  /// the object's own names when there is none.
+  static void SetCurvesOnClip(const CustomAnimationGroup& animGroup, const CustomAnimObject& animObject,
+                              Clip& clip, bool mirrored, const PropertyNameMap* propertyNameMap = nullptr);
   static Curve GetMirroredCurve(Curve curve);
 
   /// `characterId` may be a skin's id.

@@ -27,6 +27,7 @@ class BaseProfiler : public Component {
 
   /// The profiler, the index of the group, and its sample.
   Event<InstanceId, int, const ProfilerSample&> OnSampleAdded;
+  using SampleAddedHandler = decltype(OnSampleAdded)::Callback;
 
  private:
   void Update() override;

@@ -32,6 +32,8 @@ ProfilerSample SampleSystems(const std::vector<Component*>& objects,
 
 }  // namespace
 
+const ProfilerSample ProfilerSample::Empty{};
+
 void ProfilerSampleGroup::Describe(Fields& fields) {
   fields.Optional("displayName", displayName);
   fields.Optional("sampleColor", sampleColor);
@@ -49,7 +51,8 @@ ProfilerSample FpsSampleGroup::CreateSample(const std::vector<Component*>& /*obj
 
 ProfilerSample ParticleCountSampleGroup::CreateSample(const std::vector<Component*>& objects) const {
   ProfilerSample sample = SampleSystems(objects, [](const ParticleSystem& system, ObjectInfo& info) {
-    info.Stats = {system.ParticleCount(), VerticesOf(system)};
+    info.Stats = {std::make_shared<IntStat>(system.ParticleCount()),
+                  std::make_shared<IntStat>(VerticesOf(system))};
     return system.ParticleCount();
   });
   sample.StatLabels = GetStatLabels();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,14 +20,40 @@ inline InstanceId IdOf(const Tracked& object) {
   return reinterpret_cast<InstanceId>(&object);
 }
 
+/// One figure measured of an object. Its text is that of its value.
+class ObjectStat {
+ public:
+  virtual ~ObjectStat() = default;
+
+  virtual std::any Value() const = 0;
+  /// Throws `std::bad_any_cast` for a value of another type than the stat's.
+  virtual void SetValue(const std::any& value) = 0;
+  virtual std::string ToString() const = 0;
+};
+
+class IntStat : public ObjectStat {
+ public:
+  explicit IntStat(int value = 0) : intValue(value) {}
+
+  std::any Value() const override { return intValue; }
+  void SetValue(const std::any& value) override { intValue = std::any_cast<int>(value); }
+  std::string ToString() const override { return std::to_string(intValue); }
+
+ private:
+  int intValue;
+};
+
 struct ObjectInfo {
   ProfileIt::InstanceId InstanceId = 0;
   std::string Name;
   /// One for each of the sample's `StatLabels`.
-  std::vector<int> Stats;
+  std::vector<std::shared_ptr<ObjectStat>> Stats;
 };
 
 struct ProfilerSample {
+  /// A sample of nothing, for whoever needs one to show.
+  static const ProfilerSample Empty;
+
   float Value = 0;
   /// Seconds since the profiler's previous sample.
   float DeltaTime = 0;

@@ -14,9 +14,8 @@ class ParticleSystem;
 class TieredObject : public Component {
  public:
   void Describe(Fields& fields) override;
+  /// Tiers the objects when `activeTier` is the component's own.
   void UpdateFromTier(QualityTier activeTier, bool destroyAfter);
-
- protected:
   virtual void RunTiering();
 
  private:
@@ -50,8 +49,6 @@ class TieredParticleSystem : public TieredObject {
   };
 
   void Describe(Fields& fields) override;
-
- protected:
   void RunTiering() override;
 
  private:
