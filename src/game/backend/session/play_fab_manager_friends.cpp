@@ -12,8 +12,8 @@ void CallFriendFunction(const std::string& function, const std::string& friendId
   BackendClient::Current().CallFunction(
       {function, Json::Object({{"FriendPlayFabId", friendId}})},
       [callback](const Json& result) { callback(result, std::nullopt); },
-      PlayFabManager::LogErrorAs("ExecuteCloudScript - " + function,
-                                 [callback](const BackendError& error) { callback(Json(), error); }));
+      PlayFabManager::LogErrorAfter([callback](const BackendError& error) { callback(Json(), error); },
+                                    "ExecuteCloudScript - " + function));
 }
 
 auto AnswerFlag(std::string member, PlayFabManager::ReadCallback<bool> callback) {
