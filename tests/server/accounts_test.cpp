@@ -86,6 +86,8 @@ TEST_F(Accounts, EachRefusalHasItsCode) {
       {&bea, "UpdateDisplayName", R"({"DisplayName": "Sh_it99"})", 1234},
       {&bea, "UpdateDisplayName", R"({"DisplayName": "Be"})", 1000},
       {&bea, "UpdateDisplayName", R"({"DisplayName": "Bea"})", 0},
+      {&bea, "UpdateUserData", R"({"Data": {"Title": "Dr"}})", 2002},
+      {&bea, "UpdateUserData", R"({"Data": {"FriendRequests": "[]"}})", 2002},
       {&bea, "LinkCustomId", R"({"CustomId": "device-of-Bea"})", 0},
   };
   for (const auto& [player, operation, text, code] : cases) {
@@ -125,7 +127,8 @@ TEST_F(Accounts, GuessingIsSlowedAcrossRestartsAndSessionsExpire) {
 
 TEST_F(Accounts, OthersSeeOnlyWhatIsPublic) {
   ana.Call("AddUsernamePassword", CREDENTIALS);
-  ana.Call("UpdateUserData", R"({"Data": {"Avatar": "fox", "Title": "Dr"}, "Permission": "Public"})"_json);
+  ana.Call("UpdateUserData",
+           R"({"Data": {"Avatar": "fox", "HasRatedApp": "True"}, "Permission": "Public"})"_json);
   ana.Call("UpdateUserData", R"({"Data": {"Language": "Spanish"}})"_json);
   ApiClient bea = NewPlayer("Bea");
   const auto keysOf = [](const Json& object) {
@@ -136,7 +139,7 @@ TEST_F(Accounts, OthersSeeOnlyWhatIsPublic) {
   };
   const Json ofAna = Json::Object({{"PlayFabId", ana.Id}, {"playerId", ana.Id}});
   EXPECT_EQ(keysOf(ana.Call("GetUserData", R"({"Keys": ["Language", "Nothing"]})"_json)["Data"]), "Language");
-  EXPECT_EQ(keysOf(bea.Call("GetUserData", ofAna)["Data"]), "Avatar SelectedArena Title");
+  EXPECT_EQ(keysOf(bea.Call("GetUserData", ofAna)["Data"]), "Avatar HasRatedApp SelectedArena");
   EXPECT_EQ(keysOf(bea.Call("GetUserReadOnlyData", ofAna)["Data"]),
             "ActivePlayerLoadout CurrentRank HighestRank UserCharacters");
   EXPECT_EQ(keysOf(bea.Run("getPlayerProfileData", ofAna)["UserData"]),

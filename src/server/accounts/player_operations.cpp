@@ -45,8 +45,6 @@ struct WritableKey {
 
 constexpr WritableKey WRITABLE_KEYS[] = {
     {PlayerAvatarPlayFabKey, IsText},
-    {PlayerTitlePlayFabKey, IsText},
-    {PlayerCountryPlayFabKey, IsText},
     {PlayerLanguagePlayFabKey, IsText},
     {DebugGameOverTimeOut, IsText},
     {LastUpdateSeen, IsCount},

@@ -161,6 +161,37 @@ TEST_F(BackendCalls, EveryWaitEndsWhenTheServerIsGone) {
   EXPECT_EQ(std::set(failed.begin(), failed.end()).size(), 18u);
 }
 
+TEST_F(BackendCalls, EachFailedCallAnswersAndLogsInItsOwnOrder) {
+  std::vector<std::string> steps;
+  const LogListener listener([&](LogLevel, std::string_view line) {
+    if (line.starts_with("[PlayFabError] ")) steps.emplace_back(line.substr(std::size("[PlayFabError]")));
+  });
+  const auto answer = [&steps](const auto&...) { steps.emplace_back("answer"); };
+  struct Case {
+    std::function<void()> Start;
+    std::string Label;
+    bool LogsFirst;
+  };
+  const Case cases[] = {
+      {[&] { Session().RemoveFriend("NOBODY", answer); }, "ExecuteCloudScript - removeFriend", false},
+      {[&] { Session().GetLeaderboard("wins", 0, 5, answer); }, "GetLeaderboard", true},
+      {[&] { Session().GetPlayerLeaderboardPosition("wins", answer); }, "GetLeaderboardAroundPlayer", true},
+      {[&] { Session().GetFriendLeaderboard("wins", 0, answer); }, "GetFriendLeaderboard", false},
+      {[&] { Session().GetUserData("", {}, answer); }, "GetUserData", false},
+      {[&] { Session().GetUserReadOnlyData("", {}, answer); }, "GetUserReadOnlyData", false},
+      {[&] { Session().GetCatalogItems("", answer); }, " GetCatalogItems - Char", false},
+      {[&] { Session().UpdateTitleData({"BannedCL"}, {}, answer); }, "UpdateTitleData", false},
+  };
+  for (const Case& test : cases) {
+    steps.clear();
+    test.Start();
+    WaitForBackend();
+    const std::vector<std::string> both{"answer", test.Label};
+    EXPECT_EQ(steps, test.LogsFirst ? std::vector(both.rbegin(), both.rend()) : both) << test.Label;
+    if (&test == &cases[0]) server.Kill();  // The rest fail for want of a server.
+  }
+}
+
 TEST_F(BackendCalls, TheWrapperWaitsOutAnOutage) {
   const auto connectivity = ConnectivityManager::instance();
   Device::Facts().Reachability = NetworkReachability::NotReachable;

@@ -66,6 +66,27 @@ TEST_F(UnusualReplies, AScriptErrorIsNeverTakenForSuccess) {
   EXPECT_EQ(failed, (Names{"request", "cancel", "remove", "stage", "tours", "season", "no reward"}));
 }
 
+TEST_F(UnusualReplies, AnAnswerToAFriendRequestIsAFlagOrItsText) {
+  const std::pair<const char*, bool> replies[] = {
+      {R"({"FunctionResult": {"accepted": true, "processed": "True"}})", true},
+      {R"({"FunctionResult": {"accepted": "false", "processed": 1}})", false},
+      {R"({"FunctionResult": [true]})", false},
+      {R"({})", false},
+  };
+  for (const auto& [reply, isSet] : replies) {
+    AnswerEverythingWith(reply);
+    std::vector<bool> answers;
+    const auto note = [&answers](bool flag, const OptionalError& error) {
+      EXPECT_FALSE(error);
+      answers.push_back(flag);
+    };
+    Session().AcceptFriendRequest("BEN", note);
+    Session().RejectFriendRequest("BEN", note);
+    WaitForBackend();
+    EXPECT_EQ(answers, (std::vector{isSet, isSet})) << reply;
+  }
+}
+
 TEST_F(UnusualReplies, ASeasonsEndBringsItsFiguresAndTheChestsThatRemain) {
   AnswerEverythingWith(R"({"FunctionResult": {"RankIndex": 3, "Points": 640, "SeasonComplete": true,
       "ObtainedRewards": [{"RewardId": "GM", "Amount": 20}],

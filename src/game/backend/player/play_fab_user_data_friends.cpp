@@ -41,7 +41,9 @@ void PlayFabUserData::UpdateFriends(PlayFabCallback callback) {
     FriendData.emplace();
     for (const auto& entry : entries.value_or(Entries())) {
       (*Friends)[entry.FriendPlayFabId] = entry;
-      (*FriendData)[entry.FriendPlayFabId] = {entry.FriendPlayFabId, entry.DisplayName};
+      // A friend listed twice keeps the name of its first entry.
+      if (!FriendData->contains(entry.FriendPlayFabId))
+        (*FriendData)[entry.FriendPlayFabId] = {entry.FriendPlayFabId, entry.DisplayName};
     }
     ReconnectFriendsList();
     onFriendsChanged();

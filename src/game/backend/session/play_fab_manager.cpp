@@ -32,6 +32,13 @@ BackendErrorCallback PlayFabManager::LogErrorAs(std::string methodName, BackendE
   };
 }
 
+BackendErrorCallback PlayFabManager::LogErrorAfter(BackendErrorCallback first, std::string methodName) {
+  return [first = std::move(first), methodName = std::move(methodName)](const BackendError& error) {
+    CallIfSet(first, error);
+    LogPlayFabError(error, methodName);
+  };
+}
+
 std::string PlayFabManager::usernamePrefKey() {
   return LaunchSettings::Current().TitleId + "PlayFabUsername";
 }

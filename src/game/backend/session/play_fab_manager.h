@@ -72,6 +72,8 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   static void LogPlayFabError(const BackendError& error, std::string_view methodName);
   /// An error callback that logs under that name and then passes the error on.
   static BackendErrorCallback LogErrorAs(std::string methodName, BackendErrorCallback then = {});
+  /// The same, with the error passed on before it is logged.
+  static BackendErrorCallback LogErrorAfter(BackendErrorCallback first, std::string methodName);
 
   static std::string usernamePrefKey();
   static std::string passwordPrefKey();

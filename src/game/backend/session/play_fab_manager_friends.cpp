@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/stored_values.h"
 #include "game/backend/session/play_fab_manager.h"
@@ -12,13 +13,18 @@ void CallFriendFunction(const std::string& function, const std::string& friendId
   BackendClient::Current().CallFunction(
       {function, Json::Object({{"FriendPlayFabId", friendId}})},
       [callback](const Json& result) { callback(result, std::nullopt); },
-      PlayFabManager::LogErrorAs("ExecuteCloudScript - " + function,
-                                 [callback](const BackendError& error) { callback(Json(), error); }));
+      PlayFabManager::LogErrorAfter([callback](const BackendError& error) { callback(Json(), error); },
+                                    "ExecuteCloudScript - " + function));
+}
+
+/// A flag may come as a Boolean or as its text.
+bool IsSet(const Json& flag) {
+  return flag == Json(true) || (flag.IsString() && EqualsIgnoreCase(flag.AsString(), "true"));
 }
 
 auto AnswerFlag(std::string member, PlayFabManager::ReadCallback<bool> callback) {
   return [member, callback](const Json& result, const OptionalError& error) {
-    CallIfSet(callback, result[member] == Json(true), error);
+    CallIfSet(callback, IsSet(result[member]), error);
   };
 }
 

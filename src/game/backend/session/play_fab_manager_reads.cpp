@@ -9,13 +9,17 @@ using Leaderboard = std::vector<tarvocore::LeaderboardEntry>;
 
 constexpr int DEFAULT_FRIEND_LEADERBOARD_SIZE = 10;
 
-/// Hands one member of an operation's answer to `callback`, or else an empty value and the error.
+enum class LogOrder { LogFirst, AnswerFirst };
+
+/// Hands one member of an operation's answer to `callback`, or else an empty value and the error, which is
+/// logged under the operation's name or `errorLabel`.
 template <class T>
 void Read(std::string operation, const Json& body, std::string member,
-          const PlayFabManager::ReadCallback<T>& callback, std::string errorLabel = {}) {
-  const auto onError =
-      PlayFabManager::LogErrorAs(errorLabel.empty() ? operation : errorLabel,
-                                 [callback](const BackendError& error) { CallIfSet(callback, T(), error); });
+          const PlayFabManager::ReadCallback<T>& callback, LogOrder order, std::string errorLabel = {}) {
+  const auto answer = [callback](const BackendError& error) { CallIfSet(callback, T(), error); };
+  std::string label = errorLabel.empty() ? operation : std::move(errorLabel);
+  const auto onError = order == LogOrder::LogFirst ? PlayFabManager::LogErrorAs(std::move(label), answer)
+                                                   : PlayFabManager::LogErrorAfter(answer, std::move(label));
   BackendClient::Current().Fetch<T>(
       std::move(operation), body, std::move(member),
       [callback](const T& value) { CallIfSet(callback, value, std::nullopt); }, onError);
@@ -60,7 +64,7 @@ void LogOrder(const tarvocore::PurchaseOrder& order) {
 
 void PlayFabManager::GetLeaderboard(const std::string& stat, int start, int count,
                                     GetLeaderboardCallback callback) {
-  Read("GetLeaderboard", LeaderboardRequest(stat, start, count), "Leaderboard", callback);
+  Read("GetLeaderboard", LeaderboardRequest(stat, start, count), "Leaderboard", callback, LogOrder::LogFirst);
 }
 
 void PlayFabManager::GetFriendLeaderboard(const std::string& statName, int startPosition,
@@ -70,18 +74,21 @@ void PlayFabManager::GetFriendLeaderboard(const std::string& statName, int start
     maxCount = store && store->Friends ? static_cast<int>(store->Friends->size()) + 1
                                        : DEFAULT_FRIEND_LEADERBOARD_SIZE;
   }
-  Read("GetFriendLeaderboard", LeaderboardRequest(statName, startPosition, maxCount), "Leaderboard",
-       callback);
+  Read("GetFriendLeaderboard", LeaderboardRequest(statName, startPosition, maxCount), "Leaderboard", callback,
+       LogOrder::AnswerFirst);
 }
 
 void PlayFabManager::GetPlayerLeaderboardPosition(const std::string& stat,
                                                   GetPlayerLeaderboardPositionCallback callback) {
   const auto store = PlayFabUserData::instance();
   if (!store || !store->UserAccountInfo) return CallIfSet(callback, 0, std::nullopt);
-  Read<Leaderboard>("GetLeaderboardAroundPlayer", Json::Object({{"StatisticName", stat}}), "Leaderboard",
-                    [callback](const Leaderboard& entries, const OptionalError& error) {
-                      CallIfSet(callback, entries.empty() ? 0 : entries.front().Position + 1, error);
-                    });
+  Read<Leaderboard>(
+      "GetLeaderboardAroundPlayer", Json::Object({{"StatisticName", stat}, {"MaxResultsCount", 1}}),
+      "Leaderboard",
+      [callback](const Leaderboard& entries, const OptionalError& error) {
+        CallIfSet(callback, entries.empty() ? 0 : entries.front().Position + 1, error);
+      },
+      LogOrder::LogFirst);
 }
 
 void PlayFabManager::GetPlayerProfileData(const std::string& playfabId,
@@ -97,13 +104,13 @@ void PlayFabManager::GetPlayerProfileData(const std::string& playfabId,
 
 void PlayFabManager::GetUserData(const std::string& userPlayFabId, const std::vector<std::string>& keys,
                                  GetUserDataCallback callback) {
-  Read("GetUserData", UserDataRequest(userPlayFabId, keys), "Data", callback);
+  Read("GetUserData", UserDataRequest(userPlayFabId, keys), "Data", callback, LogOrder::AnswerFirst);
 }
 
 void PlayFabManager::GetUserReadOnlyData(const std::string& userPlayFabId,
                                          const std::vector<std::string>& keys, GetUserDataCallback callback) {
   Read("GetUserReadOnlyData", UserDataRequest(userPlayFabId.empty() ? PlayFabId : userPlayFabId, keys),
-       "Data", callback);
+       "Data", callback, LogOrder::AnswerFirst);
 }
 
 void PlayFabManager::GetCatalogItems(const std::string& catalogKey, GetCatalogDataCallback callback) {
@@ -113,7 +120,7 @@ void PlayFabManager::GetCatalogItems(const std::string& catalogKey, GetCatalogDa
     if (!error) onCatalogDataChanged();
   };
   Read<Catalog>("GetCatalogItems", Json::Object({{"CatalogVersion", catalogKey}}), "Catalog",
-                WhileAlive(this, onCatalog), " GetCatalogItems - Char");
+                WhileAlive(this, onCatalog), LogOrder::AnswerFirst, " GetCatalogItems - Char");
 }
 
 void PlayFabManager::GetTitleNews(std::function<void(const std::vector<tarvocore::TitleNewsItem>&)> callback,

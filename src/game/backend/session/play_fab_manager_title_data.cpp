@@ -159,7 +159,7 @@ void PlayFabManager::UpdateTitleData(const std::vector<std::string>& keys, std::
   };
   BackendClient::Current().Fetch<TextMap>(
       "GetTitleData", Json::Object({{"Keys", ToJson(keys)}}), "Data", WhileAlive(this, onData),
-      LogErrorAs("UpdateTitleData", [errorCallback](const BackendError&) { CallIfSet(errorCallback); }));
+      LogErrorAfter([errorCallback](const BackendError&) { CallIfSet(errorCallback); }, "UpdateTitleData"));
 }
 
 const std::string& PlayFabManager::DefaultArena() {
