@@ -13,7 +13,11 @@ Json LevelUps(const std::vector<std::string>& skillIds) {
   for (const std::string& id : skillIds) {
     requests.push_back({id, Reward::GetCharacterIdFromSkillReward(id), -999, 0, -999, 999});
   }
-  return Json::Object({{"RequestList", ToJson(requests)}});
+  Json list = ToJson(requests);
+  // Entries that no game sends, which must not hold up the rest of the batch.
+  list.Push(7);
+  list.Push(R"({"SkillUpdatedID": 5, "CharacterUpdatedID": "vekt_01"})"_json);
+  return Json::Object({{"RequestList", list}});
 }
 
 using Characters = ServerTest;

@@ -7,7 +7,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-/// Gives every request the same answer.
+/// Gives every request the same answer, and passes the probe for a connection.
 class CannedServer : private HttpHandler {
  public:
   explicit CannedServer(std::string answer) : answer(std::move(answer)) { http.Start(*this); }
@@ -16,7 +16,9 @@ class CannedServer : private HttpHandler {
   std::string Url() const { return fmt::format("http://127.0.0.1:{}", http.Port()); }
 
  private:
-  void OnRequest(HttpRequest, Respond respond) override { respond({.Body = answer}); }
+  void OnRequest(HttpRequest request, Respond respond) override {
+    respond({.Body = request.Method == "GET" ? "ok" : answer});
+  }
   HttpResponse OnOversizedRequest() override { return {}; }
   std::shared_ptr<MessageListener> OnSocket(const std::string&, MessageSocket&) override { return nullptr; }
 
@@ -85,6 +87,21 @@ TEST_F(UnusualReplies, AnAnswerToAFriendRequestIsAFlagOrItsText) {
     WaitForBackend();
     EXPECT_EQ(answers, (std::vector{isSet, isSet})) << reply;
   }
+}
+
+TEST_F(UnusualReplies, ABattleResultThatCannotBeBookedEndsTheWaitAsAFailure) {
+  AnswerEverythingWith(R"({"Error": {"Error": "NotAllowed", "Message": "no"}})");
+  const auto tour = std::make_shared<tarvocore::Tour>(tarvocore::Tour{.Id = "coast"});
+  const auto givesUp = [this](Routine routine) {
+    UserData().StartRoutine(std::move(routine));
+    EXPECT_TRUE(UserData().WaitingForBattleResult);
+    WaitUntil([] { return !UserData().WaitingForBattleResult; }, "the result to be given up");
+    return UserData().BattleResultFailed;
+  };
+  EXPECT_TRUE(givesUp(UserData().FinishTutorialGameCoroutine(true)));
+  EXPECT_TRUE(givesUp(UserData().FinishTourStage(tour, true)));
+  EXPECT_EQ(tour->CompletedStages, 0);
+  EXPECT_THAT(TakeErrors(), testing::ElementsAre("No Json Result coming from finishTutorialMatch"));
 }
 
 TEST_F(UnusualReplies, ASeasonsEndBringsItsFiguresAndTheChestsThatRemain) {

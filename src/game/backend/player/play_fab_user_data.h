@@ -36,6 +36,7 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
                                                   const std::optional<std::vector<tarvocore::Reward>>&)>;
 
   static constexpr const char* WINS_STATISTICS_NAME = tarvocore::WinsPlayFabKey;
+  static constexpr const char* MAX_DAMAGE_STATISTICS_NAME = tarvocore::MAX_DAMAGE_STATISTICS_NAME;
   static constexpr const char* SEEN_BADGES_PREFS_KEY = "CHARACTERBADGESSEEN";
   static constexpr const char* SEEN_SCREEN_BADGES_PREFS_KEY = "SCREENBADGESSEEN";
   static constexpr const char* SEEN_SKILL_BADGES_PREFS_KEY = "SKILLBADGESEEN";

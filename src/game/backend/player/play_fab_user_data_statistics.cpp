@@ -22,7 +22,7 @@ int PlayFabUserData::GetPlayerWins(const Statistics& statistics) {
 }
 
 int PlayFabUserData::GetPlayerMaxDamage(const Statistics& statistics) {
-  return tarvocore::GetStatistic(statistics, tarvocore::MAX_DAMAGE_STATISTICS_NAME);
+  return tarvocore::GetStatistic(statistics, MAX_DAMAGE_STATISTICS_NAME);
 }
 
 void PlayFabUserData::ApplyStatistics(const Statistics& statistics) {
