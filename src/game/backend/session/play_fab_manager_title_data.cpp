@@ -9,6 +9,7 @@
 #include "game/backend/title/title_event_manager.h"
 #include "game/home/narrative/narrative_sequence_manager.h"
 #include "game/shell/client_constants.h"
+#include "game/tutorial/dialogs/visual_dialog_manager.h"
 
 namespace tarvo {
 namespace {
@@ -97,6 +98,7 @@ bool PlayFabManager::AdoptTitleData(TextMap data) {
 void PlayFabManager::IndexTitleData() {
   TitleEventManager::PopulateEvents();
   NarrativeSequenceManager::PopulateNarrativeSequence();
+  if (const auto dialogs = VisualDialogManager::instance()) dialogs->PopulateVisualDialogues();
 }
 
 void PlayFabManager::SetGlobals() {
