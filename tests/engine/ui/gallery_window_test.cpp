@@ -84,6 +84,7 @@ TEST_F(GalleryWindowTest, TakesRealPointerAndKeyInput) {
   PointAt("SwipeSlider");
   Send({"mousedown", "1", "mousemove_relative", "160", "0", "mouseup", "1"});
   WaitUntil([&] { return slider.Value() == 1; }, "the slider to reach its end");
+  Screenshot("gallery_window");
 }
 
 }  // namespace
