@@ -69,9 +69,10 @@ Routine Store::OfferConversion(std::string conversionId, ConversionRate rate, Ac
   const ConversionTexts texts = TextsFor(rate.Currency);
   const std::string price =
       GetValueWithVirtualCurrencyIcon(static_cast<float>(ConvertPrice), rate.PurchaseCurrency, true);
+  const std::string offerText = UIManager::TranslateTerm(texts.Offer, this);
   const Answer<> buy;
   const PopupRequest offer = {.Title = texts.Title,
-                              .Message = UIManager::TranslateTerm(texts.Offer, this),
+                              .Message = offerText,
                               .CurrencyKey = rate.PurchaseCurrency,
                               .Cancel = ButtonAction{},
                               .Purchase = ButtonAction{price, buy}};
@@ -85,7 +86,7 @@ Routine Store::OfferConversion(std::string conversionId, ConversionRate rate, Ac
   const Answer<> goToShop;
   if (buy.HasArrived()) {
     const PopupRequest question = {.Title = texts.Title,
-                                   .Message = texts.Unaffordable,
+                                   .Message = texts.Unaffordable.empty() ? offerText : texts.Unaffordable,
                                    .Accept = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_YES", goToShop},
                                    .Cancel = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_NO"}};
     co_await UIManager::RunGenericPopup(question);

@@ -131,6 +131,8 @@ Routine NotificationManager::ShowFlyover(NotificationPtr notification) {
 
   banner->SetMessage(notification->message);
   banner->Init();
+  const auto isDismissed = std::make_shared<bool>(false);
+  banner->OnDismissed = [isDismissed] { *isDismissed = true; };
   for (const auto& action : ActionsOf(*notification)) {
     banner->SetButton(action.button, action.text, action.OnClick);
   }
@@ -138,8 +140,12 @@ Routine NotificationManager::ShowFlyover(NotificationPtr notification) {
   AudioManager::instance()->PlayOneShot("event:/UI/UI_Notification");
 
   // It hides itself when it has been answered, but it can also go with its screen.
-  co_await While([this] { return banner && banner->GetNode().IsActiveInHierarchy(); });
-  if (banner) banner->Init();
+  co_await While([this, dismissed = isDismissed.get()] {
+    return !*dismissed && banner && banner->GetNode().IsActiveInHierarchy();
+  });
+  if (!banner) co_return;
+  banner->OnDismissed = nullptr;
+  banner->Init();
 }
 
 /// A log-in is followed by a load of the title data, and only that has the notices of updates.
