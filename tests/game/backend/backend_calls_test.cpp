@@ -163,8 +163,13 @@ TEST_F(BackendCalls, EveryWaitEndsWhenTheServerIsGone) {
 
 TEST_F(BackendCalls, EachFailedCallAnswersAndLogsInItsOwnOrder) {
   std::vector<std::string> steps;
+  std::string_view label;
+  // Refreshes that the first call sets off fail as well once the server is gone; only the call's own line
+  // counts.
   const LogListener listener([&](LogLevel, std::string_view line) {
-    if (line.starts_with("[PlayFabError] ")) steps.emplace_back(line.substr(std::size("[PlayFabError]")));
+    if (line.starts_with("[PlayFabError] ") && line.substr(std::size("[PlayFabError]")) == label) {
+      steps.emplace_back(label);
+    }
   });
   const auto answer = [&steps](const auto&...) { steps.emplace_back("answer"); };
   struct Case {
@@ -184,6 +189,7 @@ TEST_F(BackendCalls, EachFailedCallAnswersAndLogsInItsOwnOrder) {
   };
   for (const Case& test : cases) {
     steps.clear();
+    label = test.Label;
     test.Start();
     WaitForBackend();
     const std::vector<std::string> both{"answer", test.Label};
