@@ -31,20 +31,28 @@ struct Telling : StateBehaviour {
   void Describe(Fields& fields) override {
     fields.Required("name", name);
     fields.Optional("onExit", onExit);
+    fields.Optional("reportUpdates", reportUpdates);
+    fields.Optional("triggerOnceOnExit", triggerOnceOnExit);
   }
   void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
     Tell(animator, "enter " + name);
+  }
+  void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state) override {
+    if (reportUpdates) Tell(animator, fmt::format("{} at {:.2f}", name, state.NormalizedTime));
   }
   void OnStateExit(Animator& animator, const AnimatorStateInfo& state) override {
     const bool hasMovedOn = animator.CurrentState().ShortNameHash != state.ShortNameHash;
     Tell(animator, "exit " + name + (hasMovedOn ? "" : " to itself"));
     if (onExit == "destroy") animator.GetNode().DestroyNow();
     if (onExit == "deactivate") animator.GetNode().SetActive(false);
+    if (!triggerOnceOnExit.empty()) animator.SetTrigger(std::exchange(triggerOnceOnExit, {}));
   }
   static void Tell(Animator& animator, const std::string& line) { animator.Get<Recorder>()->Note(line); }
 
   std::string name;
   std::string onExit;
+  bool reportUpdates = false;
+  std::string triggerOnceOnExit;
 };
 const RegisterStateBehaviour<Telling> TELLING("Telling");
 
@@ -95,6 +103,33 @@ TEST_F(AnimatorTest, ATriggerWaitsForItsTransitionAndCallbacksComeInOrder) {
   EXPECT_NEAR(arm->LocalPosition().x, 3, 0.3) << "half way back to rest";
   RunSeconds(0.6);
   EXPECT_EQ(arm->LocalPosition().x, 1);
+}
+
+TEST_F(AnimatorTest, ExitTimesCountWholePlaysOfALoop) {
+  Time::SetTargetFrameRate(4);
+  Build(R"({"states": {
+    "Spin": {"behaviours": {"Telling": {"name": "Spin", "reportUpdates": true}},
+             "clip": {"length": 1, "loop": true, "tracks": {"Arm": {"offset.x": [[0, 0], [1, 1, "linear"]]}}},
+             "transitions": [{"to": "Rest", "exitTime": 1.5}]},
+    "Rest": {"behaviours": {"Telling": {"name": "Rest"}}}}})");
+  RunFrames(6);
+  EXPECT_THAT(Heard(), ElementsAre("enter Spin", "Spin at 0.25", "Spin at 0.50", "Spin at 0.75",
+                                   "Spin at 1.00", "Spin at 1.25"));
+  EXPECT_FLOAT_EQ(arm->LocalPosition().x, 1.25f) << "the second play starts the clip again";
+  RunFrames();
+  EXPECT_THAT(Heard(), ElementsAre("Spin at 1.50", "exit Spin", "enter Rest"));
+}
+
+TEST_F(AnimatorTest, ATriggerSetAgainWhileItIsConsumedStaysSet) {
+  Build(R"({"parameters": {"Go": "trigger"}, "states": {
+    "A": {"behaviours": {"Telling": {"name": "A", "triggerOnceOnExit": "Go"}}, "transitions": [{"to": "B", "if": "Go"}]},
+    "B": {"behaviours": {"Telling": {"name": "B"}}, "transitions": [{"to": "A", "exitTime": 0}]}}})");
+  RunFrames();
+  animator->SetTrigger("Go");
+  RunFrames(6);
+  EXPECT_THAT(Heard(), ElementsAre("enter A", "exit A", "enter B", "exit B", "enter A", "exit A", "enter B",
+                                   "exit B", "enter A"));
+  EXPECT_FALSE(animator->GetBool("Go"));
 }
 
 TEST_F(AnimatorTest, SurvivesBeingEndedByItsOwnBehaviour) {
