@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/files.h"
+#include "base/log.h"
 #include "base/strings.h"
 #include "engine/assets/asset_fallback.h"
 
@@ -60,8 +61,22 @@ const std::vector<AssetData>& Resources::Entries() {
 }
 
 std::shared_ptr<Asset> Resources::Load(std::string_view name, const AssetType& type) {
-  const auto [owner, data] = Locate(name, type.Kind);
-  return data ? owner->DecodeOrLog(*data, type) : nullptr;
+  try {
+    const auto [owner, data] = Locate(name, type.Kind);
+    return data ? owner->DecodeOrLog(*data, type) : nullptr;
+  } catch (const AssetError& error) {  // The local copy of a package that the name points into is damaged.
+    Log::Error("{}", error.what());
+    return nullptr;
+  }
+}
+
+bool Resources::Exists(std::string_view name, std::string_view kind) {
+  try {
+    return Locate(name, kind).Data != nullptr;
+  } catch (const AssetError& error) {
+    Log::Error("{}", error.what());
+    return false;
+  }
 }
 
 std::shared_ptr<Asset> Resources::Require(std::string_view name, const AssetType& type) {

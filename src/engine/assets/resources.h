@@ -35,7 +35,7 @@ class Resources {
   /// Every built-in resource.
   static const std::vector<AssetData>& Entries();
 
-  /// Null when there is no such asset of this type, or (logged) when it cannot be decoded.
+  /// Null when there is no such asset of this type, or (logged) when it or its package cannot be read.
   template <class T>
   static std::shared_ptr<T> Load(std::string_view name) {
     return std::static_pointer_cast<T>(Load(name, AssetType::Of<T>()));
@@ -49,10 +49,12 @@ class Resources {
   }
   static std::shared_ptr<Asset> Require(std::string_view name, const AssetType& type);
 
+  /// False, and logged, when the package that holds it cannot be read.
   template <class T>
   static bool Exists(std::string_view name) {
-    return Locate(name, T::KIND).Data != nullptr;
+    return Exists(name, T::KIND);
   }
+  static bool Exists(std::string_view name, std::string_view kind);
 
   /// The built-in resources of this type below `folder`: all sprites of a sheet, for example.
   template <class T>

@@ -153,5 +153,20 @@ TEST_F(Packages, LoadFromFileAndMemoryAndRefuseDamage) {
   EXPECT_FALSE(PackageRequest::AnyPending());
 }
 
+TEST_F(Packages, ADamagedLocalCopyIsAMissingAssetWithAMessage) {
+  const TemporaryDirectory folder;
+  WriteFileAtomically(folder.Path() / Resources::FILE_NAME, Archive{}.Write(Archive::Compression::None));
+  std::filesystem::create_directory(folder.Path() / Resources::PACKAGES_FOLDER);
+  WriteFileAtomically(folder.Path() / Resources::PACKAGES_FOLDER / "town.v0", "<html>Not found</html>");
+  Resources::Mount(folder.Path());
+
+  std::vector<std::string> logged;
+  const LogListener listener([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
+  EXPECT_FALSE(Resources::Load<TextAsset>("packages/town/notice"));
+  EXPECT_FALSE(Resources::Exists<TextAsset>("packages/town/notice"));
+  EXPECT_THAT(logged, ElementsAre(HasSubstr("town.v0"), HasSubstr("town.v0")));
+  EXPECT_THROW(Resources::Require<TextAsset>("packages/town/notice"), AssetError);
+}
+
 }  // namespace
 }  // namespace tarvo
