@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/files.h"
 #include "engine/assets/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/template.h"
@@ -91,6 +92,12 @@ TEST_F(TitleDataIds, NameRecords) {
         << key << "." << field;
   }
   EXPECT_THAT(Values("Tutorial 2.0", "NextStepId"), IsSubsetOf(Values("Tutorial 2.0", "Id")));
+  Names offered;
+  for (const Json& name : Records("AvailableLanguages"))
+    offered.insert(name.AsString());
+  Names translated;
+  Collect(ReadJsonFile(AssetSources() / "text" / "languages.json"), "name", false, translated);
+  EXPECT_THAT(offered, IsSubsetOf(translated));
   EXPECT_EQ(MemberNames("SkinColors"), models);
   EXPECT_EQ(MemberNames("server/CharacterRarities"), characters);
 }
@@ -109,6 +116,8 @@ TEST_F(TitleDataIds, NameAssets) {
     for (const std::string& name : Values("PvpRanks2", field))
       EXPECT_TRUE(Resources::Exists<Sprite>(folder + name)) << name;
   }
+  for (const std::string& name : Values("PvpRanks2", "VFXNames"))
+    EXPECT_TRUE(Resources::Exists<Template>("ranks/" + name)) << name;
 
   const std::filesystem::path packages = Resources::Folder() / Resources::PACKAGES_FOLDER;
   for (const std::string& tier : Values("QualityConfig", "Tier"))
