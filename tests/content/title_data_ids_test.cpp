@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/template.h"
+#include "game/battle/definitions/puzzle_definition.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
 
@@ -118,6 +119,9 @@ TEST_F(TitleDataIds, NameAssets) {
   }
   for (const std::string& name : Values("PvpRanks2", "VFXNames"))
     EXPECT_TRUE(Resources::Exists<Template>("ranks/" + name)) << name;
+  // The battle's look knows the ranks by their ids.
+  for (const std::string& id : Values("PvpRanks2", "Id"))
+    EXPECT_TRUE(PuzzleDefinition::Instance()->GetRampTextureFromRankId(id)) << id;
 
   const std::filesystem::path packages = Resources::Folder() / Resources::PACKAGES_FOLDER;
   for (const std::string& tier : Values("QualityConfig", "Tier"))
