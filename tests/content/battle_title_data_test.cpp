@@ -126,6 +126,8 @@ TEST(BattleTitleData, TheDefaultLoadoutsResolve) {
     EXPECT_THAT(loadout.GetSkills(Data().CharacterDB), testing::Each(testing::NotNull()));
   }
   EXPECT_THAT(PlayerLoadout::DefaultPlayer1Loadout().GetSupportSkills(Data().CharacterDB), SizeIs(2));
+  // The computer plays a character that names no profile of its own with this one.
+  EXPECT_NO_THROW(Data().CharacterDB.GetAIParameters(""));
 }
 
 TEST(BattleTitleData, TheSkillsUseEveryComponent) {
