@@ -4,7 +4,9 @@
 #include "base/strings.h"
 #include "core/combat/ability.h"
 #include "core/combat/player_loadout.h"
+#include "core/data/constants.h"
 #include "core/data/touch_input_constants.h"
+#include "core/progression/reward.h"
 #include "support/title_data.h"
 
 namespace tarvocore {
@@ -40,6 +42,26 @@ TEST(BattleTitleData, HasNoMisspeltField) {
   ReadStrictly<std::vector<AbilityDatabaseElement>>("SkillList");
   ReadStrictly<std::vector<AIParametersDatabaseElement>>("AIList");
   ReadStrictly<std::vector<PvpRank>>("PvpRanks2");
+}
+
+/// The members of the record that the key's file leaves to the code's default.
+template <typename Record>
+std::vector<std::string> Unset(const std::string& key) {
+  const tarvo::Json given = tarvo::ReadTitleData(key).value();
+  const tarvo::Json all = tarvo::ToJson(Record{});
+  std::vector<std::string> unset;
+  for (const auto& [name, value] : all.AsObject()) {
+    if (!given.Contains(name)) unset.push_back(name);
+  }
+  return unset;
+}
+
+// Most defaults are 0, which stalls the fall of gems, the spawning of diamonds or the sending of counter
+// gems.
+TEST(BattleTitleData, SetsEveryTuningValue) {
+  EXPECT_THAT(Unset<GameplayConstants>("GameplayConstants"), testing::IsEmpty());
+  EXPECT_THAT(Unset<GarbageDropSettings>("GarbageDropSettings"), testing::IsEmpty());
+  EXPECT_THAT(Unset<TouchInputConstants>("TouchInputConstants"), testing::IsEmpty());
 }
 
 TEST(BattleTitleData, EveryCharacterCanBePlayedAtEveryLevel) {
@@ -84,6 +106,19 @@ TEST(BattleTitleData, EveryCharacterCanBePlayedAtEveryLevel) {
   }
 }
 
+// A reward names a costume or colour by its id alone, and the owner is read from it.
+TEST(BattleTitleData, EveryCostumeNamesItsCharacter) {
+  for (const CharacterDatabaseElement& character : Data().CharacterDB.GetAllCharacters()) {
+    EXPECT_THAT(character.ID, testing::EndsWith(std::string(Constants::CHARACTER_REWARD_SUFFIX)));
+    std::vector<std::string> skins = character.Skin_IDs;
+    skins.push_back(character.ID);
+    for (const std::string& skin : skins) {
+      EXPECT_EQ(Reward::GetCharacterIdFromSkinOrColorReward(skin), character.ID) << skin;
+      EXPECT_EQ(Reward::GetSkinIdForColorReward(skin + std::string(Constants::COLOR_REWARD_SUFFIX)), skin);
+    }
+  }
+}
+
 TEST(BattleTitleData, TheDefaultLoadoutsResolve) {
   for (const auto& loadout :
        {PlayerLoadout::DefaultPlayer1Loadout(), PlayerLoadout::DefaultPlayer2Loadout()}) {
@@ -91,6 +126,8 @@ TEST(BattleTitleData, TheDefaultLoadoutsResolve) {
     EXPECT_THAT(loadout.GetSkills(Data().CharacterDB), testing::Each(testing::NotNull()));
   }
   EXPECT_THAT(PlayerLoadout::DefaultPlayer1Loadout().GetSupportSkills(Data().CharacterDB), SizeIs(2));
+  // The computer plays a character that names no profile of its own with this one.
+  EXPECT_NO_THROW(Data().CharacterDB.GetAIParameters(""));
 }
 
 TEST(BattleTitleData, TheSkillsUseEveryComponent) {

@@ -9,6 +9,7 @@
 #include "game/battle/behaviours/final_hit_behaviour.h"
 #include "game/battle/character/character_definition.h"
 #include "game/battle/cinematics/cinematic_animation_behaviour.h"
+#include "game/battle/cinematics/skill_cutscene_transition_animation_behaviour.h"
 #include "game/battle/events/animation_state_event_behaviour.h"
 #include "game/battle/events/animation_state_event_group.h"
 #include "game/battle/events/types/play_audio_event_type.h"
@@ -65,6 +66,16 @@ class AnimationSet {
   std::string After(CharacterAnimType type) const {
     for (const auto& transition : (*this)[type].Transitions) {
       if (transition.Conditions.empty() && transition.ExitTime == 1)
+        return Layer().States[transition.To].Name;
+    }
+    return "";
+  }
+
+  /// The state that follows this one on the trigger alone.
+  std::string OnTrigger(CharacterAnimType type, std::string_view trigger) const {
+    const auto parameter = controller->Graph().FindParameter(trigger);
+    for (const auto& transition : (*this)[type].Transitions) {
+      if (transition.Conditions.size() == 1 && transition.Conditions[0].Parameter == parameter)
         return Layer().States[transition.To].Name;
     }
     return "";
@@ -135,6 +146,10 @@ TEST_P(StagingTest, FightsToTheEnd) {
   for (const auto type : {Intro_1, Super_1_Outro, Get_Hit_1, Get_Hit_2_Out, Idle_2, Idle_3}) {
     EXPECT_EQ(battle.After(type), "Idle") << EnumName(type);
   }
+  // The super's cut-scene, once it is over, sets the trigger that its intro waits for.
+  EXPECT_TRUE(BehaviourOf<SkillCutsceneTransitionAnimationBehaviour>(battle[Super_1_Intro]));
+  EXPECT_EQ(battle.OnTrigger(Super_1_Intro, SkillCutsceneTransitionAnimationBehaviour::NEXT_STATE_TRIGGER),
+            EnumName(Super_1));
   EXPECT_TRUE(BehaviourOf<CinematicAnimationBehaviour>(battle[Intro_1]));
   EXPECT_TRUE(BehaviourOf<FinalHitBehaviour>(battle[Get_Hit_1]));
   EXPECT_TRUE(BehaviourOf<FinalHitBehaviour>(battle[Get_Hit_2_In]));

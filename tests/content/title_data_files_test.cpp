@@ -15,5 +15,51 @@ TEST(TitleDataFiles, AreBuiltUnderTheirOwnNames) {
   }
 }
 
+// A reader of a missing key gets an empty value and plays on with the defaults, most of which are 0.
+TEST(TitleDataFiles, HoldEveryKeyThatTheGameReads) {
+  const char* keys[] = {"AIList",
+                        "ArenaData",
+                        "AvailableLanguages",
+                        "BannedCL",
+                        "BattleServerBuildVersion",
+                        "CharacterList",
+                        "CharacterProgression",
+                        "ComingSoonConfig",
+                        "ConversionRates",
+                        "CurrencyRates",
+                        "CurrentSeasonData",
+                        "EventList",
+                        "GameplayConstants",
+                        "GarbageDropSettings",
+                        "HelpshiftData",
+                        "InputConstantsTable",
+                        "LeaderboardKeys",
+                        "LocalyticsTutorialData",
+                        "MatchmakeServerBuildVersion",
+                        "NarrativeSequence",
+                        "PlayerProgression",
+                        "PromoEvents",
+                        "PvpRanks2",
+                        "QualityConfig",
+                        "ScenesWithOnDemand",
+                        "SeasonData",
+                        "SkillList",
+                        "SkillProgression",
+                        "SkinColors",
+                        "TouchInputConstants",
+                        "Tutorial 2.0",
+                        "TutorialAssetBundles",
+                        "UpdateInfo",
+                        "UserAcquisition",
+                        "VisualDialog",
+                        "WorldTourEvents2",
+                        "WorldTourGlobalData"};
+  for (const char* key : keys) {
+    const std::optional<Json> value = ReadTitleData(key);
+    ASSERT_TRUE(value) << key;
+    EXPECT_TRUE(value->IsArray() || value->IsObject()) << key;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include "base/files.h"
 #include "engine/assets/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/template.h"
+#include "game/battle/definitions/puzzle_definition.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
 
@@ -91,6 +93,12 @@ TEST_F(TitleDataIds, NameRecords) {
         << key << "." << field;
   }
   EXPECT_THAT(Values("Tutorial 2.0", "NextStepId"), IsSubsetOf(Values("Tutorial 2.0", "Id")));
+  Names offered;
+  for (const Json& name : Records("AvailableLanguages"))
+    offered.insert(name.AsString());
+  Names translated;
+  Collect(ReadJsonFile(AssetSources() / "text" / "languages.json"), "name", false, translated);
+  EXPECT_THAT(offered, IsSubsetOf(translated));
   EXPECT_EQ(MemberNames("SkinColors"), models);
   EXPECT_EQ(MemberNames("server/CharacterRarities"), characters);
 }
@@ -109,6 +117,11 @@ TEST_F(TitleDataIds, NameAssets) {
     for (const std::string& name : Values("PvpRanks2", field))
       EXPECT_TRUE(Resources::Exists<Sprite>(folder + name)) << name;
   }
+  for (const std::string& name : Values("PvpRanks2", "VFXNames"))
+    EXPECT_TRUE(Resources::Exists<Template>("ranks/" + name)) << name;
+  // The battle's look knows the ranks by their ids.
+  for (const std::string& id : Values("PvpRanks2", "Id"))
+    EXPECT_TRUE(PuzzleDefinition::Instance()->GetRampTextureFromRankId(id)) << id;
 
   const std::filesystem::path packages = Resources::Folder() / Resources::PACKAGES_FOLDER;
   for (const std::string& tier : Values("QualityConfig", "Tier"))
