@@ -16,9 +16,15 @@ using namespace tarvocore;
 namespace {
 
 constexpr std::int64_t MAX_BALANCE = 999'999'999;
-// Shorter texts are parsed about as fast as they are found.
+// Shorter texts are parsed about as fast as they are found. Longer ones, such as long chat histories, are
+// rare enough to parse each time, and the limits keep the memory within some tens of megabytes.
 constexpr std::size_t MIN_KEPT_TEXT = 256;
-constexpr std::size_t MAX_KEPT_TEXTS = 2048;
+constexpr std::size_t MAX_KEPT_TEXT = 8 * 1024;
+constexpr std::size_t MAX_KEPT_TEXTS = 1024;
+
+bool IsWorthKeeping(const std::string& text) {
+  return text.size() >= MIN_KEPT_TEXT && text.size() <= MAX_KEPT_TEXT;
+}
 
 int ColumnOf(DataScope scope) {
   return static_cast<int>(scope);
@@ -35,14 +41,14 @@ class ParsedTexts {
   }
 
   std::shared_ptr<const Json> Find(const std::string& slot, const std::string& text) {
-    if (text.size() < MIN_KEPT_TEXT) return nullptr;
+    if (!IsWorthKeeping(text)) return nullptr;
     const std::scoped_lock lock(mutex);
     const auto found = entries.find(slot);
     return found != entries.end() && found->second.Text == text ? found->second.Value : nullptr;
   }
 
   void Keep(std::string slot, std::string text, std::shared_ptr<const Json> value) {
-    if (text.size() < MIN_KEPT_TEXT) return;
+    if (!IsWorthKeeping(text)) return;
     const std::scoped_lock lock(mutex);
     if (entries.size() >= MAX_KEPT_TEXTS && !entries.contains(slot)) entries.erase(entries.begin());
     entries.insert_or_assign(std::move(slot), Entry{std::move(text), std::move(value)});
