@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "server/accounts/player.h"
 #include "server_test.h"
 
 namespace tarvo {
@@ -148,6 +149,36 @@ TEST_F(Accounts, OthersSeeOnlyWhatIsPublic) {
   const Json found = bea.Call("GetAccountInfo", R"({"Username": "marta"})"_json);
   EXPECT_EQ(found["PlayFabId"], ana.Id);
   EXPECT_EQ(found["CustomId"], "");
+}
+
+TEST_F(Accounts, ARecordReadsBackAsItIsStoredAfterAnUndoneChangeAndAChangeFromElsewhere) {
+  Backend backend = OpenBackend();
+  const auto eventOf = [&] {
+    std::string event;
+    backend.Storage.Read([&](Sql& sql) {
+      event = Player(sql, ana.Id, backend.Now())
+                  .Load<tarvocore::WorldTourEventInfo>(DataScope::Internal, "Probe")
+                  .EventId;
+    });
+    return event;
+  };
+  const auto save = [&](const std::string& event, bool undo) {
+    backend.Storage.Write([&](Sql& sql) {
+      Player(sql, ana.Id, backend.Now())
+          .Save(DataScope::Internal, "Probe", tarvocore::WorldTourEventInfo{event});
+      if (undo) throw std::runtime_error("undone");
+    });
+  };
+  const std::string kept(300, 'k');  // Long enough for its parsed form to be kept.
+  save(kept, false);
+  EXPECT_EQ(eventOf(), kept);
+  EXPECT_THROW(save(std::string(300, 'u'), true), std::runtime_error);
+  EXPECT_EQ(eventOf(), kept);
+
+  const std::string written = ToJson(tarvocore::WorldTourEventInfo{std::string(300, 'w')}).Dump();
+  backend.Storage.Write(
+      [&](Sql& sql) { Player(sql, ana.Id, backend.Now()).SetText(DataScope::Internal, "Probe", written); });
+  EXPECT_EQ(eventOf(), std::string(300, 'w'));
 }
 
 TEST_F(Accounts, LeaderboardsOrderTheBestValues) {

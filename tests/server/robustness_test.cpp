@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <thread>
 
+#include "base/child_process.h"
+#include "base/files.h"
 #include "base/random_source.h"
 #include "server_test.h"
 
@@ -101,6 +103,20 @@ TEST_F(Robustness, StopsCleanlyOnASignalAndWithItsParent) {
   server.Start();
   server.Process().CloseInput();
   EXPECT_EQ(server.Process().Wait(), 0);
+}
+
+TEST(CommandLine, HelpListsWhatTheOperatorCanChooseAndAMistakeIsRefused) {
+  ChildProcess help(ProgramDirectory() / "tarvo-server", {"--help"});
+  std::string text;
+  while (const auto line = help.ReadLine(10))
+    text += *line + "\n";
+  EXPECT_EQ(help.Wait(), 0);
+  for (const char* option : {"--data", "--title-data", "--port", "--private", "gift"})
+    EXPECT_THAT(text, testing::HasSubstr(option));
+
+  ChildProcess mistaken(ProgramDirectory() / "tarvo-server", {"--prot", "80"}, "/dev/null");
+  EXPECT_EQ(mistaken.ReadLine(10), std::nullopt);
+  EXPECT_NE(mistaken.Wait(), 0);
 }
 
 TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {

@@ -8,6 +8,7 @@ namespace tarvocore {
 
 PlayerLoadout TourStage::GetEnemyLoadout(const ProgressionDataManager& levels,
                                          const CharacterDatabase& database) const {
+  if (enemyLoadout) return *enemyLoadout;
   const auto skillLevel = [&](const std::string& skillId, int offset) {
     const int level = CharLevel + offset;
     return skillId.empty() ? level : std::clamp(level, 0, levels.GetMaxSkillLevel(skillId, database));
@@ -22,7 +23,7 @@ PlayerLoadout TourStage::GetEnemyLoadout(const ProgressionDataManager& levels,
   loadout.Difficulty = AiDifficulty;
   loadout.MaxHealthMultiplier = HealthMod;
   loadout.GarbageMultiplier = CounterMod;
-  return loadout;
+  return *(enemyLoadout = std::move(loadout));
 }
 
 const TourStage* Tour::GetCurrentStage() const {

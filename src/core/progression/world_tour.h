@@ -40,10 +40,14 @@ struct TourStage {
   float CounterMod = 0;
   float HealthMod = 0;
 
+  /// Built on the first call, and kept: later calls answer the same opponent.
   PlayerLoadout GetEnemyLoadout(const ProgressionDataManager& levels,
                                 const CharacterDatabase& database) const;
 
   void Describe(tarvo::Fields& fields);
+
+  /// Not stored.
+  mutable std::optional<PlayerLoadout> enemyLoadout;
 };
 
 /// A run of stages. The game tells tours apart by identity, so they are held by `shared_ptr`.

@@ -3,6 +3,9 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "core/progression/backend_keys.h"
 
@@ -13,9 +16,56 @@ using namespace tarvocore;
 namespace {
 
 constexpr std::int64_t MAX_BALANCE = 999'999'999;
+// Shorter texts are parsed about as fast as they are found. Longer ones, such as long chat histories, are
+// rare enough to parse each time, and the limits keep the memory within some tens of megabytes.
+constexpr std::size_t MIN_KEPT_TEXT = 256;
+constexpr std::size_t MAX_KEPT_TEXT = 8 * 1024;
+constexpr std::size_t MAX_KEPT_TEXTS = 1024;
+
+bool IsWorthKeeping(const std::string& text) {
+  return text.size() >= MIN_KEPT_TEXT && text.size() <= MAX_KEPT_TEXT;
+}
 
 int ColumnOf(DataScope scope) {
   return static_cast<int>(scope);
+}
+
+/// The larger records, such as a player's tours, are read back in the form in which they were last written,
+/// often many times: parsing each text once is enough. An entry serves only while the stored text is exactly
+/// the one that it was parsed from, so a change that was undone, or made by another process, is never missed.
+class ParsedTexts {
+ public:
+  static ParsedTexts& Shared() {
+    static ParsedTexts texts;
+    return texts;
+  }
+
+  std::shared_ptr<const Json> Find(const std::string& slot, const std::string& text) {
+    if (!IsWorthKeeping(text)) return nullptr;
+    const std::scoped_lock lock(mutex);
+    const auto found = entries.find(slot);
+    return found != entries.end() && found->second.Text == text ? found->second.Value : nullptr;
+  }
+
+  void Keep(std::string slot, std::string text, std::shared_ptr<const Json> value) {
+    if (!IsWorthKeeping(text)) return;
+    const std::scoped_lock lock(mutex);
+    if (entries.size() >= MAX_KEPT_TEXTS && !entries.contains(slot)) entries.erase(entries.begin());
+    entries.insert_or_assign(std::move(slot), Entry{std::move(text), std::move(value)});
+  }
+
+ private:
+  struct Entry {
+    std::string Text;
+    std::shared_ptr<const Json> Value;
+  };
+
+  std::mutex mutex;
+  std::unordered_map<std::string, Entry> entries;
+};
+
+std::string SlotOf(const std::string& playerId, DataScope scope, std::string_view key) {
+  return fmt::format("{}/{}/{}", playerId, ColumnOf(scope), key);
 }
 
 }  // namespace
@@ -48,6 +98,23 @@ void Player::SetText(DataScope scope, std::string_view key, std::string_view val
       "ON CONFLICT (account_id, scope, name) DO UPDATE "
       "SET is_public = excluded.is_public, updated = excluded.updated, value = excluded.value",
       {id, ColumnOf(scope), key, int{permission == Permission::Public}, now.UnixSeconds(), value});
+}
+
+std::shared_ptr<const Json> Player::Parsed(DataScope scope, std::string_view key) const {
+  auto text = Text(scope, key);
+  if (!text) return nullptr;
+  std::string slot = SlotOf(id, scope, key);
+  if (auto kept = ParsedTexts::Shared().Find(slot, *text)) return kept;
+  auto value = std::make_shared<const Json>(Json::Parse(*text));
+  ParsedTexts::Shared().Keep(std::move(slot), std::move(*text), value);
+  return value;
+}
+
+void Player::SetJson(DataScope scope, std::string_view key, Json value, Permission permission) {
+  std::string text = value.Dump();
+  SetText(scope, key, text, permission);
+  ParsedTexts::Shared().Keep(SlotOf(id, scope, key), std::move(text),
+                             std::make_shared<const Json>(std::move(value)));
 }
 
 void Player::Erase(DataScope scope, std::string_view key) {

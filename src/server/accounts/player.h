@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/progression/backend_api.h"
 #include "server/storage/sql.h"
 
@@ -12,7 +14,8 @@ enum class DataScope {
   Internal = 2,  ///< Only the server knows it.
 };
 
-/// One player's stored state within one transaction. It caches nothing: every call goes to the database.
+/// One player's stored state within one transaction. Every call goes to the database; only the parsing of a
+/// record's text is shared with later transactions, for as long as the text stays the same.
 class Player {
  public:
   using Permission = tarvocore::UserDataPermission;
@@ -32,9 +35,9 @@ class Player {
   /// A record stored as JSON, or an empty one.
   template <class T>
   T Load(DataScope scope, std::string_view key) const {
-    const auto text = Text(scope, key);
     try {
-      return text ? FromJson<T>(Json::Parse(*text)) : T();
+      const auto json = Parsed(scope, key);
+      return json ? FromJson<T>(*json) : T();
     } catch (const JsonError& error) {
       throw DamagedData(key, error);
     }
@@ -43,7 +46,7 @@ class Player {
   template <class T>
   void Save(DataScope scope, std::string_view key, const T& record,
             Permission permission = Permission::Private) {
-    SetText(scope, key, ToJson(record).Dump(), permission);
+    SetJson(scope, key, ToJson(record), permission);
   }
 
   /// Every currency, held or not.
@@ -67,6 +70,9 @@ class Player {
   void Unfriend(const std::string& otherId);
 
  private:
+  /// The stored text of a key, parsed. Throws `JsonError`.
+  std::shared_ptr<const Json> Parsed(DataScope scope, std::string_view key) const;
+  void SetJson(DataScope scope, std::string_view key, Json value, Permission permission);
   StorageError DamagedData(std::string_view key, const JsonError& cause) const;
 
   Sql& sql;

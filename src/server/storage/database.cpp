@@ -43,6 +43,8 @@ void Database::Write(const Work& work) {
     writerIsBusy = false;
     for (PendingWrite* member : batch)
       member->Settled = true;
+    // Woken after the unlock, the waiters need not queue for the lock at once.
+    lock.unlock();
     batchSettled.notify_all();
   }
   if (write.Failure) std::rethrow_exception(write.Failure);

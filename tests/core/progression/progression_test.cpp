@@ -79,6 +79,8 @@ TEST_F(CollectionRules, AStageCapsItsSkillLevels) {
   const TourStage stage{
       .CharacterID = "vekt_01", .SkillID1 = "vekt_01_sp_01", .CharLevel = 5, .Skill2Level = 3};
   EXPECT_THAT(stage.GetEnemyLoadout(levels, data->CharacterDB).SkillLevels, ElementsAre(2, 8));
+  EXPECT_THAT(stage.GetEnemyLoadout(ProgressionDataManager(), data->CharacterDB).SkillLevels,
+              ElementsAre(2, 8));  // The opponent, once met, stays as it was.
 }
 
 TEST(PlayerCharacter, UpdateKeepsEquippedSkillsAndUnlistedSkins) {
