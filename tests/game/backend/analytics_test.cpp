@@ -164,6 +164,25 @@ TEST_F(AnalyticsEvents, ALostOnlineMatchReportsOnlyItsOutcomeAndDelays) {
                                                              {"MMRandRankPointsDelta", "1880"}})));
 }
 
+TEST_F(AnalyticsEvents, AMatchStartIsToldAsTwoPlayerOrTourOrNeither) {
+  const struct {
+    GameMode Mode;
+    EventAttributes Values;
+    std::size_t PvpStarts;
+  } cases[] = {
+      {GameMode::PVPLocal, {{"af_game", "pvp"}}, 1},
+      {GameMode::PVPOnlineFriends, {{"af_game", "pvp"}}, 2},
+      {GameMode::TutorialMatch, {}, 2},
+      {GameMode::PVEWorldTour, {{"af_game", "pve"}}, 2},
+  };
+  for (const auto& [mode, values, pvpStarts] : cases) {
+    SCOPED_TRACE(EnumName(mode));
+    Start(mode);
+    EXPECT_EQ(ReportedEvents("af_game_started").back(), values);
+    EXPECT_EQ(ReportedEvents("game_pvp_started").size(), pvpStarts);
+  }
+}
+
 TEST_F(AnalyticsEvents, TheFileStaysBoundedAndKeepsTheNewest) {
   const std::string padding(8000, 'x');
   for (int number = 0; number < 250; ++number)
@@ -186,6 +205,24 @@ TEST_F(PurchaseEvents, AreValuedInTheBaseCurrencyWhereItsRateIsKnown) {
   EXPECT_EQ(ReportedEvents("af_purchase").size(), 2u);
   EXPECT_THAT(ReportedEvents("Checkout"), ElementsAre(Has({{"TotalPrice", "499"}, {"BaseCurrency", "usd"}})));
   EXPECT_THAT(ReportedEvents("UnknownCurrencyPurchase"), ElementsAre(Has({{"Price", "12.5"}})));
+}
+
+using LogInEvents = BackendTest;
+
+TEST_F(LogInEvents, AreSentForEveryReadAndCountALongAbsenceAsAReturn) {
+  LogIn();
+  LoadPlayer();  // The first: there is no previous log-in.
+  const DateTime loggedIn = UserData().CurrentLoginTime();
+  for (const int daysAway : {31, 30}) {
+    PlayFabUserData::WriteUserData(tarvocore::Constants::PREVIOUS_LOGIN_TIME,
+                                   (loggedIn - std::chrono::days(daysAway)).ToString(),
+                                   tarvocore::UserDataPermission::Public);
+    LoadPlayer();
+  }
+
+  EXPECT_EQ(ReportedEvents("af_app_started").size(), 3u);
+  EXPECT_EQ(ReportedEvents("ActivateApp").size(), 3u);
+  EXPECT_THAT(ReportedEvents("af_re_engage"), ElementsAre(EventAttributes{{"num_days", "31"}}));
 }
 
 }  // namespace
