@@ -77,7 +77,8 @@ double HardBeatsEasy() {
 /// How often a beginner with the starting team beats the opponents of one of the rookie's tours, set up as
 /// the server's tour table says: a level 1 opponent with the tour's difficulty and multipliers.
 double BeginnerBeatsRookieTour(const std::string& beginner, std::size_t tour) {
-  const Json& table = ReadTitleData("server/ToursByRank").value().At(0).At("Tours").At(tour);
+  const Json tours = ReadTitleData("server/ToursByRank").value();
+  const Json& table = tours.At(0).At("Tours").At(tour);
   int wins = 0;
   for (int i = 0; i < PROFILE_MATCHES; ++i) {
     auto opponent = SoloLoadout(Cast()[i % Cast().size()], 1);
