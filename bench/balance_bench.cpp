@@ -74,6 +74,27 @@ double HardBeatsEasy() {
   return static_cast<double>(wins) / PROFILE_MATCHES;
 }
 
+/// How often a beginner with the starting team beats the opponents of one of the rookie's tours, set up as
+/// the server's tour table says: a level 1 opponent with the tour's difficulty and multipliers.
+double BeginnerBeatsRookieTour(const std::string& beginner, std::size_t tour) {
+  const Json tours = ReadTitleData("server/ToursByRank").value();
+  const Json& table = tours.At(0).At("Tours").At(tour);
+  int wins = 0;
+  for (int i = 0; i < PROFILE_MATCHES; ++i) {
+    auto opponent = SoloLoadout(Cast()[i % Cast().size()], 1);
+    opponent.MaxHealthMultiplier = table.At("HealthMod").AsFloat();
+    opponent.GarbageMultiplier = table.At("CounterMod").AsFloat();
+    const int beginnerSide = i % 2;
+    std::array<HeadlessPlayer::Options, 2> sides;
+    sides[beginnerSide] = {.Profile = beginner};
+    sides[1 - beginnerSide] = {.Loadout = opponent, .Difficulty = table.At("AiDifficulty").AsInt()};
+    HeadlessMatch match(RealBattleData(), sides, 1000 + i);
+    match.PlayToTheEnd();
+    wins += match.Winner() == beginnerSide;
+  }
+  return static_cast<double>(wins) / PROFILE_MATCHES;
+}
+
 Json Run() {
   std::vector<double> seconds;
   const auto rates = PlayRoundRobin(seconds);
@@ -84,7 +105,11 @@ Json Run() {
                        {"median_match_s", Rounded(Percentile(seconds, 0.5))},
                        {"min_win_rate", Rounded(std::ranges::min(rates))},
                        {"max_win_rate", Rounded(std::ranges::max(rates))},
-                       {"hard_beats_easy", HardBeatsEasy()}});
+                       {"hard_beats_easy", HardBeatsEasy()},
+                       // The slowest profile plays as a newcomer might, the easy one as a newcomer soon does.
+                       {"slowest_beats_first_tour", BeginnerBeatsRookieTour("tutorial", 0)},
+                       {"easy_beats_first_tour", BeginnerBeatsRookieTour("easy", 0)},
+                       {"easy_beats_second_tour", BeginnerBeatsRookieTour("easy", 1)}});
 }
 
 const RegisterBenchmark REGISTRATION("balance", "The cast against each other at equal level", Run);

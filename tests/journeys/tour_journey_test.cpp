@@ -17,8 +17,8 @@ class TourJourney : public GameTest {
     WaitForScreen(ScreenNames::WorldTour);
   }
 
-  PlayerController& StartEasiestTour() {
-    Tap("Slot1/TourButton");
+  PlayerController& StartTour(std::string_view slot) {
+    Tap(fmt::format("{}/TourButton", slot));
     Tap("FightButton");
     const auto battle = BattleManager::instance();
     WaitUntil([&] { return battle->HasBattleClient() && battle->GetPuzzleClient()->isGameRunning; },
@@ -26,8 +26,15 @@ class TourJourney : public GameTest {
     return *battle->GetPuzzleClient()->GetPlayerController(0);
   }
 
-  /// Taps through the result and any chests.
-  void ReturnToMap() {
+  void WinTour(std::string_view slot) {
+    PlayerController& player = StartTour(slot);
+    player.EnableAIControl(std::make_unique<TunableAIHandler>(player, *player.MyPuzzleController,
+                                                              GameData::CharacterDB().GetAIParameters("hard"),
+                                                              10, Engine::Random()));
+  }
+
+  /// Taps through the result and any chests, and answers how many chests there were.
+  int ReturnToMap() {
     WaitUntil([] { return Ui().IsShowing(ScreenNames::MatchResult); }, "the result", MATCH_SECONDS);
     const auto tapWhile = [&](const auto& isBusy) {
       WaitUntil(
@@ -40,38 +47,51 @@ class TourJourney : public GameTest {
     tapWhile([] { return FindNode("match_result") != nullptr; });
     WaitForScreen(ScreenNames::WorldTour);
     RunSeconds(3);
-    tapWhile([] { return FindNode("RewardBlocker") != nullptr; });
+    int chests = 0;
+    bool wasShowing = false;
+    tapWhile([&] {
+      const bool isShowing = Ui().IsShowing(ScreenNames::GachaRewards);
+      chests += isShowing && !wasShowing;
+      wasShowing = isShowing;
+      return FindNode("RewardBlocker") != nullptr;
+    });
+    return chests;
   }
 };
 
-TEST_F(TourJourney, ALostStageIsTriedAgainAndTheWinIsKept) {
+TEST_F(TourJourney, ALostStageIsTriedAgainAndWinsBringChestsAndAMilestoneThatStay) {
   BootToHome();
   OpenMap();
   const std::string tour = Player().WorldTourTours().at(0)->Id;
-  const std::string noPoints = TextOf("Event/Points");
+  EXPECT_EQ(TextOf("Event/Points"), "0 / 150 Points");
 
-  StartEasiestTour();
+  StartTour("Slot1");
   for (int drops = 0; drops < 2000 && !BattleManager::instance()->IsGameOver(); ++drops) {
     PressKey(Key::Down);
     RunSeconds(0.3);
   }
-  ReturnToMap();
-  EXPECT_EQ(TextOf("Event/Points"), noPoints);
+  EXPECT_EQ(ReturnToMap(), 0);
+  EXPECT_EQ(TextOf("Event/Points"), "0 / 150 Points");
   ASSERT_EQ(Player().WorldTourTours().at(0)->Id, tour);
 
-  PlayerController& player = StartEasiestTour();
-  player.EnableAIControl(std::make_unique<TunableAIHandler>(player, *player.MyPuzzleController,
-                                                            GameData::CharacterDB().GetAIParameters("hard"),
-                                                            10, Engine::Random()));
-  ReturnToMap();
-  const std::string points = TextOf("Event/Points");
+  WinTour("Slot1");
+  EXPECT_EQ(ReturnToMap(), 1) << "the tour's chest";
+  EXPECT_EQ(TextOf("Event/Points"), "10 / 150 Points");
+  EXPECT_NE(Player().WorldTourTours().at(0)->Id, tour) << "a finished tour makes room for a new one";
+
+  WinTour("Slot2");
+  EXPECT_EQ(ReturnToMap(), 0) << "one of two stages";
+  WinTour("Slot2");
+  EXPECT_EQ(ReturnToMap(), 2) << "the tour's chest and the first milestone's";
+  EXPECT_EQ(TextOf("Event/Points"), "30 / 150 Points");
   const auto balances = Player().VirtualCurrencies;
-  EXPECT_NE(points, noPoints);
+  const std::string medium = Player().WorldTourTours().at(1)->Id;
 
   BootToHome();
   OpenMap();
-  EXPECT_EQ(TextOf("Event/Points"), points);
+  EXPECT_EQ(TextOf("Event/Points"), "30 / 150 Points");
   EXPECT_EQ(Player().VirtualCurrencies, balances);
+  EXPECT_EQ(Player().WorldTourTours().at(1)->Id, medium);
 }
 
 }  // namespace

@@ -99,9 +99,20 @@ Routine HomeScreen::LoadPromoAsset(tarvocore::PromoEvent promo) {
 }
 
 void HomeScreen::OnStart() {
-  CheckLoginReward();
+  // After a gift, the check waits until its summary has closed.
+  if (!CheckLoginReward()) CheckForPendingPurchases();
   NotificationManager::instance()->InBootFlow = false;
   TarvoScreen::OnStart();
+}
+
+void HomeScreen::CheckForPendingPurchases() {
+  Store::instance()->CheckPendingRealMoneyPurchases(WhileAlive(this, [](bool pending) {
+    if (!pending) return;
+    UIManager::instance()->ShowMessagePopup(
+        UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_PURCHASEREADY"),
+        UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASEREADY"),
+        UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEMS_BTN_CLOSE"));
+  }));
 }
 
 void HomeScreen::SetInteractable(bool isActive) {

@@ -27,7 +27,11 @@ Routine HomeScreen::PresentGift(tarvocore::StartupGift gift) {
   }
   const PopupRequest message{.Title = gift.Title, .Message = gift.Message, .Accept = ButtonAction{"OK"}};
   co_await UIManager::RunGenericPopup(message);
-  if (hasItems && GachaScreenOverlay) co_await StartGatchaRewards(gift.Rewards);
+  if (hasItems && GachaScreenOverlay) {
+    co_await StartGatchaRewards(gift.Rewards);
+  } else {
+    CheckForPendingPurchases();
+  }
   DarkBackground->SetActive(false);
 }
 
@@ -39,7 +43,11 @@ Routine HomeScreen::StartGatchaRewards(std::vector<tarvocore::Reward> rewards) {
 
   const Answer<> shown;
   UIManager::instance()->ShowScreen(ScreenNames::RewardSummary, {rewards, /*apply=*/false, /*header=*/false},
-                                    [shown](TarvoScreen&) { shown(); });
+                                    [this, shown](TarvoScreen& summary) {
+                                      summary.OnClosedAction =
+                                          WhileAlive(this, &HomeScreen::CheckForPendingPurchases);
+                                      shown();
+                                    });
   co_await shown;
 }
 

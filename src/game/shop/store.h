@@ -112,6 +112,9 @@ class Store : public Singleton<Store>, public ParameterProvider {
   void SendPurchaseRequest(const PurchaseRequest& request);
   bool HasPendingRequests() const { return CurrentRequest.has_value(); }
   bool PurchasingPossible() const { return purchaseManager && purchaseManager->PurchasePossible(); }
+  /// Answers whether real-money purchases wait to be delivered. Nothing is sold for real money here, so none
+  /// ever does; the answer comes at once.
+  void CheckPendingRealMoneyPurchases(const std::function<void(bool)>& resultAction) const;
 
   // Conversion
 

@@ -59,4 +59,8 @@ void Store::RequestManagementUpdate() {
   }
 }
 
+void Store::CheckPendingRealMoneyPurchases(const std::function<void(bool)>& resultAction) const {
+  if (resultAction) resultAction(false);
+}
+
 }  // namespace tarvo

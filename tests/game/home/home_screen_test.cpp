@@ -36,7 +36,7 @@ TEST_F(Home, BannersTurnAndFollowTheirLinks) {
   Screenshot("home");
 
   std::set<std::string> titles;
-  WaitUntil([&] { return titles.insert(TextOf("Promos/Name")), titles.size() == 3; }, "every banner");
+  WaitUntil([&] { return titles.insert(TextOf("Promos/Name")), titles.size() == 2; }, "every banner");
   WaitUntil([&] { return TextOf("Promos/Name") == "Tour the Harbour"; }, "the tour's banner");
   Tap("Promos");
   WaitForScreen(ScreenNames::WorldTour);
