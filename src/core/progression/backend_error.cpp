@@ -26,6 +26,7 @@ constexpr Entry ENTRIES[] = {
     {NameNotAvailable, "NameNotAvailable", 409},
     {InsufficientFunds, "InsufficientFunds", 409},
     {ServiceUnavailable, "ServiceUnavailable", 503},
+    {ContentNotFound, "ContentNotFound", 404},
     {LinkedIdentifierAlreadyClaimed, "LinkedIdentifierAlreadyClaimed", 409},
     {ProfaneDisplayName, "ProfaneDisplayName", 400},
     {InternalError, "InternalError", 500},

@@ -18,6 +18,7 @@ enum class BackendErrorCode {
   NameNotAvailable = 1058,
   InsufficientFunds = 1059,
   ServiceUnavailable = 1123,
+  ContentNotFound = 1134,
   LinkedIdentifierAlreadyClaimed = 1184,
   ProfaneDisplayName = 1234,
   InternalError = 2000,

@@ -41,6 +41,8 @@ class HomeScreen : public TarvoScreen {
   bool CheckLoginReward();
   Routine PresentGift(tarvocore::StartupGift gift);
   Routine StartGatchaRewards(std::vector<tarvocore::Reward> rewards);
+  /// Takes the chest of the gift and the shade beneath it away.
+  void CloseGachaScreenOverlay();
   /// Tells the player when real-money purchases wait to be delivered.
   void CheckForPendingPurchases();
 

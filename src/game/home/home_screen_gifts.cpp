@@ -20,10 +20,16 @@ Routine HomeScreen::PresentGift(tarvocore::StartupGift gift) {
   DarkBackground->SetActive(true);
   const bool hasItems = !gift.Rewards.empty();
   if (hasItems) {
-    // The chest comes first, so that the message lies over it.
-    const Answer<Handle<GachaRewardsScreen>> shown;
-    ShowChest(*this, gift.Rarity, /*asksForTap=*/false, shown);
-    GachaScreenOverlay = co_await shown;
+    // The chest comes first, so that the message lies over it. It is taken in by the callback rather than by
+    // this routine, which has stopped if the hub was left before the chest was set up.
+    const Answer<> shown;
+    ShowChest(*this, gift.Rarity, /*asksForTap=*/false,
+              WhileAlive(this, [this, shown](Handle<GachaRewardsScreen> overlay) {
+                GachaScreenOverlay = overlay;
+                if (!GetNode().IsActiveInHierarchy()) CloseGachaScreenOverlay();
+                shown();
+              }));
+    co_await shown;
   }
   const PopupRequest message{.Title = gift.Title, .Message = gift.Message, .Accept = ButtonAction{"OK"}};
   co_await UIManager::RunGenericPopup(message);
@@ -49,6 +55,14 @@ Routine HomeScreen::StartGatchaRewards(std::vector<tarvocore::Reward> rewards) {
                                       shown();
                                     });
   co_await shown;
+}
+
+void HomeScreen::CloseGachaScreenOverlay() {
+  if (GachaScreenOverlay) {
+    if (GachaScreenOverlay->GetNode().IsActiveSelf()) GachaScreenOverlay->Exit();
+    GachaScreenOverlay = nullptr;
+  }
+  DarkBackground->SetActive(false);
 }
 
 void HomeScreen::BackgroundTap() {

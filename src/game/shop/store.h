@@ -46,7 +46,8 @@ class Store : public Singleton<Store>, public ParameterProvider {
   Event<const PurchaseManager::PurchaseItemResult&> OnPurchaseSucessful;
   Event<const PurchaseManager::PurchaseError&> OnPurchaseFailed;
   /// The shop screen has closed.
-  Event<> onShopBack;
+  using ShopBackHandler = Event<>;
+  ShopBackHandler onShopBack;
 
   void Describe(Fields& fields) override;
 

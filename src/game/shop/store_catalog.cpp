@@ -9,9 +9,6 @@ namespace {
 
 using tarvocore::FindCatalogItem;
 
-/// Made by the game: the server never gives this code.
-constexpr BackendErrorCode CONTENT_NOT_FOUND{1134};
-
 }  // namespace
 
 void Store::UpdateShopCatalog(Action onUpdateFinish, FailureCallback onUpdateFailed) {
@@ -22,7 +19,7 @@ void Store::UpdateShopCatalog(Action onUpdateFinish, FailureCallback onUpdateFai
       CallIfSet(onUpdateFinish);
     } else {
       configuredStore.reset();
-      CallIfSet(onUpdateFailed, "GetShopContents returned a null value", CONTENT_NOT_FOUND);
+      CallIfSet(onUpdateFailed, "GetShopContents returned a null value", BackendErrorCode::ContentNotFound);
     }
   };
   const auto onError = [this, onUpdateFailed](const BackendError& error) {

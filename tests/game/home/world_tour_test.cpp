@@ -1,5 +1,6 @@
 #include "engine/ui/controls/button.h"
 #include "game/backend/game_data.h"
+#include "game/home/tour/world_tour_screen.h"
 #include "game/shell/utils/countdown.h"
 #include "support/game_test.h"
 
@@ -140,6 +141,29 @@ TEST_F(WorldTour, ANewEventReloadsTheOpenMapAndSumsUpTheOldOne) {
   Tap("ContinueButton");
   EXPECT_NE(TextOf("Event/TimeLeft"), "---");
   Tap("BackButton");
+  WaitForScreen(ScreenNames::Home);
+}
+
+TEST_F(WorldTour, TheRewardBlockerHoldsTheMapUntilItIsHidden) {
+  BootToHome();
+  Tap("WorldTourButton");
+  auto& map = static_cast<WorldTourScreen&>(WaitForScreen(ScreenNames::WorldTour));
+  int finishes = 0;
+  const auto finish = [&] { ++finishes; };
+
+  map.ShowRewardBlocker(true, 0, finish);
+  EXPECT_EQ(finishes, 1) << "a fade of no time finishes at once";
+  EXPECT_TRUE(FindNode("RewardBlocker"));
+  PressKey(Key::Escape);
+  RunSeconds(0.5);
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::WorldTour)) << "back waits while rewards show";
+
+  map.ShowRewardBlocker(true, 0.5f, finish);
+  map.ShowRewardBlocker(false, 0, finish);
+  RunSeconds(1);
+  EXPECT_EQ(finishes, 2) << "the fade that was cut short never finishes";
+  EXPECT_FALSE(FindNode("RewardBlocker"));
+  PressKey(Key::Escape);
   WaitForScreen(ScreenNames::Home);
 }
 

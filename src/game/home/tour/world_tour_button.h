@@ -15,6 +15,8 @@ class WorldTourButton : public Component {
  public:
   void Describe(Fields& fields) override;
   void UpdateData(const tarvocore::Tour& tour, std::shared_ptr<Sprite> reward, Color difficultyColor);
+  /// Does nothing: a tour is replaced from the tour panel of the map.
+  void RequestNewTour() {}
 
  private:
   std::vector<Handle<Graphic>> difficultyColoredGraphics;

@@ -66,6 +66,10 @@ class WorldTourScreen : public TarvoScreen, public ParameterProvider {
 
   /// Opens the chest that is waiting, or passes the tap on to it.
   void StepRewardFlow();
+  /// Fades the blocker over the map in or out over `fadeTime` seconds, at once for 0 or less, and then runs
+  /// `onFinish`. Showing it starts the presentation of rewards, and hiding it ends that. It stops a fade
+  /// under way, whose finish then never runs.
+  void ShowRewardBlocker(bool show, float fadeTime, std::function<void()> onFinish = {});
 
  protected:
   Routine Init(ScreenOptions options) override;
@@ -117,7 +121,8 @@ class WorldTourScreen : public TarvoScreen, public ParameterProvider {
   void GetNextReward(bool moreRewards, const std::optional<tarvocore::WorldTourReward>& reward);
   Routine PresentRewards();
   Routine PresentNextChest();
-  Routine FadeRewardBlocker(float alpha);
+  Routine FadeRewardBlocker(bool show, float fadeTime, std::function<void()> onFinish);
+  void SetRewardBlocker(bool show);
 
   Handle<Node> backButton;
   Handle<Node> sceneObjectsPrefab;
@@ -181,6 +186,7 @@ class WorldTourScreen : public TarvoScreen, public ParameterProvider {
   std::deque<tarvocore::WorldTourReward> rewardQueue;
   bool WaitingForRewards = false;  // The backend has more, and has been asked for the next.
   bool showingRewards = false;
+  RoutineHandle rewardBlockerCoroutine;
   Handle<GachaRewardsScreen> currentRewardsScreen;
   bool currentRewardsOpened = false;
 };

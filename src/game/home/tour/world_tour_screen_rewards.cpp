@@ -43,12 +43,15 @@ void WorldTourScreen::GetNextReward(bool moreRewards,
 }
 
 Routine WorldTourScreen::PresentRewards() {
+  // Covered at once, so that the map takes no tap while the screen comes in.
   showingRewards = true;
-  rewardBlocker->GetNode().SetActive(true);
   rewardBlocker->Alpha = 0;
+  rewardBlocker->GetNode().SetActive(true);
   co_await Until([this] { return CurrentState() == ScreenState::Update; });
   SetStatusBarInteractable(false);
-  co_await FadeRewardBlocker(1);
+  const Answer<> shown;
+  ShowRewardBlocker(true, rewardFadeTime, shown);
+  co_await shown;
 
   while (!rewardQueue.empty() || WaitingForRewards) {
     if (rewardQueue.empty()) {
@@ -59,9 +62,9 @@ Routine WorldTourScreen::PresentRewards() {
   }
 
   SetStatusBarInteractable(true);
-  co_await FadeRewardBlocker(0);
-  rewardBlocker->GetNode().SetActive(false);
-  showingRewards = false;
+  const Answer<> hidden;
+  ShowRewardBlocker(false, rewardFadeTime, hidden);
+  co_await hidden;
   if (!rewardQueue.empty()) StartRoutine(PresentRewards());  // A reload during the fade has brought more.
 }
 
@@ -75,13 +78,35 @@ Routine WorldTourScreen::PresentNextChest() {
   currentRewardsScreen = nullptr;
 }
 
-Routine WorldTourScreen::FadeRewardBlocker(float alpha) {
-  const float from = rewardBlocker->Alpha;
-  for (float time = 0; time < rewardFadeTime; time += Time::DeltaTime()) {
-    rewardBlocker->Alpha = Lerp(from, alpha, time / rewardFadeTime);
-    co_await NextFrame();
+void WorldTourScreen::ShowRewardBlocker(bool show, float fadeTime, std::function<void()> onFinish) {
+  if (show) showingRewards = true;
+  rewardBlockerCoroutine.Stop();
+  if (fadeTime <= 0) {
+    SetRewardBlocker(show);
+    if (onFinish) onFinish();
+    return;
   }
-  rewardBlocker->Alpha = alpha;
+  rewardBlocker->Alpha = show ? 0 : 1;
+  rewardBlocker->GetNode().SetActive(true);
+  rewardBlockerCoroutine = StartRoutine(FadeRewardBlocker(show, fadeTime, std::move(onFinish)));
+}
+
+Routine WorldTourScreen::FadeRewardBlocker(bool show, float fadeTime, std::function<void()> onFinish) {
+  const float from = rewardBlocker->Alpha;
+  const float to = show ? 1 : 0;
+  for (float t = 0; t < 1; t += Time::DeltaTime() / fadeTime) {
+    rewardBlocker->Alpha = Lerp(from, to, t);
+    co_await NextFrame();
+    if (!rewardBlocker) co_return;
+  }
+  SetRewardBlocker(show);
+  if (onFinish) onFinish();
+}
+
+void WorldTourScreen::SetRewardBlocker(bool show) {
+  rewardBlocker->Alpha = show ? 1 : 0;
+  rewardBlocker->GetNode().SetActive(show);
+  if (!show) showingRewards = false;
 }
 
 void WorldTourScreen::StepRewardFlow() {
