@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "base/log.h"
 #include "engine/os/device.h"
 #include "engine/scene/engine.h"
@@ -13,6 +16,9 @@ constexpr long MAX_REDIRECTS = 5;
 constexpr long RECEIVE_BUFFER_BYTES = 256 << 10;
 constexpr int MAX_ROUNDS_PER_FRAME = 8;
 constexpr int FIRST_ERROR_STATUS = 400;
+/// How long a frame waits for the requests that its own answers started: a near server answers a chain of
+/// requests within one frame, where it would otherwise cost a frame a link.
+constexpr auto FOLLOW_UP_WAIT = std::chrono::milliseconds(8);
 
 }  // namespace
 
@@ -120,7 +126,7 @@ class WebRequest::Client : public Tracked {
 
   void Start(const std::shared_ptr<WebRequest>& request, const Options& options, Callback onDone) {
     if (IsReachable()) request->transfer = std::make_unique<Transfer>(multi, *request, options);
-    pending.push_back({request, onDone ? request : nullptr, std::move(onDone)});
+    pending.push_back({request, onDone ? request : nullptr, std::move(onDone), isReporting});
     Transmit();
   }
 
@@ -129,6 +135,7 @@ class WebRequest::Client : public Tracked {
     std::weak_ptr<WebRequest> Request;
     std::shared_ptr<WebRequest> KeptAlive;
     Callback OnDone;
+    bool IsFollowUp = false;
   };
 
   static bool IsReachable() { return Device::Facts().Reachability != NetworkReachability::NotReachable; }
@@ -143,6 +150,22 @@ class WebRequest::Client : public Tracked {
   }
 
   void Poll() {
+    const auto deadline = std::chrono::steady_clock::now() + FOLLOW_UP_WAIT;
+    ReportFinished();
+    while (HasFollowUps()) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      int ready = 0;
+      curl_multi_wait(multi, nullptr, 0, static_cast<int>(left.count()), &ready);
+      ReportFinished();
+    }
+    for (Pending& each : pending) {
+      each.IsFollowUp = false;
+    }
+  }
+
+  void ReportFinished() {
     if (pending.empty()) return;
     Transmit();
     int left = 0;
@@ -150,6 +173,7 @@ class WebRequest::Client : public Tracked {
       Transfer::Finish(message->easy_handle, message->data.result);
     }
 
+    isReporting = true;
     for (Pending& each : std::exchange(pending, {})) {
       const auto request = each.Request.lock();
       if (!request) continue;
@@ -161,6 +185,14 @@ class WebRequest::Client : public Tracked {
         Report(*request, each.OnDone);
       }
     }
+    isReporting = false;
+  }
+
+  bool HasFollowUps() const {
+    return std::ranges::any_of(pending, [](const Pending& each) {
+      const auto request = each.Request.lock();
+      return each.IsFollowUp && request && !request->isDone;
+    });
   }
 
   static void Report(const WebRequest& request, const Callback& onDone) {
@@ -173,6 +205,7 @@ class WebRequest::Client : public Tracked {
 
   CURLM* multi = nullptr;
   std::vector<Pending> pending;
+  bool isReporting = false;
 };
 
 WebRequest::WebRequest() = default;

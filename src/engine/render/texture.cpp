@@ -24,6 +24,28 @@ void Premultiply(std::vector<std::uint8_t>& rgba) {
   }
 }
 
+/// The next smaller level of premultiplied RGBA, each pixel the mean of the two by two it covers; a side of
+/// one pixel stays one. Made here, because the software renderer compiles code for the mipmaps that it makes
+/// itself, which costs more than decoding a large picture.
+std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  const int halfWidth = std::max(width / 2, 1);
+  const int halfHeight = std::max(height / 2, 1);
+  std::vector<std::uint8_t> half(std::size_t{4} * halfWidth * halfHeight);
+  const auto at = [&](int x, int y, int channel) -> unsigned {
+    return rgba[(std::size_t{4} * (std::min(y, height - 1) * width + std::min(x, width - 1))) + channel];
+  };
+  for (int y = 0; y < halfHeight; ++y) {
+    for (int x = 0; x < halfWidth; ++x) {
+      for (int channel = 0; channel < 4; ++channel) {
+        const unsigned sum = at(2 * x, 2 * y, channel) + at(2 * x + 1, 2 * y, channel) +
+                             at(2 * x, 2 * y + 1, channel) + at(2 * x + 1, 2 * y + 1, channel);
+        half[std::size_t{4} * (y * halfWidth + x) + channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
 }  // namespace
 
 Texture::Texture(int textureWidth, int textureHeight)
@@ -107,7 +129,15 @@ void Texture::Upload() const {
   Premultiply(rows);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, LAST_MIP_LEVEL);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  int levelWidth = width;
+  int levelHeight = height;
+  for (int level = 1; level <= LAST_MIP_LEVEL && (levelWidth > 1 || levelHeight > 1); ++level) {
+    rows = HalveRgba(rows, levelWidth, levelHeight);
+    levelWidth = std::max(levelWidth / 2, 1);
+    levelHeight = std::max(levelHeight / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rows.data());
+  }
   // Blending two levels costs a software renderer half as much again.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
 }

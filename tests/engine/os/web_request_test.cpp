@@ -5,7 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "engine/os/device.h"
+#include "engine/time/time.h"
 #include "support/engine_test.h"
 
 namespace tarvo {
@@ -69,6 +72,36 @@ TEST_F(WebRequests, APostWithACallbackNeedsNoHolder) {
   WaitUntil([&] { return !answer.empty(); });
   EXPECT_EQ(answer, "pong");
   EXPECT_FALSE(Engine::Current().IsExpectingAnswer());
+}
+
+TEST_F(WebRequests, AFollowUpThatANearServerAnswersAtOnceReportsInTheSameFrame) {
+  // Answers on its own thread, as a real server does, while the frames run.
+  std::thread server([this] {
+    for (int page = 0; page < 2; ++page) {
+      int client = -1;
+      while ((client = accept(listener, nullptr, nullptr)) < 0)
+        std::this_thread::yield();
+      std::string received;
+      char buffer[1024];
+      while (!received.ends_with("\r\n\r\n")) {
+        received.append(buffer, std::max<ssize_t>(recv(client, buffer, sizeof buffer, 0), 0));
+      }
+      constexpr std::string_view reply = "HTTP/1.1 200 X\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok";
+      send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      close(client);
+    }
+  });
+  std::int64_t firstFrame = -1;
+  std::int64_t secondFrame = -1;
+  WebRequest::Get(url, [&](const WebRequest&) {
+    firstFrame = Time::FrameCount();
+    WebRequest::Get(url, [&](const WebRequest& second) {
+      if (second.Succeeded()) secondFrame = Time::FrameCount();
+    });
+  });
+  WaitUntil([&] { return secondFrame >= 0; });
+  server.join();
+  EXPECT_EQ(secondFrame, firstFrame);
 }
 
 TEST_F(WebRequests, AnErrorStatusKeepsItsBody) {
