@@ -82,6 +82,14 @@ bool HasNoDesktopSession() {
          !SDL_getenv("XDG_RUNTIME_DIR");
 }
 
+/// The driver asked for, if any. Without a Wayland session SDL would still try its Wayland driver, which
+/// complains on the terminal by itself when no X display answers either.
+const char* ChosenDriver(bool offscreen) {
+  if (offscreen) return "offscreen";
+  if (const char* chosen = SDL_getenv("SDL_VIDEODRIVER")) return chosen;
+  return SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") ? "x11" : nullptr;
+}
+
 /// With no display, SDL falls back to drivers that show nothing.
 bool FellBackToInvisibleDriver() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -96,8 +104,7 @@ Window::Window(const std::string& title, IVec2 size, bool offscreen) : shape(siz
     throw std::runtime_error(fmt::format("{}: {}", problem, reason));
   };
 
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, offscreen ? "offscreen" : SDL_getenv("SDL_VIDEODRIVER"),
-                          SDL_HINT_OVERRIDE);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, ChosenDriver(offscreen), SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, offscreen ? "1" : "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
