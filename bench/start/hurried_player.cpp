@@ -1,9 +1,13 @@
 // Starts the game as `tarvo` does, off screen, on the profile named by its one argument. It taps the logos
-// away, and prints a line and ends once the home screen takes input. The terms count as accepted.
+// away, and prints a line and ends once a tap on the home screen would reach its buttons. The terms count as
+// accepted.
 #include "engine/input/input.h"
 #include "engine/os/display.h"
 #include "engine/os/stored_settings.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/shell/screens/ui_manager.h"
@@ -13,6 +17,15 @@
 namespace tarvo {
 namespace {
 
+/// A tap on its first mode button would reach the button, and the button would act on it.
+bool TakesTaps(const TarvoScreen* home) {
+  const Node* button = home ? home->GetNode().FindDescendant("WorldTourButton") : nullptr;
+  if (!button || !home->IsInteractable()) return false;
+  const auto* control = button->Get<Selectable>();
+  const Node* hit = EventSystem::Raycast(button->Get<RectTransform>()->ScreenRect().Center()).Target;
+  return control && control->CanInteract() && hit && hit->IsChildOf(*button);
+}
+
 void PlayFrame() {
   const auto ui = UIManager::instance();
   if (ui->IsShowing(ScreenNames::Splash) && !Input::HasQueued()) {
@@ -21,8 +34,7 @@ void PlayFrame() {
     }
   }
 
-  const TarvoScreen* home = ui->GetScreen(ScreenNames::Home);
-  if (!home || !home->IsInteractable() || ui->IsShowing(ScreenNames::Loading)) return;
+  if (!TakesTaps(ui->GetScreen(ScreenNames::Home))) return;
   std::puts("home");
   std::fflush(stdout);
   Engine::Quit();

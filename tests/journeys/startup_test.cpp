@@ -7,11 +7,13 @@
 #include "engine/os/stored_settings.h"
 #include "engine/text/label.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/backend/title/arenas.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/packages/package_cache.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/shell/screens/scene_loader.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "services/games_sign_in.h"
@@ -86,8 +88,14 @@ TEST_F(Startup, FirstStartAsksAndDownloadsAndTheSecondDoesNeither) {
 
   const std::string account = AccountId();
   LaunchAndWatch();
+  // The arena behind the home screen is loaded while the finished download is still in view, and only then.
+  std::vector<bool> arenaLoadsWithHome;
+  SceneLoader::instance()->onSceneLoadStarted.Subscribe(
+      [&] { arenaLoadsWithHome.push_back(Ui().GetScreen(ScreenNames::Home) != nullptr); });
   ReachHomeAs(account);
   EXPECT_THAT(downloads, IsEmpty());
+  EXPECT_THAT(arenaLoadsWithHome, ElementsAre(false));
+  EXPECT_TRUE(SceneLoader::IsSceneActive(Arenas::DefaultArenaId()));
 }
 
 TEST_F(Startup, DamagedFilesCostNeitherTheAccountNorMoreThanThemselves) {

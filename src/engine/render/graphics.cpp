@@ -10,6 +10,8 @@
 namespace tarvo {
 namespace {
 
+constexpr int SMOOTHING_SAMPLE_PIXELS = 8;
+
 /// A request to draw that came while drawing was off.
 struct PostponedRender {
   Handle<Camera> Source;
@@ -22,6 +24,7 @@ struct Attachment {
   std::unique_ptr<RenderTexture> Screen;
   std::vector<PostponedRender> Postponed;
   FrameStatistics LastFrame;
+  bool HasSmoothedEdges = false;
   bool IsDrawing = true;
 };
 
@@ -105,6 +108,15 @@ void Graphics::RenderFrame() {
   if (!attachment) return;
   ForgetPostponedOfDeadCameras();
   if (attachment->IsDrawing || HasImageEffect()) DrawFrame();
+}
+
+void Graphics::PrepareSmoothEdges() {
+  if (!attachment || attachment->HasSmoothedEdges) return;
+  attachment->HasSmoothedEdges = true;
+  const RenderTexture sample(SMOOTHING_SAMPLE_PIXELS, SMOOTHING_SAMPLE_PIXELS);
+  sample.BindMultisampledTarget();
+  GlDevice::Clear(sample.Area(), Color::Black(), true);
+  sample.Resolve(sample.Area());
 }
 
 void Graphics::RenderOnDemand(Camera& camera) {

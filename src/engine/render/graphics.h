@@ -40,6 +40,9 @@ class Graphics {
 
   /// Draws every enabled camera.
   static void RenderFrame();
+  /// Has the device make ready, out of sight, what the first frame that smooths edges would otherwise wait
+  /// for in view: a software renderer builds code for it. For a moment when a frame may take longer.
+  static void PrepareSmoothEdges();
   /// Copies the screen into these pixels of the window, with black around it.
   static void Present(const Rect& place);
   /// Waits until the device has drawn all it was given.

@@ -2,7 +2,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "base/log.h"
+#include "base/worker_pool.h"
 #include "engine/render/picture.h"
 
 namespace tarvo {
@@ -10,6 +14,15 @@ namespace {
 
 /// Smaller levels would mix the neighbours of an atlas.
 constexpr int LAST_MIP_LEVEL = 3;
+/// More pictures than a screen and an arena hold; the rest are decoded when first drawn.
+constexpr std::size_t MAX_QUEUED_PICTURES = 512;
+
+/// Decodes pictures beside the frame loop, so that the frame which first draws one only hands it over.
+WorkerPool& Preparers() {
+  static WorkerPool pool(static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 4, 1U, 4U)),
+                         MAX_QUEUED_PICTURES);
+  return pool;
+}
 
 std::size_t BytesPerPixel(Texture::Format format) {
   return format == Texture::Format::Rgba ? 4 : 1;
@@ -55,7 +68,8 @@ std::shared_ptr<Texture> Texture::Decode(const AssetData& data) {
   const ImageInfo info = ImageInfo::Decode(data);
   auto texture = std::make_shared<Texture>(info.Width, info.Height);
   texture->repeats = info.Repeat;
-  texture->png = data.Bytes;
+  texture->png = std::make_shared<const std::string>(data.Bytes);
+  texture->StartPreparing();
   return texture;
 }
 
@@ -105,38 +119,68 @@ void Texture::Bind() const {
   }
 }
 
-std::vector<std::uint8_t> Texture::SourcePixels() const {
-  if (!pixels.empty()) return pixels;
+Texture::Levels Texture::PrepareLevels(std::vector<std::uint8_t> rows, int width, int height, Format format) {
+  FlipRows(rows, height);
+  Levels levels;
+  if (format == Format::Rgba) Premultiply(rows);
+  levels.Pixels.push_back(std::move(rows));
+  if (format != Format::Rgba) return levels;
+  for (int level = 1; level <= LAST_MIP_LEVEL && (width > 1 || height > 1); ++level) {
+    levels.Pixels.push_back(HalveRgba(levels.Pixels.back(), width, height));
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+  }
+  return levels;
+}
+
+Texture::Levels Texture::PrepareFromPng(const std::string& png, int width, int height) {
   try {
     ImageData image = ImageData::FromPng(png);
-    if (image.Width == width && image.Height == height) return std::move(image.Pixels);
-    Log::Error("Texture {} does not have the size it declares", Name());
+    if (image.Width != width || image.Height != height)
+      return {.Error = "it does not have the size it declares"};
+    return PrepareLevels(std::move(image.Pixels), width, height, Format::Rgba);
   } catch (const AssetError& error) {
-    Log::Error("Texture {} cannot be drawn: {}", Name(), error.what());
+    return {.Error = error.what()};
   }
-  return std::vector<std::uint8_t>(BytesPerPixel(format) * width * height);
+}
+
+void Texture::StartPreparing() {
+  auto task = std::make_shared<std::packaged_task<Levels()>>(
+      [png = png, width = width, height = height] { return PrepareFromPng(*png, width, height); });
+  std::future<Levels> levels = task->get_future();
+  // With the queue full, the first drawing decodes it.
+  if (Preparers().TryPost([task] { (*task)(); })) prepared = std::move(levels);
+}
+
+Texture::Levels Texture::TakeLevels() const {
+  Levels levels;
+  if (prepared.valid()) {
+    levels = prepared.get();
+  } else if (png) {
+    levels = PrepareFromPng(*png, width, height);
+  } else {
+    return PrepareLevels(pixels, width, height, format);
+  }
+  if (levels.Error.empty()) return levels;
+  Log::Error("Texture {} cannot be drawn: {}", Name(), levels.Error);
+  return PrepareLevels(std::vector<std::uint8_t>(BytesPerPixel(format) * width * height), width, height,
+                       format);
 }
 
 void Texture::Upload() const {
-  std::vector<std::uint8_t> rows = SourcePixels();
-  FlipRows(rows, height);
+  const Levels levels = TakeLevels();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (format == Format::OneChannel) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, rows.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 levels.Pixels[0].data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     return;
   }
-  Premultiply(rows);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, LAST_MIP_LEVEL);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  int levelWidth = width;
-  int levelHeight = height;
-  for (int level = 1; level <= LAST_MIP_LEVEL && (levelWidth > 1 || levelHeight > 1); ++level) {
-    rows = HalveRgba(rows, levelWidth, levelHeight);
-    levelWidth = std::max(levelWidth / 2, 1);
-    levelHeight = std::max(levelHeight / 2, 1);
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rows.data());
+  const int lastLevel = static_cast<int>(levels.Pixels.size()) - 1;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, lastLevel);
+  for (int level = 0; level <= lastLevel; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(width >> level, 1), std::max(height >> level, 1), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, levels.Pixels[level].data());
   }
   // Blending two levels costs a software renderer half as much again.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

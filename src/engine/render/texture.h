@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,8 @@
 
 namespace tarvo {
 
-/// A picture that shaders sample. Its pixels are decoded and uploaded when it is first drawn; shaders see
-/// colour premultiplied by alpha.
+/// A picture that shaders sample. A picture that comes as a file is decoded on another thread as soon as it
+/// is loaded; its pixels reach the device when it is first drawn. Shaders see colour premultiplied by alpha.
 class Texture : public Asset, public Counted<Texture> {
  public:
   static constexpr std::string_view KIND = "texture";
@@ -53,15 +54,26 @@ class Texture : public Asset, public Counted<Texture> {
   mutable GlObject object{GlObject::Kind::Texture};
 
  private:
-  std::vector<std::uint8_t> SourcePixels() const;
+  /// What a picture's first drawing hands to the device: its levels, the largest first, or an error.
+  struct Levels {
+    std::vector<std::vector<std::uint8_t>> Pixels;
+    std::string Error;
+  };
+
+  static Levels PrepareLevels(std::vector<std::uint8_t> rows, int width, int height, Format format);
+  static Levels PrepareFromPng(const std::string& png, int width, int height);
+  void StartPreparing();
+  /// The prepared levels, waiting for them when they are not ready; blank ones, after a logged error.
+  Levels TakeLevels() const;
 
   int width;
   int height;
   Format format = Format::Rgba;
   bool repeats = false;
   mutable bool wrapIsStale = true;
-  std::string png;  // Either this or the pixels.
+  std::shared_ptr<const std::string> png;  // Either this or the pixels.
   std::vector<std::uint8_t> pixels;
+  mutable std::future<Levels> prepared;
 };
 
 }  // namespace tarvo

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/worker_pool.h"
 #include "server/chat/chat_hub.h"
 #include "server/http/http_server.h"
-#include "server/worker_pool.h"
 
 namespace tarvo {
 

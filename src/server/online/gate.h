@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/worker_pool.h"
 #include "server/backend.h"
 #include "server/online/player_connection.h"
-#include "server/worker_pool.h"
 
 namespace tarvocore {
 class NetworkService;

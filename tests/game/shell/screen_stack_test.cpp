@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/raw_image.h"
 #include "stacked_screens.h"
 
@@ -147,6 +148,23 @@ TEST_F(Screens, TheLastOfShowAndExitWinsAtAnyMoment) {
       Show(overlay);
     }
   }
+}
+
+// The curtain lifts slowly over a screen that is ready: the screen takes taps at once, and a curtain that
+// comes down again blocks them again.
+TEST_F(Screens, TheLoadingCurtainLetsTapsThroughWhileItLifts) {
+  Show(Define("first"));
+  TarvoScreen& next = Define("next");
+  Ui().ShowScreen(next);
+  WaitUntil([&] { return Ui().GetScreen(&next) && Ui().GetScreen(&next)->IsInteractable(); });
+  ASSERT_TRUE(Ui().IsShowing(ScreenNames::Loading));
+  const Node& back = *Ui().GetScreen(&next)->GetNode().Find("Back");
+  const auto hit = [&] { return EventSystem::Raycast(PositionOf(back)).Target; };
+  EXPECT_TRUE(hit() && hit()->IsChildOf(back));
+
+  Ui().ShowLoadingScreen();
+  RunFrames(2);
+  EXPECT_TRUE(hit() && hit()->IsChildOf(Ui().GetScreen(ScreenNames::Loading)->GetNode()));
 }
 
 TEST_F(Screens, APersistentPopupStaysUsableAcrossAPrimary) {

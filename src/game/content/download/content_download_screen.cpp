@@ -127,6 +127,8 @@ void ContentDownloadScreen::RunNextTask() {
 }
 
 void ContentDownloadScreen::DownloadComplete() {
+  // The whole start-up queue leads home, which can be made ready while the last bar stays in view.
+  if (loadType == LoadType::All) GameManager::instance()->PrepareHome();
   CallAfter(DOWNLOAD_COMPLETE_WAIT_SEC,
             [this] { onComplete.HasSubscribers() ? onComplete() : GameManager::instance()->GoToHome(); });
 }

@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/localization/localization_source.h"
 #include "engine/os/stored_settings.h"
+#include "engine/render/graphics.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
@@ -16,6 +17,7 @@
 #include "game/shell/boot/splash_screen.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/shell/screens/loading_screen.h"
+#include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -97,6 +99,13 @@ void GameManager::GoToHome() {
         "Tarvo.GameManager.GoToHome. The tutorial counts as unfinished, but has nothing left to start");
   }
   UIManager::instance()->ShowScreen(homeScreenPath);
+}
+
+void GameManager::PrepareHome() {
+  Graphics::PrepareSmoothEdges();
+  if (TutorialManager::instance()->HasCompletedMainTutorial()) {
+    SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/false);
+  }
 }
 
 void GameManager::ShowLoadingScreen(std::string message) {

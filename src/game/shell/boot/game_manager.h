@@ -59,6 +59,8 @@ class GameManager : public Singleton<GameManager>, public ParameterProvider {
   void DownloadData();
   /// The tutorial instead, while it is unfinished.
   void GoToHome();
+  /// Loads, out of sight, the arena that the home screen shows, so that it need not wait for it.
+  void PrepareHome();
   static void ShowLoadingScreen(std::string message);
 
   // The games account

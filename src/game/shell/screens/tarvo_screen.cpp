@@ -132,6 +132,7 @@ void TarvoScreen::Exit() {
 Routine TarvoScreen::ExitWhenLoaded() {
   co_await While([this] { return IsWaitingForLoad; });
   SetInteractable(false);
+  LetPointersThroughWhileLeaving();
   if (auto* transitions = Transitions()) {
     currentState = ScreenState::InTransition;
     transitions->TransitionOut([this] { ExitLogic(); });
@@ -140,8 +141,18 @@ Routine TarvoScreen::ExitWhenLoaded() {
   }
 }
 
+/// A loading curtain that lifts, or a blocker that fades, no longer holds back the screens beneath it.
+void TarvoScreen::LetPointersThroughWhileLeaving() {
+  CanvasGroup* group = MainCanvasGroup();
+  if (!nonInteractive || !group || blockedPointersBeforeExit) return;
+  blockedPointersBeforeExit = std::exchange(group->BlocksRaycasts, false);
+}
+
 void TarvoScreen::CallOffExit() {
   pendingExit.Stop();
+  if (CanvasGroup* group = MainCanvasGroup(); group && blockedPointersBeforeExit)
+    group->BlocksRaycasts = *blockedPointersBeforeExit;
+  blockedPointersBeforeExit.reset();
   auto* transitions = Transitions();
   if (transitions && currentState == ScreenState::InTransition) transitions->TransitionIn();
 }

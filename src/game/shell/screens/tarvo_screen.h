@@ -108,6 +108,7 @@ class TarvoScreen : public Component {
   Routine ExitWhenLoaded();
   void ExitLogic();
   void CallOffExit();
+  void LetPointersThroughWhileLeaving();
   /// Null when the screen comes and goes without animation.
   ScreenTransitionController* Transitions() const;
   void LinkAbove(TarvoScreen& beneath);
@@ -132,6 +133,8 @@ class TarvoScreen : public Component {
 
   ScreenState currentState = ScreenState::Awake;
   RoutineHandle pendingExit;
+  // What a screen that only covers the others blocked before it began to leave, and let pointers through.
+  std::optional<bool> blockedPointersBeforeExit;
   std::vector<Handle<TutorialIdentifier>> tutorialIdentifiers;
   std::shared_ptr<RenderTexture> backgroundImageRenderTexture;
   bool captureBackgroundFrame = false;

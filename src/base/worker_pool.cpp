@@ -1,4 +1,4 @@
-#include "server/worker_pool.h"
+#include "base/worker_pool.h"
 
 namespace tarvo {
 
