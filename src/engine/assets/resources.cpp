@@ -22,11 +22,11 @@ Mounted& Current() {
   return *mounted;
 }
 
-std::shared_ptr<Package> ReadPackage(const std::filesystem::path& path, Package::Role role) {
+Archive ReadArchive(const std::filesystem::path& path) {
   try {
     const auto bytes = ReadFile(path);
     if (!bytes) throw AssetError("cannot be read");
-    return std::make_shared<Package>(Archive::Read(*bytes), role);
+    return Archive::Read(*bytes);
   } catch (const AssetError& error) {
     throw AssetError(path.string() + ": " + error.what());
   }
@@ -35,7 +35,15 @@ std::shared_ptr<Package> ReadPackage(const std::filesystem::path& path, Package:
 }  // namespace
 
 void Resources::Mount(const std::filesystem::path& folder) {
-  auto builtIn = ReadPackage(folder / FILE_NAME, Package::Role::BuiltIn);
+  Mount(folder, ReadContent(folder));
+}
+
+Archive Resources::ReadContent(const std::filesystem::path& folder) {
+  return ReadArchive(folder / FILE_NAME);
+}
+
+void Resources::Mount(const std::filesystem::path& folder, Archive content) {
+  auto builtIn = std::make_shared<Package>(std::move(content), Package::Role::BuiltIn);
   Unmount();
   Current().Folder = folder;
   Current().BuiltIn = std::move(builtIn);
@@ -137,7 +145,7 @@ std::shared_ptr<Package> Resources::LocalCopy(std::string_view name) {
   std::error_code ignored;
   for (const auto& file : std::filesystem::directory_iterator(Folder() / PACKAGES_FOLDER, ignored)) {
     if (file.path().filename() != fileName) continue;
-    return copies[fileName] = ReadPackage(file.path(), Package::Role::LocalCopy);
+    return copies[fileName] = std::make_shared<Package>(ReadArchive(file.path()), Package::Role::LocalCopy);
   }
   return nullptr;
 }

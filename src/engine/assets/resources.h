@@ -22,6 +22,9 @@ class Resources {
   /// Opens the built content in `folder`, replacing what was mounted. Throws AssetError when it is
   /// unreadable.
   static void Mount(const std::filesystem::path& folder);
+  /// The two halves of that: reading the content, which any thread may do, and putting it to use.
+  static Archive ReadContent(const std::filesystem::path& folder);
+  static void Mount(const std::filesystem::path& folder, Archive content);
 
   /// Makes these entries the built-in resources.
   static void Mount(std::vector<AssetData> entries);

@@ -1,6 +1,7 @@
 #include "engine/scene/engine.h"
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "base/files.h"
@@ -60,13 +61,18 @@ Engine::~Engine() {
 void Engine::Start() {
   if (!options.TimeSource) options.TimeSource = &Service<SystemClock>();
   if (!options.Random) options.Random = &Service<SeededRandom>();
-  if (!options.ContentFolder.empty()) Resources::Mount(options.ContentFolder);
+  // Reading the content and opening the window both take a while, so they overlap.
+  std::future<Archive> content;
+  if (!options.ContentFolder.empty()) {
+    content = std::async(std::launch::async, &Resources::ReadContent, options.ContentFolder);
+  }
   if (options.Graphics != GraphicsMode::None) {
     window = std::make_unique<Window>(options.Title, options.ScreenSize,
                                       options.Graphics == GraphicsMode::Offscreen);
     Display::SetSize(window->PictureArea().Size());
     Graphics::Attach();
   }
+  if (content.valid()) Resources::Mount(options.ContentFolder, content.get());
   Time::RealElapsed();  // Time counts from here.
   Scene::Current();     // Made early, so that it outlives the services that hold parts of it.
 }
