@@ -55,7 +55,7 @@ class MobilePurchaseManager : public Tracked {
   /// Buys through an order, which is started, paid and confirmed.
   void PurchaseItem(const std::string& itemID, const std::string& currency, const std::string& store,
                     const std::string& catalogVersion, ItemsCallback onSuccess, Action onFailure);
-  /// Buys with money that is made up first. Only a server started with --allow-fake-purchases accepts it.
+  /// Buys with money that is made up first. Only a development server whose shop allows it accepts that.
   void FakePurchase(const std::string& itemID, int price, const std::string& store,
                     const std::string& catalogVersion, ItemsCallback onSuccess, Action onFailure);
 

@@ -3,6 +3,7 @@
 
 #include "core/progression/collection.h"
 #include "core/progression/season.h"
+#include "core/progression/shop.h"
 #include "core/progression/title_records.h"
 #include "core/progression/world_tour.h"
 #include "support/title_data.h"
@@ -122,6 +123,21 @@ TEST(Rewards, GroupingAddsAmountsButNeverColours) {
 TEST(Rewards, AGiftTextNeedsFourFields) {
   EXPECT_FALSE(StartupGift::Parse("Hi,Welcome,2"));
   EXPECT_EQ(StartupGift::Parse("Hi,Welcome,2,GD,100,GM")->ToText(), "Hi,Welcome,2,GD,100");
+}
+
+TEST(CardTiers, ABatchCostsTheTiersItReachesAndNoMore) {
+  CatalogItem card;
+  card.AdditionalPurchaseConfig =
+      RarityBasedPricing{.amounts = {1, 2, 3, 4, 5}, .prices = {10, 20, 30, 40, 50}};
+  const struct {
+    int Purchases, Made, Price, Cards;
+  } cases[] = {{1, 0, 10, 1}, {2, 1, 50, 5}, {10, 3, 90, 9}, {1, 5, 0, 0}, {3, 9, 0, 0}};
+  for (const auto& [purchases, made, price, cards] : cases) {
+    SCOPED_TRACE(fmt::format("{} after {}", purchases, made));
+    EXPECT_EQ(card.GetMultiplePurchasePrice(purchases, made), price);
+    EXPECT_EQ(card.GetMultiplePurchaseAmount(purchases, made), cards);
+  }
+  EXPECT_EQ(CatalogItem().GetMultiplePurchasePrice(2, 0), 0) << "a pack has no tiers";
 }
 
 TEST(Seasons, OnlyAnEndedFirstTermHasRewards) {

@@ -1,5 +1,7 @@
 #include "engine/localization/localization.h"
+#include "engine/render/sprite.h"
 #include "engine/text/label.h"
+#include "engine/ui/image.h"
 #include "game/characters/widgets/badge_component.h"
 #include "game/home/promo/home_promo_container.h"
 #include "support/game_test.h"
@@ -112,6 +114,28 @@ TEST_F(ScreenTest, ABadgeAddsUpItsConditionsAndWaitsForLateAnswers) {
   node.Get<BadgeComponent>()->UpdateBadge();
   node.DestroyNow();
   answerLate(1);
+}
+
+TEST_F(ScreenTest, ABadgeShowsItsSymbolWithThePictureOfItsPriority) {
+  BadgeManager::instance()->AddBadge(BadgeTypes::Skill, [](const BadgeParameters& values, auto answer) {
+    answer({.Number = std::stoi(values.at(0)), .Priority = std::stoi(values.at(1))});
+  });
+  Node& node = Spawn(R"({"use": "ui/parts/badge", "BadgeComponent": {"BadgeText": "@Count",
+    "BadgeSymbol": "?", "BadgeIconsToUse": ["ui/skin/ring", "ui/skin/rays"], "UpdateOnCreate": false,
+    "Conditions": [{"BadgeType": "Skill"}]}})");
+  const struct {
+    const char* Answer;
+    const char* Icon;  // None when the badge is hidden.
+  } cases[] = {{"2,1", "rays"}, {"2,5", "ring"}, {"3,0", "ring"}, {"0,1", nullptr}, {"-1,1", nullptr}};
+  for (const auto& [answer, icon] : cases) {
+    SCOPED_TRACE(answer);
+    node.Get<BadgeComponent>()->UpdateBadge({answer});
+    RunFrames(1);
+    EXPECT_EQ(node.IsActiveSelf(), icon != nullptr);
+    if (!icon) continue;
+    EXPECT_EQ(node.Get<Image>()->GetSprite()->Name(), icon);
+    EXPECT_EQ(node.GetInChildren<Label>()->Text(), "?");
+  }
 }
 
 }  // namespace
