@@ -10,6 +10,8 @@
 #include "game/backend/title/arenas.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/packages/package_cache.h"
+#include "game/content/resource_constants.h"
+#include "game/home/home_screen.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/shell/controls/tarvo_button.h"
@@ -92,6 +94,10 @@ TEST_F(Startup, FirstStartAsksAndDownloadsAndTheSecondDoesNeither) {
   std::vector<bool> arenaLoadsWithHome;
   SceneLoader::instance()->onSceneLoadStarted.Subscribe(
       [&] { arenaLoadsWithHome.push_back(Ui().GetScreen(ScreenNames::Home) != nullptr); });
+  WaitUntil([] { return Ui().GetScreen(ScreenNames::Home) != nullptr; }, "the home screen");
+  for (const char* package : {HomeScreen::PROMO_ASSET_BUNDLE, ResourceConstants::MENU_MUSIC_ASSET_BUNDLE}) {
+    EXPECT_TRUE(AssetBundleManager::IsAssetBundleLoaded(package)) << package;
+  }
   ReachHomeAs(account);
   EXPECT_THAT(downloads, IsEmpty());
   EXPECT_THAT(arenaLoadsWithHome, ElementsAre(false));

@@ -79,6 +79,16 @@ Routine HomeScreen::Init(ScreenOptions) {
   co_await NextFrame();
 }
 
+void HomeScreen::PreparePackages() {
+  std::set<std::string> packages{PROMO_ASSET_BUNDLE, ResourceConstants::MENU_MUSIC_ASSET_BUNDLE};
+  for (const auto& promo : RunningPromotions()) {
+    packages.insert(promo.IconBundleName);
+  }
+  for (const std::string& package : packages) {
+    AssetBundleManager::LoadOrDownloadAssetBundleAsync(package, {});
+  }
+}
+
 void HomeScreen::InitializePromoBanners() {
   const auto promotions = RunningPromotions();
   loadingPromoCount = static_cast<int>(promotions.size());

@@ -15,6 +15,10 @@ class HomeScreen : public TarvoScreen {
  public:
   static constexpr const char* PROMO_ASSET_BUNDLE = "promo_home";
 
+  /// Loads the content packages that the set-up reads, for a moment just before the screen opens. A scene
+  /// load in between would unload them again.
+  static void PreparePackages();
+
   void Describe(Fields& fields) override;
   void SetInteractable(bool isActive) override;
 

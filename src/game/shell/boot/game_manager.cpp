@@ -13,6 +13,7 @@
 #include "game/content/download/content_download_screen.h"
 #include "game/content/packages/content_switches.h"
 #include "game/content/quality/quality_manager.h"
+#include "game/home/home_screen.h"
 #include "game/hud/effects/vfx_manager.h"
 #include "game/shell/boot/splash_screen.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
@@ -104,7 +105,8 @@ void GameManager::GoToHome() {
 void GameManager::PrepareHome() {
   Graphics::PrepareSmoothEdges();
   if (TutorialManager::instance()->HasCompletedMainTutorial()) {
-    SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/false);
+    SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/false,
+                                          &HomeScreen::PreparePackages);
   }
 }
 
