@@ -38,8 +38,14 @@ void PlayUntilOpponentIsSeen(GameDriver& game) {
   player.EnableAIControl(std::make_unique<TunableAIHandler>(player, *player.MyPuzzleController,
                                                             GameData::CharacterDB().GetAIParameters("hard"),
                                                             DIFFICULTY, Engine::Random()));
-  game.WaitUntil([&] { return client.GetGemManager(1)->GemDict.size() >= 4; }, "the opponent's gems",
-                 PATIENCE_SECONDS);
+  // A board may be cleared at every turn's end, so any gem counts, also one in a power gem. A match can be
+  // over before the opponent has shown a gem; the wait then ends at once, rather than at the timeout.
+  const GemManager& opponent = *client.GetGemManager(1);
+  game.WaitUntil(
+      [&] { return !opponent.GemDict.empty() || !opponent.PowerGemDict.empty() || battle->IsGameOver(); },
+      "the opponent's gems", PATIENCE_SECONDS);
+  if (opponent.GemDict.empty() && opponent.PowerGemDict.empty())
+    throw std::runtime_error("The match was over before the opponent's gems were shown");
 }
 
 MatchAsShown AwaitResult(GameDriver& game) {
