@@ -113,10 +113,11 @@ void Graphics::RenderFrame() {
 void Graphics::PrepareSmoothEdges() {
   if (!attachment || attachment->HasSmoothedEdges) return;
   attachment->HasSmoothedEdges = true;
-  const RenderTexture sample(SMOOTHING_SAMPLE_PIXELS, SMOOTHING_SAMPLE_PIXELS);
-  sample.BindMultisampledTarget();
-  GlDevice::Clear(sample.Area(), Color::Black(), true);
-  sample.Resolve(sample.Area());
+  // Into the screen's own companion, whose memory is then in place too; the screen is cleared each frame.
+  const RenderTexture& screen = Screen();
+  screen.BindMultisampledTarget();
+  GlDevice::Clear(screen.Area(), Color::Black(), true);
+  screen.Resolve(Rect::FromMinMax(Vec2(0), Vec2(SMOOTHING_SAMPLE_PIXELS)));
 }
 
 void Graphics::RenderOnDemand(Camera& camera) {

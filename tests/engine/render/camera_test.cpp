@@ -67,8 +67,11 @@ TEST_F(Cameras, StackByDepthWithTheirMasksAndClearModes) {
 }
 
 TEST_F(Cameras, SmoothTheEdgesOfSolids) {
+  // Made ready ahead, the smoothing leaves nothing of its own on the screen.
+  Graphics::PrepareSmoothEdges();
   AddSquare({50.5f, 50, 0}, 20, Paint(RED));
   EXPECT_TRUE(Shows(Graphics::Screenshot(), 60, 50, {0.5f, 0, 0, 1}));
+  EXPECT_TRUE(Shows(Graphics::Screenshot(), 2, 2, Color::Black()));
   camera.SmoothEdges = false;
   const Color edge = Graphics::Screenshot().At(60, 50);
   EXPECT_TRUE(edge == RED || edge == Color::Black());
