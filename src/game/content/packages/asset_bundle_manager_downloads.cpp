@@ -29,8 +29,9 @@ Routine DownloadManifest(ContentAddresses& addresses, std::shared_ptr<Package>& 
   co_await DownloadFile(addresses, QualityManager::ActiveTierName(),
                         "Downloading asset bundle manifest from: ", bytes);
   if (bytes.empty()) co_return;
+  // The manifest is small, and is read as part of its download, rather than a frame later.
   auto request = PackageRequest::FromMemory(std::move(bytes));
-  co_await Until([&] { return request.IsDone(); });
+  request.Wait();
   package = request.Result();
 }
 
