@@ -123,12 +123,13 @@ Texture::Levels Texture::PrepareLevels(std::vector<std::uint8_t> rows, int width
   FlipRows(rows, height);
   Levels levels;
   if (format == Format::Rgba) Premultiply(rows);
-  levels.Pixels.push_back(std::move(rows));
+  levels.Each.push_back({{width, height}, std::move(rows)});
   if (format != Format::Rgba) return levels;
   for (int level = 1; level <= LAST_MIP_LEVEL && (width > 1 || height > 1); ++level) {
-    levels.Pixels.push_back(HalveRgba(levels.Pixels.back(), width, height));
+    std::vector<std::uint8_t> half = HalveRgba(levels.Each.back().Pixels, width, height);
     width = std::max(width / 2, 1);
     height = std::max(height / 2, 1);
+    levels.Each.push_back({{width, height}, std::move(half)});
   }
   return levels;
 }
@@ -153,14 +154,8 @@ void Texture::StartPreparing() {
 }
 
 Texture::Levels Texture::TakeLevels() const {
-  Levels levels;
-  if (prepared.valid()) {
-    levels = prepared.get();
-  } else if (png) {
-    levels = PrepareFromPng(*png, width, height);
-  } else {
-    return PrepareLevels(pixels, width, height, format);
-  }
+  if (!png) return PrepareLevels(pixels, width, height, format);
+  Levels levels = prepared.valid() ? prepared.get() : PrepareFromPng(*png, width, height);
   if (levels.Error.empty()) return levels;
   Log::Error("Texture {} cannot be drawn: {}", Name(), levels.Error);
   return PrepareLevels(std::vector<std::uint8_t>(BytesPerPixel(format) * width * height), width, height,
@@ -169,21 +164,16 @@ Texture::Levels Texture::TakeLevels() const {
 
 void Texture::Upload() const {
   const Levels levels = TakeLevels();
+  const bool isRgba = format == Format::Rgba;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (format == Format::OneChannel) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 levels.Pixels[0].data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    return;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.Each.size()) - 1);
+  for (std::size_t level = 0; level < levels.Each.size(); ++level) {
+    const auto& [size, pixels] = levels.Each[level];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), isRgba ? GL_RGBA8 : GL_R8, size.x, size.y, 0,
+                 isRgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.data());
   }
-  const int lastLevel = static_cast<int>(levels.Pixels.size()) - 1;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, lastLevel);
-  for (int level = 0; level <= lastLevel; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(width >> level, 1), std::max(height >> level, 1), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, levels.Pixels[level].data());
-  }
-  // Blending two levels costs a software renderer half as much again.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  // Blending two levels costs a software renderer half as much again. A distance field has one level.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, isRgba ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
 }
 
 }  // namespace tarvo

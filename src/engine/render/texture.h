@@ -56,7 +56,11 @@ class Texture : public Asset, public Counted<Texture> {
  private:
   /// What a picture's first drawing hands to the device: its levels, the largest first, or an error.
   struct Levels {
-    std::vector<std::vector<std::uint8_t>> Pixels;
+    struct Level {
+      IVec2 Size;
+      std::vector<std::uint8_t> Pixels;
+    };
+    std::vector<Level> Each;
     std::string Error;
   };
 
