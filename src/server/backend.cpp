@@ -39,6 +39,7 @@ Backend::Backend(ServerSettings settings, const Clock& clock)
       Storage(PrepareDatabaseFile(Settings.DataDirectory)),
       ContentKey(LoadKey("TARVO_CONTENT_KEY", Settings.DataDirectory / "content.key")),
       AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),
+      StoreKey(LoadKey("TARVO_STORE_KEY", Settings.DataDirectory / "store.key")),
       clock(clock) {}
 
 void Backend::ForgetOldRecords() {

@@ -48,4 +48,10 @@ Json GetShopContents(Call& call);
 Json MakePurchase(Call& call);
 Json ConvertCurrency(Call& call);
 
+// shop/real_money_functions.cpp
+Json GetStoreKey(Call& call);
+Json RedeemStoreReceipt(Call& call);
+Json CheckRealMoneyPendingPurchases(Call& call);
+Json GetRealMoneyPendingPurchases(Call& call);
+
 }  // namespace tarvo::functions
