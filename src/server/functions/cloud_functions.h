@@ -48,4 +48,10 @@ Json GetShopContents(Call& call);
 Json MakePurchase(Call& call);
 Json ConvertCurrency(Call& call);
 
+// fortune_wheel_functions.cpp
+Json FortuneWheelIsOpen(Call& call);
+Json FortuneWheelGet(Call& call);
+Json FortuneWheelConsumeSpin(Call& call);
+Json FortuneWheelPurchaseRefresh(Call& call);
+
 }  // namespace tarvo::functions
