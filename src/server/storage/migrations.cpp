@@ -87,6 +87,14 @@ constexpr SqlText MIGRATIONS[] = {
       created BIGINT NOT NULL);
     CREATE INDEX player_events_by_age ON player_events (created);
     )",
+    R"(
+    -- The operator's last early end of a term or season; at most one row.
+    CREATE TABLE season_change (
+      start BIGINT NOT NULL,
+      number INTEGER NOT NULL,
+      term INTEGER NOT NULL,
+      previous_season TEXT NOT NULL);
+    )",
 };
 
 }  // namespace
