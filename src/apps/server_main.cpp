@@ -11,6 +11,7 @@
 #include "base/system_clock.h"
 #include "server/functions/gift.h"
 #include "server/server.h"
+#include "server/title/season_changes.h"
 
 namespace tarvo {
 namespace {
@@ -74,6 +75,16 @@ void Give(const ServerSettings& settings, const std::string& player, tarvocore::
   Backend backend(settings, clock);
   QueueGift(backend, player, gift);
   fmt::print("{} gets the gift after the next log-in.\n", player);
+}
+
+void EndPeriod(const ServerSettings& settings, SeasonPeriod period) {
+  const SystemClock clock;
+  Backend backend(settings, clock);
+  const DateTime now = backend.Now();
+  tarvocore::CurrentSeasonTitleData season;
+  backend.Storage.Write([&](Sql& sql) { season = EndSeasonPeriod(sql, backend.Title, now, period); });
+  fmt::print("Season {} term {} of {} runs until {}.\n", season.CurrentSeason, season.CurrentTerm + 1,
+             season.MaxTerms, season.EndTime);
 }
 
 void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
@@ -157,13 +168,27 @@ int Run(int argumentCount, char** arguments) {
   giving->add_option("--title", gift.Title, "The popup's title, without commas");
   giving->add_option("--message", gift.Message, "The popup's text, without commas");
   giving->add_option("--rarity", gift.Rarity, "Which chest holds it")->check(CLI::Range(0, 3));
+  SeasonPeriod period = SeasonPeriod::Term;
+  CLI::App* ending =
+      app.add_subcommand("end", "End the current term or season now; players collect its chests")
+          ->fallthrough();
+  ending->add_option("period", period, "term, or season")
+      ->required()
+      ->transform(CLI::CheckedTransformer(std::map<std::string, SeasonPeriod>{
+          {"term", SeasonPeriod::Term}, {"season", SeasonPeriod::Season}}));
   CLI11_PARSE(app, argumentCount, arguments);
 
   settings.ClockOffset = std::chrono::seconds(clockOffset);
   settings.Development |= isPrivate;
   if (isPrivate && port->empty()) settings.Port = 0;
   if (isPrivate && app.count("--capacity") == 0) settings.Online.Capacity = PRIVATE_CAPACITY;
-  giving->parsed() ? Give(settings, player, gift, rewards) : Serve(settings, isPrivate);
+  if (giving->parsed()) {
+    Give(settings, player, gift, rewards);
+  } else if (ending->parsed()) {
+    EndPeriod(settings, period);
+  } else {
+    Serve(settings, isPrivate);
+  }
   return 0;
 }
 
