@@ -61,10 +61,11 @@ void SkillFrame::SetFilled(bool state) {
 
 bool SkillFrame::IsHiddenFromPlayer(bool skipLock) const {
   if (configuredSkill->Class != tarvocore::AbilityClass::NORMAL) return false;
-  auto& player = *PlayFabUserData::instance();
-  const auto* record = player.GetPlayerSkill(configuredSkill->Id);
+  // Without a player there is no record of the skill either.
+  const auto player = PlayFabUserData::instance();
+  const auto* record = player ? player->GetPlayerSkill(configuredSkill->Id) : nullptr;
   if (!record) return true;
-  const auto* character = player.GetPlayerCharacter(configuredCharacterId);
+  const auto* character = player->GetPlayerCharacter(configuredCharacterId);
   const bool isEquipped = character && std::ranges::count(character->CachedSkillIds, configuredSkill->Id) > 0;
   return !isEquipped && !record->Unlocked() && !skipLock;
 }
