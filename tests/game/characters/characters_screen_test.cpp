@@ -179,6 +179,15 @@ TEST_F(CharactersScreenTest, SortsByRankPutTheCharactersAtHandFirstAndTheLockedO
   EXPECT_EQ(locked, (std::vector<std::string>{"oska_01", "brume_01", "trisk_01"}));
   Screenshot("characters_by_rank");
 
+  // Whatever order the cards were in before, the same order comes out.
+  for (int press = 0; press < 5; ++press) {
+    Tap("SortButton");
+    WaitUntil([&] { return !screen.IsSorting() && !screen.CharactersScrollContainer()->isMoving(); },
+              "the sort");
+  }
+  EXPECT_EQ(TextOf("SortLabel"), "By rank");
+  EXPECT_EQ(CardOrder(screen), order);
+
   Localization::SetLanguage("es");
   Tap("SortButton");
   WaitUntil([&] { return !screen.IsSorting(); }, "the sort");

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout/layout.h"
+#include "engine/ui/layout/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
@@ -37,6 +38,7 @@ namespace {
 using tarvocore::PlayerLoadout;
 
 const RegisterComponent<CharactersScreen> REGISTRATION("CharactersScreen");
+const RegisterComponent<CharacterScreenLocal> LOCAL_REGISTRATION("CharacterScreenLocal");
 
 constexpr std::string_view ITEM_PLACE_SOUND = "event:/UI/UI_Item_Place";
 constexpr std::string_view BLUE_FIRE_SOUND = "event:/UI/UI_VFX_BlueFire";
@@ -259,6 +261,8 @@ void CharactersScreen::ApplySupportSlotLocks() {
   LoadoutElementSlot& support2 = *loadoutWidget->supportCharacter2Slot;
   support1.AllowDraggingIn = support1.IsClickable = player.IsSupportSlot1Unlocked();
   support2.AllowDraggingIn = support2.IsClickable = player.IsSupportSlot2Unlocked();
+  for (LoadoutElementSlot* slot : {&support1, &support2})
+    slot->SetMode(slot->Mode());
   if (support1InfoElements) support1InfoElements->UpdateSlotInfoState();
   if (support2InfoElements) support2InfoElements->UpdateSlotInfoState();
 }
@@ -458,6 +462,25 @@ void CharactersScreen::UpdateLoadout(const PlayerLoadout* loadout,
 
 void CharactersScreen::AllowScrollableAreaMovement(bool allowMovement) {
   if (charactersScrollContainer) charactersScrollContainer->AllowMovement = allowMovement;
+}
+
+void CharactersScreen::SetContainerSize(Grid& container) {
+  const int children = container.GetNode().ChildCount();
+  const int columns = children == 2 ? 2 : (children + 1) / 2;
+  container.Columns = columns;
+  const float width = static_cast<float>(columns) * container.Cell.x +
+                      static_cast<float>(std::max(columns - 1, 0)) * container.Spacing.x +
+                      container.Padding.Total().x;
+  RectOf(container.GetNode()).SetLength(HORIZONTAL, width);
+}
+
+void CharacterScreenLocal::Describe(Fields& fields) {
+  TarvoScreen::Describe(fields);
+  fields.Optional("FinishSelectionButton", FinishSelectionButton);
+}
+
+Routine CharacterScreenLocal::Init(ScreenOptions) {
+  co_await NextFrame();
 }
 
 }  // namespace tarvo
