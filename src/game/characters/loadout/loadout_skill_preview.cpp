@@ -13,14 +13,6 @@ namespace {
 
 const RegisterComponent<LoadoutSkillPreview> REGISTRATION("LoadoutSkillPreview");
 
-int SkillLevelOf(const std::string& characterId, const std::string& skillId) {
-  const auto& skills = PlayFabUserData::instance()->Skills;
-  const auto character = skills.find(characterId);
-  if (character == skills.end()) return 0;
-  const auto skill = character->second.find(skillId);
-  return skill == character->second.end() ? 0 : skill->second.SkillLevel;
-}
-
 void SetFaded(const Handle<SkillFrame>& frame, bool faded) {
   if (frame) frame->GetNode().GetOrAdd<CanvasGroup>().Alpha = faded ? LoadoutSkillPreview::FADED_ALPHA : 1;
 }
@@ -85,7 +77,8 @@ void LoadoutSkillPreview::SlotChanged(DropSlot& changed) {
       if (id.empty()) {
         ConfigureSkill(*frame, nullptr, "", 0, nullptr);
       } else if (const auto* skill = definition->GetSkill(id)) {
-        ConfigureSkill(*frame, skill, definition->ID, SkillLevelOf(definition->ID, id), nullptr);
+        ConfigureSkill(*frame, skill, definition->ID, LoadoutWidget::PlayerSkillLevel(definition->ID, id),
+                       nullptr);
       }
     }
     if (std::ssize(MainCharacterSkills) > 2 && MainCharacterSkills[2]) {
