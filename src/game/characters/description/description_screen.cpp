@@ -128,6 +128,7 @@ void DescriptionScreen::Describe(Fields& fields) {
   fields.Required("colorScrollItemTemplate", colorScrollItemTemplate);
   fields.Optional("mainLayoutAnimator", mainLayoutAnimator);
   fields.Required("applySkinChangesButton", applySkinChangesButton);
+  fields.Optional("applySkinChangesLabel", applySkinChangesLabel);
   fields.Optional("applySkinChangesButtonSprite", applySkinChangesButtonSprite);
   fields.Optional("purchaseSkinButtonSprite", purchaseSkinButtonSprite);
 
@@ -140,6 +141,7 @@ void DescriptionScreen::Describe(Fields& fields) {
   fields.Handler("PrevSkin", &DescriptionScreen::PrevSkin);
   fields.Handler("ChangeSelectedColor", &DescriptionScreen::Exposed_ChangeSelectedColor);
   fields.Handler("Exposed_OnApplyButtonClick", &DescriptionScreen::Exposed_OnApplyButtonClick);
+  fields.Handler("Exposed_CloseCostumes", &DescriptionScreen::Exposed_CloseCostumes);
   fields.Handler("Exposed_ToggleInventory", &DescriptionScreen::Exposed_ToggleInventory);
   fields.Handler("Exposed_TogglePeekSkill", &DescriptionScreen::Exposed_TogglePeekSkill);
   fields.Handler("Exposed_ShowPeekSkill", &DescriptionScreen::Exposed_ShowPeekSkill);

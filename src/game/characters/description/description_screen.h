@@ -82,6 +82,8 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   void SaveChanges(bool showDialog);
   void ToggleShowSkinUI(bool revert);
   void ShowPurchasePrompt(const std::string& skinId, int colorIndex);
+  /// The costume menu's own close, which does what the costume button does.
+  void Exposed_CloseCostumes() { ToggleShowSkinUI(false); }
 
   // Skills and progress: description_screen_skills.cpp.
   void Exposed_ToggleInventory();
@@ -239,6 +241,7 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   Handle<CharacterColorSelector> colorScrollItemTemplate;
   Handle<Animator> mainLayoutAnimator;
   Handle<TarvoButton> applySkinChangesButton;
+  Handle<Label> applySkinChangesLabel;
   std::shared_ptr<Sprite> applySkinChangesButtonSprite;
   std::shared_ptr<Sprite> purchaseSkinButtonSprite;
 

@@ -30,6 +30,12 @@ constexpr const char* SUPER_SOUND = "event:/UI/UI_Gameplay_SuperMeterUse";
 constexpr std::array MODEL_LAYERS = {"Characters", "SupportCharacter_1", "SupportCharacter_2"};
 constexpr float LEVEL_UP_EFFECT_DISTANCE = 10;
 
+/// At rest, or in one of the little moves that the model makes of its own accord while it rests.
+bool IsResting(CharacterAnimType type) {
+  using enum CharacterAnimType;
+  return type == None || type == Idle || type == Idle_2 || type == Idle_3;
+}
+
 BattleCharacterParameters StageParameters(bool isPlayer1, const std::string& characterId) {
   return BattleCharacterParameters(isPlayer1, characterId, 0, 1, {}, false);
 }
@@ -206,7 +212,8 @@ void DescriptionScreen::Exposed_PlaySuper() { TryPlayCharacterAnimation(Characte
 
 bool DescriptionScreen::TryPlayCharacterAnimation(CharacterAnimType type) {
   if (Busy() || !loadedCharacterController || !loadedCharacterController->StateMachine) return false;
-  if (!loadedCharacterController->StateMachine->CurrentState().IsName("Idle")) return false;
+  const auto state = loadedCharacterController->StateMachine->CurrentState();
+  if (!state.IsName("Idle") && !state.IsName("Idle_2") && !state.IsName("Idle_3")) return false;
   if (configuredCharacterDef) {
     for (const auto& entry : configuredCharacterDef->skillPreviewOffsets) {
       if (entry.AnimType != type) continue;
@@ -228,8 +235,7 @@ void DescriptionScreen::SetAnimatingCharacter(bool isAnimating) {
 bool DescriptionScreen::AnimatingCharacter() const {
   if (animatingCharacter) return true;
   if (!loadedCharacterController) return false;
-  const auto state = loadedCharacterController->CurrentAnimationState;
-  return state != CharacterAnimType::Idle && state != CharacterAnimType::None;
+  return !IsResting(loadedCharacterController->CurrentAnimationState);
 }
 
 void DescriptionScreen::OnPlayerCharacterAnimationStateEnter(CharacterAnimType type) {
