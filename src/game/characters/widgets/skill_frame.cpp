@@ -203,14 +203,16 @@ bool SkillFrame::IsHiddenFromPlayer(bool skipLock) {
   PlayerSkill.reset();
   SkillLevelDef.reset();
   if (configuredSkill->Class != AbilityClass::NORMAL) return false;
-  auto& player = *PlayFabUserData::instance();
-  const auto skills = player.Skills.find(configuredCharacterId);
-  const auto record = skills == player.Skills.end() ? nullptr : [&]() -> const tarvocore::PlayerCharacterSkill* {
+  // Without a player there is no record of the skill either.
+  const auto player = PlayFabUserData::instance();
+  if (!player) return true;
+  const auto skills = player->Skills.find(configuredCharacterId);
+  const auto record = skills == player->Skills.end() ? nullptr : [&]() -> const tarvocore::PlayerCharacterSkill* {
     const auto found = skills->second.find(configuredSkill->Id);
     return found == skills->second.end() ? nullptr : &found->second;
   }();
   if (!record) return true;
-  const auto* character = player.GetPlayerCharacter(configuredCharacterId);
+  const auto* character = player->GetPlayerCharacter(configuredCharacterId);
   const bool isEquipped = character && std::ranges::count(character->CachedSkillIds, configuredSkill->Id) > 0;
   if (!isEquipped && !record->Unlocked() && !skipLock) return true;
   PlayerSkill = *record;
