@@ -37,10 +37,9 @@ class DescriptionFixture : public BattleTest {
     LoadPlayer();
   }
 
-  static std::shared_ptr<LoadoutCharacter> Character(const std::string& id) {
-    return std::make_shared<LoadoutCharacter>(LoadoutCharacter{
-        GameData::CharacterDB().GetCharacter(id),
-        std::make_shared<tarvocore::PlayerCharacter>(*UserData().GetPlayerCharacter(id))});
+  static LoadoutCharacter Character(const std::string& id) {
+    return {GameData::CharacterDB().GetCharacter(id),
+            std::make_shared<tarvocore::PlayerCharacter>(*UserData().GetPlayerCharacter(id))};
   }
 
   /// Opens the description as the loadout widget does, in the look that the character wears.

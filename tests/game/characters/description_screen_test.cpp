@@ -1,5 +1,6 @@
 #include "description_fixture.h"
 #include "engine/anim/animator.h"
+#include "engine/scene/template.h"
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/characters/widgets/skill_frame.h"
 #include "game/shell/controls/tarvo_button.h"
@@ -146,6 +147,36 @@ TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
   EXPECT_EQ(UserData().GetPlayerCharacter("vekt_01")->CharacterLevel, 2);
   Screenshot("character_description_levelled");
   Leave();
+}
+
+TEST_F(Description, OpenedFromTheShopItLeavesTheTeamAsItWas) {
+  tarvocore::PlayerLoadout team = *UserData().ActiveLoadout();
+  team.SupportCharacterIDs = {"halrin_01", "mobey_01"};
+  UserData().SetPlayerLoadout(team);
+  WaitForBackend();
+  ASSERT_EQ(UserData().ActiveLoadout()->GetSupportCharacterID(1), "mobey_01");
+  Give({"vekt_01_sp_03=5"});
+
+  // The shop keeps a hidden widget whose slots are empty, and opens descriptions through it.
+  auto& widget = LoadoutWidget::CreateFromPrefab(
+      *Templates::Load("characters/loadout/loadout_widget").Get<LoadoutWidget>());
+  widget.SetActive(false);
+  std::vector<std::string> closed;
+  widget.onDescriptionClosed.Subscribe([&](const std::optional<std::string>& id) { closed.push_back(id.value_or("")); });
+  widget.ShowDescription("vekt_01", {}, {});
+  WaitForDescription();
+  Tap("DrawerButton");
+  Tap("Spare1/Face");
+  Tap("ToSlot2");
+  Tap("CloseDrawer");
+  Leave();
+  WaitForBackend();
+  EXPECT_EQ(closed, std::vector<std::string>{"vekt_01"});
+  LoadPlayer();
+  const auto& after = *UserData().ActiveLoadout();
+  EXPECT_EQ(after.SkillIDs[1], "vekt_01_sp_03") << "the swap was sent";
+  EXPECT_EQ(after.GetSupportCharacterID(0), "halrin_01");
+  EXPECT_EQ(after.GetSupportCharacterID(1), "mobey_01");
 }
 
 TEST_F(Description, AnEmptySlotShowsALockedCard) {

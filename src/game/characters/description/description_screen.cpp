@@ -160,6 +160,7 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
   std::string skin;
   int color = 0;
   if (options.Count() == 3) {
+    if (const auto* given = options.Find<LoadoutCharacter>(0)) character = std::make_shared<LoadoutCharacter>(*given);
     if (const auto* given = options.Find<std::shared_ptr<LoadoutCharacter>>(0)) character = *given;
     if (const auto* given = options.Find<std::string>(1)) skin = *given;
     if (const auto* given = options.Find<int>(2)) color = *given;
