@@ -62,6 +62,9 @@ class DescriptionFixture : public BattleTest {
   }
 
   void Leave() {
+    // The back key does nothing while the screen is busy, as with a model on its way.
+    WaitUntil([] { return !Ui().GetScreen<DescriptionScreen>(ScreenNames::CharacterDescription)->Busy(); },
+              "the description to rest");
     PressKey(Key::Escape);
     WaitUntil([] { return !Ui().IsShowing(ScreenNames::CharacterDescription); }, "the description to close");
   }

@@ -75,7 +75,9 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
   Tap("CostumeButton");
   Tap("NextSkin");
   WaitUntil([&] { return !screen.Busy(); }, "the costume's model");
+  RunSeconds(1);
   Screenshot("character_description_costume_locked");
+  EXPECT_FALSE(Ui().GetScreen("cinematic_underlay_p1")->GetNode().IsActiveInHierarchy()) << "no cut-scene without a super";
   // Colour 0 comes with the costume, so only the costume is locked and the button sells it.
   EXPECT_TRUE(screen.IsSelectedSkinLocked());
   EXPECT_FALSE(screen.IsSelectedColorLocked());

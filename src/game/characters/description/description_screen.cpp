@@ -371,7 +371,7 @@ std::optional<std::string> DescriptionScreen::GetParameterValue(const std::strin
 
 bool DescriptionScreen::Busy() const {
   // A model that failed to load counts as loaded: the player must still be able to leave.
-  const bool modelMissing = loadingCharacter;
+  const bool modelMissing = loadingCharacter || modelRequestsPending > 0;
   return initializing || AnimatingCharacter() || modelMissing || Store::instance()->Busy();
 }
 

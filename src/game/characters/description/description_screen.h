@@ -283,6 +283,9 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   tarvocore::GemColorCode affinityColor = tarvocore::GemColorCode::N;
   /// Counts the model loads, so that a late answer for an older one is dropped.
   int modelRequest = 0;
+  friend class PendingModel;
+  /// Loads asked for and not yet ended, including those that wait for their turn.
+  int modelRequestsPending = 0;
 };
 
 }  // namespace tarvo
