@@ -126,7 +126,9 @@ int Run(int argumentCount, char** arguments) {
   std::int32_t clockOffset = 0;
 
   CLI::App app("The Tarvo server: accounts, player data, chat, content and online matches.", "tarvo-server");
-  app.footer("TARVO_CONTENT_KEY and TARVO_ACCOUNT_KEY replace the keys that are made in the data folder.");
+  app.footer(
+      "TARVO_CONTENT_KEY and TARVO_ACCOUNT_KEY replace the keys that are made in the data folder.\n"
+      "A limit on players of 0 is off, as the limits by address should be behind a proxy.");
   app.option_defaults()->always_capture_default();
   app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
   app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
