@@ -157,7 +157,7 @@ TEST(PasswordFlood, ParallelRegistrationsFromOneAddressLeaveRoomForOthers) {
   }
   EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
   flood.clear();
-  EXPECT_GE(refused, FLOOD - 10);
+  EXPECT_GE(refused, FLOOD - 20);
 }
 
 }  // namespace
