@@ -42,6 +42,7 @@ Backend::Backend(ServerSettings settings, const Clock& clock)
       Throttles(Settings.Limits),
       ContentKey(LoadKey("TARVO_CONTENT_KEY", Settings.DataDirectory / "content.key")),
       AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),
+      StoreKey(LoadKey("TARVO_STORE_KEY", Settings.DataDirectory / "store.key")),
       clock(clock) {}
 
 void Backend::ForgetOldRecords() {

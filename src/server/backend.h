@@ -29,6 +29,8 @@ class Backend {
   const std::string ContentKey;
   /// Signs the custom ids that are derived for accounts.
   const std::string AccountKey;
+  /// Makes the keys with which the game's own platform store signs each account's receipts.
+  const std::string StoreKey;
   /// Where the other roles listen. Set before the first request.
   int MatchPort = 0;
   int BattlePort = 0;

@@ -65,6 +65,10 @@ int TestServer::Gift(const std::vector<std::string>& arguments) {
   return Launch(std::move(command))->Wait();
 }
 
+int TestServer::End(const std::string& period) {
+  return Launch({"--clock-offset", std::to_string(clockOffset.count()), "end", period})->Wait();
+}
+
 void TestServer::WriteTitleData() const {
   fs::copy(AssetSources() / "title_data", TitleDataDirectory(), fs::copy_options::recursive);
   for (const auto& [key, change] : options.TitleData) {

@@ -48,6 +48,8 @@ class TestServer {
 
   /// Runs `tarvo-server gift` with these arguments, such as {playerId, "GD=500"}, and returns its exit code.
   int Gift(const std::vector<std::string>& arguments);
+  /// Runs `tarvo-server end PERIOD` by its clock, and returns its exit code.
+  int End(const std::string& period);
 
  private:
   void WriteTitleData() const;

@@ -24,6 +24,8 @@ class Player {
   Player(Sql& sql, std::string id, DateTime now) : sql(sql), id(std::move(id)), now(now) {}
 
   const std::string& Id() const { return id; }
+  /// The transaction that the player is read and written in.
+  Sql& Storage() const { return sql; }
   std::string DisplayName() const;
 
   tarvocore::UserDataMap AllData(DataScope scope) const;

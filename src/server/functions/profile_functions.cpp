@@ -8,6 +8,7 @@
 #include "server/functions/chests.h"
 #include "server/functions/cloud_functions.h"
 #include "server/functions/standing.h"
+#include "server/title/season_changes.h"
 
 namespace tarvo::functions {
 namespace {
@@ -121,7 +122,7 @@ Json GetSeasonEndResult(Call& call) {
 }
 
 Json GetSeasonEndGachaDefinitions(Call& call) {
-  const CurrentSeasonTitleData season = call.Title.Dates.SeasonAt(call.Now);
+  const CurrentSeasonTitleData season = CurrentSeason(call.Db, call.Title, call.Now);
   Json chests = Json::Array();
   for (const PvpRank& rank : call.Title.Ranks().All()) {
     chests.Push(ToJson(SeasonChest(call.Title, season.SeasonIndex, season.CurrentTerm, rank.index)));

@@ -104,6 +104,14 @@ constexpr SqlText MIGRATIONS[] = {
 
     CREATE INDEX player_events_by_account ON player_events (account_id, created);
     )",
+    R"(
+    -- The operator's last early end of a term or season; at most one row.
+    CREATE TABLE season_change (
+      start BIGINT NOT NULL,
+      number INTEGER NOT NULL,
+      term INTEGER NOT NULL,
+      previous_season TEXT NOT NULL);
+    )",
 };
 
 }  // namespace
