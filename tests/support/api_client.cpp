@@ -87,10 +87,11 @@ HttpAnswer ApiClient::Get(std::string_view target) {
 
 HttpAnswer ApiClient::Post(std::string_view operation, std::string_view body, std::string requestId) {
   if (requestId.empty()) requestId = ToHex(SecureRandomBytes(8));
+  const std::string forwarded = ForwardedFor.empty() ? "" : "X-Forwarded-For: " + ForwardedFor + "\r\n";
   return Exchange(fmt::format(
       "POST /v1/{} HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer {}\r\nX-Request-Id: {}\r\n"
-      "Content-Length: {}\r\n\r\n{}",
-      operation, Ticket, requestId, body.size(), body));
+      "{}Content-Length: {}\r\n\r\n{}",
+      operation, Ticket, requestId, forwarded, body.size(), body));
 }
 
 Json ApiClient::Call(std::string_view operation, const Json& body) {

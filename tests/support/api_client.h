@@ -78,6 +78,8 @@ class ApiClient {
   int Port;
   /// The loopback address that it connects from.
   std::uint32_t Source;
+  /// Sent as X-Forwarded-For, as by a proxy, unless empty.
+  std::string ForwardedFor;
   std::string Id;
   std::string Ticket;
   std::string ContentKey;
