@@ -109,6 +109,25 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
       ->group("Online matches");
 }
 
+void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
+  const auto add = [&app](const char* name, auto& value, const char* help) {
+    app.add_option(name, value, help)
+        ->check(CLI::Range(0, 1'000'000).description(""))
+        ->group("Limits on players");
+  };
+  add("--player-request-burst", limits.PlayerRequestBurst, "API requests that a player may send at once");
+  add("--player-requests-per-second", limits.PlayerRequestsPerSecond, "And then each second");
+  add("--accounts-per-address-hour", limits.AccountsPerAddressHour, "New accounts from one address");
+  add("--passwords-per-address-minute", limits.PasswordsPerAddressMinute,
+      "Log-ins and registrations with a password from one address");
+  add("--free-password-attempts", limits.FreePasswordAttempts,
+      "Wrong passwords for an account from one address before it rests");
+  add("--events-per-player-day", limits.EventsPerPlayerDay, "Player events that a player may write");
+  add("--shortest-tour-stage-seconds", limits.ShortestTourStageSeconds,
+      "The least time from a tour stage's start to its end");
+  add("--tour-stages-per-day", limits.TourStagesPerDay, "Tour stages that a player may finish");
+}
+
 int Run(int argumentCount, char** arguments) {
   const std::filesystem::path content = ProgramDirectory().parent_path() / "content";
   ServerSettings settings{.DataDirectory = "server-data",
@@ -118,7 +137,9 @@ int Run(int argumentCount, char** arguments) {
   std::int32_t clockOffset = 0;
 
   CLI::App app("The Tarvo server: accounts, player data, chat, content and online matches.", "tarvo-server");
-  app.footer("TARVO_CONTENT_KEY and TARVO_ACCOUNT_KEY replace the keys that are made in the data folder.");
+  app.footer(
+      "TARVO_CONTENT_KEY, TARVO_ACCOUNT_KEY and TARVO_STORE_KEY replace the keys that are made in the data "
+      "folder.");
   app.option_defaults()->always_capture_default();
   app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
   app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
@@ -133,6 +154,7 @@ int Run(int argumentCount, char** arguments) {
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
 
   AddOnlineOptions(app, settings.Online);
+  AddLimitOptions(app, settings.Limits);
 
   std::string player;
   std::vector<std::string> rewards;

@@ -136,7 +136,9 @@ class Tours : public TimedTest {
       : TimedTest({.TitleData = {{"WorldTourEvents2", R"([
       {"Id": "lantern_week", "MilestoneRewardCP": 10, "Rewards": ["milestone", "milestone_friend", "event"]}])"},
                                  {"EventList", R"([{"Id": "week", "TypeOfEvent": 2, "Data": "lantern_week",
-                         "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}}}) {}
+                         "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}},
+                   // Its stages are won without a match.
+                   .Arguments = {"--shortest-tour-stage-seconds", "0"}}) {}
 
   WorldTourEventInfo Load(const char* function = "getActiveTours") {
     return FromJson<WorldTourEventInfo>(ana.Run(function));

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "base/child_process.h"
 #include "base/date_time.h"
@@ -16,6 +17,8 @@ struct TestServerOptions {
   std::filesystem::path Content;
   /// Whether it runs as a game's private server, which accepts the games sign-in.
   bool Private = true;
+  /// More options for its command line, such as {"--tour-stages-per-day", "2"}.
+  std::vector<std::string> Arguments;
 };
 
 /// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.

@@ -30,6 +30,8 @@ class Player {
 
   tarvocore::UserDataMap AllData(DataScope scope) const;
   std::optional<std::string> Text(DataScope scope, std::string_view key) const;
+  /// Nothing when the key is private.
+  std::optional<std::string> PublicText(DataScope scope, std::string_view key) const;
   void SetText(DataScope scope, std::string_view key, std::string_view value,
                Permission permission = Permission::Private);
   void Erase(DataScope scope, std::string_view key);

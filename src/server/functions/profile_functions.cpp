@@ -18,6 +18,7 @@ using namespace tarvocore;
 constexpr int MAX_DAMAGE = 10'000'000;
 constexpr std::string_view PAID_TUTORIAL_WINS_KEY = "PaidTutorialWins";
 
+/// What the profile screen shows of another player, when its owner made it public.
 constexpr std::pair<DataScope, std::string_view> PROFILE_KEYS[] = {
     {DataScope::User, PlayerAvatarPlayFabKey},
     {DataScope::User, Constants::SELECTED_ARENA_PLAYFAB_KEY},
@@ -65,8 +66,10 @@ Json GetPlayerData(Call& call) {
 Json GetPlayerProfileData(Call& call) {
   const Player player = call.Find(call.Args.Text("playerId"));
   PlayerProfileData profile{.Username = player.DisplayName(), .PlayerStatistics = player.Statistics()};
+  const bool isOwn = player.Id() == call.Caller.Id();
   for (const auto& [scope, key] : PROFILE_KEYS) {
-    if (const auto value = player.Text(scope, key)) profile.UserData.emplace(key, *value);
+    const auto value = isOwn ? player.Text(scope, key) : player.PublicText(scope, key);
+    if (value) profile.UserData.emplace(key, *value);
   }
   return ToJson(profile);
 }

@@ -60,6 +60,10 @@ TitleData::TitleData(fs::path folder) : directory(std::move(folder)) {
   Load<decltype(BlockedWords)>("server/BlockedWords", keepIn(BlockedWords));
   Load<decltype(Ranked)>("server/RankedMatch", keepIn(Ranked));
   Load<decltype(Pages)>("server/Pages", keepIn(Pages));
+  Load<WheelTable>("server/FortuneWheel", [&](WheelTable table) {
+    table.Check(*this);
+    Wheel = std::move(table);
+  });
   std::ranges::stable_sort(News, std::greater(), &TitleNewsItem::Timestamp);
 }
 

@@ -7,6 +7,7 @@
 #include "core/progression/world_tour.h"
 #include "server/title/calendar.h"
 #include "server/title/shop_table.h"
+#include "server/title/wheel_table.h"
 
 namespace tarvo {
 
@@ -116,6 +117,7 @@ class TitleData {
   std::map<std::string, std::vector<tarvocore::BackendCatalogItem>> Catalogs;
   std::vector<std::string> BlockedWords;
   std::map<std::string, Page> Pages;
+  WheelTable Wheel;
 
  private:
   /// Reads one file as a `T` for `use`, which checks and keeps it. Either may throw.
