@@ -26,6 +26,7 @@ void MatchAsShown::Describe(Fields& fields) {
 
 void StartSearch(GameDriver& game) {
   game.Tap("MultiPlayerLaunchButton");
+  game.Tap("multiplayer/FightButton");
   game.WaitForNode("connection_screen");
 }
 
