@@ -4,6 +4,7 @@
 #include "game/social/friends/chat_bubble.h"
 #include "game/social/friends/friend_screen.h"
 #include "game/social/friends/friends_list_cell.h"
+#include "game/social/profile/player_profile_screen.h"
 #include "support/api_client.h"
 #include "support/game_test.h"
 
@@ -53,6 +54,15 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   Ben();
   BootToHome();
   Screenshot("home_friends");
+  Tap("StatusHud/ProfileButton");
+  auto& own = dynamic_cast<PlayerProfileScreen&>(WaitForScreen(ScreenNames::PlayerProfile));
+  WaitUntil([&] { return own.IsInteractable(); }, "the own profile");
+  RunSeconds(1.5);
+  Screenshot("profile_own");
+  EXPECT_TRUE(own.IsSelf());
+  EXPECT_EQ(own.CharactersUnlocked(), 3) << "a new player's team";
+  Tap("player_profile/BackButton");
+  WaitForScreen(ScreenNames::Home);
   OpenFriends();
   EXPECT_TRUE(FindNode("friend_screen/NoFriends"));
   Screenshot("friends_empty");
@@ -93,6 +103,14 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   Screenshot("friends_chat_stored");
   Tap("friend_screen/Partner/CloseButton");
   WaitForBackend();
+
+  Tap("FriendCell/ProfileButton");
+  auto& profile = dynamic_cast<PlayerProfileScreen&>(WaitForScreen(ScreenNames::PlayerProfile));
+  WaitUntil([&] { return profile.IsInteractable(); }, "Ben's profile");
+  RunSeconds(1.5);
+  Screenshot("profile_friend");
+  EXPECT_TRUE(profile.IsFriend());
+  EXPECT_EQ(profile.MainCharacter().CharacterId, "vekt_01");
 
   ApiClient benAgain(server.Port());
   benAgain.LogIn("device-of-ben");
