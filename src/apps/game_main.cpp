@@ -39,6 +39,7 @@ void Play(const std::filesystem::path& profile, const std::string& serverUrl, bo
                  .ProfileFolder = profile,
                  .ContentFolder = Engine::DefaultContentFolder()});
   LaunchSettings::Current().ServerUrl = privateServer ? privateServer->WaitForUrl() : serverUrl;
+  LaunchSettings::Current().IsPrivateServer = privateServer.has_value();
   LaunchSettings::Current().Verbose = verbose;
   Scene::Load(GameManager::BOOT_SCENE);
   engine.Run();

@@ -71,9 +71,10 @@ class OnlineJourney : public GameTest {
             tarvocore::GetStatistic(statistics, "losses")};
   }
 
-  void ExpectBackHome() {
+  /// Where the search began: the lobby, or for a friend's match, home.
+  void ExpectBackAt(ScreenNames screen) {
     WaitUntilClosed(ScreenNames::ConnectionScreen);
-    EXPECT_TRUE(WaitForScreen(ScreenNames::Home).IsInteractable());
+    EXPECT_TRUE(WaitForScreen(screen).IsInteractable());
     WaitForBackend();
     RunSeconds(0.5);
     EXPECT_FALSE(NetworkManager::instance()->IsConnected());
@@ -130,7 +131,7 @@ TEST_F(OnlineJourney, AGameThatIsKilledInPlayLoses) {
   EXPECT_EQ(Stored(OwnId()), (std::array{30, 1, 0}));
   EXPECT_EQ(Stored(rivalId), (std::array{0, 0, 1}));
   Tap("ContinueButton");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Multiplayer);
 }
 
 TEST_F(OnlineJourney, AFriendWhoLeavesWhileTheBattleLoadsLoses) {
@@ -143,20 +144,20 @@ TEST_F(OnlineJourney, AFriendWhoLeavesWhileTheBattleLoadsLoses) {
   EXPECT_TRUE(shown.Won);
   EXPECT_EQ(shown.Points, 0) << "nothing is at stake between friends";
   Tap("ContinueButton");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Home);
 }
 
 TEST_F(OnlineJourney, AMatchThatIsCutOffIsAbortedAndTheNextOneStarts) {
   BootToHome();
   MeetBareFriend()->Close();
   AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_ABORT");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Home);
 
   const Link ben = MeetBareFriend();
   WaitForScreen(ScreenNames::BattleVs);
   server.Start();
   AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_ABORT");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Home);
 }
 
 TEST_F(OnlineJourney, TheSearchCanBeCancelledAtAnyStep) {
@@ -187,7 +188,7 @@ TEST_F(OnlineJourney, TheSearchCanBeCancelledAtAnyStep) {
     SCOPED_TRACE(++searches);
     StartSearch(*this);
     cancel();
-    ExpectBackHome();
+    ExpectBackAt(ScreenNames::Multiplayer);
     EXPECT_EQ(ReportedEvents("MatchmakingCancelled").size(), searches);
   }
 }
@@ -204,7 +205,7 @@ TEST_F(OnlineJourney, AServerThatIsDownIsReportedAndTriedAgainLater) {
 
   server.Start();
   Tap("connection_screen/CloseButton");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Multiplayer);
   StartSearch(*this);
   WaitForStatus("SEARCHING");
 }
@@ -233,7 +234,7 @@ TEST_F(OnlineJourney, AFriendWhoNeverComesEndsTheWait) {
   RunSeconds(0.6);
   Screenshot("online_waiting");
   WaitForStatus("TIMEOUT");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Home);
 }
 
 }  // namespace
