@@ -20,6 +20,8 @@ class Player;
 
 namespace tarvo {
 
+class FortuneWheel;
+
 /// The state of the player who is logged in, with an event for each kind of change. It lives in the boot
 /// scene for the whole run. Each topic below has its own source file.
 ///
@@ -317,6 +319,11 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   void SaveScreenSeenBadges() const;
   void SaveSeenSkillBadges() const;
 
+  // The prize wheel
+
+  /// Made on first use; it lives for the session.
+  tarvo::FortuneWheel& FortuneWheel();
+
  private:
   void Start() override;
   void ForgetPreviousPlayer();
@@ -362,6 +369,7 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   std::shared_ptr<tarvocore::WorldTourEvent> worldTourEvent;
   std::deque<int> finishedTourTiers;
   std::vector<TourPtr> worldTourTours;
+  std::shared_ptr<tarvo::FortuneWheel> fortuneWheel;
 };
 
 }  // namespace tarvo
