@@ -1,10 +1,10 @@
-#include "game/home/fortune_wheel_screen.h"
+#include "game/shop/wheel/fortune_wheel.h"
 
 #include "base/system_clock.h"
 #include "core/data/character_database.h"
 #include "game/backend/game_data.h"
+#include "game/home/fortune_wheel_screen.h"
 #include "game/hud/rewards/rewards_summary_screen.h"
-#include "game/shop/wheel/fortune_wheel.h"
 #include "game/shop/wheel/fortune_wheel_boat.h"
 #include "game/shop/wheel/path_controller.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -23,7 +23,8 @@ using State = FortuneWheelClient::State;
 using tarvocore::Reward;
 
 TEST(FortuneWheelSpin, ALongerPullEarnsFewerLaps) {
-  const std::pair<float, int> cases[] = {{0.05f, 6}, {0.1f, 6}, {0.2f, 5}, {0.3f, 4}, {0.4f, 3}, {0.5f, 2}, {0.7f, 1}, {3, 1}};
+  const std::pair<float, int> cases[] = {{0.05f, 6}, {0.1f, 6}, {0.2f, 5}, {0.3f, 4},
+                                         {0.4f, 3},  {0.5f, 2}, {0.7f, 1}, {3, 1}};
   for (const auto& [seconds, laps] : cases) {
     SCOPED_TRACE(seconds);
     EXPECT_EQ(FortuneWheelClient::SpinCountFor(seconds, 6, 0.1f), laps);
@@ -89,16 +90,21 @@ TEST(FortuneWheelBoatRewards, GroupOneOfEachKindKeepingTheRarest) {
   const auto& characters = RealBattleData()->CharacterDB;
   const auto ids = [](const std::vector<Reward>& rewards) {
     std::vector<std::string> found;
-    for (const Reward& reward : rewards) found.push_back(reward.RewardId + "/" + reward.Rarity);
+    for (const Reward& reward : rewards)
+      found.push_back(reward.RewardId + "/" + reward.Rarity);
     return found;
   };
-  EXPECT_EQ(ids(FortuneWheelBoat::GroupRewards({{"GD", 10, "Common"}, {"GM", 1, "Rare"}, {"TK", 1, "Common"},
-                                                {"GD", 50, "Epic"}, {"BF", 2, "Rare"}, {"vekt_01", 5, "Legendary"},
+  EXPECT_EQ(ids(FortuneWheelBoat::GroupRewards({{"GD", 10, "Common"},
+                                                {"GM", 1, "Rare"},
+                                                {"TK", 1, "Common"},
+                                                {"GD", 50, "Epic"},
+                                                {"BF", 2, "Rare"},
+                                                {"vekt_01", 5, "Legendary"},
                                                 {"GM", 3, "Common"}},
                                                characters)),
             (std::vector<std::string>{"GD/Epic", "GM/Rare", "TK/Common", "vekt_01/Legendary"}));
-  EXPECT_EQ(ids(FortuneWheelBoat::GroupRewards({{"skin_a", 1, "Epic"}, {"skin_b", 1, "Rare"}, {"x_col", 2, "Rare"}},
-                                               characters)),
+  EXPECT_EQ(ids(FortuneWheelBoat::GroupRewards(
+                {{"skin_a", 1, "Epic"}, {"skin_b", 1, "Rare"}, {"x_col", 2, "Rare"}}, characters)),
             (std::vector<std::string>{"skin_a/Epic", "x_col/Rare"}));
   EXPECT_EQ(FortuneWheelBoat::GetSearchId("BF", characters), "CH");
   EXPECT_EQ(FortuneWheelBoat::GetSearchId("vekt_01_col", characters), "COL");
@@ -114,7 +120,8 @@ TEST(FortuneWheelCountdown, ShowsTheDaysHoursAndClampsAPastRefill) {
 /// The wheel screen of a logged-in player, against a real server.
 class FortuneWheelScreenTest : public BackendTest {
  protected:
-  explicit FortuneWheelScreenTest(TestServerOptions options = {}) : BackendTest({.Content = true}, std::move(options)) {
+  explicit FortuneWheelScreenTest(TestServerOptions options = {})
+      : BackendTest({.Content = true}, std::move(options)) {
     UseLocalPackages(*this);
     LogIn();
     LoadPlayer();
@@ -125,11 +132,13 @@ class FortuneWheelScreenTest : public BackendTest {
   /// As a won ranked match does.
   void GrantSpins(int spins) {
     const SystemClock clock;
-    Backend backend({.DataDirectory = server.DataDirectory(), .TitleDataDirectory = server.TitleDataDirectory(),
+    Backend backend({.DataDirectory = server.DataDirectory(),
+                     .TitleDataDirectory = server.TitleDataDirectory(),
                      .ClockOffset = server.Now() - clock.UtcNow()},
                     clock);
     backend.Storage.Write([&](Sql& sql) {
-      Player(sql, Session().PlayFabId, clock.UtcNow()).Save(DataScope::Internal, EARNED_WHEEL_SPINS_KEY, spins);
+      Player(sql, Session().PlayFabId, clock.UtcNow())
+          .Save(DataScope::Internal, EARNED_WHEEL_SPINS_KEY, spins);
     });
   }
 
@@ -213,7 +222,8 @@ TEST_F(FortuneWheelScreenTest, APullWithoutAWonMatchEndsInAMessageAndTheWayOut) 
 
 class OneBoatFortuneWheelScreenTest : public FortuneWheelScreenTest {
  protected:
-  OneBoatFortuneWheelScreenTest() : FortuneWheelScreenTest({.TitleData = {{"server/FortuneWheel", R"({"Boats": ["Epic"]})"}}}) {}
+  OneBoatFortuneWheelScreenTest()
+      : FortuneWheelScreenTest({.TitleData = {{"server/FortuneWheel", R"({"Boats": ["Epic"]})"}}}) {}
 };
 
 TEST_F(OneBoatFortuneWheelScreenTest, AnEmptyWheelShutsItsDoorAndARefreshBringsNewBoats) {

@@ -104,7 +104,8 @@ FortuneWheelClient::SpinPlan FortuneWheelClient::PlanSpin(float position, int la
   const float d = t * spinSpeedDownTime;
   const float arrival = std::floor(position + static_cast<float>(laps) + 0.5f);
   const float distance = arrival + HotSpot - position;
-  const float speed = (distance - (u * startSpeed - 0.5f * u * startSpeed)) / (0.5f * u + (t - u - d + 0.5f * d));
+  const float speed =
+      (distance - (u * startSpeed - 0.5f * u * startSpeed)) / (0.5f * u + (t - u - d + 0.5f * d));
   return {speed, distance};
 }
 

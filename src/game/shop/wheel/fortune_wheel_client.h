@@ -23,7 +23,18 @@ class ScrollUV;
 /// the wheel or a spin's rewards fail to come, it tells the screen, which shows a message and leaves.
 class FortuneWheelClient : public Component {
  public:
-  enum class State { None, WaitRefresh, WaitSpin, SpinDrag, Spin, WaitOpenBowl, OpenBowl, Refresh, WaitExit, Exit };
+  enum class State {
+    None,
+    WaitRefresh,
+    WaitSpin,
+    SpinDrag,
+    Spin,
+    WaitOpenBowl,
+    OpenBowl,
+    Refresh,
+    WaitExit,
+    Exit
+  };
   enum class InputState { None, Move, Press, Drag, Release };
 
   /// A boat in the scene and what it carries.
