@@ -220,6 +220,36 @@ TEST_F(FortuneWheelScreenTest, APullWithoutAWonMatchEndsInAMessageAndTheWayOut) 
   EXPECT_TRUE(client.HasFailed());
 }
 
+TEST_F(FortuneWheelScreenTest, ASpinThatMeetsAServerDownIsSentAgainAndPaysOnce) {
+  GrantSpins(1);
+  FortuneWheelClient& client = Client(OpenWheel());
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  const auto& wheel = UserData().FortuneWheel();
+  const auto held = wheel.fortuneWheelContext->Boxes.at(wheel.fortuneWheelContext->SpinDice.at(0)).Slots;
+  const int gold = UserData().SoftCurrency();
+
+  server.Kill();
+  PullLever();
+  WaitUntil([&] { return client.CurrentState() == State::OpenBowl; }, "the bowl", 30);
+  WaitForNode("disconnection_popup");
+  RunSeconds(30);
+  Screenshot("fortune_wheel_offline");
+  EXPECT_FALSE(wheel.givenRewards);
+  EXPECT_FALSE(client.HasFailed());
+  server.Start();
+  Tap("RetryButton");
+  WaitUntil([&] { return Ui().GetScreen(ScreenNames::RewardSummary) != nullptr; }, "the rewards", 30);
+  TakeErrors();  // The outage is logged.
+  int goldHeld = 0;
+  for (const Reward& reward : held) {
+    if (reward.RewardId == "GD") goldHeld += reward.Amount;
+  }
+  UserData().UpdatePlayerInfo();
+  WaitForBackend();
+  EXPECT_EQ(UserData().SoftCurrency(), gold + goldHeld);
+  EXPECT_EQ(wheel.givenRewards->size(), held.size());
+}
+
 class OneBoatFortuneWheelScreenTest : public FortuneWheelScreenTest {
  protected:
   OneBoatFortuneWheelScreenTest()

@@ -13,6 +13,7 @@
 #include "game/content/resource_constants.h"
 #include "game/home/fortune_wheel_screen.h"
 #include "game/hud/effects/texture_scrolling.h"
+#include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/wheel/fortune_wheel.h"
 #include "game/shop/wheel/fortune_wheel_boat.h"
@@ -515,7 +516,10 @@ bool FortuneWheelClient::IsBoatInfoOpen() const {
   return info && info->GetNode().IsActiveInHierarchy();
 }
 
-bool FortuneWheelClient::HasWaitedInVain(double since) const {
+bool FortuneWheelClient::HasWaitedInVain(double& since) const {
+  // While the connection is down its own popup holds the player, and the call waits to be sent again.
+  const auto connectivity = ConnectivityManager::instance();
+  if (connectivity && !connectivity->IsConnected()) since = Time::RealElapsed();
   return Wheel().HasFailed() || Time::RealElapsed() - since > BACKEND_PATIENCE_SECONDS;
 }
 

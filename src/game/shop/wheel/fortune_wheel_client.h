@@ -120,8 +120,9 @@ class FortuneWheelClient : public Component {
   void SetDoor(bool closed);
   bool IsBoatInfoOpen() const;
   Boat* HotSpotBoat();
-  /// Gives up on a wait that began at `since` when the backend has failed or kept silent too long.
-  bool HasWaitedInVain(double since) const;
+  /// Gives up on a wait that began at `since` when the backend has failed or kept silent too long while
+  /// the connection was up.
+  bool HasWaitedInVain(double& since) const;
   void Fail(std::string term);
 
   // Set in the scene
