@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "server/api/player_limits.h"
 #include "server/online/online_settings.h"
 
 namespace tarvo {
@@ -21,6 +22,7 @@ struct ServerSettings {
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
   OnlineSettings Online;
+  PlayerLimits Limits;
 
   /// The battle protocol runs over IPv4 only.
   std::string OnlineListenAddress() const;

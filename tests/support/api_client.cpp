@@ -30,12 +30,14 @@ Json BodyOf(const HttpAnswer& answer) {
 
 }  // namespace
 
-LoopbackConnection::LoopbackConnection(int port)
+LoopbackConnection::LoopbackConnection(int port, std::uint32_t source)
     : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   const timeval patience{.tv_sec = PATIENCE_SECONDS};
   setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  const sockaddr_in from{AF_INET, 0, {htonl(source)}};
   const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
-  if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if ((source != LOOPBACK && bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) ||
+      connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     close(descriptor);
     throw ConnectionLost("cannot connect");
   }
@@ -138,7 +140,7 @@ Json ApiClient::Stored(std::string_view key) {
 HttpAnswer ApiClient::Exchange(const std::string& request) {
   // The connection is kept only after a whole exchange, and news on an idle one means that it has closed.
   std::unique_ptr<LoopbackConnection> link = std::move(connection);
-  if (!link || link->HasNews()) link = std::make_unique<LoopbackConnection>(Port);
+  if (!link || link->HasNews()) link = std::make_unique<LoopbackConnection>(Port, Source);
   link->Write(request);
 
   constexpr std::string_view LENGTH_FIELD = "Content-Length: ";

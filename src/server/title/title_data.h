@@ -86,7 +86,9 @@ class TitleData {
   explicit TitleData(std::filesystem::path directory);
 
   /// Visits every key, with the season and the events as they are at `now`.
-  void ForEachKey(DateTime now, const std::function<void(const std::string&, const Published&)>& visit) const;
+  /// `season` stands for "CurrentSeasonData".
+  void ForEachKey(DateTime now, const tarvocore::CurrentSeasonTitleData& season,
+                  const std::function<void(const std::string&, const Published&)>& visit) const;
 
   const tarvocore::CharacterDatabase& Characters() const { return Battle->CharacterDB; }
   const tarvocore::RankLadder& Ranks() const { return Battle->Ranks; }
