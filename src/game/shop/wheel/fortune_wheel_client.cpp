@@ -167,7 +167,7 @@ void FortuneWheelClient::CreateBoats() {
   for (int i = 0; i < count; ++i) {
     Boat& boat = fortuneWheelBoats[i];
     Node& clone = Instantiate(*fortuneBoat, &GetNode());
-    clone.SetName(fmt::format("Fortune Boat {}", i));
+    clone.SetName(fmt::format("Fortune Boat {0}", i));
     auto* boatComponent = clone.Get<FortuneWheelBoat>();
     if (boatComponent) boatComponent->Configure(boat.Rewards, boat.Rarity);
     auto& mover = clone.Add<PathController>();
