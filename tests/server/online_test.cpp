@@ -84,15 +84,16 @@ class OnlineTest : public testing::Test {
     }
   }
 
-  Link Join(ApiClient& player, std::string_view mode) {
+  /// By the test's own network threads unless `via` gives others.
+  Link Join(ApiClient& player, std::string_view mode, tarvocore::NetworkService* via = nullptr) {
     const auto offer = Matchmake(player, mode);
-    const Link link = BattleClient::Connect(network, offer.ServerPort);
+    const Link link = BattleClient::Connect(via ? *via : network, offer.ServerPort);
     EXPECT_TRUE(link->Authorize(offer.Ticket));
     return link;
   }
 
-  Link Present(ApiClient& player, int roomTicket) {
-    const Link link = Join(player, "friendly");
+  Link Present(ApiClient& player, int roomTicket, tarvocore::NetworkService* via = nullptr) {
+    const Link link = Join(player, "friendly", via);
     link->Say(BattleInfoRequest, roomTicket);
     return link;
   }
@@ -113,8 +114,9 @@ class OnlineTest : public testing::Test {
     return ticket;
   }
 
-  Links Meet(int roomTicket) {
-    const Links links = {Present(*ana, roomTicket), Present(*ben, roomTicket)};
+  /// Ana's link may run on network threads of its own.
+  Links Meet(int roomTicket, tarvocore::NetworkService* anasNetwork = nullptr) {
+    const Links links = {Present(*ana, roomTicket, anasNetwork), Present(*ben, roomTicket)};
     for (const int side : {0, 1}) {
       const auto info = links[side]->Await(BattleInfoResponse);
       EXPECT_EQ(info->PopString(), (side == 0 ? ben : ana)->Id);
@@ -245,6 +247,10 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
           clock.Advance(31);
         }
       },
+      [](const Links& links) {  // By a board state that no board could hold.
+        Begin(links);
+        links[1]->Say(BoardStateRequest, std::string(tarvocore::Constants::BOARD_STATE_MAX_BODY_SIZE, '\0'));
+      },
       [this](const Links& links) {  // By never finishing to load.
         links[0]->Say(BattleStartRequest, false);
         clock.Advance(30);
@@ -269,6 +275,37 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
     EXPECT_THAT(Record(*ben), ElementsAre(0, gold, 0, matches));
     ExpectRoomsFreed(links);
   }
+}
+
+TEST_F(OnlineTest, AnOpponentWhoFloodsBoardsAtASlowReaderNeitherDropsNorBeatsThem) {
+  Start({.Capacity = 32, .MessagesPerSecond = 1'000'000, .SendQueueBytes = 64 * 1024});
+  tarvocore::NetworkService anasNetwork;
+  const Links links = Meet(FindEachOther(), &anasNetwork);
+  // Ben sends the largest boards that are allowed, 40 seconds' worth at 110 a second, while Ana reads
+  // nothing: far more than the system buffers and may wait for her, unless a newer board replaces an older.
+  const std::string largest(tarvocore::Constants::BOARD_STATE_MAX_BODY_SIZE - sizeof(std::int16_t), '\0');
+  for (const Link& link : links) {
+    link->Say(VsAnimationStartRequest);  // From here on, whoever leaves loses.
+  }
+  links[0]->HoldReading(true);
+  for (int board = 0; board < 40 * 110; ++board) {
+    links[1]->Say(BoardStateRequest, largest);
+  }
+  links[1]->Say(GarbageDropRequest);
+  std::optional<tarvocore::MessageCode> answer;
+  Until([&] {
+    if (const auto message = links[1]->Poll()) answer = message->PopMessageCode();
+    return answer == P1GarbageDropResponse || answer == GameOverResponse || links[1]->HasEnded();
+  });
+  links[0]->HoldReading(false);
+  ASSERT_EQ(answer, P1GarbageDropResponse) << "Ana was cut off, and the win is Ben's";
+  links[0]->Say(GarbageDropRequest);
+  links[0]->Await(P1GarbageDropResponse);
+
+  const int winner = PlayOut(links);
+  const auto result = Split(links[winner]->Await(GameResultResponse)->PopString(), ':');
+  EXPECT_EQ(Record(winner == 0 ? *ana : *ben)[0], ParseInt(result.at(3)));
+  ExpectRoomsFreed(links);
 }
 
 TEST_F(OnlineTest, AWinnerWhoLeavesBeforeTheResultKeepsTheWinAndOneSpin) {
