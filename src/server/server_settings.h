@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "server/http/connection_limits.h"
 #include "server/online/online_settings.h"
 
 namespace tarvo {
@@ -20,6 +21,7 @@ struct ServerSettings {
   bool Development = false;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
+  ConnectionLimits Connections;
   OnlineSettings Online;
 
   /// The battle protocol runs over IPv4 only.

@@ -30,10 +30,18 @@ Json BodyOf(const HttpAnswer& answer) {
 
 }  // namespace
 
-LoopbackConnection::LoopbackConnection(int port)
+LoopbackConnection::LoopbackConnection(int port, const char* from)
     : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   const timeval patience{.tv_sec = PATIENCE_SECONDS};
   setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  if (from) {
+    sockaddr_in source{AF_INET, 0, {}};
+    inet_pton(AF_INET, from, &source.sin_addr);
+    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
+      close(descriptor);
+      throw ConnectionLost(fmt::format("cannot connect from {}", from));
+    }
+  }
   const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
   if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     close(descriptor);
@@ -154,7 +162,7 @@ Json ApiClient::Execute(std::string_view function, const Json& parameter, std::s
   return BodyOf(Post("ExecuteCloudScript", body.Dump(), std::move(requestId)));
 }
 
-ChatClient::ChatClient(int port) : connection(port) {
+ChatClient::ChatClient(int port, const char* from) : connection(port, from) {
   connection.Write(
       fmt::format("GET /chat HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: {}\r\n\r\n",

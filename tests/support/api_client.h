@@ -18,7 +18,8 @@ class ConnectionLost : public std::runtime_error {
 /// A TCP connection to a loopback port. Every call throws `ConnectionLost`.
 class LoopbackConnection {
  public:
-  explicit LoopbackConnection(int port);
+  /// From `from`, another address of the loopback network such as "127.0.0.2", when it is given.
+  explicit LoopbackConnection(int port, const char* from = nullptr);
   LoopbackConnection(const LoopbackConnection&) = delete;
   LoopbackConnection& operator=(const LoopbackConnection&) = delete;
   ~LoopbackConnection();
@@ -85,7 +86,7 @@ class ApiClient {
 /// One device on the chat socket.
 class ChatClient {
  public:
-  explicit ChatClient(int port);
+  explicit ChatClient(int port, const char* from = nullptr);
 
   void Send(const Json& message);
   /// The next message; null once the server has closed the socket.

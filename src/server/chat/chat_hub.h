@@ -16,8 +16,9 @@ class ChatHub {
   /// Answers once, on the network thread.
   using TokenCheck = std::function<void(std::string token, OnTokenChecked)>;
 
-  ChatHub(TokenCheck checkToken, std::function<DateTime()> now)
-      : checkToken(std::move(checkToken)), now(std::move(now)) {}
+  /// A player's device beyond `devicesPerPlayer` is refused.
+  ChatHub(TokenCheck checkToken, std::function<DateTime()> now, int devicesPerPlayer)
+      : checkToken(std::move(checkToken)), now(std::move(now)), devicesPerPlayer(devicesPerPlayer) {}
 
   /// The listener for one device's socket.
   std::shared_ptr<MessageListener> Connect(MessageSocket& socket);
@@ -33,6 +34,7 @@ class ChatHub {
 
   TokenCheck checkToken;
   std::function<DateTime()> now;
+  const int devicesPerPlayer;
   DevicesByPlayer online;
   DevicesByPlayer watchers;
 };

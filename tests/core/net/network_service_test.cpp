@@ -106,8 +106,10 @@ TEST_F(EchoServer, ANewerBoardTakesThePlaceOfOneThatStillWaits) {
     if (code != MessageCode::DebugMessageResponse) tail.emplace_back(code, message->PopInt32());
   }
   using enum MessageCode;
-  EXPECT_EQ(tail, (std::vector<std::pair<MessageCode, int>>{
-                      {P1EndTurnResponse, 1}, {P1EndTurnResponse, 2}, {BoardStateRequest, 3}, {P1EndTurnResponse, 3}}));
+  EXPECT_EQ(
+      tail,
+      (std::vector<std::pair<MessageCode, int>>{
+          {P1EndTurnResponse, 1}, {P1EndTurnResponse, 2}, {BoardStateRequest, 3}, {P1EndTurnResponse, 3}}));
   EXPECT_TRUE(Echoes(*client));
 }
 
