@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <deque>
 #include <thread>
 
 #include "base/files.h"
 #include "base/manual_clock.h"
+#include "base/random_source.h"
 #include "base/strings.h"
 #include "core/progression/season.h"
 #include "core/rules/friend_ticket.h"
@@ -371,6 +373,62 @@ TEST_F(OnlineTest, IntrudersAreRefusedWhileAMatchBesideThemFinishes) {
     Until([&] { return waiter->HasEnded(); }, 0.01);
     EXPECT_THAT(waiter->AwaitEnd(), Not(Contains(102)));
   }
+}
+
+TEST_F(OnlineTest, ARankedPairPlaysToTheEndWhileAThirdFloodsTricklesAndFuzzesBothServers) {
+  ApiClient eve = LogIn("Eve");
+  const std::string evesTicket = Matchmake(eve, "mm").Ticket;
+  const std::array ports = {Matchmake(eve, "mm").ServerPort, Matchmake(eve, "friendly").ServerPort};
+  const Links links = Meet(FindEachOther());
+
+  std::vector<std::unique_ptr<LoopbackConnection>> trickles;
+  for (const int port : ports) {
+    for (const char* start : {"\x80", "\xd0\x07"}) {  // No message yet, and a long one to come.
+      trickles.push_back(std::make_unique<LoopbackConnection>(port));
+      trickles.back()->Write(start);
+    }
+  }
+  std::atomic<bool> isOver = false;
+  std::atomic<int> rounds = 0;
+  tarvocore::NetworkService evesNetwork;
+  std::jthread third([&] {
+    SeededRandom random(15);
+    const auto randomBytes = [&](int most) {
+      std::string bytes(random.Range(1, most), '\0');
+      std::ranges::generate(bytes, [&] { return static_cast<char>(random.Range(0, 255)); });
+      return bytes;
+    };
+    std::deque<Link> floods;
+    for (int round = 0; !isOver; ++round) {
+      const int port = ports[round % 2];
+      try {
+        for (const auto& trickle : trickles) {
+          trickle->Write(randomBytes(1).substr(0, 1));
+        }
+        LoopbackConnection(port).Write(randomBytes(4000));
+        if (floods.size() == 4) floods.pop_front();
+        const Link flood = floods.emplace_back(BattleClient::Connect(evesNetwork, port));
+        if (round % 3 > 0) flood->Authorize(round % 3 == 1 ? evesTicket : randomBytes(40));
+        for (int message = 0; message < 200; ++message) {
+          flood->Say(static_cast<tarvocore::MessageCode>(random.Range(0, 1012)), random.Range(-9, 9),
+                     randomBytes(message % 7 == 0 ? 3000 : 20));
+        }
+      } catch (const ConnectionLost&) {
+        // Cut off, as it should be: on to the next round.
+      }
+      ++rounds;
+    }
+  });
+
+  Until([&] { return rounds >= 4; });
+  const int winner = PlayOut(links);
+  isOver = true;
+  third.join();
+  const auto result = Split(links[winner]->Await(GameResultResponse)->PopString(), ':');
+  EXPECT_EQ(Record(winner == 0 ? *ana : *ben)[0], ParseInt(result.at(3)));
+  EXPECT_THAT(Record(winner == 0 ? *ana : *ben), ElementsAre(testing::_, testing::_, 1, 0));
+  EXPECT_THAT(Record(winner == 0 ? *ben : *ana), ElementsAre(testing::_, testing::_, 0, 1));
+  ExpectRoomsFreed(links);
 }
 
 TEST_F(OnlineTest, APlayerWhoGaveUpTheSearchIsNotPaired) {
