@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "server/api/player_limits.h"
 #include "server/http/connection_limits.h"
 #include "server/online/online_settings.h"
 
@@ -23,6 +24,7 @@ struct ServerSettings {
   TimeSpan ClockOffset{};
   ConnectionLimits Connections;
   OnlineSettings Online;
+  PlayerLimits Limits;
 
   /// The battle protocol runs over IPv4 only.
   std::string OnlineListenAddress() const;

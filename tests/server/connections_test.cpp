@@ -10,7 +10,7 @@
 namespace tarvo {
 namespace {
 
-constexpr const char* ANOTHER_ADDRESS = "127.0.0.2";
+constexpr std::uint32_t ANOTHER_ADDRESS = LOOPBACK + 1;
 
 /// The whole server in this process, with room for few connections.
 class ConnectionLimitsTest : public testing::Test {
@@ -85,20 +85,20 @@ TEST_F(ConnectionLimitsTest, APlayerHasAFewChatDevicesAndNoMore) {
   EXPECT_EQ(oneTooMany->Receive(), Json::Parse(R"({"type": "error", "message": "too many devices"})"));
   EXPECT_EQ(oneTooMany->Receive(), Json());
 
-  const auto beasDevice = Device(bea);
-  EXPECT_EQ(beasDevice->Receive()["type"], "connected");
-  beasDevice->Send(Json::Object({{"type", "private"}, {"to", ana.Id}, {"message", "hi"}}));
+  devices.push_back(Device(bea));
+  EXPECT_EQ(devices.back()->Receive()["type"], "connected");
   for (const auto& device : devices) {
-    EXPECT_EQ(device->Receive()["message"], "hi") << "each device that was let in is served";
+    device->Send(Json::Parse(R"({"type": "subscribe", "channels": ["channelA"]})"));
+    EXPECT_EQ(device->Receive()["type"], "subscribed") << "each device that was let in is served";
   }
 }
 
 TEST_F(ConnectionLimitsTest, WhenSocketsFillTheServerPlayersCanStillLogIn) {
   // Sockets from several addresses take every place but those kept for requests.
-  const char* addresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+  const std::uint32_t addresses[] = {LOOPBACK + 1, LOOPBACK + 2, LOOPBACK + 3};
   static_assert(std::size(addresses) * LIMITS.PerAddress == LIMITS.Connections - LIMITS.KeptForRequests);
   std::vector<std::unique_ptr<ChatClient>> sockets;
-  for (const char* address : addresses) {
+  for (const std::uint32_t address : addresses) {
     for (int i = 0; i < LIMITS.PerAddress; ++i) {
       sockets.push_back(std::make_unique<ChatClient>(server.Port(), address));
     }

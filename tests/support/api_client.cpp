@@ -30,20 +30,14 @@ Json BodyOf(const HttpAnswer& answer) {
 
 }  // namespace
 
-LoopbackConnection::LoopbackConnection(int port, const char* from)
+LoopbackConnection::LoopbackConnection(int port, std::uint32_t source)
     : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   const timeval patience{.tv_sec = PATIENCE_SECONDS};
   setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-  if (from) {
-    sockaddr_in source{AF_INET, 0, {}};
-    inet_pton(AF_INET, from, &source.sin_addr);
-    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
-      close(descriptor);
-      throw ConnectionLost(fmt::format("cannot connect from {}", from));
-    }
-  }
+  const sockaddr_in from{AF_INET, 0, {htonl(source)}};
   const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
-  if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if ((source != LOOPBACK && bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) ||
+      connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     close(descriptor);
     throw ConnectionLost("cannot connect");
   }
@@ -146,7 +140,7 @@ Json ApiClient::Stored(std::string_view key) {
 HttpAnswer ApiClient::Exchange(const std::string& request) {
   // The connection is kept only after a whole exchange, and news on an idle one means that it has closed.
   std::unique_ptr<LoopbackConnection> link = std::move(connection);
-  if (!link || link->HasNews()) link = std::make_unique<LoopbackConnection>(Port);
+  if (!link || link->HasNews()) link = std::make_unique<LoopbackConnection>(Port, Source);
   link->Write(request);
 
   constexpr std::string_view LENGTH_FIELD = "Content-Length: ";
@@ -162,7 +156,7 @@ Json ApiClient::Execute(std::string_view function, const Json& parameter, std::s
   return BodyOf(Post("ExecuteCloudScript", body.Dump(), std::move(requestId)));
 }
 
-ChatClient::ChatClient(int port, const char* from) : connection(port, from) {
+ChatClient::ChatClient(int port, std::uint32_t source) : connection(port, source) {
   connection.Write(
       fmt::format("GET /chat HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: {}\r\n\r\n",

@@ -2,6 +2,7 @@
 
 // Blocking clients of the server's interface, free of the game's own, so that a test can send anything.
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -15,11 +16,14 @@ class ConnectionLost : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// 127.0.0.1.
+constexpr std::uint32_t LOOPBACK = 0x7F000001;
+
 /// A TCP connection to a loopback port. Every call throws `ConnectionLost`.
 class LoopbackConnection {
  public:
-  /// From `from`, another address of the loopback network such as "127.0.0.2", when it is given.
-  explicit LoopbackConnection(int port, const char* from = nullptr);
+  /// From `source`, one of the loopback addresses 127.0.0.1 to 127.255.255.254, to stand for another host.
+  explicit LoopbackConnection(int port, std::uint32_t source = LOOPBACK);
   LoopbackConnection(const LoopbackConnection&) = delete;
   LoopbackConnection& operator=(const LoopbackConnection&) = delete;
   ~LoopbackConnection();
@@ -49,7 +53,7 @@ struct HttpAnswer {
 /// One player's view of the HTTP interface, over one connection that is made again when needed.
 class ApiClient {
  public:
-  explicit ApiClient(int port) : Port(port) {}
+  explicit ApiClient(int port, std::uint32_t source = LOOPBACK) : Port(port), Source(source) {}
 
   HttpAnswer Get(std::string_view target);
   /// Sends the body as it is, under a new request id unless one is given.
@@ -72,6 +76,8 @@ class ApiClient {
   Json Stored(std::string_view key);
 
   int Port;
+  /// The loopback address that it connects from.
+  std::uint32_t Source;
   std::string Id;
   std::string Ticket;
   std::string ContentKey;
@@ -86,7 +92,7 @@ class ApiClient {
 /// One device on the chat socket.
 class ChatClient {
  public:
-  explicit ChatClient(int port, const char* from = nullptr);
+  explicit ChatClient(int port, std::uint32_t source = LOOPBACK);
 
   void Send(const Json& message);
   /// The next message; null once the server has closed the socket.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <variant>
 
 #include "core/progression/shop.h"
+#include "core/progression/store_receipt.h"
 #include "services/backend_client.h"
+#include "services/store/platform_store.h"
 
 namespace tarvo {
 
@@ -13,6 +16,8 @@ class MobilePurchaseManager : public Tracked {
  public:
   using PurchaseError = tarvocore::PurchaseError;
   using ConversionResult = tarvocore::ConversionResult;
+  using DeliveredPurchases = tarvocore::DeliveredPurchases;
+  using Product = PlatformStore::Product;
 
   struct PurchaseItemResult {
     /// At least one list, and none empty. A chest's contents are the first.
@@ -27,11 +32,30 @@ class MobilePurchaseManager : public Tracked {
   using ItemsCallback = std::function<void(const std::vector<tarvocore::BackendCatalogItem>&)>;
 
   static constexpr double PURCHASE_LOCK_TIME = 1;
+  /// The pause between two checks for the purchases that the backend holds.
+  static constexpr double CHECK_DELAY = 1;
+  /// The checks made for a purchase just handed over, before the player is told that it comes later.
+  static constexpr int MAX_DELIVERY_CHECKS = 10;
   static constexpr const char* PURCHASE_ERROR_VAR_NAME = "error";
   static constexpr const char* PURCHASE_ALREADY_MADE_VAR_NAME = "AlreadyObtainedResult";
 
-  /// A call is under way.
-  bool Busy() const { return callsInFlight > 0; }
+  /// What the platform store is to sell, and whom to tell how its purchases end. The delivery condition
+  /// answers whether a completed purchase may be delivered now; until it may, it waits on the device.
+  struct RealMoneySetup {
+    std::vector<PlatformStore::ProductDefinition> Products;
+    std::function<bool()> ProcessPurchaseCheck;
+    std::function<void(const DeliveredPurchases&)> OnSuccess;
+    ErrorCallback OnFailure;
+    Action OnDeferred;
+    Action OnInitializationFinished;
+  };
+
+  MobilePurchaseManager() = default;
+  /// Asks the backend for the store's key and starts the platform store with it.
+  explicit MobilePurchaseManager(RealMoneySetup setup);
+
+  /// A call is under way, or a real-money purchase has not ended.
+  bool Busy() const { return callsInFlight > 0 || realMoneyBusy; }
   /// False for `PURCHASE_LOCK_TIME` after an item of the shop was asked for.
   bool PurchasePossible() const;
 
@@ -45,6 +69,23 @@ class MobilePurchaseManager : public Tracked {
   /// What a result of "makePurchase" means. One that grants nothing is a failure.
   static std::variant<PurchaseItemResult, PurchaseError> ReadPurchaseResult(const Json& result);
   static PurchaseError Unavailable();
+
+  // Real money, through the platform store. Each purchase ends in one of the setup's three callbacks.
+
+  bool IsInitialized() const { return platform.IsInitialized(); }
+  /// "0" and "RM" for a product that cannot be bought now.
+  std::string GetRealMoneyPrice(const std::string& productId) const;
+  std::string GetRealMoneyCurrency(const std::string& productId) const;
+  /// Buys a catalogue item: the backend names the product, and the platform store sells it.
+  void RealMoneyPurchase(const std::string& itemID);
+  /// True at once while purchases wait on the device; else the backend's answer.
+  void CheckForPendingRealMoneyPurchases(std::function<void(bool)> onResult);
+  /// Delivers the oldest purchase waiting on the device, else fetches what the backend holds. When there is
+  /// nothing, the success callback gets no items.
+  void ProcessPendingPurchase();
+  void Update();
+  /// The failure for each way in which the platform store can refuse.
+  static PurchaseError FailureFor(PlatformStore::FailureReason reason);
 
   // The backend's own catalogue, which the shop does not use
 
@@ -70,6 +111,26 @@ class MobilePurchaseManager : public Tracked {
   void PayForOrder(const std::string& orderId, const tarvocore::PaymentOption& option,
                    const ItemsCallback& onSuccess, const Action& onFailure);
 
+  void CallRealMoney(const std::string& name, const Json& parameter,
+                     std::function<void(const Json&)> onResult,
+                     std::function<void(const PurchaseError&)> onFailure);
+  void OnStoreKey(const Json& result);
+  void BuyProduct(const std::string& productId);
+  bool OnProcessPurchase(const Product& product);
+  void Deliver(const Product& product);
+  void CheckBackend(std::function<void(bool)> onResult, int checksLeft);
+  void Fetch();
+  void ReturnFailure(const PurchaseError& error);
+
+  RealMoneySetup setup;
+  PlatformStore platform;
+  /// Completed purchases that wait on the device for the shop, the oldest first.
+  std::deque<Product> pendingPurchases;
+  std::optional<std::string> lastSentReceiptString;
+  bool realMoneyBusy = false;
+  /// The next check of a purchase just handed over, in real time.
+  std::optional<double> nextCheckTime;
+  std::function<void()> nextCheck;
   int callsInFlight = 0;
   std::optional<double> lastPurchaseRequestTime;  // In real time, which setting the date cannot turn back.
 };

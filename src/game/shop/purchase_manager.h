@@ -5,6 +5,9 @@
 namespace tarvo {
 
 /// The name by which the game knows its platform's purchase manager. `Store` owns the only one.
-class PurchaseManager : public MobilePurchaseManager {};
+class PurchaseManager : public MobilePurchaseManager {
+ public:
+  using MobilePurchaseManager::MobilePurchaseManager;
+};
 
 }  // namespace tarvo

@@ -29,7 +29,7 @@ void Store::Initialize(Action onStoreLoaded, Action onFailed) {
   RegisterBadges();
   UpdateShopCatalog(
       [this, onStoreLoaded] {
-        if (!purchaseManager) purchaseManager = std::make_unique<PurchaseManager>();
+        if (!purchaseManager) InitPurchaseManager();
         CallIfSet(onStoreLoaded);
       },
       [onFailed](const std::string& message, BackendErrorCode) {
@@ -78,6 +78,7 @@ std::string Store::GetValueWithVirtualCurrencyIcon(float value, std::string_view
 }
 
 void Store::Update() {
+  if (purchaseManager) purchaseManager->Update();
   UpdatePurchaseTimeout();
   RequestManagementUpdate();
   BusyStateBroadcastUpdate();

@@ -45,6 +45,11 @@ class Store : public Singleton<Store>, public ParameterProvider {
   Event<bool> OnBusyStateChange;
   Event<const PurchaseManager::PurchaseItemResult&> OnPurchaseSucessful;
   Event<const PurchaseManager::PurchaseError&> OnPurchaseFailed;
+  /// What a real-money purchase delivered: a list for each content of each purchase, or none at all when
+  /// there was nothing to deliver.
+  Event<const std::vector<std::vector<tarvocore::Reward>>&> OnRealMoneyPurchaseSucessful;
+  Event<const PurchaseManager::PurchaseError&> OnRealMoneyPurchaseFailed;
+  Event<> OnRealMoneyPurchaseDeferred;
   /// The shop screen has closed.
   using ShopBackHandler = Event<>;
   ShopBackHandler onShopBack;
@@ -94,7 +99,8 @@ class Store : public Singleton<Store>, public ParameterProvider {
 
   /// New, and not yet seen.
   bool IsBadged(const CatalogItem& catalogItem) const;
-  /// The first parameter is an item's id.
+  /// Answers for a catalogue item object, which a badge's text parameters never are: on a badge it is 0.
+  /// `IsBadged` answers for an item.
   void ItemCheck(const BadgeParameters& parameters, BadgeManager::ValueCallback onCheckFinished) const;
   void AllItemsCheck(const BadgeParameters& parameters, BadgeManager::ValueCallback onCheckFinished) const;
 
@@ -113,9 +119,17 @@ class Store : public Singleton<Store>, public ParameterProvider {
   void SendPurchaseRequest(const PurchaseRequest& request);
   bool HasPendingRequests() const { return CurrentRequest.has_value(); }
   bool PurchasingPossible() const { return purchaseManager && purchaseManager->PurchasePossible(); }
-  /// Answers whether real-money purchases wait to be delivered. Nothing is sold for real money here, so none
-  /// ever does; the answer comes at once.
+  // Real money, through the platform store. Each purchase ends in one of the three real-money events.
+
+  /// Ignored while the store is busy. The currency is always "RM".
+  void RealMoneyPurchaseItem(const CatalogItem& itemToPurchase, const std::string& currency);
+  /// The platform store's price text and currency code; "0" and "RM" while it cannot sell the item.
+  std::string GetRealMoneyPrice(const CatalogItem& catalogItem) const;
+  std::string GetRealMoneyCurrency(const CatalogItem& catalogItem) const;
+  /// Answers whether real-money purchases wait to be delivered.
   void CheckPendingRealMoneyPurchases(const std::function<void(bool)>& resultAction) const;
+  /// Delivers what waits; the shop calls it when it starts.
+  void ProcessPendingRealMoneyPurchases();
 
   // Conversion
 
@@ -131,6 +145,10 @@ class Store : public Singleton<Store>, public ParameterProvider {
  private:
   void Update() override;
   void BusyStateBroadcastUpdate();
+  /// Made once, after the first catalogue.
+  void InitPurchaseManager();
+  /// A completed platform purchase may be delivered only while the shop is open.
+  bool OnProcessPurchaseReceived() const;
   void AdoptCatalog(StoresData contents);
   /// The items of the five catalogues, in order, and the offer.
   Catalog ItemsOnSale() const;

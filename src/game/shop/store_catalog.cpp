@@ -123,9 +123,8 @@ bool Store::IsBadged(const CatalogItem& catalogItem) const {
   return catalogItem.IsBadged && std::ranges::count(SeenBadges, catalogItem.ItemID) == 0;
 }
 
-void Store::ItemCheck(const BadgeParameters& parameters, BadgeManager::ValueCallback onCheckFinished) const {
-  const auto item = parameters.empty() ? nullptr : FindCatalogItem(ItemsOnSale(), parameters.front());
-  CallIfSet(onCheckFinished, BadgeReturn{item && IsBadged(*item) ? 1 : 0});
+void Store::ItemCheck(const BadgeParameters&, BadgeManager::ValueCallback onCheckFinished) const {
+  CallIfSet(onCheckFinished, BadgeReturn{0});
 }
 
 void Store::AllItemsCheck(const BadgeParameters&, BadgeManager::ValueCallback onCheckFinished) const {

@@ -1,6 +1,9 @@
 // Buying items with virtual currency.
 #include "engine/time/time.h"
+#include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/session/login_results.h"
+#include "game/shell/screens/ui_manager.h"
+#include "game/shop/shop_screen.h"
 #include "game/shop/store.h"
 
 namespace tarvo {
@@ -59,8 +62,56 @@ void Store::RequestManagementUpdate() {
   }
 }
 
+void Store::InitPurchaseManager() {
+  PurchaseManager::RealMoneySetup setup{
+      .ProcessPurchaseCheck = [this] { return OnProcessPurchaseReceived(); },
+      .OnSuccess =
+          [this](const PurchaseManager::DeliveredPurchases& delivered) {
+            OnRealMoneyPurchaseSucessful(delivered.NewItems);
+          },
+      .OnFailure = [this](const PurchaseManager::PurchaseError& error) { OnRealMoneyPurchaseFailed(error); },
+      .OnDeferred = [this] { OnRealMoneyPurchaseDeferred(); },
+  };
+  const std::vector<std::string>& ids =
+      configuredStore ? configuredStore->IAPIDs : std::vector<std::string>();
+  const Catalog items = ItemsOnSale();
+  for (const std::string& id : ids) {
+    const auto item =
+        std::ranges::find(items, id, [](const CatalogItemPtr& item) { return item->PurchaseID; });
+    setup.Products.push_back(
+        {.Id = id,
+         .Price = item == items.end() ? 0 : (*item)->Price,
+         .Title = item == items.end() ? id : UIManager::TranslateTerm((*item)->DisplayName)});
+  }
+  purchaseManager = std::make_unique<PurchaseManager>(std::move(setup));
+}
+
+bool Store::OnProcessPurchaseReceived() const {
+  return Shop && Shop->IsActiveAndEnabled();
+}
+
+void Store::RealMoneyPurchaseItem(const CatalogItem& itemToPurchase, const std::string&) {
+  if (Busy() || !purchaseManager) return;
+  TarvoEvent::instance()->LogTagEvent(TarvoEventType::RequestPurchase);
+  purchaseManager->RealMoneyPurchase(itemToPurchase.ItemID);
+}
+
+std::string Store::GetRealMoneyPrice(const CatalogItem& catalogItem) const {
+  return purchaseManager ? purchaseManager->GetRealMoneyPrice(catalogItem.PurchaseID) : "0";
+}
+
+std::string Store::GetRealMoneyCurrency(const CatalogItem& catalogItem) const {
+  return purchaseManager ? purchaseManager->GetRealMoneyCurrency(catalogItem.PurchaseID)
+                         : tarvocore::REAL_MONEY_CURRENCY;
+}
+
 void Store::CheckPendingRealMoneyPurchases(const std::function<void(bool)>& resultAction) const {
-  if (resultAction) resultAction(false);
+  if (!purchaseManager) return CallIfSet(resultAction, false);
+  purchaseManager->CheckForPendingRealMoneyPurchases(resultAction);
+}
+
+void Store::ProcessPendingRealMoneyPurchases() {
+  if (purchaseManager) purchaseManager->ProcessPendingPurchase();
 }
 
 }  // namespace tarvo

@@ -48,4 +48,16 @@ Json GetShopContents(Call& call);
 Json MakePurchase(Call& call);
 Json ConvertCurrency(Call& call);
 
+// shop/real_money_functions.cpp
+Json GetStoreKey(Call& call);
+Json RedeemStoreReceipt(Call& call);
+Json CheckRealMoneyPendingPurchases(Call& call);
+Json GetRealMoneyPendingPurchases(Call& call);
+
+// fortune_wheel_functions.cpp
+Json FortuneWheelIsOpen(Call& call);
+Json FortuneWheelGet(Call& call);
+Json FortuneWheelConsumeSpin(Call& call);
+Json FortuneWheelPurchaseRefresh(Call& call);
+
 }  // namespace tarvo::functions

@@ -182,6 +182,7 @@ void Shelves::AddOffer(StoresData& contents) const {
     if (IsChestContent(*offer, i)) contents.OfferGachaContents[id] = call.Title.Chests.at(id);
   }
   contents.SpecialOffer = offer;
+  if (!offer->PurchaseID.empty()) contents.IAPIDs.push_back(offer->PurchaseID);
 }
 
 void Shelves::AddCostumes(StoresData& contents) const {

@@ -2,6 +2,7 @@
 
 #include "core/data/constants.h"
 #include "core/progression/backend_keys.h"
+#include "core/progression/store_receipt.h"
 #include "server/functions/chests.h"
 #include "server/functions/cloud_functions.h"
 #include "server/functions/roster.h"
@@ -156,6 +157,19 @@ class Sale {
   std::vector<Content> contents;
 };
 
+/// The platform store's product for an item that only it sells, on a server that accepts that store.
+std::optional<std::string> StoreProductFor(Call& call) {
+  if (!call.Server.Settings.Development) return std::nullopt;
+  Roster roster(call.Caller, call.Title);
+  const StoresData shop = Shelves(call, roster).Contents();
+  std::vector<CatalogItemPtr> items = shop.GemStore;
+  items.insert(items.end(), shop.GoldStore.begin(), shop.GoldStore.end());
+  if (shop.SpecialOffer) items.push_back(shop.SpecialOffer);
+  const auto found = FindCatalogItem(items, call.Args.Text("ItemID"));
+  if (!found || found->Currency != REAL_MONEY_CURRENCY || found->PurchaseID.empty()) return std::nullopt;
+  return found->PurchaseID;
+}
+
 }  // namespace
 
 Json GetShopContents(Call& call) {
@@ -168,6 +182,8 @@ Json GetShopContents(Call& call) {
 }
 
 Json MakePurchase(Call& call) {
+  // Paid for and granted only once the store's receipt is redeemed.
+  if (const auto product = StoreProductFor(call)) return ToJson(PurchasePreparation{*product});
   return Attempt([&] { return ToJson(Sale(call).Complete()); });
 }
 

@@ -95,9 +95,9 @@ TEST_F(StoreTest, TheCatalogueOutlastsAnOutageAndANewDayResetsThePurchaseCounts)
 }
 
 TEST_F(StoreTest, ClosingTheShopClearsItsBadgesForGood) {
-  const std::string characterId = store->GetCatalog(Character)->at(0)->ItemID;
-  EXPECT_EQ(Badge(BadgeTypes::StoreItem, {characterId}), 1);
-  EXPECT_EQ(Badge(BadgeTypes::StoreItem, {"gold_small"}), 0);
+  const Store::CatalogItemPtr character = store->GetCatalog(Character)->at(0);
+  EXPECT_TRUE(store->IsBadged(*character));
+  EXPECT_EQ(Badge(BadgeTypes::StoreItem, {character->ItemID}), 0) << "a badge's texts name no item object";
   EXPECT_GT(Badge(BadgeTypes::Store), 0);
   store->OnCloseShop();
   RestartGame();

@@ -17,6 +17,8 @@ class Player;
 
 namespace tarvo {
 
+class FortuneWheel;
+
 /// The state of the player who is logged in, with an event for each kind of change. It lives in the boot
 /// scene for the whole run. Each topic below has its own source file.
 ///
@@ -311,6 +313,11 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   void SaveScreenSeenBadges() const;
   void SaveSeenSkillBadges() const;
 
+  // The prize wheel
+
+  /// Made on first use; it lives for the session.
+  tarvo::FortuneWheel& FortuneWheel();
+
  private:
   void Start() override;
   void ForgetPreviousPlayer();
@@ -355,6 +362,7 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   std::optional<DateTime> previousLoginTime;
   std::shared_ptr<tarvocore::WorldTourEvent> worldTourEvent;
   std::vector<TourPtr> worldTourTours;
+  std::shared_ptr<tarvo::FortuneWheel> fortuneWheel;
 };
 
 }  // namespace tarvo
