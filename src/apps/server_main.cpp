@@ -139,7 +139,8 @@ int Run(int argumentCount, char** arguments) {
   CLI::App app("The Tarvo server: accounts, player data, chat, content and online matches.", "tarvo-server");
   app.footer(
       "TARVO_CONTENT_KEY, TARVO_ACCOUNT_KEY and TARVO_STORE_KEY replace the keys that are made in the data "
-      "folder.");
+      "folder.\n"
+      "A limit on players of 0 is off.");
   app.option_defaults()->always_capture_default();
   app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
   app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
@@ -151,6 +152,8 @@ int Run(int argumentCount, char** arguments) {
   app.add_flag("--private", isPrivate,
                "Serve one game as its child: --development on a free port, until standard input closes")
       ->excludes(address);
+  app.add_option("--trusted-proxy", settings.TrustedProxy,
+                 "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
 
   AddOnlineOptions(app, settings.Online);

@@ -19,6 +19,8 @@ struct ServerSettings {
   int Port = 7480;
   /// Accept what only a vendor could verify, such as a games sign-in.
   bool Development = false;
+  /// The address of a proxy in front, whose X-Forwarded-For gives the player's address to the limits.
+  std::string TrustedProxy;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
   OnlineSettings Online;

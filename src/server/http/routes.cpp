@@ -134,7 +134,7 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
   // Refused here, before they queue: a password's hash is slow enough that a few addresses could hold up
   // everybody's log-ins.
   if (operation->RunsIn == Lane::Password &&
-      !backend.Throttles.Passwords.TryTake(AddressKey(request.RemoteAddress))) {
+      !backend.Throttles.Passwords.TryTake(ClientAddress(request, backend.Settings.TrustedProxy))) {
     respond(ErrorResponse(TooManyAttempts, "Too many attempts from this address: try again in a minute"));
     return;
   }
