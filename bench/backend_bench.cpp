@@ -124,7 +124,9 @@ class LoadedServer {
     tickets.push_back(IssueTicket(sql, player.Id(), TicketPurpose::Session, now + std::chrono::days(1)));
   }
 
-  TestServer server{{.TitleData = {{"server/NewPlayer", R"({"Currencies": {"GM": 100000000}})"}}}};
+  // Each client sends as fast as the server answers, far faster than a player may.
+  TestServer server{{.TitleData = {{"server/NewPlayer", R"({"Currencies": {"GM": 100000000}})"}},
+                     .Arguments = {"--player-request-burst", "0"}}};
   SeededRandom random{1};
   std::vector<std::string> tickets;
 };

@@ -11,6 +11,7 @@
 #include "base/system_clock.h"
 #include "server/functions/gift.h"
 #include "server/server.h"
+#include "server/title/season_changes.h"
 
 namespace tarvo {
 namespace {
@@ -76,6 +77,16 @@ void Give(const ServerSettings& settings, const std::string& player, tarvocore::
   fmt::print("{} gets the gift after the next log-in.\n", player);
 }
 
+void EndPeriod(const ServerSettings& settings, SeasonPeriod period) {
+  const SystemClock clock;
+  Backend backend(settings, clock);
+  const DateTime now = backend.Now();
+  tarvocore::CurrentSeasonTitleData season;
+  backend.Storage.Write([&](Sql& sql) { season = EndSeasonPeriod(sql, backend.Title, now, period); });
+  fmt::print("Season {} term {} of {} runs until {}.\n", season.CurrentSeason, season.CurrentTerm + 1,
+             season.MaxTerms, season.EndTime);
+}
+
 void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
   const auto add = [&app](const char* name, auto& value, const char* help, const CLI::Validator& check) {
     app.add_option(name, value, help)->check(check.description(""))->group("Online matches");
@@ -98,6 +109,25 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
       ->group("Online matches");
 }
 
+void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
+  const auto add = [&app](const char* name, auto& value, const char* help) {
+    app.add_option(name, value, help)
+        ->check(CLI::Range(0, 1'000'000).description(""))
+        ->group("Limits on players");
+  };
+  add("--player-request-burst", limits.PlayerRequestBurst, "API requests that a player may send at once");
+  add("--player-requests-per-second", limits.PlayerRequestsPerSecond, "And then each second");
+  add("--accounts-per-address-hour", limits.AccountsPerAddressHour, "New accounts from one address");
+  add("--passwords-per-address-minute", limits.PasswordsPerAddressMinute,
+      "Log-ins and registrations with a password from one address");
+  add("--free-password-attempts", limits.FreePasswordAttempts,
+      "Wrong passwords for an account from one address before it rests");
+  add("--events-per-player-day", limits.EventsPerPlayerDay, "Player events that a player may write");
+  add("--shortest-tour-stage-seconds", limits.ShortestTourStageSeconds,
+      "The least time from a tour stage's start to its end");
+  add("--tour-stages-per-day", limits.TourStagesPerDay, "Tour stages that a player may finish");
+}
+
 int Run(int argumentCount, char** arguments) {
   const std::filesystem::path content = ProgramDirectory().parent_path() / "content";
   ServerSettings settings{.DataDirectory = "server-data",
@@ -109,7 +139,8 @@ int Run(int argumentCount, char** arguments) {
   CLI::App app("The Tarvo server: accounts, player data, chat, content and online matches.", "tarvo-server");
   app.footer(
       "TARVO_CONTENT_KEY, TARVO_ACCOUNT_KEY and TARVO_STORE_KEY replace the keys that are made in the data "
-      "folder.");
+      "folder.\n"
+      "A limit on players of 0 is off.");
   app.option_defaults()->always_capture_default();
   app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
   app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
@@ -121,9 +152,12 @@ int Run(int argumentCount, char** arguments) {
   app.add_flag("--private", isPrivate,
                "Serve one game as its child: --development on a free port, until standard input closes")
       ->excludes(address);
+  app.add_option("--trusted-proxy", settings.TrustedProxy,
+                 "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
 
   AddOnlineOptions(app, settings.Online);
+  AddLimitOptions(app, settings.Limits);
 
   std::string player;
   std::vector<std::string> rewards;
@@ -137,13 +171,27 @@ int Run(int argumentCount, char** arguments) {
   giving->add_option("--title", gift.Title, "The popup's title, without commas");
   giving->add_option("--message", gift.Message, "The popup's text, without commas");
   giving->add_option("--rarity", gift.Rarity, "Which chest holds it")->check(CLI::Range(0, 3));
+  SeasonPeriod period = SeasonPeriod::Term;
+  CLI::App* ending =
+      app.add_subcommand("end", "End the current term or season now; players collect its chests")
+          ->fallthrough();
+  ending->add_option("period", period, "term, or season")
+      ->required()
+      ->transform(CLI::CheckedTransformer(std::map<std::string, SeasonPeriod>{
+          {"term", SeasonPeriod::Term}, {"season", SeasonPeriod::Season}}));
   CLI11_PARSE(app, argumentCount, arguments);
 
   settings.ClockOffset = std::chrono::seconds(clockOffset);
   settings.Development |= isPrivate;
   if (isPrivate && port->empty()) settings.Port = 0;
   if (isPrivate && app.count("--capacity") == 0) settings.Online.Capacity = PRIVATE_CAPACITY;
-  giving->parsed() ? Give(settings, player, gift, rewards) : Serve(settings, isPrivate);
+  if (giving->parsed()) {
+    Give(settings, player, gift, rewards);
+  } else if (ending->parsed()) {
+    EndPeriod(settings, period);
+  } else {
+    Serve(settings, isPrivate);
+  }
   return 0;
 }
 

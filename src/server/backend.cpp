@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::days ANSWER_LIFETIME{1};
 constexpr std::chrono::days PLAYER_EVENT_LIFETIME{30};
+// Counted from the end of the rest that the last wrong password brought.
+constexpr std::chrono::days LOGIN_FAILURE_LIFETIME{1};
 
 fs::path PrepareDatabaseFile(const fs::path& directory) {
   const fs::path file = directory / "tarvo.db";
@@ -37,6 +39,7 @@ Backend::Backend(ServerSettings settings, const Clock& clock)
     : Settings(std::move(settings)),
       Title(Settings.TitleDataDirectory),
       Storage(PrepareDatabaseFile(Settings.DataDirectory)),
+      Throttles(Settings.Limits),
       ContentKey(LoadKey("TARVO_CONTENT_KEY", Settings.DataDirectory / "content.key")),
       AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),
       StoreKey(LoadKey("TARVO_STORE_KEY", Settings.DataDirectory / "store.key")),
@@ -48,6 +51,8 @@ void Backend::ForgetOldRecords() {
     sql.Run("DELETE FROM tickets WHERE expires < ?", {now.UnixSeconds()});
     sql.Run("DELETE FROM answers WHERE created < ?", {(now - ANSWER_LIFETIME).UnixSeconds()});
     sql.Run("DELETE FROM player_events WHERE created < ?", {(now - PLAYER_EVENT_LIFETIME).UnixSeconds()});
+    sql.Run("DELETE FROM login_failures WHERE resting_until < ?",
+            {(now - LOGIN_FAILURE_LIFETIME).UnixSeconds()});
   });
 }
 

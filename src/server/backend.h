@@ -1,25 +1,30 @@
 #pragma once
 
+#include <functional>
+
 #include "base/clock.h"
+#include "server/api/request_throttles.h"
 #include "server/server_settings.h"
 #include "server/storage/database.h"
 #include "server/title/title_data.h"
 
 namespace tarvo {
 
-/// What every role of the server works with. Safe on any thread: all but the database is constant.
+/// What every role of the server works with. Safe on any thread: all but the database and the throttles is
+/// constant.
 class Backend {
  public:
   /// Loads and checks the title data, and opens the data folder, making what it lacks.
   Backend(ServerSettings settings, const Clock& clock);
 
   DateTime Now() const { return clock.UtcNow() + Settings.ClockOffset; }
-  /// Deletes expired tickets, old answers and old player events.
+  /// Deletes expired tickets, old answers, old player events and old counts of wrong passwords.
   void ForgetOldRecords();
 
   const ServerSettings Settings;
   const TitleData Title;
   Database Storage;
+  RequestThrottles Throttles;
   /// Signs content addresses.
   const std::string ContentKey;
   /// Signs the custom ids that are derived for accounts.
@@ -29,6 +34,9 @@ class Backend {
   /// Where the other roles listen. Set before the first request.
   int MatchPort = 0;
   int BattlePort = 0;
+  /// Told, from any thread, when two players stop being friends, so that chat stops treating them as such.
+  /// Set before the first request.
+  std::function<void(const std::string& playerId, const std::string& otherId)> OnFriendshipEnded;
 
  private:
   const Clock& clock;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "server/api/player_limits.h"
 #include "server/online/online_settings.h"
 
 namespace tarvo {
@@ -18,9 +19,12 @@ struct ServerSettings {
   int Port = 7480;
   /// Accept what only a vendor could verify, such as a games sign-in.
   bool Development = false;
+  /// The address of a proxy in front, whose X-Forwarded-For gives the player's address to the limits.
+  std::string TrustedProxy;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
   OnlineSettings Online;
+  PlayerLimits Limits;
 
   /// The battle protocol runs over IPv4 only.
   std::string OnlineListenAddress() const;

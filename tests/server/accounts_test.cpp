@@ -145,6 +145,10 @@ TEST_F(Accounts, OthersSeeOnlyWhatIsPublic) {
             "ActivePlayerLoadout CurrentRank HighestRank UserCharacters");
   EXPECT_EQ(keysOf(bea.Run("getPlayerProfileData", ofAna)["UserData"]),
             "ActivePlayerLoadout Avatar CurrentRank HighestRank SelectedArena UserCharacters");
+  ana.Call("UpdateUserData", R"({"Data": {"Avatar": "owl", "SelectedArena": "arena_02"}})"_json);
+  EXPECT_EQ(keysOf(bea.Run("getPlayerProfileData", ofAna)["UserData"]),
+            "ActivePlayerLoadout CurrentRank HighestRank UserCharacters");
+  EXPECT_EQ(ana.Run("getPlayerProfileData", ofAna)["UserData"]["Avatar"], "owl") << "the owner's own";
 
   const Json found = bea.Call("GetAccountInfo", R"({"Username": "marta"})"_json);
   EXPECT_EQ(found["PlayFabId"], ana.Id);

@@ -136,7 +136,9 @@ class Tours : public TimedTest {
       : TimedTest({.TitleData = {{"WorldTourEvents2", R"([
       {"Id": "lantern_week", "MilestoneRewardCP": 10, "Rewards": ["milestone", "milestone_friend", "event"]}])"},
                                  {"EventList", R"([{"Id": "week", "TypeOfEvent": 2, "Data": "lantern_week",
-                         "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}}}) {}
+                         "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}},
+                   // Its stages are won without a match.
+                   .Arguments = {"--shortest-tour-stage-seconds", "0"}}) {}
 
   WorldTourEventInfo Load(const char* function = "getActiveTours") {
     return FromJson<WorldTourEventInfo>(ana.Run(function));
@@ -270,6 +272,37 @@ TEST_F(Seasons, EachPlayedTermPaysOnceHoweverLateAndHighRanksReset) {
   EXPECT_FALSE(GameSeesRewards());
   EXPECT_FALSE(Collect().ObtainedRewards);
   EXPECT_EQ(ana.Run("getSeasonEndGachaDefinitions").At(7)["id"], "season_gold");
+}
+
+TEST_F(Seasons, TheOperatorEndsTheTermAndThenTheSeasonAtOnce) {
+  const auto current = [&] {
+    return FromJson<CurrentSeasonTitleData>(
+        Json::Parse(ana.Call("GetTitleData")["Data"]["CurrentSeasonData"].AsString()));
+  };
+  const CurrentSeasonTitleData before = current();
+  PlayRanked({120});
+  ASSERT_EQ(server.End("term"), 0) << server.Log();
+  const CurrentSeasonTitleData secondTerm = current();
+  EXPECT_EQ(std::tie(secondTerm.CurrentSeason, secondTerm.EndTime, secondTerm.CurrentTerm),
+            std::tuple(before.CurrentSeason, before.EndTime, before.CurrentTerm + 1));
+  EXPECT_TRUE(GameSeesRewards());
+  const SeasonEndResult term = Collect();
+  EXPECT_EQ(std::tie(term.RankIndex, term.Points, term.SeasonComplete), std::tuple(1, 120, false));
+  EXPECT_FALSE(GameSeesRewards());
+
+  PlayRanked(std::vector(6, 9999));
+  ASSERT_EQ(server.End("term"), 0) << "the last term ends its season";
+  const CurrentSeasonTitleData next = current();
+  EXPECT_EQ(next.PreviousSeason, before.CurrentSeason);
+  EXPECT_EQ(std::tie(next.CurrentTerm, next.SeasonIndex), std::tuple(0, before.SeasonIndex + 1));
+  EXPECT_LE(DateTime::Parse(next.CurrentSeason).value(), server.Now());
+  const SeasonEndResult season = Collect();
+  EXPECT_EQ(std::tie(season.RankIndex, season.SeasonComplete), std::tuple(7, true));
+  EXPECT_EQ(ana.Run("getPlayerData")["RankPoints"], 1600) << "gold demotes at the season's end";
+
+  ASSERT_EQ(server.End("season"), 0);
+  EXPECT_EQ(current().PreviousSeason, next.CurrentSeason);
+  EXPECT_FALSE(GameSeesRewards()) << "nothing was played in the season that ended";
 }
 
 }  // namespace

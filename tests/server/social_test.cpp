@@ -5,6 +5,17 @@ namespace {
 
 class Social : public ServerTest {
  protected:
+  Social() : ServerTest({.TitleData = {{"GameplayConstants", R"({"MatchRequestMessage": "\\duel"})"}}}) {}
+
+  static Json Line(const ApiClient& addressee, std::string_view text) {
+    return Json::Object({{"type", "private"}, {"to", addressee.Id}, {"message", text}});
+  }
+
+  static void Befriend(ApiClient& one, ApiClient& other) {
+    one.Run("requestFriend", Naming(other));
+    other.Run("acceptFriendRequest", Naming(one));
+  }
+
   static Json Naming(const ApiClient& player) { return Json::Object({{"FriendPlayFabId", player.Id}}); }
 
   static Json Offline(const ApiClient& sender, const ApiClient& owner, const ApiClient& partner) {
@@ -82,6 +93,7 @@ TEST_F(Social, MessagesAreStoredOnlyFromTheCallerToAFriend) {
 }
 
 TEST_F(Social, APrivateMessageReachesEveryDeviceAndEchoesOnce) {
+  Befriend(ana, bea);
   const auto anaPhone = GoOnline(ana);
   const auto anaDesk = GoOnline(ana);
   const auto beaPhone = GoOnline(bea);
@@ -99,6 +111,7 @@ TEST_F(Social, APrivateMessageReachesEveryDeviceAndEchoesOnce) {
 }
 
 TEST_F(Social, APlayerIsOnlineUntilTheLastDeviceLeaves) {
+  Befriend(ana, bea);
   const auto watcher = GoOnline(ana);
   watcher->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({bea.Id})}}));
   EXPECT_EQ(watcher->Receive()["status"], 0);
@@ -115,6 +128,42 @@ TEST_F(Social, APlayerIsOnlineUntilTheLastDeviceLeaves) {
   ExpectQuiet(*watcher);
   GoOnline(bea);
   ExpectQuiet(*watcher);
+}
+
+TEST_F(Social, StrangersGetOnlyTheTextsOfFriendshipsAndChallenges) {
+  Befriend(ana, bea);
+  const auto anaPhone = GoOnline(ana);
+  const auto beaPhone = GoOnline(bea);
+  const auto caiPhone = GoOnline(cai);
+  caiPhone->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({ana.Id, bea.Id})}}));
+  const std::vector<std::string> controls = {"\\friendrequest", "\\challenge decline", "\\duel",
+                                             "\\duel accept", "\\removefriend"};
+  for (const std::string_view text : {"hello", "\\friendrequest ", "\\duel refuse"})
+    caiPhone->Send(Line(ana, text));
+  for (const std::string& text : controls)
+    caiPhone->Send(Line(ana, text));
+  for (const auto* device : {&anaPhone, &caiPhone}) {
+    for (const std::string& text : controls) {
+      const Json message = (*device)->Receive();
+      EXPECT_EQ(message["sender"], cai.Id);
+      EXPECT_EQ(message["message"], text);
+    }
+  }
+  ExpectQuiet(*caiPhone);
+
+  beaPhone->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({ana.Id})}}));
+  EXPECT_EQ(beaPhone->Receive()["status"], 2);
+  beaPhone->Send(Line(ana, "hello"));
+  EXPECT_EQ(anaPhone->Receive()["message"], "hello");
+  EXPECT_EQ(beaPhone->Receive()["message"], "hello");
+
+  ana.Run("removeFriend", Naming(bea));
+  beaPhone->Send(Line(ana, "still there?"));
+  ExpectQuiet(*beaPhone);
+  ExpectQuiet(*anaPhone);
+  anaPhone->Send(R"({"type": "setStatus", "status": 0})"_json);
+  ExpectQuiet(*anaPhone);
+  ExpectQuiet(*beaPhone);
 }
 
 TEST_F(Social, ChatClosesOnStrangersAndFloods) {

@@ -30,12 +30,14 @@ Json BodyOf(const HttpAnswer& answer) {
 
 }  // namespace
 
-LoopbackConnection::LoopbackConnection(int port)
+LoopbackConnection::LoopbackConnection(int port, std::uint32_t source)
     : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   const timeval patience{.tv_sec = PATIENCE_SECONDS};
   setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  const sockaddr_in from{AF_INET, 0, {htonl(source)}};
   const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
-  if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if ((source != LOOPBACK && bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) ||
+      connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     close(descriptor);
     throw ConnectionLost("cannot connect");
   }
@@ -85,10 +87,11 @@ HttpAnswer ApiClient::Get(std::string_view target) {
 
 HttpAnswer ApiClient::Post(std::string_view operation, std::string_view body, std::string requestId) {
   if (requestId.empty()) requestId = ToHex(SecureRandomBytes(8));
+  const std::string forwarded = ForwardedFor.empty() ? "" : "X-Forwarded-For: " + ForwardedFor + "\r\n";
   return Exchange(fmt::format(
       "POST /v1/{} HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer {}\r\nX-Request-Id: {}\r\n"
-      "Content-Length: {}\r\n\r\n{}",
-      operation, Ticket, requestId, body.size(), body));
+      "{}Content-Length: {}\r\n\r\n{}",
+      operation, Ticket, requestId, forwarded, body.size(), body));
 }
 
 Json ApiClient::Call(std::string_view operation, const Json& body) {
@@ -138,7 +141,7 @@ Json ApiClient::Stored(std::string_view key) {
 HttpAnswer ApiClient::Exchange(const std::string& request) {
   // The connection is kept only after a whole exchange, and news on an idle one means that it has closed.
   std::unique_ptr<LoopbackConnection> link = std::move(connection);
-  if (!link || link->HasNews()) link = std::make_unique<LoopbackConnection>(Port);
+  if (!link || link->HasNews()) link = std::make_unique<LoopbackConnection>(Port, Source);
   link->Write(request);
 
   constexpr std::string_view LENGTH_FIELD = "Content-Length: ";
@@ -181,6 +184,31 @@ Json ChatClient::Receive() {
     length += nextByte();
   }
   return Json::Parse(connection.Read(length));
+}
+
+ChatDevice::ChatDevice(int port, const std::string& deviceId) : Api(port), chat(port) {
+  constexpr int ONLINE = 2;  // The chat's status of a player who is there.
+  Api.LogIn(deviceId);
+  const Json token = Api.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}))["Token"];
+  chat.Send(Json::Object({{"type", "auth"}, {"username", Api.Id}, {"token", token}}));
+  chat.Receive();
+  chat.Send(Json::Object({{"type", "setStatus"}, {"status", ONLINE}}));
+}
+
+void ChatDevice::Send(const std::string& to, const std::string& text) {
+  chat.Send(Json::Object({{"type", "private"}, {"to", to}, {"message", text}}));
+  while (true) {
+    const Json message = chat.Receive();
+    if (message.IsNull()) throw std::runtime_error("The chat has closed the connection");
+    if (message["type"] != Json("private")) continue;
+    if (message.At("sender") == Json(Api.Id) && message.At("message") == Json(text)) return;
+    inbox.push_back(message.At("message").AsString());
+  }
+}
+
+std::vector<std::string> ChatDevice::TakeInbox() {
+  Send(Api.Id, "ping");
+  return std::exchange(inbox, {});
 }
 
 }  // namespace tarvo

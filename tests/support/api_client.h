@@ -2,6 +2,7 @@
 
 // Blocking clients of the server's interface, free of the game's own, so that a test can send anything.
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -15,10 +16,14 @@ class ConnectionLost : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// 127.0.0.1.
+constexpr std::uint32_t LOOPBACK = 0x7F000001;
+
 /// A TCP connection to a loopback port. Every call throws `ConnectionLost`.
 class LoopbackConnection {
  public:
-  explicit LoopbackConnection(int port);
+  /// From `source`, one of the loopback addresses 127.0.0.1 to 127.255.255.254, to stand for another host.
+  explicit LoopbackConnection(int port, std::uint32_t source = LOOPBACK);
   LoopbackConnection(const LoopbackConnection&) = delete;
   LoopbackConnection& operator=(const LoopbackConnection&) = delete;
   ~LoopbackConnection();
@@ -48,7 +53,7 @@ struct HttpAnswer {
 /// One player's view of the HTTP interface, over one connection that is made again when needed.
 class ApiClient {
  public:
-  explicit ApiClient(int port) : Port(port) {}
+  explicit ApiClient(int port, std::uint32_t source = LOOPBACK) : Port(port), Source(source) {}
 
   HttpAnswer Get(std::string_view target);
   /// Sends the body as it is, under a new request id unless one is given.
@@ -71,6 +76,10 @@ class ApiClient {
   Json Stored(std::string_view key);
 
   int Port;
+  /// The loopback address that it connects from.
+  std::uint32_t Source;
+  /// Sent as X-Forwarded-For, as by a proxy, unless empty.
+  std::string ForwardedFor;
   std::string Id;
   std::string Ticket;
   std::string ContentKey;
@@ -93,6 +102,23 @@ class ChatClient {
 
  private:
   LoopbackConnection connection;
+};
+
+/// A player on a device of their own, logged in and online in the chat.
+class ChatDevice {
+ public:
+  ChatDevice(int port, const std::string& deviceId);
+
+  /// Returns when the server has passed it on.
+  void Send(const std::string& to, const std::string& text);
+  /// All that has reached it since the last call.
+  std::vector<std::string> TakeInbox();
+
+  ApiClient Api;
+
+ private:
+  ChatClient chat;
+  std::vector<std::string> inbox;
 };
 
 }  // namespace tarvo

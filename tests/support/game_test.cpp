@@ -33,11 +33,17 @@ TestServerOptions WithShortTutorial(TestServerOptions options) {
   return options;
 }
 
+/// The driver's clock runs faster than the server's, and so do the matches of a tour.
+TestServerOptions ForFastMatches(TestServerOptions options) {
+  options.Arguments.insert(options.Arguments.begin(), {"--shortest-tour-stage-seconds", "0"});
+  return options;
+}
+
 }  // namespace
 
 GameTest::GameTest(TestServerOptions serverOptions, DriverOptions driverOptions)
     : ScreenTest(ForWholeGame(std::move(driverOptions))),
-      server(WithShortTutorial(std::move(serverOptions))) {}
+      server(ForFastMatches(WithShortTutorial(std::move(serverOptions)))) {}
 
 void GameTest::BootToHome() {
   Quit();

@@ -34,6 +34,7 @@ void TestServer::Start() {
                                         std::to_string(clockOffset.count())};
   if (options.Private) arguments.push_back("--private");
   if (!options.Content.empty()) arguments.insert(arguments.end(), {"--content", options.Content});
+  arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
   process.reset();
   process = Launch(std::move(arguments));
 
@@ -62,6 +63,10 @@ int TestServer::Gift(const std::vector<std::string>& arguments) {
   std::vector<std::string> command = {"gift"};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return Launch(std::move(command))->Wait();
+}
+
+int TestServer::End(const std::string& period) {
+  return Launch({"--clock-offset", std::to_string(clockOffset.count()), "end", period})->Wait();
 }
 
 void TestServer::WriteTitleData() const {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "base/child_process.h"
 #include "base/date_time.h"
@@ -16,6 +17,8 @@ struct TestServerOptions {
   std::filesystem::path Content;
   /// Whether it runs as a game's private server, which accepts the games sign-in.
   bool Private = true;
+  /// More options for its command line, such as {"--tour-stages-per-day", "2"}.
+  std::vector<std::string> Arguments;
 };
 
 /// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.
@@ -45,6 +48,8 @@ class TestServer {
 
   /// Runs `tarvo-server gift` with these arguments, such as {playerId, "GD=500"}, and returns its exit code.
   int Gift(const std::vector<std::string>& arguments);
+  /// Runs `tarvo-server end PERIOD` by its clock, and returns its exit code.
+  int End(const std::string& period);
 
  private:
   void WriteTitleData() const;

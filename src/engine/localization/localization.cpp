@@ -80,6 +80,13 @@ const std::string& Localization::CurrentLanguage() {
   return State().Language;
 }
 
+std::string Localization::CurrentLanguageCode() {
+  for (const auto& source : State().Sources) {
+    if (const auto* found = FindLanguage(*source, CurrentLanguage())) return found->Code;
+  }
+  return "";
+}
+
 bool Localization::SetLanguage(std::string_view language) {
   for (const auto& source : State().Sources) {
     const auto* found = FindLanguage(*source, language);

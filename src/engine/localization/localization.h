@@ -35,6 +35,8 @@ class Localization {
   /// The names of the languages in all sources.
   static std::vector<std::string> Languages();
   static const std::string& CurrentLanguage();
+  /// The code of the current language, "es"; empty when no source has it.
+  static std::string CurrentLanguageCode();
   /// By name or code. The choice is kept in the stored settings. False when no source has that language.
   static bool SetLanguage(std::string_view language);
   /// Raised when the language or a source has changed.
@@ -47,6 +49,10 @@ class Localization {
   /// Asks `provider` and then those in scope, the latest first. What nobody answers stays as written, and
   /// values are not searched for further parameters.
   static std::string ApplyParameters(std::string_view text, ParameterProvider* provider = nullptr);
+
+  /// Orders two texts as the current language sorts them, accents and letters such as "ñ" included: below 0
+  /// when `a` comes first, 0 when they sort alike, above 0 after.
+  static int Compare(std::string_view a, std::string_view b);
 };
 
 /// While it lives, its provider is asked for the parameters of every translation.

@@ -7,8 +7,8 @@ namespace tarvo {
 
 std::optional<Account> Accounts::ById(const std::string& id) const {
   const auto row = sql.Row(
-      "SELECT username, password_hash, display_name, social_id, created, last_login, failed_logins, "
-      "resting_until FROM accounts WHERE id = ?",
+      "SELECT username, password_hash, display_name, social_id, created, last_login FROM accounts WHERE id = "
+      "?",
       {id});
   if (!row) return std::nullopt;
   return Account{.Id = id,
@@ -17,9 +17,7 @@ std::optional<Account> Accounts::ById(const std::string& id) const {
                  .DisplayName = row->Text(2),
                  .SocialId = row->Text(3),
                  .Created = DateTime::FromUnixSeconds(row->Int64(4)),
-                 .LastLogin = DateTime::FromUnixSeconds(row->Int64(5)),
-                 .FailedLogins = row->Int(6),
-                 .RestingUntil = DateTime::FromUnixSeconds(row->Int64(7))};
+                 .LastLogin = DateTime::FromUnixSeconds(row->Int64(5))};
 }
 
 std::optional<Account> Accounts::ByUsername(std::string_view username) const {
@@ -80,9 +78,24 @@ void Accounts::SetLastLogin(const std::string& id, DateTime now) {
   sql.Run("UPDATE accounts SET last_login = ? WHERE id = ?", {now.UnixSeconds(), id});
 }
 
-void Accounts::SetFailedLogins(const std::string& id, int count, DateTime restingUntil) {
-  sql.Run("UPDATE accounts SET failed_logins = ?, resting_until = ? WHERE id = ?",
-          {count, restingUntil.UnixSeconds(), id});
+LoginFailures Accounts::FailuresFrom(const std::string& id, const std::string& address) const {
+  const auto row =
+      sql.Row("SELECT failures, resting_until FROM login_failures WHERE account_id = ? AND address = ?",
+              {id, address});
+  return row ? LoginFailures{row->Int(0), DateTime::FromUnixSeconds(row->Int64(1))} : LoginFailures{};
+}
+
+void Accounts::SetFailuresFrom(const std::string& id, const std::string& address,
+                               const LoginFailures& failures) {
+  sql.Run(
+      "INSERT INTO login_failures (account_id, address, failures, resting_until) VALUES (?, ?, ?, ?) "
+      "ON CONFLICT (account_id, address) DO UPDATE "
+      "SET failures = excluded.failures, resting_until = excluded.resting_until",
+      {id, address, failures.Count, failures.RestingUntil.UnixSeconds()});
+}
+
+void Accounts::ForgetFailuresFrom(const std::string& id, const std::string& address) {
+  sql.Run("DELETE FROM login_failures WHERE account_id = ? AND address = ?", {id, address});
 }
 
 std::optional<Account> Accounts::FindBy(SqlText idQuery, std::string_view key) const {

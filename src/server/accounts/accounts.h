@@ -14,8 +14,12 @@ struct Account {
   std::string SocialId;
   DateTime Created;
   DateTime LastLogin;
-  int FailedLogins = 0;
-  /// No password is tried before this moment.
+};
+
+/// The wrong passwords given for one account from one address.
+struct LoginFailures {
+  int Count = 0;
+  /// No password from that address is tried before this moment.
   DateTime RestingUntil;
 };
 
@@ -41,7 +45,9 @@ class Accounts {
                       std::string_view passwordHash);
   void SetDisplayName(const std::string& id, std::string_view name);
   void SetLastLogin(const std::string& id, DateTime now);
-  void SetFailedLogins(const std::string& id, int count, DateTime restingUntil);
+  LoginFailures FailuresFrom(const std::string& id, const std::string& address) const;
+  void SetFailuresFrom(const std::string& id, const std::string& address, const LoginFailures& failures);
+  void ForgetFailuresFrom(const std::string& id, const std::string& address);
 
  private:
   std::optional<Account> FindBy(SqlText idQuery, std::string_view key) const;

@@ -21,7 +21,6 @@ constexpr std::size_t MIN_DEVICE_ID_LENGTH = 8;
 constexpr std::size_t MAX_IDENTITY_LENGTH = 254;
 constexpr std::size_t MIN_PASSWORD_LENGTH = 6;
 constexpr std::size_t MAX_PASSWORD_LENGTH = 100;
-constexpr int FREE_PASSWORD_ATTEMPTS = 5;
 constexpr std::chrono::seconds SHORTEST_REST = 10s;
 constexpr std::chrono::seconds LONGEST_REST = 5min;
 
@@ -106,6 +105,7 @@ Json LoginOrCreate(const Request& request, Find find, Link link) {
     Accounts accounts(sql);
     const std::optional<Account> account = find(accounts);
     RefuseUnless(account || mayCreate, AccountNotFound, "There is no such account");
+    if (!account) request.TakeNewAccount();
     const std::string id = account ? account->Id : CreatePlayer(sql, request.Server.Title, request.Now);
     if (!account) link(accounts, id);
     answer = OpenSession(request, sql, id, !account);
@@ -113,33 +113,37 @@ Json LoginOrCreate(const Request& request, Find find, Link link) {
   return answer;
 }
 
-TimeSpan RestAfter(int failures) {
-  if (failures < FREE_PASSWORD_ATTEMPTS) return {};
+TimeSpan RestAfter(int failures, int freeAttempts) {
+  if (failures < freeAttempts) return {};
   constexpr int MAX_DOUBLINGS = 10;
-  return std::min(SHORTEST_REST * (1 << std::min(failures - FREE_PASSWORD_ATTEMPTS, MAX_DOUBLINGS)),
-                  LONGEST_REST);
+  return std::min(SHORTEST_REST * (1 << std::min(failures - freeAttempts, MAX_DOUBLINGS)), LONGEST_REST);
 }
 
 /// An attempt counts as failed until its password proves right, so guessing in parallel gains nothing.
+/// Failures are counted for the account and the address together: a guesser elsewhere slows only itself,
+/// and never locks the owner out.
 template <class Find>
 Json LoginWithPassword(const Request& request, Find find) {
   RequireTitle(request);
   const std::string password = request.Args.Text("Password");
+  const int freeAttempts = request.Server.Settings.Limits.FreePasswordAttempts;
   std::optional<Account> account;
   request.Server.Storage.Write([&](Sql& sql) {
     Accounts accounts(sql);
     account = find(accounts);
     RefuseUnless(account.has_value(), AccountNotFound, "There is no such account");
-    RefuseUnless(account->FailedLogins < FREE_PASSWORD_ATTEMPTS || account->RestingUntil <= request.Now,
+    const LoginFailures before = accounts.FailuresFrom(account->Id, request.Address);
+    RefuseUnless(freeAttempts <= 0 || before.Count < freeAttempts || before.RestingUntil <= request.Now,
                  TooManyAttempts, "Too many wrong passwords: try again later");
-    const int failures = account->FailedLogins + 1;
-    accounts.SetFailedLogins(account->Id, failures, request.Now + RestAfter(failures));
+    const int failures = before.Count + 1;
+    accounts.SetFailuresFrom(account->Id, request.Address,
+                             {failures, request.Now + RestAfter(failures, freeAttempts)});
   });
   RefuseUnless(PasswordMatches(account->PasswordHash, password), WrongPassword, "The password is wrong");
 
   Json answer;
   request.Server.Storage.Write([&](Sql& sql) {
-    Accounts(sql).SetFailedLogins(account->Id, 0, request.Now);
+    Accounts(sql).ForgetFailuresFrom(account->Id, request.Address);
     answer = OpenSession(request, sql, account->Id, false);
   });
   return answer;
@@ -182,7 +186,8 @@ Json RegisterAccount(const Request& request) {
   const Credentials given =
       ReadNewCredentials(request, request.Args.Get("RequireBothUsernameAndEmail", false));
 
-  // The answer holds a ticket and so is not kept. A resend is known by its id, and logs in.
+  // The answer holds a ticket and so is not kept. A resend is known by its id, and logs in with its password,
+  // which is why that id is kept with no digest.
   bool isResend = false;
   request.Server.Storage.Read([&](Sql& sql) {
     const auto holder = Accounts(sql).ByUsername(given.Username);
@@ -194,12 +199,13 @@ Json RegisterAccount(const Request& request) {
     return answer;
   }
 
+  request.TakeNewAccount();
   const std::string passwordHash = HashPassword(given.Password);
   Json answer;
   request.Server.Storage.Write([&](Sql& sql) {
     const std::string id = CreatePlayer(sql, request.Server.Title, request.Now);
     ClaimCredentials(sql, id, given, passwordHash);
-    KeepAnswer(sql, id, requestId, Json::Object(), request.Now);
+    KeepAnswer(sql, id, requestId, {Json::Object(), ""}, request.Now);
     answer = OpenSession(request, sql, id, true);
   });
   return answer;

@@ -91,6 +91,13 @@ std::optional<std::string> Player::Text(DataScope scope, std::string_view key) c
   return row ? std::optional(row->Text(0)) : std::nullopt;
 }
 
+std::optional<std::string> Player::PublicText(DataScope scope, std::string_view key) const {
+  const auto row = sql.Row(
+      "SELECT value FROM player_data WHERE account_id = ? AND scope = ? AND name = ? AND is_public = 1",
+      {id, ColumnOf(scope), key});
+  return row ? std::optional(row->Text(0)) : std::nullopt;
+}
+
 void Player::SetText(DataScope scope, std::string_view key, std::string_view value, Permission permission) {
   sql.Run(
       "INSERT INTO player_data (account_id, scope, name, is_public, updated, value) VALUES (?, ?, ?, ?, ?, "

@@ -24,10 +24,14 @@ class Player {
   Player(Sql& sql, std::string id, DateTime now) : sql(sql), id(std::move(id)), now(now) {}
 
   const std::string& Id() const { return id; }
+  /// The transaction that the player is read and written in.
+  Sql& Storage() const { return sql; }
   std::string DisplayName() const;
 
   tarvocore::UserDataMap AllData(DataScope scope) const;
   std::optional<std::string> Text(DataScope scope, std::string_view key) const;
+  /// Nothing when the key is private.
+  std::optional<std::string> PublicText(DataScope scope, std::string_view key) const;
   void SetText(DataScope scope, std::string_view key, std::string_view value,
                Permission permission = Permission::Private);
   void Erase(DataScope scope, std::string_view key);

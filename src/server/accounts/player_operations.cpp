@@ -182,6 +182,16 @@ Json WritePlayerEvent(Call& call) {
                "EventName is 1 to 64 bytes");
   RefuseUnless(body.IsObject() && text.size() <= MAX_VALUE_BYTES, InvalidParams,
                "Body is an object of up to 4 KB");
+  // This bounds what a player can store, since events are kept for a month.
+  const int perDay = call.Server.Settings.Limits.EventsPerPlayerDay;
+  const auto writtenToday = [&] {
+    return call.Db
+        .Row("SELECT COUNT(*) FROM player_events WHERE account_id = ? AND created > ?",
+             {call.Caller.Id(), (call.Now - std::chrono::days(1)).UnixSeconds()})
+        ->Int(0);
+  };
+  RefuseUnless(perDay <= 0 || writtenToday() < perDay, TooManyAttempts,
+               "Too many events today: try again tomorrow");
   call.Db.Run("INSERT INTO player_events (account_id, name, body, created) VALUES (?, ?, ?, ?)",
               {call.Caller.Id(), name, text, call.Now.UnixSeconds()});
   return Json::Object();

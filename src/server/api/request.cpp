@@ -2,24 +2,36 @@
 
 #include <algorithm>
 
+#include "base/encoding.h"
+#include "base/strings.h"
 #include "server/accounts/accounts.h"
 #include "server/accounts/tickets.h"
 
 namespace tarvo {
+namespace {
 
 using enum BackendErrorCode;
+
+constexpr std::string_view TICKET_PREFIX = "Bearer ";
+constexpr std::string_view PASSWORD_MEMBER = "Password";
+// Half of a SHA-256 digest is far more than enough to tell one player's requests apart.
+constexpr std::size_t DIGEST_BYTES = 16;
+
+}  // namespace
 
 Player Call::Find(const std::string& playerId) const {
   RefuseUnless(Accounts(Db).ById(playerId).has_value(), AccountNotFound, "There is no such player");
   return {Db, playerId, Now};
 }
 
-Request::Request(Backend& server, const Json& body, std::string ticket, std::string requestId)
+Request::Request(Backend& server, const Json& body, const HttpRequest& http)
     : Server(server),
       Args(body),
       Now(server.Now()),
-      ticket(std::move(ticket)),
-      requestId(std::move(requestId)) {}
+      Address(ClientAddress(http, server.Settings.TrustedProxy)),
+      http(http),
+      ticket(http.Authorization.starts_with(TICKET_PREFIX) ? http.Authorization.substr(TICKET_PREFIX.size())
+                                                           : "") {}
 
 Json Request::Read(const Work& work) const {
   Json answer;
@@ -28,10 +40,16 @@ Json Request::Read(const Work& work) const {
 }
 
 Json Request::Change(const Work& work) const {
+  const std::string& requestId = RequiredId();
+  const std::string digest = Digest();  // Outside the transaction, which holds up other writers.
   return ChangeUnrecorded([&](Call& call) {
-    if (auto earlier = FindAnswer(call.Db, call.Caller.Id(), RequiredId())) return std::move(*earlier);
+    if (auto earlier = FindAnswer(call.Db, call.Caller.Id(), requestId)) {
+      RefuseUnless(earlier->Fits(digest), InvalidParams,
+                   "X-Request-Id was used for another request: a new request needs a new id");
+      return std::move(earlier->Answer);
+    }
     Json answer = work(call);
-    KeepAnswer(call.Db, call.Caller.Id(), requestId, answer, Now);
+    KeepAnswer(call.Db, call.Caller.Id(), requestId, {answer, digest}, Now);
     return answer;
   });
 }
@@ -45,6 +63,7 @@ Json Request::ChangeUnrecorded(const Work& work) const {
 const std::string& Request::RequiredId() const {
   constexpr std::size_t MIN_LENGTH = 8;
   constexpr std::size_t MAX_LENGTH = 64;
+  const std::string& requestId = http.RequestId;
   const auto isAllowed = [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; };
   RefuseUnless(requestId.size() >= MIN_LENGTH && requestId.size() <= MAX_LENGTH &&
                    std::ranges::all_of(requestId, isAllowed),
@@ -52,24 +71,53 @@ const std::string& Request::RequiredId() const {
   return requestId;
 }
 
+std::string Request::Digest() const {
+  std::string identity = http.Path + '\n';
+  if (Args.Has(PASSWORD_MEMBER)) {
+    Json withoutPassword = Args.All();
+    withoutPassword.Erase(PASSWORD_MEMBER);
+    identity += withoutPassword.Dump();
+  } else {
+    identity += http.Body;
+  }
+  return ToHex(Sha256(identity).substr(0, DIGEST_BYTES));
+}
+
+void Request::TakeNewAccount() const {
+  RefuseUnless(Server.Throttles.NewAccounts.TryTake(Address), TooManyAttempts,
+               "Too many new accounts from this address: try again later");
+}
+
 Json Request::RunAsCaller(Sql& sql, const Work& work) const {
   const auto callerId = FindTicketHolder(sql, ticket, TicketPurpose::Session, Now);
   RefuseUnless(callerId.has_value(), NotAuthenticated, "The session is unknown or has expired");
+  RefuseUnless(Server.Throttles.PlayerRequests.TryTake(*callerId), TooManyAttempts,
+               "Too many requests: try again in a moment");
   thread_local SeededRandom random;
   Call call{Server, Server.Title, sql, Args, Now, random, Player(sql, *callerId, Now)};
   return work(call);
 }
 
-std::optional<Json> FindAnswer(Sql& sql, const std::string& playerId, const std::string& requestId) {
-  const auto row =
-      sql.Row("SELECT answer FROM answers WHERE account_id = ? AND request_id = ?", {playerId, requestId});
-  return row ? std::optional(Json::Parse(row->Text(0))) : std::nullopt;
+std::string ClientAddress(const HttpRequest& http, const std::string& trustedProxy) {
+  if (trustedProxy.empty() || http.RemoteAddress != trustedProxy || http.ForwardedFor.empty()) {
+    return AddressKey(http.RemoteAddress);
+  }
+  // The proxy adds the address that it saw at the end. What comes before, the player could have written.
+  const std::string_view forwarded = http.ForwardedFor;
+  return AddressKey(std::string(Trim(forwarded.substr(forwarded.rfind(',') + 1))));
 }
 
-void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const Json& answer,
+std::optional<KeptAnswer> FindAnswer(Sql& sql, const std::string& playerId, const std::string& requestId) {
+  const auto row = sql.Row("SELECT answer, digest FROM answers WHERE account_id = ? AND request_id = ?",
+                           {playerId, requestId});
+  if (!row) return std::nullopt;
+  return KeptAnswer{Json::Parse(row->Text(0)), row->Text(1)};
+}
+
+void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,
                 DateTime now) {
-  sql.Run("INSERT INTO answers (account_id, request_id, answer, created) VALUES (?, ?, ?, ?)",
-          {playerId, requestId, answer.Dump(), now.UnixSeconds()});
+  sql.Run("INSERT INTO answers (account_id, request_id, answer, digest, created) VALUES (?, ?, ?, ?, ?)",
+          {playerId, requestId, kept.Answer.Dump(), kept.Digest, now.UnixSeconds()});
 }
 
 }  // namespace tarvo

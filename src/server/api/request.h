@@ -5,6 +5,7 @@
 #include "server/api/api_error.h"
 #include "server/api/arguments.h"
 #include "server/backend.h"
+#include "server/http/http_server.h"
 
 namespace tarvo {
 
@@ -27,32 +28,53 @@ class Request {
  public:
   using Work = std::function<Json(Call&)>;
 
-  Request(Backend& server, const Json& body, std::string ticket, std::string requestId);
+  /// Both must outlive it.
+  Request(Backend& server, const Json& body, const HttpRequest& http);
 
   /// Each checks the session and runs `work` in one transaction.
   Json Read(const Work& work) const;
-  /// The answer is stored with the change, and a resend gets that answer without running `work` again.
+  /// The answer is stored with the change, and a resend gets that answer without running `work` again. An id
+  /// that was used for another operation or body is refused.
   Json Change(const Work& work) const;
   /// For a change that is harmless to repeat and whose answer is secret.
   Json ChangeUnrecorded(const Work& work) const;
 
   /// Refuses when the request has no usable id.
   const std::string& RequiredId() const;
+  /// What tells this request from another under the same id: the operation and the body, but no password,
+  /// since a fast digest of one could be reversed by guessing.
+  std::string Digest() const;
+  /// Takes one of the new accounts that the caller's address may make, or refuses.
+  void TakeNewAccount() const;
 
   Backend& Server;
   const Arguments Args;
   const DateTime Now;
+  /// Where the request came from, as `ClientAddress` gives it.
+  const std::string Address;
 
  private:
   Json RunAsCaller(Sql& sql, const Work& work) const;
 
+  const HttpRequest& http;
   std::string ticket;
-  std::string requestId;
 };
 
-/// The answer kept for one of a player's requests.
-std::optional<Json> FindAnswer(Sql& sql, const std::string& playerId, const std::string& requestId);
-void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const Json& answer,
+/// Where a request came from, as `AddressKey` gives it: the connection's address, or the one that a trusted
+/// proxy names.
+std::string ClientAddress(const HttpRequest& http, const std::string& trustedProxy);
+
+/// The answer kept for one of a player's requests, with the digest of that request.
+struct KeptAnswer {
+  Json Answer;
+  std::string Digest;
+
+  /// An answer kept before digests were kept fits any request.
+  bool Fits(const std::string& digest) const { return Digest.empty() || Digest == digest; }
+};
+
+std::optional<KeptAnswer> FindAnswer(Sql& sql, const std::string& playerId, const std::string& requestId);
+void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,
                 DateTime now);
 
 }  // namespace tarvo

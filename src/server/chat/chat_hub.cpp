@@ -11,6 +11,8 @@ constexpr std::string_view PUBLIC_CHANNEL = "channelA";
 constexpr std::size_t MAX_WATCHED_PLAYERS = 256;
 constexpr std::size_t MAX_ID_LENGTH = 64;
 constexpr int MAX_STATUS = 255;
+// Messages that arrive while the friends of one are looked up wait, in order.
+constexpr std::size_t MAX_WAITING_MESSAGES = 100;
 // A device may send this many messages at once, and then this many a second.
 constexpr double MESSAGE_BURST = 100;
 constexpr double MESSAGES_PER_SECOND = 10;
@@ -43,12 +45,19 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
 
   void OnMessage(const std::string& text) override {
     try {
-      if (!TakeAllowance()) throw JsonError("too many messages");
-      const Json message = Json::Parse(text);
-      Handle(Arguments(message));
+      if (!TakeAllowance() || waiting.size() >= MAX_WAITING_MESSAGES) throw JsonError("too many messages");
+      waiting.push_back(Json::Parse(text));
     } catch (const JsonError& error) {
-      Fail(error.what());
+      return Fail(error.what());
     }
+    HandleWaiting();
+  }
+
+  /// Forgets a friendship that has ended.
+  void Forget(const std::string& otherId) {
+    ++endedFriendships;
+    friends.erase(otherId);
+    if (watched.erase(otherId)) RemoveEntry(hub.watchers, otherId, this);
   }
 
   void OnClosed() override {
@@ -63,19 +72,41 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
  private:
   enum class State { New, Checking, Identified, Closed };
 
-  void Handle(const Arguments& message) {
-    const std::string type = message.Text("type");
-    if (state == State::New && type == "auth")
-      return Identify(message.Text("username"), message.Text("token"));
-    if (state != State::Identified) return Fail("not authenticated");
+  /// In order, up to one that waits for its sender's friends to be looked up.
+  void HandleWaiting() {
+    try {
+      while (!waiting.empty() && !isCheckingFriends && state != State::Closed) {
+        if (!Handle(Arguments(waiting.front()))) return;
+        waiting.pop_front();
+        strangers.clear();
+      }
+    } catch (const JsonError& error) {
+      Fail(error.what());
+    }
+  }
 
+  /// False when the message has to wait for a look-up of friends, and is to be handled again then.
+  bool Handle(const Arguments& message) {
+    const std::string type = message.Text("type");
     using Texts = std::vector<std::string>;
-    if (type == "subscribe") return Subscribe(message.Get<Texts>("channels"));
-    if (type == "setStatus") return SetStatus(message.Between("status", 0, MAX_STATUS));
-    if (type == "addFriends") return Watch(message.Get<Texts>("users"));
-    if (type == "removeFriends") return Unwatch(message.Get<Texts>("users"));
-    if (type == "private") return SendPrivate(message.Text("to"), message.Text("message"));
-    Fail("unknown message type");
+    if (state == State::New && type == "auth") {
+      Identify(message.Text("username"), message.Text("token"));
+    } else if (state != State::Identified) {
+      Fail("not authenticated");
+    } else if (type == "subscribe") {
+      Subscribe(message.Get<Texts>("channels"));
+    } else if (type == "setStatus") {
+      SetStatus(message.Between("status", 0, MAX_STATUS));
+    } else if (type == "addFriends") {
+      return Watch(message.Get<Texts>("users"));
+    } else if (type == "removeFriends") {
+      Unwatch(message.Get<Texts>("users"));
+    } else if (type == "private") {
+      return SendPrivate(message.Text("to"), message.Text("message"));
+    } else {
+      Fail("unknown message type");
+    }
+    return true;
   }
 
   void Identify(const std::string& claimedId, std::string token) {
@@ -108,13 +139,22 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
     hub.AnnounceStatus(playerId, statusBefore);
   }
 
-  void Watch(const std::vector<std::string>& ids) {
+  /// Only friends are watched: the others are passed over.
+  bool Watch(const std::vector<std::string>& ids) {
+    std::set<std::string> unknown;
     for (const std::string& id : ids) {
-      if (id.size() > MAX_ID_LENGTH || watched.size() >= MAX_WATCHED_PLAYERS) return Fail("too many friends");
+      if (id.size() > MAX_ID_LENGTH) return Fail("too many friends"), true;
+      if (!friends.contains(id) && !strangers.contains(id)) unknown.insert(id);
+    }
+    if (!unknown.empty()) return CheckFriends(std::move(unknown)), false;
+    for (const std::string& id : ids) {
+      if (!friends.contains(id)) continue;
+      if (watched.size() >= MAX_WATCHED_PLAYERS) return Fail("too many friends"), true;
       watched.insert(id);
       hub.watchers[id].insert(this);
       Send(StatusMessage(id, hub.StatusOf(id)));
     }
+    return true;
   }
 
   void Unwatch(const std::vector<std::string>& ids) {
@@ -124,7 +164,16 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
     }
   }
 
-  void SendPrivate(const std::string& addresseeId, const std::string& text) const {
+  /// A plain line to somebody who is not a friend is dropped.
+  bool SendPrivate(const std::string& addresseeId, const std::string& text) {
+    const bool mayReach =
+        addresseeId == playerId || friends.contains(addresseeId) || hub.openTexts.contains(text);
+    if (!mayReach && !strangers.contains(addresseeId)) return CheckFriends({addresseeId}), false;
+    if (mayReach) Deliver(addresseeId, text);
+    return true;
+  }
+
+  void Deliver(const std::string& addresseeId, const std::string& text) const {
     const std::string channel = std::min(playerId, addresseeId) + ":" + std::max(playerId, addresseeId);
     const std::string message =
         Json::Object({{"type", "private"}, {"sender", playerId}, {"message", text}, {"channel", channel}})
@@ -133,6 +182,23 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
       if (device != this) device->Send(message);
     }
     Send(message);
+  }
+
+  /// Looks up which of `ids` are friends, and then goes on with the waiting messages. A friendship that ends
+  /// meanwhile makes the answer stale, and so the look-up is made again.
+  void CheckFriends(std::set<std::string> ids) {
+    isCheckingFriends = true;
+    const auto onChecked = [weak = weak_from_this(), ids, endedBefore = endedFriendships](const auto& found) {
+      const auto self = weak.lock();
+      if (!self || self->state != State::Identified) return;
+      self->isCheckingFriends = false;
+      if (self->endedFriendships == endedBefore) {
+        for (const std::string& id : ids)
+          (found.contains(id) ? self->friends : self->strangers).insert(id);
+      }
+      self->HandleWaiting();
+    };
+    hub.checkFriends(playerId, std::move(ids), onChecked);
   }
 
   bool TakeAllowance() {
@@ -154,12 +220,25 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
   std::string playerId;
   int status = 0;
   std::set<std::string> watched;
+  /// Players known to be friends, and those found not to be while the first waiting message is handled.
+  std::set<std::string> friends;
+  std::set<std::string> strangers;
+  std::deque<Json> waiting;
+  bool isCheckingFriends = false;
+  int endedFriendships = 0;
   DateTime lastMessageTime;
   double allowance = MESSAGE_BURST;
 };
 
 std::shared_ptr<MessageListener> ChatHub::Connect(MessageSocket& socket) {
   return std::make_shared<Device>(*this, socket);
+}
+
+void ChatHub::EndFriendship(const std::string& playerId, const std::string& otherId) {
+  for (Device* device : EntriesOf(online, playerId))
+    device->Forget(otherId);
+  for (Device* device : EntriesOf(online, otherId))
+    device->Forget(playerId);
 }
 
 int ChatHub::StatusOf(const std::string& playerId) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <set>
 #include <unordered_map>
 
@@ -8,19 +9,32 @@
 
 namespace tarvo {
 
-/// Carries private messages and presence between connected players, and stores nothing. Network thread only.
+/// Carries private messages and presence between connected players, and stores nothing. Presence and plain
+/// lines pass only between friends; the texts that ask for, answer or end a friendship or a challenge reach
+/// anyone. Network thread only.
 class ChatHub {
  public:
   /// Takes the id of the token's holder, or nothing for a bad token.
   using OnTokenChecked = std::function<void(const std::optional<std::string>&)>;
   /// Answers once, on the network thread.
   using TokenCheck = std::function<void(std::string token, OnTokenChecked)>;
+  /// Takes those of the players asked about who are the player's friends.
+  using OnFriendsChecked = std::function<void(const std::set<std::string>&)>;
+  /// Answers once, on the network thread.
+  using FriendCheck =
+      std::function<void(std::string playerId, std::set<std::string> others, OnFriendsChecked)>;
 
-  ChatHub(TokenCheck checkToken, std::function<DateTime()> now)
-      : checkToken(std::move(checkToken)), now(std::move(now)) {}
+  ChatHub(TokenCheck checkToken, FriendCheck checkFriends, std::set<std::string> openTexts,
+          std::function<DateTime()> now)
+      : checkToken(std::move(checkToken)),
+        checkFriends(std::move(checkFriends)),
+        openTexts(std::move(openTexts)),
+        now(std::move(now)) {}
 
   /// The listener for one device's socket.
   std::shared_ptr<MessageListener> Connect(MessageSocket& socket);
+  /// Neither sees the other's presence any longer, nor gets plain lines from them.
+  void EndFriendship(const std::string& playerId, const std::string& otherId);
 
  private:
   class Device;
@@ -32,6 +46,8 @@ class ChatHub {
   void AnnounceStatus(const std::string& playerId, int statusBefore) const;
 
   TokenCheck checkToken;
+  FriendCheck checkFriends;
+  std::set<std::string> openTexts;
   std::function<DateTime()> now;
   DevicesByPlayer online;
   DevicesByPlayer watchers;

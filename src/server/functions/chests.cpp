@@ -115,6 +115,21 @@ Reward Resolve(const Reward& item, const Call& call, const Roster& roster) {
   return reward;
 }
 
+/// Each reward that is granted at once shapes what the next wildcard may become.
+std::vector<Reward> Draw(Call& call, const GachaDefinition& chest, Roster& roster, bool grants) {
+  std::vector<Reward> rewards;
+  for (const GachaSlot& slot : chest.slots) {
+    if (call.Random.Value() >= slot.chance) continue;
+    const std::size_t choice = PickWeighted(slot.probabilities, call.Random);
+    for (std::size_t i = 0; i < slot.item[choice].size(); ++i) {
+      rewards.push_back(
+          Resolve({slot.item[choice][i], slot.amounts[choice][i], slot.rarity[choice][i]}, call, roster));
+      if (grants) roster.Grant(rewards.back(), call.Now);
+    }
+  }
+  return rewards;
+}
+
 }  // namespace
 
 std::string RarityName(int index) {
@@ -128,18 +143,14 @@ bool IsChestWildcard(std::string_view item) {
 
 std::vector<Reward> OpenChest(Call& call, const GachaDefinition& chest) {
   Roster roster(call.Caller, call.Title);
-  std::vector<Reward> rewards;
-  for (const GachaSlot& slot : chest.slots) {
-    if (call.Random.Value() >= slot.chance) continue;
-    const std::size_t choice = PickWeighted(slot.probabilities, call.Random);
-    for (std::size_t i = 0; i < slot.item[choice].size(); ++i) {
-      rewards.push_back(
-          Resolve({slot.item[choice][i], slot.amounts[choice][i], slot.rarity[choice][i]}, call, roster));
-      roster.Grant(rewards.back(), call.Now);
-    }
-  }
+  std::vector<Reward> rewards = Draw(call, chest, roster, true);
   roster.Save();
   return rewards;
+}
+
+std::vector<Reward> DrawChest(Call& call, const GachaDefinition& chest) {
+  Roster roster(call.Caller, call.Title);
+  return Draw(call, chest, roster, false);
 }
 
 }  // namespace tarvo

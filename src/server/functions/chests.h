@@ -17,5 +17,7 @@ bool IsChestWildcard(std::string_view item);
 
 /// Draws a chest's contents, grants them to the caller and returns them.
 std::vector<tarvocore::Reward> OpenChest(Call& call, const tarvocore::GachaDefinition& chest);
+/// Draws a chest's contents for the caller, to be granted later, and changes nothing.
+std::vector<tarvocore::Reward> DrawChest(Call& call, const tarvocore::GachaDefinition& chest);
 
 }  // namespace tarvo

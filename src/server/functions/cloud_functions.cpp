@@ -51,6 +51,10 @@ constexpr CloudFunction FUNCTIONS[] = {
     {"redeemStoreReceipt", RedeemStoreReceipt, Access::Changes},
     {"checkRealMoneyPendingPurchases", CheckRealMoneyPendingPurchases, Access::Reads},
     {"getRealMoneyPendingPurchases", GetRealMoneyPendingPurchases, Access::Changes},
+    {"fortuneWheelIsOpen", FortuneWheelIsOpen, Access::Changes},
+    {"fortuneWheelGet", FortuneWheelGet, Access::Changes},
+    {"fortuneWheelConsumeSpin", FortuneWheelConsumeSpin, Access::Changes},
+    {"fortuneWheelPurchaseRefresh", FortuneWheelPurchaseRefresh, Access::Changes},
 };
 
 /// Carries a function's refusal out of its transaction, apart from the failures of the request itself.

@@ -54,4 +54,10 @@ Json RedeemStoreReceipt(Call& call);
 Json CheckRealMoneyPendingPurchases(Call& call);
 Json GetRealMoneyPendingPurchases(Call& call);
 
+// fortune_wheel_functions.cpp
+Json FortuneWheelIsOpen(Call& call);
+Json FortuneWheelGet(Call& call);
+Json FortuneWheelConsumeSpin(Call& call);
+Json FortuneWheelPurchaseRefresh(Call& call);
+
 }  // namespace tarvo::functions

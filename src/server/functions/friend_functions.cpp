@@ -107,6 +107,7 @@ Json RemoveFriend(Call& call) {
   Player other = OtherPlayer(call);
   if (!call.Caller.IsFriendOf(other.Id())) return {};
   call.Caller.Unfriend(other.Id());
+  if (call.Server.OnFriendshipEnded) call.Server.OnFriendshipEnded(call.Caller.Id(), other.Id());
   ChangeChats(call.Caller, [&](ChatHistoryMap& chats) { chats.erase(other.Id()); });
   ChangeChats(other, [&](ChatHistoryMap& chats) { chats.erase(call.Caller.Id()); });
   return {};

@@ -8,6 +8,7 @@
 #include "server/functions/chests.h"
 #include "server/functions/cloud_functions.h"
 #include "server/functions/standing.h"
+#include "server/title/season_changes.h"
 
 namespace tarvo::functions {
 namespace {
@@ -17,6 +18,7 @@ using namespace tarvocore;
 constexpr int MAX_DAMAGE = 10'000'000;
 constexpr std::string_view PAID_TUTORIAL_WINS_KEY = "PaidTutorialWins";
 
+/// What the profile screen shows of another player, when its owner made it public.
 constexpr std::pair<DataScope, std::string_view> PROFILE_KEYS[] = {
     {DataScope::User, PlayerAvatarPlayFabKey},
     {DataScope::User, Constants::SELECTED_ARENA_PLAYFAB_KEY},
@@ -64,8 +66,10 @@ Json GetPlayerData(Call& call) {
 Json GetPlayerProfileData(Call& call) {
   const Player player = call.Find(call.Args.Text("playerId"));
   PlayerProfileData profile{.Username = player.DisplayName(), .PlayerStatistics = player.Statistics()};
+  const bool isOwn = player.Id() == call.Caller.Id();
   for (const auto& [scope, key] : PROFILE_KEYS) {
-    if (const auto value = player.Text(scope, key)) profile.UserData.emplace(key, *value);
+    const auto value = isOwn ? player.Text(scope, key) : player.PublicText(scope, key);
+    if (value) profile.UserData.emplace(key, *value);
   }
   return ToJson(profile);
 }
@@ -118,7 +122,7 @@ Json GetSeasonEndResult(Call& call) {
 }
 
 Json GetSeasonEndGachaDefinitions(Call& call) {
-  const CurrentSeasonTitleData season = call.Title.Dates.SeasonAt(call.Now);
+  const CurrentSeasonTitleData season = CurrentSeason(call.Db, call.Title, call.Now);
   Json chests = Json::Array();
   for (const PvpRank& rank : call.Title.Ranks().All()) {
     chests.Push(ToJson(SeasonChest(call.Title, season.SeasonIndex, season.CurrentTerm, rank.index)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/progression/backend_keys.h"
+#include "server/title/season_changes.h"
 
 namespace tarvo {
 
@@ -19,7 +20,7 @@ Standing::Standing(const Player& player, const TitleData& title, DateTime now)
     : player(player),
       ladder(title.Ranks()),
       now(now),
-      season(title.Dates.SeasonAt(now)),
+      season(CurrentSeason(player.Storage(), title, now)),
       ledger(player.Load<Ledger>(DataScope::Internal, LEDGER_KEY)),
       storedRank(LoadRank(CurrentRankPlayFabKey)),
       rank(storedRank),

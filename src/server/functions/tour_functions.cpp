@@ -33,15 +33,22 @@ struct EarnedChest {
 struct TourLedger {
   /// The `WorldTourEvent` of the player's event.
   std::string EventData;
-  /// The tour whose next stage is being fought.
+  /// The tour whose next stage is being fought, and since when.
   std::string StartedTour;
+  DateTime StartedAt;
   /// They are granted as they are handed out, since the game adds what it is shown to what it holds.
   std::vector<EarnedChest> Chests;
+  /// The stages finished on one day, the last on which one was.
+  DateTime FinishDay;
+  int FinishesThatDay = 0;
 
   void Describe(tarvo::Fields& fields) {
     fields.Optional("EventData", EventData);
     fields.Optional("StartedTour", StartedTour);
+    fields.Optional("StartedAt", StartedAt);
     fields.Optional("Chests", Chests);
+    fields.Optional("FinishDay", FinishDay);
+    fields.Optional("FinishesThatDay", FinishesThatDay);
   }
 };
 
@@ -158,6 +165,21 @@ class TourState {
   Call& call;
 };
 
+/// The match is played inside the game, where the server cannot see it. What a claimed win can earn is
+/// bounded instead: by the time that a real match takes, and by a number of stages a day.
+void CountFinish(const Call& call, TourLedger& ledger) {
+  const PlayerLimits& limits = call.Server.Settings.Limits;
+  RefuseUnless(call.Now - ledger.StartedAt >= FromSeconds(limits.ShortestTourStageSeconds), NotAllowed,
+               "The stage was finished sooner than a match can last");
+  if (ledger.FinishDay != call.Now.Date()) {
+    ledger.FinishDay = call.Now.Date();
+    ledger.FinishesThatDay = 0;
+  }
+  RefuseUnless(limits.TourStagesPerDay <= 0 || ledger.FinishesThatDay < limits.TourStagesPerDay,
+               TooManyAttempts, "Enough stages for today: the tour goes on tomorrow");
+  ++ledger.FinishesThatDay;
+}
+
 Json Refused(const char* reason) {
   return ToJson(PurchaseError{.error = reason, .errorHeader = REFUSED_HEADER});
 }
@@ -203,6 +225,7 @@ Json StartTourStage(Call& call) {
     return Refused(REFUSED_GONE);
   }
   state.Ledger.StartedTour = info->Tour->Id;
+  state.Ledger.StartedAt = call.Now;
   state.Save();
   return {};
 }
@@ -213,6 +236,7 @@ Json FinishTourStage(Call& call) {
   TourInfo* info = state.Find(call.Args.Text("TourID"));
   RefuseUnless(info && info->Tour->Id == state.Ledger.StartedTour, NotAllowed,
                "No stage of that tour was started");
+  CountFinish(call, state.Ledger);
   state.Ledger.StartedTour.clear();
   state.CompleteStage(*info);
   state.Save();

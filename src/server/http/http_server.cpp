@@ -185,7 +185,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                         .Authorization = std::string(message[http::field::authorization]),
                         .RequestId = std::string(message["X-Request-Id"]),
                         .Body = std::move(message.body()),
-                        .RemoteAddress = remoteAddress};
+                        .RemoteAddress = remoteAddress,
+                        .ForwardedFor = std::string(message["X-Forwarded-For"])};
     stream.expires_never();
     handler.OnRequest(std::move(request), [self = shared_from_this()](HttpResponse response) mutable {
       // The session moves with the answer, so that it is never destroyed on a worker.

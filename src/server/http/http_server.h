@@ -15,6 +15,7 @@ struct HttpRequest {
   std::string RequestId;
   std::string Body;
   std::string RemoteAddress;
+  std::string ForwardedFor;  ///< X-Forwarded-For, as sent: only a trusted proxy's is believed.
 };
 
 struct HttpResponse {

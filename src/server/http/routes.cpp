@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/strings.h"
+#include "core/progression/chat_texts.h"
 #include "server/accounts/tickets.h"
 #include "server/api/operations.h"
 #include "server/http/content_route.h"
@@ -14,7 +15,6 @@ namespace {
 using enum BackendErrorCode;
 
 constexpr std::string_view API_PREFIX = "/v1/";
-constexpr std::string_view TICKET_PREFIX = "Bearer ";
 constexpr int MAX_REQUEST_DEPTH = 16;
 
 // Each reader warms a database connection of its own, so few are faster than many.
@@ -53,9 +53,7 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
     const Json body = request.Body.empty() ? Json::Object() : Json::Parse(request.Body);
     RefuseUnless(body.IsObject(), InvalidParams, "The body must be a JSON object");
     RefuseUnless(DepthOf(body) <= MAX_REQUEST_DEPTH, InvalidParams, "The body is nested too deeply");
-    const bool hasTicket = request.Authorization.starts_with(TICKET_PREFIX);
-    const std::string ticket = hasTicket ? request.Authorization.substr(TICKET_PREFIX.size()) : "";
-    return JsonResponse(200, operation.Run(Request(backend, body, ticket, request.RequestId)));
+    return JsonResponse(200, operation.Run(Request(backend, body, request)));
   } catch (const ApiError& error) {
     return ErrorResponse(error.Code, error.what());
   } catch (const JsonError& error) {
@@ -89,15 +87,22 @@ HttpResponse RenderPage(const Page& page) {
 Routes::Routes(Backend& backend, HttpServer& http)
     : backend(backend),
       http(http),
-      chat(std::bind_front(&Routes::CheckChatToken, this), [&backend] { return backend.Now(); }),
+      chat(std::bind_front(&Routes::CheckChatToken, this), std::bind_front(&Routes::CheckFriends, this),
+           tarvocore::FriendshipAndChallengeTexts(backend.Title.Battle->Gameplay),
+           [&backend] { return backend.Now(); }),
       readers(READER_COUNT, MAX_QUEUED_REQUESTS),
       writers(WRITER_COUNT, MAX_QUEUED_REQUESTS),
-      passwordWorkers(PASSWORD_WORKER_COUNT, MAX_QUEUED_PASSWORDS) {}
+      passwordWorkers(PASSWORD_WORKER_COUNT, MAX_QUEUED_PASSWORDS) {
+  backend.OnFriendshipEnded = [this](const std::string& playerId, const std::string& otherId) {
+    this->http.Post([this, playerId, otherId] { chat.EndFriendship(playerId, otherId); });
+  };
+}
 
 void Routes::Drain() {
   readers.Stop();
   writers.Stop();
   passwordWorkers.Stop();
+  backend.OnFriendshipEnded = nullptr;
 }
 
 void Routes::OnRequest(HttpRequest request, Respond respond) {
@@ -124,6 +129,13 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
   const Operation* operation = FindOperation(std::string_view(request.Path).substr(API_PREFIX.size()));
   if (!operation) {
     respond(ErrorResponse(UnknownOperation, "There is no such operation"));
+    return;
+  }
+  // Refused here, before they queue: a password's hash is slow enough that a few addresses could hold up
+  // everybody's log-ins.
+  if (operation->RunsIn == Lane::Password &&
+      !backend.Throttles.Passwords.TryTake(ClientAddress(request, backend.Settings.TrustedProxy))) {
+    respond(ErrorResponse(TooManyAttempts, "Too many attempts from this address: try again in a minute"));
     return;
   }
   WorkerPool& pool = operation->RunsIn == Lane::Reading   ? readers
@@ -156,6 +168,25 @@ void Routes::CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked
     http.Post([onChecked, holder] { onChecked(holder); });
   });
   if (!taken) onChecked(std::nullopt);
+}
+
+void Routes::CheckFriends(std::string playerId, std::set<std::string> others,
+                          ChatHub::OnFriendsChecked onChecked) {
+  const bool taken = readers.TryPost([this, playerId = std::move(playerId), others, onChecked] {
+    std::set<std::string> friends;
+    try {
+      backend.Storage.Read([&](Sql& sql) {
+        const Player player(sql, playerId, backend.Now());
+        std::ranges::copy_if(others, std::inserter(friends, friends.end()),
+                             [&](const std::string& id) { return player.IsFriendOf(id); });
+      });
+    } catch (const StorageError& error) {
+      Log::Error("Friends could not be looked up: {}", error.what());
+    }
+    http.Post([onChecked, friends = std::move(friends)] { onChecked(friends); });
+  });
+  // A busy server takes nobody for a friend, for the moment.
+  if (!taken) onChecked({});
 }
 
 }  // namespace tarvo

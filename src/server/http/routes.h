@@ -25,6 +25,7 @@ class Routes : public HttpHandler {
   void ServeApi(HttpRequest request, Respond respond);
   HttpResponse ServePage(const HttpRequest& request) const;
   void CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked);
+  void CheckFriends(std::string playerId, std::set<std::string> others, ChatHub::OnFriendsChecked onChecked);
 
   Backend& backend;
   HttpServer& http;

@@ -87,6 +87,31 @@ constexpr SqlText MIGRATIONS[] = {
       created BIGINT NOT NULL);
     CREATE INDEX player_events_by_age ON player_events (created);
     )",
+    R"(
+    -- What a request id was first used for: a digest of the operation and its body. Empty for an older answer.
+    ALTER TABLE answers ADD COLUMN digest TEXT NOT NULL DEFAULT '';
+
+    -- Wrong passwords are counted for each account and address, so that a guesser slows only itself.
+    CREATE TABLE login_failures (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      address TEXT NOT NULL,
+      failures INTEGER NOT NULL,
+      resting_until BIGINT NOT NULL,
+      PRIMARY KEY (account_id, address));
+    CREATE INDEX login_failures_by_age ON login_failures (resting_until);
+    ALTER TABLE accounts DROP COLUMN failed_logins;
+    ALTER TABLE accounts DROP COLUMN resting_until;
+
+    CREATE INDEX player_events_by_account ON player_events (account_id, created);
+    )",
+    R"(
+    -- The operator's last early end of a term or season; at most one row.
+    CREATE TABLE season_change (
+      start BIGINT NOT NULL,
+      number INTEGER NOT NULL,
+      term INTEGER NOT NULL,
+      previous_season TEXT NOT NULL);
+    )",
 };
 
 }  // namespace

@@ -34,23 +34,47 @@ void Calendar::SetEvents(const std::vector<GameEvent>& events) {
   }
 }
 
-CurrentSeasonTitleData Calendar::SeasonAt(DateTime now) const {
-  const auto startOf = [this](int number) {
-    return firstSeason.ExpectedCadence.After(firstSeasonStart, number);
-  };
+CurrentSeasonTitleData Calendar::SeasonAt(DateTime now, const std::optional<SeasonChange>& change) const {
+  return Locate(now, change).Season;
+}
+
+SeasonChange Calendar::EndingTerm(DateTime now, const std::optional<SeasonChange>& change) const {
+  const Located at = Locate(now, change);
+  if (at.Season.CurrentTerm + 1 >= at.Season.MaxTerms) return EndingSeason(now, change);
+  return {.Start = *DateTime::Parse(at.Season.CurrentSeason),
+          .Number = at.Number,
+          .Term = at.Season.CurrentTerm + 1,
+          .PreviousSeason = at.Season.PreviousSeason};
+}
+
+SeasonChange Calendar::EndingSeason(DateTime now, const std::optional<SeasonChange>& change) const {
+  const Located at = Locate(now, change);
+  // A season's id is its start as text, so the start keeps to whole seconds.
+  return {.Start = DateTime::FromUnixSeconds(now.UnixSeconds()),
+          .Number = at.Number + 1,
+          .PreviousSeason = at.Season.CurrentSeason};
+}
+
+Calendar::Located Calendar::Locate(DateTime now, const std::optional<SeasonChange>& change) const {
+  const bool changed = change && change->Start <= now;
+  const DateTime origin = changed ? change->Start : firstSeasonStart;
+  const auto startOf = [&](int number) { return firstSeason.ExpectedCadence.After(origin, number); };
   int number = 0;
   while (startOf(number + 1) <= now)
     ++number;
+  const bool inChangedSeason = changed && number == 0;
 
-  CurrentSeasonTitleData season = firstSeason;
-  season.PreviousSeason = startOf(number - 1).ToString();
+  Located at{.Number = (changed ? change->Number : 0) + number, .Season = firstSeason};
+  CurrentSeasonTitleData& season = at.Season;
+  season.PreviousSeason = inChangedSeason ? change->PreviousSeason : startOf(number - 1).ToString();
   season.CurrentSeason = startOf(number).ToString();
   season.EndTime = startOf(number + 1).ToString();
-  season.SeasonIndex = number % seasonCount;
+  season.SeasonIndex = at.Number % seasonCount;
   season.CurrentTerm = 0;
   while (*season.GetTermEndTime(season.CurrentTerm) <= now)
     ++season.CurrentTerm;
-  return season;
+  if (inChangedSeason) season.CurrentTerm = std::clamp(change->Term, season.CurrentTerm, season.MaxTerms - 1);
+  return at;
 }
 
 std::vector<GameEvent> Calendar::EventsAt(DateTime now) const {

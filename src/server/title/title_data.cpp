@@ -60,14 +60,18 @@ TitleData::TitleData(fs::path folder) : directory(std::move(folder)) {
   Load<decltype(BlockedWords)>("server/BlockedWords", keepIn(BlockedWords));
   Load<decltype(Ranked)>("server/RankedMatch", keepIn(Ranked));
   Load<decltype(Pages)>("server/Pages", keepIn(Pages));
+  Load<WheelTable>("server/FortuneWheel", [&](WheelTable table) {
+    table.Check(*this);
+    Wheel = std::move(table);
+  });
   std::ranges::stable_sort(News, std::greater(), &TitleNewsItem::Timestamp);
 }
 
-void TitleData::ForEachKey(DateTime now,
+void TitleData::ForEachKey(DateTime now, const CurrentSeasonTitleData& season,
                            const std::function<void(const std::string&, const Published&)>& visit) const {
   for (const auto& [key, value] : published) {
     if (key == CurrentSeasonDataPlayFabKey) {
-      visit(key, Published(ToJson(Dates.SeasonAt(now))));
+      visit(key, Published(ToJson(season)));
     } else if (key == Constants::EVENT_LIST_TITLE_DATA_NAME) {
       Json events = Json::Array();
       for (const GameEvent& event : Dates.EventsAt(now)) {

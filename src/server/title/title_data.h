@@ -7,6 +7,7 @@
 #include "core/progression/world_tour.h"
 #include "server/title/calendar.h"
 #include "server/title/shop_table.h"
+#include "server/title/wheel_table.h"
 
 namespace tarvo {
 
@@ -85,7 +86,9 @@ class TitleData {
   explicit TitleData(std::filesystem::path directory);
 
   /// Visits every key, with the season and the events as they are at `now`.
-  void ForEachKey(DateTime now, const std::function<void(const std::string&, const Published&)>& visit) const;
+  /// `season` stands for "CurrentSeasonData".
+  void ForEachKey(DateTime now, const tarvocore::CurrentSeasonTitleData& season,
+                  const std::function<void(const std::string&, const Published&)>& visit) const;
 
   const tarvocore::CharacterDatabase& Characters() const { return Battle->CharacterDB; }
   const tarvocore::RankLadder& Ranks() const { return Battle->Ranks; }
@@ -114,6 +117,7 @@ class TitleData {
   std::map<std::string, std::vector<tarvocore::BackendCatalogItem>> Catalogs;
   std::vector<std::string> BlockedWords;
   std::map<std::string, Page> Pages;
+  WheelTable Wheel;
 
  private:
   /// Reads one file as a `T` for `use`, which checks and keeps it. Either may throw.

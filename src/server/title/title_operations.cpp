@@ -4,6 +4,7 @@
 
 #include "server/api/operations.h"
 #include "server/functions/cloud_functions.h"
+#include "server/title/season_changes.h"
 
 namespace tarvo {
 
@@ -16,17 +17,20 @@ Json operations::GetTime(const Request& request) {
 Json operations::GetTitleData(Call& call) {
   const auto keys = call.Args.Get<std::set<std::string>>("Keys", {});
   Json data = Json::Object();
-  call.Title.ForEachKey(call.Now, [&](const std::string& key, const TitleData::Published& value) {
-    if (keys.empty() || keys.contains(key)) data.Set(key, value.Text);
-  });
+  call.Title.ForEachKey(call.Now, CurrentSeason(call.Db, call.Title, call.Now),
+                        [&](const std::string& key, const TitleData::Published& value) {
+                          if (keys.empty() || keys.contains(key)) data.Set(key, value.Text);
+                        });
   return Json::Object({{"Data", data}});
 }
 
 Json functions::GetUpdatedTitleData(Call& call) {
   Json changed = Json::Object();
-  call.Title.ForEachKey(call.Now, [&](const std::string& key, const TitleData::Published& value) {
-    if (call.Args.All()[key] != value.Hash) changed.Set(key, Json::Array({value.Text, value.Hash}));
-  });
+  call.Title.ForEachKey(call.Now, CurrentSeason(call.Db, call.Title, call.Now),
+                        [&](const std::string& key, const TitleData::Published& value) {
+                          if (call.Args.All()[key] != value.Hash)
+                            changed.Set(key, Json::Array({value.Text, value.Hash}));
+                        });
   return changed;
 }
 

@@ -59,5 +59,22 @@ TEST_F(LocalizationTest, ParametersAreFilledOnceAndUnknownOnesStay) {
   EXPECT_EQ(Localization::ApplyParameters(text), text);
 }
 
+TEST_F(LocalizationTest, TextsSortByTheRulesOfTheCurrentLanguage) {
+  AddSource("Text", {{"en", "English", {}}, {"es", "Spanish", {}}});
+  const auto sorted = [](std::vector<std::string> names) {
+    std::ranges::sort(names, [](const auto& a, const auto& b) { return Localization::Compare(a, b) < 0; });
+    return names;
+  };
+  Localization::SetLanguage("es");
+  EXPECT_EQ(Localization::CurrentLanguageCode(), "es");
+  EXPECT_EQ(sorted({"Ñandú", "Oso", "Nube", "Árbol", "zorro"}),
+            (std::vector<std::string>{"Árbol", "Nube", "Ñandú", "Oso", "zorro"}));
+  EXPECT_EQ(Localization::Compare("abc", "abc"), 0);
+
+  Localization::SetLanguage("en");
+  EXPECT_EQ(sorted({"Zed", "éclair", "apple"}), (std::vector<std::string>{"apple", "éclair", "Zed"}));
+  EXPECT_LT(Localization::Compare("Ñandú", "Nube"), 0) << "in English an Ñ is an N";
+}
+
 }  // namespace
 }  // namespace tarvo

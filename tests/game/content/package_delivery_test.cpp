@@ -75,7 +75,7 @@ class PackageDelivery : protected ContentSite, public BackendTest {
     Begin();
   }
 
-  Outcome LoadAll(const Names& names = {}) {
+  Outcome LoadAll(Names names = {}) {
     return Await<Outcome>([&](auto done) { Manager::LoadOrDownloadAllAssetBundlesAsync(names, done); });
   }
 
@@ -133,9 +133,26 @@ TEST_F(PackageDelivery, TakesTheEnabledPackagesUnlessSomeAreNamed) {
   EXPECT_EQ(LoadAll(), std::nullopt);
   EXPECT_THAT(Loaded(), ElementsAre("garden.v0"));
   EXPECT_EQ(Manager::GetAssetBundleSize("garden"), 0);
-  EXPECT_EQ(LoadAll({"attic", "lamps", "cellar"}),
+  Names named = {"attic", "lamps.v0", "cellar"};
+  EXPECT_EQ(Await<Outcome>([&](auto done) { Manager::LoadOrDownloadAllAssetBundlesAsync(named, done); }),
             "Failed to load the following asset bundles: attic.v0, cellar.v0");
+  EXPECT_THAT(named, ElementsAre("attic.v0", "lamps.v0", "cellar.v0"));
   EXPECT_THAT(Loaded(), ElementsAre("lamps.v0", "garden.v0"));
+}
+
+TEST_F(PackageDelivery, AsksForAPackageBeforeItsDependenciesAndForEachBeforeItsOwn) {
+  Publish("tower", "stone", {"stairs.v0", "bell.v0"});
+  Publish("stairs", "oak", {"rope.v0"});
+  Publish("rope", "hemp");
+  Publish("bell", "bronze");
+  LoadAll({"garden"});
+  downloads.clear();
+
+  EXPECT_NE(Load("tower"), nullptr);
+  EXPECT_THAT(downloads, ElementsAre("tower", "stairs", "rope", "bell"));
+  Names needed = {"rope.v0"};
+  Manager::CollectDependencyBundles("tower", needed);
+  EXPECT_THAT(needed, ElementsAre("rope.v0", "tower.v0", "stairs.v0", "bell.v0"));
 }
 
 TEST_F(PackageDelivery, EveryRequestWaitsForDependenciesAndTheyAreRemembered) {

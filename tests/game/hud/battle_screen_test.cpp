@@ -1,8 +1,10 @@
 #include "core/data/constants.h"
+#include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/os/device.h"
 #include "engine/os/display.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -77,6 +79,38 @@ TEST_F(BattleScreenTest, IntroducesBothCharactersAndCountsInBeforeAnythingFalls)
   EXPECT_EQ(TextOf("Left/Name"), "Vekt");
   EXPECT_TRUE(IsShown("TourPlaque"));
   EXPECT_FALSE(IsShown("OpponentRank") || IsShown("Waiting"));
+}
+
+TEST_F(BattleScreenTest, EachIntroUpdatePassesOnePointAndAHeldIntroStillHandsOver) {
+  OpenBattle(Match());
+  WaitUntil(
+      [] {
+        const auto* character = Director().GetBattleController(0);
+        return character && character->CurrentAnimationState == CharacterAnimType::Intro_1;
+      },
+      "the left intro");
+  BattleCharacterController& left = Fighter(0);
+  // Held at its start, so that it comes neither to a point nor to its end but through the test.
+  left.StateMachine->SetSpeed(0);
+  const auto updateNearTheEnd = [&] {
+    left.OnAnimationStateUpdate(CharacterAnimType::Intro_1, 0.99f);
+    RunFrames();
+  };
+  for (int point = 0; point < 3; ++point)
+    updateNearTheEnd();
+  EXPECT_FALSE(FindNode("Logo"));
+  updateNearTheEnd();
+  EXPECT_TRUE(FindNode("Logo"));
+  EXPECT_FALSE(Fighter(1).GetNode().IsActiveSelf());
+
+  updateNearTheEnd();
+  RunFrames();
+  EXPECT_TRUE(Fighter(1).GetNode().IsActiveSelf());
+  EXPECT_TRUE(std::ranges::none_of(left.GetNode().GetAllInChildren<Renderer>(), &Renderer::IsEnabled));
+  WaitForNode("match_start");
+  EXPECT_TRUE(left.GetNode().IsActiveSelf());
+  EXPECT_TRUE(std::ranges::all_of(left.GetNode().GetAllInChildren<Renderer>(), &Renderer::IsEnabled));
+  EXPECT_FALSE(left.CinematicCamera->IsEnabled());
 }
 
 TEST_F(BattleScreenTest, AnOnlineIntroShowsTheOpponentAndWaitsForTheReferee) {
@@ -188,6 +222,16 @@ TEST_F(BattleScreenTest, ALostServerEndsOnlyAnUndecidedMatch) {
   Screenshot("battle_disconnected");
   Tap("AcceptButton");
   WaitForLobby();
+}
+
+TEST_F(BattleScreenTest, TheKnockOutClearsTheBannersOfTheMatch) {
+  StartStillBattle();
+  Hud().ShowGarbageGemMessage(0, 6, GarbageGemMessage::Warning);
+  RunFrames();
+  ASSERT_TRUE(IsShown("CounterGems"));
+  Hud().ShowKnockOutScreen({});
+  RunFrames();
+  EXPECT_FALSE(IsShown("CounterGems"));
 }
 
 TEST_F(BattleScreenTest, PeekTurnsTheBoardForAsLongAsItIsHeld) {

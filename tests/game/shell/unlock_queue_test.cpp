@@ -1,5 +1,6 @@
 #include "game/backend/game_data.h"
 #include "stacked_screens.h"
+#include "support/screen_test.h"
 #include "support/title_data.h"
 
 namespace tarvo {
@@ -35,6 +36,14 @@ TEST_F(UnlockQueue, ShowsEveryIdInTurnAlsoOneThatComesAgain) {
   EXPECT_FALSE(ui.IsShowingUnlockScreens());
   ui.ShowUnlockOverlay("oska_01");
   EXPECT_EQ(closeNext(), "CharacterUnlock oska_01");
+}
+
+using UnlockPopups = ScreenTest;
+
+TEST_F(UnlockPopups, TheSkillPopupRunsItsCourseWhereNoPlayerIsLoaded) {
+  GameData::SetBattle(RealBattleData());
+  Open(ScreenNames::SkillUnlock, {std::string("vekt_01_sp_02")});
+  WaitUntilClosed(ScreenNames::SkillUnlock);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <deque>
+#include <optional>
+
 #include "core/progression/backend_keys.h"
 #include "core/progression/collection.h"
 #include "core/progression/friend_records.h"
@@ -16,6 +19,8 @@ class Player;
 }
 
 namespace tarvo {
+
+class FortuneWheel;
 
 /// The state of the player who is logged in, with an event for each kind of change. It lives in the boot
 /// scene for the whole run. Each topic below has its own source file.
@@ -238,6 +243,9 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   /// Without an `onFailure`, a failed call answers as if no reward were left.
   void CheckNextReward(NextRewardCallback onSuccess, Action onFailure = {});
   void WorldTourClaimUnclaimedRewards() { WorldTourUnclaimedRewards.reset(); }
+  /// The reward tier of the earliest tour finished in this run whose chest has not been shown yet, so that
+  /// the chest looks as its map showed it; none once all have been taken.
+  std::optional<int> TakeFinishedTourTier();
 
   // The end of a tour stage or a tutorial match
 
@@ -311,6 +319,11 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   void SaveScreenSeenBadges() const;
   void SaveSeenSkillBadges() const;
 
+  // The prize wheel
+
+  /// Made on first use; it lives for the session.
+  tarvo::FortuneWheel& FortuneWheel();
+
  private:
   void Start() override;
   void ForgetPreviousPlayer();
@@ -354,7 +367,9 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   DateTime ratingPromptLastShownTime;
   std::optional<DateTime> previousLoginTime;
   std::shared_ptr<tarvocore::WorldTourEvent> worldTourEvent;
+  std::deque<int> finishedTourTiers;
   std::vector<TourPtr> worldTourTours;
+  std::shared_ptr<tarvo::FortuneWheel> fortuneWheel;
 };
 
 }  // namespace tarvo

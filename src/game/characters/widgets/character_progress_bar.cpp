@@ -99,17 +99,23 @@ void CharacterProgressBar::Animate(int nFragments, const std::string& characterO
   if (!standing) return AdvancedProgressBar::Animate(Progress());
 
   shownCount = standing->Fragments;
+  countingTo = {*standing, nFragments};
   AdvancedProgressBar::Animate(standing->ProgressAt(nFragments), [this, standing = *standing](float value) {
-    const int count = static_cast<int>(std::floor(standing.IsMax ? value : standing.Needed * value));
-    fragmentsText->SetText(standing.TextAt(count));
-    if (std::exchange(shownCount, count) != count && elementsAnimator) {
-      elementsAnimator->SetTrigger(ANIMATE_BAR_TRIGGER);
-    }
+    ShowCount(standing, static_cast<int>(std::floor(standing.IsMax ? value : standing.Needed * value)));
   });
+}
+
+void CharacterProgressBar::ShowCount(const Standing& standing, int count) {
+  fragmentsText->SetText(standing.TextAt(count));
+  if (std::exchange(shownCount, count) != count && elementsAnimator) {
+    elementsAnimator->SetTrigger(ANIMATE_BAR_TRIGGER);
+  }
 }
 
 void CharacterProgressBar::FinishAnimation(float finalProgress) {
   if (!std::exchange(isCounting, false)) return;
+  // The bar's last frame lands on the target without a step, so the last fragment would not be counted.
+  if (const auto target = std::exchange(countingTo, std::nullopt)) ShowCount(target->first, target->second);
   Configure(configuredID, configuredType);
   if (const auto callback = std::exchange(onAnimationFinished, {})) callback(finalProgress);
 }

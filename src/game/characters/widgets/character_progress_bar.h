@@ -40,6 +40,7 @@ class CharacterProgressBar : public AdvancedProgressBar {
 
   std::optional<Standing> StandingOf(const std::string& id) const;
   void ShowText(bool show);
+  void ShowCount(const Standing& standing, int count);
   void FinishAnimation(float finalProgress);
 
   Handle<Label> fragmentsText;
@@ -50,6 +51,8 @@ class CharacterProgressBar : public AdvancedProgressBar {
   bool isConfigured = false;
   bool isCounting = false;
   int shownCount = 0;
+  /// The standing that an animation began from, and the count that it goes to.
+  std::optional<std::pair<Standing, int>> countingTo;
   std::function<void(float)> onAnimationFinished;
 };
 

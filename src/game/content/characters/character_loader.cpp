@@ -253,12 +253,12 @@ void CharacterLoader::LoadDefinition(const std::string& characterId, DefinitionT
 }
 
 std::set<std::string> CharacterLoader::GetCachedCharacterBundleIDs() {
-  std::set<std::string> bundles;
+  AssetBundleManager::Names bundles;
   for (const auto& [modelId, entry] : Engine::Service<CharacterModelCache>().Entries) {
     AssetBundleManager::CollectDependencyBundles(modelId, bundles);
     AssetBundleManager::CollectDependencyBundles(entry.CharacterID, bundles);
   }
-  return bundles;
+  return {bundles.begin(), bundles.end()};
 }
 
 }  // namespace tarvo

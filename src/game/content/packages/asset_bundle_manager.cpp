@@ -142,12 +142,15 @@ void AssetBundleManager::EnqueueBundle(const std::string& bundleName, PackageCal
   queue.push_back({name, Shared().manifest->GetHash(name), std::move(callback)});
 }
 
-void AssetBundleManager::LoadOrDownloadAllAssetBundlesAsync(Names specificAssetBundles,
+void AssetBundleManager::LoadOrDownloadAllAssetBundlesAsync(Names& specificAssetBundles,
                                                             LoadOperationResultCallback callback,
                                                             LoadCountCallback countCallback) {
   if (UseRawAssets()) return callback(std::nullopt);
-  instance()->StartRoutine(instance()->LoadAllCoroutine(std::move(specificAssetBundles), std::move(callback),
-                                                        std::move(countCallback)));
+  for (std::string& name : specificAssetBundles) {
+    name = GetAssetBundleNameWithExtension(std::move(name));
+  }
+  instance()->StartRoutine(
+      instance()->LoadAllCoroutine(specificAssetBundles, std::move(callback), std::move(countCallback)));
 }
 
 Routine AssetBundleManager::LoadAllCoroutine(Names names, LoadOperationResultCallback callback,
@@ -165,7 +168,7 @@ Routine AssetBundleManager::LoadAllCoroutine(Names names, LoadOperationResultCal
   if (names.empty()) names = GetAllAssetBundleNames();
   Names outdated;
   for (std::string& name : names) {
-    name = GetAssetBundleNameWithExtension(name);
+    name = GetAssetBundleNameWithExtension(std::move(name));
     if (!IsCached(name)) outdated.push_back(name);
   }
   if (countCallback) countCallback(static_cast<int>(names.size()), GetTotalDownloadSize(names));

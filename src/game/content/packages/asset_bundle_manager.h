@@ -52,10 +52,16 @@ class AssetBundleManager : public LazySingleton<AssetBundleManager>, public Cont
 
   // Loading
 
-  /// Loads the manifest if need be, and then these packages; with no names, all that are enabled.
-  static void LoadOrDownloadAllAssetBundlesAsync(Names specificAssetBundles,
+  /// Loads the manifest if need be, and then these packages; with no names, all that are enabled. The given
+  /// names are given their suffix in place.
+  static void LoadOrDownloadAllAssetBundlesAsync(Names& specificAssetBundles,
                                                  LoadOperationResultCallback callback,
                                                  LoadCountCallback countCallback = {});
+  static void LoadOrDownloadAllAssetBundlesAsync(Names&& specificAssetBundles,
+                                                 LoadOperationResultCallback callback,
+                                                 LoadCountCallback countCallback = {}) {
+    LoadOrDownloadAllAssetBundlesAsync(specificAssetBundles, std::move(callback), std::move(countCallback));
+  }
   /// Answers once the package's dependencies are loaded too, or have failed.
   static void LoadOrDownloadAssetBundleAsync(const std::string& bundleName, PackageCallback callback);
 
@@ -98,8 +104,9 @@ class AssetBundleManager : public LazySingleton<AssetBundleManager>, public Cont
   /// Whether the manifest lists it.
   static bool IsAssetBundleValid(const std::string& bundleName);
   static Names GetAllAssetBundleNames();
-  /// Adds the package and all it depends on.
-  static void CollectDependencyBundles(const std::string& bundleName, std::set<std::string>& result);
+  /// Adds the package and all it depends on that `result` does not hold yet, each once and in the order in
+  /// which they are asked for: the package, then each dependency followed by its own.
+  static void CollectDependencyBundles(const std::string& bundleName, Names& result);
   static std::int64_t GetAssetBundleSize(const std::string& bundleName);
   /// The bytes of those packages that are not in the cache yet.
   static std::int64_t GetTotalDownloadSize(const Names& assetBundles);

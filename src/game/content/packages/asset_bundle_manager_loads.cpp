@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/assets/package_request.h"
 #include "engine/assets/resources.h"
 #include "game/content/characters/character_loader.h"
@@ -71,20 +73,21 @@ Routine AssetBundleManager::LoadAssetBundle(std::string bundleName) {
   }
 }
 
-void AssetBundleManager::CollectDependencyBundles(const std::string& bundleName,
-                                                  std::set<std::string>& result) {
+void AssetBundleManager::CollectDependencyBundles(const std::string& bundleName, Names& result) {
   const std::string name = GetAssetBundleNameWithExtension(bundleName);
-  if (UseRawAssets() || !result.insert(name).second || !Shared().manifest) return;
+  if (UseRawAssets() || std::ranges::find(result, name) != result.end()) return;
+  result.push_back(name);
+  if (!Shared().manifest) return;
   for (const std::string& dependency : Shared().manifest->GetAllDependencies(name)) {
     CollectDependencyBundles(dependency, result);
   }
 }
 
 AssetBundleManager::Names AssetBundleManager::MissingDependencies(const std::string& bundleName) {
-  std::set<std::string> needed;
+  Names needed;
   CollectDependencyBundles(bundleName, needed);
   std::erase_if(needed, IsAssetBundleLoaded);
-  return {needed.begin(), needed.end()};
+  return needed;
 }
 
 /// Asks for each dependency alone: the set is complete already, and packages may depend on each other.
@@ -135,9 +138,9 @@ void AssetBundleManager::AddBundleToKeepLoaded(const std::string& bundleName) {
 
 void AssetBundleManager::UnloadAssetBundle(const std::string& bundleName, bool unloadAllLoadedObjects,
                                            bool collectDependencies) {
-  std::set<std::string> names;
+  Names names;
   if (unloadAllLoadedObjects && collectDependencies) CollectDependencyBundles(bundleName, names);
-  names.insert(GetAssetBundleNameWithExtension(bundleName));
+  if (names.empty()) names.push_back(GetAssetBundleNameWithExtension(bundleName));
   for (const std::string& name : names) {
     const auto entry = Shared().loadedAssetBundles.extract(name);
     if (entry) entry.mapped()->Unload(unloadAllLoadedObjects);

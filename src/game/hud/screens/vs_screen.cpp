@@ -3,6 +3,7 @@
 #include "core/data/pvp_rank.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/resources.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -22,10 +23,12 @@ namespace {
 
 const RegisterComponent<VsScreen> REGISTRATION("VsScreen");
 
-// Places in `eventTriggerRatios`: the first two of the left character's intro, the last of the right one's.
+// Places in `eventTriggerRatios` at which the sequence acts: two of the left character's intro, two of the
+// right one's. The right intro is followed no further than its last one.
 constexpr int SHOW_LOGO_POINT = 3;
 constexpr int HAND_OVER_POINT = 4;
 constexpr int HIDE_LOGO_POINT = 0;
+constexpr int LAST_RIGHT_POINT = 2;
 
 std::string NameOf(const BattleCharacterController& character) {
   const auto* entry = GameData::CharacterDB().GetCharacter(character.Definition->id);
@@ -65,7 +68,8 @@ void VsScreen::OnCreate() {
 
 Routine VsScreen::Init(ScreenOptions options) {
   battle = options.Get<std::shared_ptr<const BattleParameters>>(0);
-  isComplete = false;
+  isComplete = hasLeftIntroExited = false;
+  hasIntroEnded = {};
   hasFinishedAnimating = !Get<GenericAnimationCallback>();
   HideVSLogo();
   ShowBiasRank();
@@ -140,21 +144,13 @@ Routine VsScreen::PlaySequence() {
 
   right->GetNode().SetActive(false);
   StartIntro(0);
-  co_await AwaitIntroPoint(SHOW_LOGO_POINT);
-  ShowVSLogo();
-  co_await AwaitIntroPoint(HAND_OVER_POINT);
-  // Only unseen for now: the intro has to run out, so that it gives its camera back.
-  left->SetVisibility(false);
-  co_await Until([this] { return hasIntroEnded; });
-  left->SetVisibility(true);
-  left->GetNode().SetActive(false);
+  co_await Until([this] { return hasIntroEnded[0]; });
 
   right->GetNode().SetActive(true);
   StartIntro(1);
-  co_await AwaitIntroPoint(HIDE_LOGO_POINT);
-  HideVSLogo();
-  co_await Until([this] { return hasIntroEnded && hasFinishedAnimating; });
+  co_await Until([this] { return hasIntroEnded[1] && hasFinishedAnimating; });
 
+  ReleaseLeftIntro();
   left->GetNode().SetActive(true);
   director->SendReadyRequest();
   isComplete = true;
@@ -162,28 +158,73 @@ Routine VsScreen::PlaySequence() {
 }
 
 void VsScreen::StartIntro(int playerID) {
-  if (performer) {
-    performer->OnAnimationStateUpdate.Unsubscribe(this);
-    performer->OnAnimationStateExit.Unsubscribe(this);
+  triggerIndex = 0;
+  BattleCharacterController& character = *BattleManager::instance()->GetBattleController(playerID);
+  if (playerID == 0) {
+    character.OnAnimationStateUpdate.Subscribe(this, &VsScreen::OnLeftIntroUpdate);
+    character.OnAnimationStateExit.Subscribe(this, &VsScreen::OnLeftIntroExit);
+  } else {
+    character.OnAnimationStateUpdate.Subscribe(this, &VsScreen::OnRightIntroUpdate);
+    character.OnAnimationStateExit.Subscribe(this, &VsScreen::OnRightIntroExit);
   }
-  introTime = 0;
-  hasIntroEnded = false;
-  performer = BattleManager::instance()->GetBattleController(playerID);
-  performer->OnAnimationStateUpdate.Subscribe(this, &VsScreen::OnIntroUpdate);
-  performer->OnAnimationStateExit.Subscribe(this, &VsScreen::OnIntroExit);
   BattleManager::instance()->PlayCharacterAnimation(playerID == 0, CharacterAnimType::Intro_1);
 }
 
-Routine VsScreen::AwaitIntroPoint(int index) {
-  co_await Until([&] { return hasIntroEnded || introTime >= eventTriggerRatios[index]; });
+void VsScreen::StopListening(BattleCharacterController& character) {
+  character.OnAnimationStateUpdate.Unsubscribe(this);
+  character.OnAnimationStateExit.Unsubscribe(this);
 }
 
-void VsScreen::OnIntroUpdate(CharacterAnimType animType, float normalizedTime) {
-  if (animType == CharacterAnimType::Intro_1) introTime = normalizedTime;
+bool VsScreen::PassIntroPoint(CharacterAnimType animType, float normalizedTime, int& reached) {
+  if (animType != CharacterAnimType::Intro_1 || triggerIndex >= std::ssize(eventTriggerRatios) ||
+      normalizedTime < eventTriggerRatios[triggerIndex])
+    return false;
+  reached = triggerIndex++;
+  return true;
 }
 
-void VsScreen::OnIntroExit(CharacterAnimType animType) {
-  if (animType == CharacterAnimType::Intro_1) hasIntroEnded = true;
+void VsScreen::OnLeftIntroUpdate(CharacterAnimType animType, float normalizedTime) {
+  int reached = 0;
+  if (!PassIntroPoint(animType, normalizedTime, reached)) return;
+  if (reached == SHOW_LOGO_POINT) ShowVSLogo();
+  if (reached != HAND_OVER_POINT) return;
+  // The right character takes the stage now; the left one's intro may still run out unseen.
+  hasIntroEnded[0] = true;
+  auto& left = *BattleManager::instance()->Player1BattleController;
+  left.SetVisibility(false);
+  left.OnAnimationStateUpdate.Unsubscribe(this);
+}
+
+void VsScreen::OnLeftIntroExit(CharacterAnimType animType) {
+  if (animType != CharacterAnimType::Intro_1) return;
+  hasIntroEnded[0] = hasLeftIntroExited = true;
+  auto& left = *BattleManager::instance()->Player1BattleController;
+  StopListening(left);
+  left.SetVisibility(true);
+  left.GetNode().SetActive(false);
+}
+
+void VsScreen::OnRightIntroUpdate(CharacterAnimType animType, float normalizedTime) {
+  int reached = 0;
+  if (!PassIntroPoint(animType, normalizedTime, reached)) return;
+  if (reached == HIDE_LOGO_POINT) HideVSLogo();
+  if (reached == LAST_RIGHT_POINT)
+    BattleManager::instance()->Player2BattleController->OnAnimationStateUpdate.Unsubscribe(this);
+}
+
+void VsScreen::OnRightIntroExit(CharacterAnimType animType) {
+  if (animType != CharacterAnimType::Intro_1) return;
+  hasIntroEnded[1] = true;
+  BattleManager::instance()->Player2BattleController->OnAnimationStateExit.Unsubscribe(this);
+}
+
+void VsScreen::ReleaseLeftIntro() {
+  auto& left = *BattleManager::instance()->Player1BattleController;
+  StopListening(left);
+  if (hasLeftIntroExited) return;
+  left.SetVisibility(true);
+  // Its camera would otherwise stay in front of the arena until the intro is left.
+  if (left.CinematicCamera && left.CinematicCamera->IsEnabled()) left.DisableAnimatedCamera(false, false);
 }
 
 void VsScreen::ShowCharacterName(int playerID, bool visible) {
@@ -202,6 +243,11 @@ void VsScreen::HideVSLogo() {
 void VsScreen::Unload() {
   if (!isComplete) {
     StopAllRoutines();
+    if (const auto director = BattleManager::instance()) {
+      for (const int side : {0, 1}) {
+        if (auto* character = director->GetBattleController(side)) StopListening(*character);
+      }
+    }
     ShowCharacterName(0, false);
     ShowCharacterName(1, false);
   }

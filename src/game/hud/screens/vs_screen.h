@@ -61,11 +61,17 @@ class VsScreen : public TarvoScreen {
   static void ConfigureIntroProfileWithUserInfo(const UserInfo& userInfo, const std::string& characterName,
                                                 const Side& side);
   Routine PlaySequence();
+  /// Starts a side's `Intro_1` and listens to its updates and exits, from the first point on.
   void StartIntro(int playerID);
-  /// Waits until the running intro has come to that one of `eventTriggerRatios`, or has been left.
-  Routine AwaitIntroPoint(int index);
-  void OnIntroUpdate(CharacterAnimType animType, float normalizedTime);
-  void OnIntroExit(CharacterAnimType animType);
+  void StopListening(BattleCharacterController& character);
+  /// True when `eventTriggerRatios` has a point left that the intro has come to; then passes that one point.
+  bool PassIntroPoint(CharacterAnimType animType, float normalizedTime, int& reached);
+  void OnLeftIntroUpdate(CharacterAnimType animType, float normalizedTime);
+  void OnLeftIntroExit(CharacterAnimType animType);
+  void OnRightIntroUpdate(CharacterAnimType animType, float normalizedTime);
+  void OnRightIntroExit(CharacterAnimType animType);
+  /// Gives the left character back its looks and the screen, when its intro never came to an end.
+  void ReleaseLeftIntro();
   void OnAnimationSequenceExit(int /*state*/, int /*tag*/) { hasFinishedAnimating = true; }
 
   std::array<Side, 2> sides;
@@ -77,9 +83,11 @@ class VsScreen : public TarvoScreen {
   std::array<float, 5> eventTriggerRatios = {0.2f, 0.35f, 0.65f, 0.8f, 0.975f};
 
   std::shared_ptr<const BattleParameters> battle;
-  Handle<BattleCharacterController> performer;
-  float introTime = 0;
-  bool hasIntroEnded = false;
+  /// The next of `eventTriggerRatios` that the running intro is to come to.
+  int triggerIndex = 0;
+  std::array<bool, 2> hasIntroEnded = {};
+  /// The left intro has been left: its character is hidden and shows itself again.
+  bool hasLeftIntroExited = false;
   bool isComplete = false;
   bool hasFinishedAnimating = false;
 };

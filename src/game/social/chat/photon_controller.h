@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/progression/chat_texts.h"
 #include "game/shell/singleton.h"
 #include "services/chat_connection.h"
 
@@ -21,7 +22,7 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   /// "\offline <partner> <text>", sent to oneself, is a line for a friend who is not online.
   static constexpr std::string_view OFFLINE_MESSAGE = "\\offline";
   static constexpr std::string_view LOGOUT_OTHER_DEVICES_MESSAGE = "\\logoutallothers";
-  static constexpr std::string_view REMOVE_FRIEND_MESSAGE = "\\removefriend";
+  static constexpr std::string_view REMOVE_FRIEND_MESSAGE = tarvocore::REMOVE_FRIEND_CHAT_TEXT;
 
   /// A friend, and whether they are online.
   Event<Id, bool> onOnlineStatusChanged;
@@ -103,8 +104,8 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   void ForgetPendingOpponent();
 
   /// Title data may replace these two.
-  std::string FRIEND_REQUEST_MESSAGE = "\\friendrequest";
-  std::string MATCH_REQUEST_MESSAGE = "\\challenge";
+  std::string FRIEND_REQUEST_MESSAGE{tarvocore::FRIEND_REQUEST_CHAT_TEXT};
+  std::string MATCH_REQUEST_MESSAGE{tarvocore::CHALLENGE_CHAT_TEXT};
   std::string ACCEPT_MATCH_REQUEST_MESSAGE;
   std::string CANCEL_MATCH_REQUEST_MESSAGE;
   std::string DECLINE_MATCH_REQUEST_MESSAGE;

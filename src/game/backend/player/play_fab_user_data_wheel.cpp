@@ -1,0 +1,11 @@
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/shop/wheel/fortune_wheel.h"
+
+namespace tarvo {
+
+FortuneWheel& PlayFabUserData::FortuneWheel() {
+  if (!fortuneWheel) fortuneWheel = std::make_shared<tarvo::FortuneWheel>();
+  return *fortuneWheel;
+}
+
+}  // namespace tarvo

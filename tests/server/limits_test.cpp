@@ -1,0 +1,184 @@
+// What one hostile player, or one address, can take from the server, and what a well-behaved player beside it
+// is served all the while.
+
+#include <thread>
+
+#include "server_test.h"
+
+namespace tarvo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t GUESSER = 0x7F000002;  // 127.0.0.2
+constexpr std::uint32_t OWNER = 0x7F000003;
+
+const Json CREDENTIALS =
+    R"({"Username": "Marta", "Email": "marta@example.org", "Password": "lantern-9"})"_json;
+
+class Limits : public ServerTest {
+ protected:
+  Limits()
+      : ServerTest({.Arguments = {"--player-request-burst", "40", "--player-requests-per-second", "1",
+                                  "--accounts-per-address-hour", "3", "--events-per-player-day", "3",
+                                  "--tour-stages-per-day", "2"}}) {}
+
+  /// Counts the answers of each code.
+  template <class Send>
+  static std::map<int, int> Codes(int count, Send send) {
+    std::map<int, int> codes;
+    for (int sent = 0; sent < count; ++sent)
+      ++codes[send()];
+    return codes;
+  }
+};
+
+TEST_F(Limits, ARequestIdUsedForAnotherRequestIsRefusedAndChangesNothing) {
+  const auto post = [&](std::string_view operation, std::string_view body) {
+    return ana.Post(operation, body, "one-request-id");
+  };
+  const std::string fox = R"({"Data": {"Avatar": "fox"}})";
+  const std::string win = R"({"FunctionName": "finishTutorialMatch", "FunctionParameter": {"IsWin": true}})";
+  ASSERT_EQ(post("UpdateUserData", fox).Status, 200);
+  EXPECT_EQ(post("UpdateUserData", fox).Status, 200) << "a resend";
+  for (const auto& [operation, body] :
+       {std::pair{"UpdateUserData", R"({"Data": {"Avatar": "owl"}})"},
+        {"UpdateUserData", R"({"Data": {"Avatar": "fox"}, "Permission": "Public"})"},
+        {"ExecuteCloudScript", win.c_str()}}) {
+    const HttpAnswer answer = post(operation, body);
+    EXPECT_EQ(answer.ErrorCode(), 1000) << body;
+    EXPECT_THAT(answer.Body, testing::HasSubstr("X-Request-Id was used for another request"));
+  }
+  EXPECT_EQ(ana.Stored("Avatar"), "fox");
+  EXPECT_EQ(ana.Balance("GD"), 100);
+  EXPECT_EQ(ana.Post("ExecuteCloudScript", win, "another-request-id").Status, 200);
+  EXPECT_EQ(ana.Balance("GD"), 150);
+}
+
+TEST_F(Limits, AFloodingPlayerIsToldToWaitAndAnotherIsServed) {
+  ApiClient bea = NewPlayer("Bea");
+  const auto codes = Codes(60, [&] { return ana.Post("GetAccountInfo", "{}").ErrorCode(); });
+  EXPECT_GT(codes.at(2004), 10);
+  EXPECT_EQ(codes.at(2004) + codes.at(0), 60);
+  EXPECT_EQ(ana.Post("GetAccountInfo", "{}").Status, 429);
+  EXPECT_EQ(bea.Post("GetAccountInfo", "{}").Status, 200);
+}
+
+TEST_F(Limits, OneAddressMakesOnlySoManyAccounts) {
+  const auto newAccount = [&](std::uint32_t source, int number) {
+    return ApiClient(server.Port(), source)
+        .LogInBy("LoginWithCustomId", Json::Object({{"CustomId", fmt::format("device-{}-{}", source, number)},
+                                                    {"CreateAccount", true}}));
+  };
+  EXPECT_EQ(Codes(5, [&, number = 0]() mutable { return newAccount(GUESSER, number++); }),
+            (std::map<int, int>{{0, 3}, {2004, 2}}));
+  ApiClient registering(server.Port(), GUESSER);
+  EXPECT_EQ(registering.LogInBy("RegisterAccount", CREDENTIALS), 2004);
+  ApiClient returning(server.Port(), GUESSER);
+  EXPECT_EQ(returning.LogInBy("LoginWithCustomId", R"({"CustomId": "device-of-Ana"})"_json), 0);
+
+  EXPECT_EQ(newAccount(OWNER, 0), 0);
+  EXPECT_EQ(newAccount(LOOPBACK, 0), 0) << "Ana's address has made one before";
+}
+
+TEST_F(Limits, AStoredEventCountIsBoundedForEachPlayer) {
+  ApiClient bea = NewPlayer("Bea");
+  const std::string event = R"({"EventName": "login", "Body": {"Device": "PC"}})";
+  EXPECT_EQ(Codes(5, [&] { return ana.Post("WritePlayerEvent", event).ErrorCode(); }),
+            (std::map<int, int>{{0, 3}, {2004, 2}}));
+  EXPECT_EQ(bea.Post("WritePlayerEvent", event).ErrorCode(), 0);
+}
+
+TEST_F(Limits, ATourStageEndsNoSoonerThanAMatchAndOnlySoOftenADay) {
+  // Noon, so that no day ends within the test.
+  server.AdvanceClock(DateTime::Parse("2040-01-02T12:00:00Z").value() - server.Now());
+  ana = NewPlayer("Ana");
+  ApiClient bea = NewPlayer("Bea");
+  const auto start = [](ApiClient& player) {
+    const Json tour =
+        Json::Object({{"TourID", player.Run("getActiveTours")["TourInfoList"].At(0)["Tour"]["Id"]}});
+    EXPECT_EQ(player.Run("startTourStage", tour), Json());
+    return tour;
+  };
+
+  Json tour = start(ana);
+  EXPECT_TRUE(ana.IsRefused("finishTourStage", tour)) << "at once";
+  server.AdvanceClock(19s);
+  EXPECT_TRUE(ana.IsRefused("finishTourStage", tour));
+  server.AdvanceClock(1s);
+  EXPECT_FALSE(ana.IsRefused("finishTourStage", tour));
+  EXPECT_TRUE(ana.IsRefused("finishTourStage", tour)) << "once for each start";
+
+  tour = start(ana);
+  server.AdvanceClock(1min);
+  EXPECT_FALSE(ana.IsRefused("finishTourStage", tour));
+  tour = start(ana);
+  const Json beasTour = start(bea);
+  server.AdvanceClock(1min);
+  EXPECT_TRUE(ana.IsRefused("finishTourStage", tour)) << "two a day";
+  EXPECT_FALSE(bea.IsRefused("finishTourStage", beasTour));
+
+  server.AdvanceClock(std::chrono::days(1));
+  EXPECT_FALSE(ana.IsRefused("finishTourStage", tour));
+}
+
+TEST_F(Limits, AGuesserIsSlowedWhileTheOwnerLogsInFromElsewhere) {
+  ana.Call("AddUsernamePassword", CREDENTIALS);
+  ApiClient guesser(server.Port(), GUESSER);
+  const Json guess = R"({"Username": "Marta", "Password": "a-guess"})"_json;
+  for (int attempt = 0; attempt < 5; ++attempt)
+    ASSERT_EQ(guesser.LogInBy("LoginWithUsername", guess), 2003);
+  EXPECT_EQ(guesser.LogInBy("LoginWithUsername", CREDENTIALS), 2004);
+  server.Start();
+  EXPECT_EQ(guesser.LogInBy("LoginWithEmail", CREDENTIALS), 2004) << "after a restart too";
+
+  for (const std::uint32_t source : {OWNER, LOOPBACK}) {
+    ApiClient owner(server.Port(), source);
+    EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+    EXPECT_EQ(owner.Id, ana.Id);
+  }
+}
+
+TEST(BehindAProxy, EachPlayerIsKnownByTheAddressThatTheProxyNames) {
+  constexpr std::uint32_t PROXY = GUESSER;
+  TestServer server({.Arguments = {"--trusted-proxy", "127.0.0.2"}});
+  ApiClient owner(server.Port(), PROXY);
+  owner.ForwardedFor = "198.51.100.7";
+  ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+
+  ApiClient guesser(server.Port(), PROXY);
+  guesser.ForwardedFor = "198.51.100.7, 203.0.113.9";  // The first is the guesser's own invention.
+  const Json guess = R"({"Username": "Marta", "Password": "a-guess"})"_json;
+  for (int attempt = 0; attempt < 5; ++attempt)
+    ASSERT_EQ(guesser.LogInBy("LoginWithUsername", guess), 2003);
+  EXPECT_EQ(guesser.LogInBy("LoginWithUsername", CREDENTIALS), 2004);
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+
+  ApiClient direct(server.Port(), OWNER);
+  direct.ForwardedFor = "203.0.113.9";  // Believed from the proxy only.
+  EXPECT_EQ(direct.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+}
+
+TEST(PasswordFlood, ParallelRegistrationsFromOneAddressLeaveRoomForOthers) {
+  TestServer server;
+  ApiClient owner(server.Port(), OWNER);
+  ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+
+  constexpr int FLOOD = 64;
+  std::atomic<int> refused = 0;
+  std::vector<std::jthread> flood;
+  for (int number = 0; number < FLOOD; ++number) {
+    flood.emplace_back([&, number] {
+      ApiClient attacker(server.Port(), GUESSER);
+      const Json body =
+          Json::Object({{"Username", fmt::format("flood{}", number)}, {"Password", "password"}});
+      refused += attacker.LogInBy("RegisterAccount", body) == 2004;
+    });
+  }
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  flood.clear();
+  EXPECT_GE(refused, FLOOD - 20);
+}
+
+}  // namespace
+}  // namespace tarvo
