@@ -77,7 +77,8 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
   WaitUntil([&] { return !screen.Busy(); }, "the costume's model");
   RunSeconds(1);
   Screenshot("character_description_costume_locked");
-  EXPECT_FALSE(Ui().GetScreen("cinematic_underlay_p1")->GetNode().IsActiveInHierarchy()) << "no cut-scene without a super";
+  EXPECT_FALSE(Ui().GetScreen("cinematic_underlay_p1")->GetNode().IsActiveInHierarchy())
+      << "no cut-scene without a super";
   // Colour 0 comes with the costume, so only the costume is locked and the button sells it.
   EXPECT_TRUE(screen.IsSelectedSkinLocked());
   EXPECT_FALSE(screen.IsSelectedColorLocked());
@@ -140,8 +141,11 @@ TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
   Tap("TapSurface");
   WaitUntil([&] { return ready; }, "the description to show the new level");
   EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "2");
-  WaitUntil([] { return !SkillLevelUpManager::instance()->Busy() &&
-                        !SkillLevelUpManager::instance()->IsEnabled(); }, "the batch", 30);
+  WaitUntil(
+      [] {
+        return !SkillLevelUpManager::instance()->Busy() && !SkillLevelUpManager::instance()->IsEnabled();
+      },
+      "the batch", 30);
   WaitForBackend();
   ServerWallet();
   EXPECT_EQ(UserData().GetPlayerSkill("vekt_01_sp_01")->SkillLevel, 3) << "the server agrees";
@@ -164,7 +168,8 @@ TEST_F(Description, OpenedFromTheShopItLeavesTheTeamAsItWas) {
       *Templates::Load("characters/loadout/loadout_widget").Get<LoadoutWidget>());
   widget.SetActive(false);
   std::vector<std::string> closed;
-  widget.onDescriptionClosed.Subscribe([&](const std::optional<std::string>& id) { closed.push_back(id.value_or("")); });
+  widget.onDescriptionClosed.Subscribe(
+      [&](const std::optional<std::string>& id) { closed.push_back(id.value_or("")); });
   widget.ShowDescription("vekt_01", {}, {});
   WaitForDescription();
   Tap("DrawerButton");

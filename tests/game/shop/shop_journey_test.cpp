@@ -133,6 +133,7 @@ TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   BootToHome();
   OpenShop();
   Tap("Tabs/Currency");
+  RunSeconds(0.5);
   StoredSettings::SetString(PlatformStore::NEXT_OUTCOME_KEY, "defer");
   StoredSettings::SetFloat(PlatformStore::APPROVAL_SECONDS_KEY, 2);
   const int gems = Wallet(HardCurrencyPlayFabKey);
@@ -155,11 +156,13 @@ TEST_F(ShopJourney, EachFailureOfThePlatformStoreChargesNothing) {
   BootToHome();
   OpenShop();
   Tap("Tabs/Currency");
+  RunSeconds(0.5);
   const int gems = Wallet(HardCurrencyPlayFabKey);
   for (const char* outcome :
        {"unavailable", "pending", "product", "cancel", "declined", "duplicate", "unknown"}) {
     StoredSettings::SetString(PlatformStore::NEXT_OUTCOME_KEY, outcome);
     Tap("Slot1/item_button");
+    RunSeconds(1);  // The platform store answers a moment later, as a phone's does.
     WaitForScreen(ScreenNames::PopupGenericMessage);
     if (std::string_view(outcome) == "declined") Screenshot("shop_declined");
     Tap("popup_generic_message/AcceptButton");

@@ -17,7 +17,8 @@ namespace {
 std::shared_ptr<const CharacterDefinition> DescribedCharacter() {
   const auto ui = UIManager::instance();
   const auto* screen = ui ? ui->GetScreen<DescriptionScreen>(ScreenNames::CharacterDescription) : nullptr;
-  return screen && ui->IsShowing(ScreenNames::CharacterDescription) ? screen->ConfiguredCharacterDef() : nullptr;
+  return screen && ui->IsShowing(ScreenNames::CharacterDescription) ? screen->ConfiguredCharacterDef()
+                                                                    : nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/strings.h"
 #include "engine/anim/animator.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/text/label.h"
 #include "engine/ui/canvas.h"
@@ -12,24 +13,23 @@
 #include "game/backend/badges/badge_options.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/character/battle_character_controller.h"
+#include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/characters/description/loadout_link.h"
-#include "game/characters/widgets/character_skin_lock.h"
-#include "game/characters/widgets/character_color_selector.h"
 #include "game/characters/widgets/badge_component.h"
+#include "game/characters/widgets/character_color_selector.h"
+#include "game/characters/widgets/character_skin_lock.h"
 #include "game/characters/widgets/drop_gem_display.h"
 #include "game/characters/widgets/skill_frame.h"
 #include "game/content/packages/asset_bundle_manager.h"
+#include "game/hud/effects/three_step_particle_move.h"
 #include "game/shell/controls/advanced_progress_bar.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
 #include "game/tutorial/tutorial_manager.h"
-#include "engine/particles/particle_system.h"
-#include "game/hud/effects/three_step_particle_move.h"
 
 namespace tarvo {
 namespace {
@@ -160,7 +160,8 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
   std::string skin;
   int color = 0;
   if (options.Count() == 3) {
-    if (const auto* given = options.Find<LoadoutCharacter>(0)) character = std::make_shared<LoadoutCharacter>(*given);
+    if (const auto* given = options.Find<LoadoutCharacter>(0))
+      character = std::make_shared<LoadoutCharacter>(*given);
     if (const auto* given = options.Find<std::shared_ptr<LoadoutCharacter>>(0)) character = *given;
     if (const auto* given = options.Find<std::string>(1)) skin = *given;
     if (const auto* given = options.Find<int>(2)) color = *given;
@@ -203,7 +204,8 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
   DescriptionLoadoutLink::HideWidget();
   const auto director = BattleManager::instance();
   director->RegisterCharacterDirectionalLight();
-  if (descCamera) director->InitializeSuperBackground(descCamera->GetNode().Position() + superBackgroundOffset);
+  if (descCamera)
+    director->InitializeSuperBackground(descCamera->GetNode().Position() + superBackgroundOffset);
 
   const auto store = Store::instance();
   store->OnPurchaseSucessful.Subscribe(this, &DescriptionScreen::OnSkinOrColorPurchaseSuccess);
@@ -304,7 +306,8 @@ void DescriptionScreen::Configure(std::shared_ptr<LoadoutCharacter> character, s
   translate(powerValueText, "IDS_TARVO_D01_UI_CHARACTER_INFO_POWER_VALUE");
   translate(powerDescriptionText, ByStep("IDS_TARVO_D01_UI_CHARACTER_INFO_POWER_DESC_", powerMeter->Step()));
   translate(healthValueText, "IDS_TARVO_D01_UI_CHARACTER_INFO_HEALTH_VALUE");
-  translate(healthDescriptionText, ByStep("IDS_TARVO_D01_UI_CHARACTER_INFO_HEALTH_DESC_", healthMeter->Step()));
+  translate(healthDescriptionText,
+            ByStep("IDS_TARVO_D01_UI_CHARACTER_INFO_HEALTH_DESC_", healthMeter->Step()));
   translate(difficultyDescriptionText,
             ByStep("IDS_TARVO_D01_UI_CHARACTER_INFO_DIFFICULTY_DESC_", difficultyMeter->Step()));
   ConfigureAffinity(*definition);
@@ -315,8 +318,8 @@ void DescriptionScreen::ConfigureInfoPanel(const tarvocore::CharacterDatabaseEle
                                            const tarvocore::PlayerCharacter& record) {
   nameLabel->SetText(UIManager::TranslateTerm(definition.Name));
   if (reverseNameLabel) reverseNameLabel->SetText(nameLabel->Text());
-  descriptionLabel->SetText(UIManager::TranslateTerm(DESCRIPTION_LOCALIZATION_PREFIX + ToUpper(definition.ID) +
-                                                     DESCRITPION_LOCALIZATION_EXTENSION));
+  descriptionLabel->SetText(UIManager::TranslateTerm(
+      DESCRIPTION_LOCALIZATION_PREFIX + ToUpper(definition.ID) + DESCRITPION_LOCALIZATION_EXTENSION));
   if (reverseIPLabel) reverseIPLabel->SetText(UIManager::TranslateTerm(definition.IP_ID));
 
   const bool unlocked = record.Unlocked();
@@ -336,7 +339,9 @@ void DescriptionScreen::ConfigureAffinity(const tarvocore::CharacterDatabaseElem
   const bool shown = icon && affinityColor != tarvocore::GemColorCode::N;
   // Only as many widgets as the layout has: a character may have more affinity skills than that.
   for (std::size_t i = 0; i < definition.AffinitySkills.size(); ++i) {
-    for (Image* image : {affinityImage.Get(), i < affinityWidgets.size() ? affinityWidgets[i].affinitySkillFrameIcon.Get() : nullptr}) {
+    for (Image* image :
+         {affinityImage.Get(),
+          i < affinityWidgets.size() ? affinityWidgets[i].affinitySkillFrameIcon.Get() : nullptr}) {
       if (!image) continue;
       image->GetNode().SetActive(shown);
       if (shown) image->SetSprite(icon);
@@ -359,7 +364,8 @@ std::optional<std::string> DescriptionScreen::GetParameterValue(const std::strin
   }
   if (parameter == "COLOR" || parameter == "COLOR_FEM") {
     return tarvocore::GemColorCodeExtension::GetColorName(
-        affinityColor, parameter == "COLOR_FEM", [](const std::string& term) { return UIManager::TranslateTerm(term); });
+        affinityColor, parameter == "COLOR_FEM",
+        [](const std::string& term) { return UIManager::TranslateTerm(term); });
   }
   const auto* definition = Definition();
   if (parameter == "HEALTH") return definition ? LevelValue(definition->HP) : "";
@@ -392,7 +398,8 @@ void DescriptionScreen::Exposed_ShowTooltipByIndex(int index) {
 
 Color DescriptionScreen::GetCharacterColor(const tarvocore::CharacterDatabaseElement& definition) const {
   const auto* super = definition.GetSkill(definition.Super);
-  return super ? AffinityDefinition::Instance()->AffinityColors().GetByColorCode(super->Color) : Color::White();
+  return super ? AffinityDefinition::Instance()->AffinityColors().GetByColorCode(super->Color)
+               : Color::White();
 }
 
 void DescriptionScreen::InitiateExit() {
@@ -418,7 +425,8 @@ void DescriptionScreen::SendValuesThenExit() {
     const bool canLevel = step && PlayFabUserData::instance()->SoftCurrency() >= step->SoftCurrencyNeeded &&
                           record->CharacterFragments >= step->FragmentsNeeded;
     const int value = canLevel ? record->CharacterLevel : record->Unlocked() ? 0 : -1;
-    BadgeManager::instance()->MarkeBadgeAsViewed(BadgeTypes::Character, value, {}, {record->CharacterDatabaseID});
+    BadgeManager::instance()->MarkeBadgeAsViewed(BadgeTypes::Character, value, {},
+                                                 {record->CharacterDatabaseID});
   }
   if (const auto exit = onExit) exit(savedSkinSelection, savedColorSelection);
   if (characterSkinLock) characterSkinLock->Exit();

@@ -55,10 +55,13 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   std::optional<std::string> GetParameterValue(const std::string& parameter) override;
 
   /// Absent before the character's battle definition has loaded, and after the screen has closed.
-  const std::shared_ptr<CharacterDefinition>& ConfiguredCharacterDef() const { return configuredCharacterDef; }
+  const std::shared_ptr<CharacterDefinition>& ConfiguredCharacterDef() const {
+    return configuredCharacterDef;
+  }
   /// The player's actions wait while it is.
   bool Busy() const;
-  void Configure(std::shared_ptr<LoadoutCharacter> character, std::string skinId, int colorIndex, bool animate);
+  void Configure(std::shared_ptr<LoadoutCharacter> character, std::string skinId, int colorIndex,
+                 bool animate);
 
   // Leaving, the info panel and the store shortcut.
   void InitiateExit();
@@ -146,7 +149,8 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
                            tarvocore::PlayerCharacter& record, bool animate);
   void ConfigureInventorySkills(const tarvocore::CharacterDatabaseElement& definition,
                                 const tarvocore::PlayerCharacter& record, bool animate);
-  void ConfigureCard(SkillFrame& card, const tarvocore::AbilityDatabaseElement* skill, int level, bool isMini);
+  void ConfigureCard(SkillFrame& card, const tarvocore::AbilityDatabaseElement* skill, int level,
+                     bool isMini);
   void ListenToCard(SkillFrame& card, bool reportsProgress);
   int SkillLevelOf(const std::string& characterId, const std::string& skillId) const;
   void OnSkillUpgraded(SkillFrame& card, bool characterLevelledUp);

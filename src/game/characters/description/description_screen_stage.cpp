@@ -6,10 +6,11 @@
 
 #include "base/log.h"
 #include "engine/anim/animator.h"
+#include "engine/os/display.h"
 #include "engine/render/camera.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "engine/os/display.h"
 #include "engine/scene/layers.h"
+#include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/character/character_definition.h"
@@ -22,7 +23,6 @@
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
-#include "engine/time/time.h"
 
 namespace tarvo {
 namespace {
@@ -122,16 +122,18 @@ Routine DescriptionScreen::LoadCharacterModel(std::string characterID, std::stri
     Log::Warning("The description of {} has no battle definition", characterID);
     co_return onModel(nullptr);
   }
-  CharacterLoader::LoadModelWithAnimator(characterID, CharacterLoader::AnimType::Info, onModel, skinID, colorIndex);
+  CharacterLoader::LoadModelWithAnimator(characterID, CharacterLoader::AnimType::Info, onModel, skinID,
+                                         colorIndex);
 }
 
 void DescriptionScreen::OnCharacterModelLoaded(Node* model, const std::string& skinID) {
   // A failed load leaves the stage empty, but the screen usable: leaving must stay possible.
   if (model && configuredCharacterDef && descCamera) {
-    auto& controller = BattleManager::instance()->BuildCharacter(StageParameters(true, CharacterId()),
-                                                                configuredCharacterDef, *model, true, 0, false);
+    auto& controller = BattleManager::instance()->BuildCharacter(
+        StageParameters(true, CharacterId()), configuredCharacterDef, *model, true, 0, false);
     PutBeforeCamera(controller, *descCamera, 90);
-    controller.OnAnimationStateEnter.Subscribe(this, &DescriptionScreen::OnPlayerCharacterAnimationStateEnter);
+    controller.OnAnimationStateEnter.Subscribe(this,
+                                               &DescriptionScreen::OnPlayerCharacterAnimationStateEnter);
     controller.OnAnimationStateExit.Subscribe(this, &DescriptionScreen::OnPlayerCharacterAnimationStateExit);
     BattleManager::instance()->Player1BattleController = controller;
     loadedCharacterController = controller;
@@ -160,8 +162,8 @@ Routine DescriptionScreen::LoadDummyModel() {
   if (!model) co_return;
   if (isClosing || !descCamera) co_return model->Destroy();
 
-  auto& controller =
-      BattleManager::instance()->BuildCharacter(StageParameters(false, DUMMY_ID), definition, *model, true, 0, false);
+  auto& controller = BattleManager::instance()->BuildCharacter(StageParameters(false, DUMMY_ID), definition,
+                                                               *model, true, 0, false);
   PutBeforeCamera(controller, *descCamera, -90);
   controller.SetVisibility(false);
   BattleManager::instance()->Player2BattleController = controller;
@@ -195,12 +197,14 @@ void DescriptionScreen::ConfigureDistanceFromCamera(Node* model) {
   const Vec2 anchor = RectOf(*characterAnchor).Size();
   const Vec2 screen = RectOf(GetNode()).Size();
   const float fov = descModelCamera->FieldOfView;
-  const float aspect = static_cast<float>(Display::Width()) / static_cast<float>(std::max(1, Display::Height()));
+  const float aspect =
+      static_cast<float>(Display::Width()) / static_cast<float>(std::max(1, Display::Height()));
   constexpr float DEGREES = std::numbers::pi_v<float> / 180;
   float byWidth = std::numeric_limits<float>::lowest();
   float byHeight = std::numeric_limits<float>::lowest();
   if (fitSizeByWidth)
-    byWidth = (size.x / (anchor.x / screen.x)) * 0.5f / std::tan(fov * fitFovAdjust * aspect * DEGREES * 0.5f);
+    byWidth =
+        (size.x / (anchor.x / screen.x)) * 0.5f / std::tan(fov * fitFovAdjust * aspect * DEGREES * 0.5f);
   if (fitSizeByHeight)
     byHeight = (size.y / (anchor.y / screen.y)) * 0.5f / std::tan(fov * DEGREES * fitFovAdjust * 0.5f);
   configuredDistanceFromCamera = std::max(byWidth, byHeight);
@@ -232,11 +236,17 @@ void DescriptionScreen::Exposed_PlayInventorySkill(int inventorySkillFrameIndex)
     PlayCardSkill(inventorySkillFrames[inventorySkillFrameIndex]);
 }
 
-void DescriptionScreen::Exposed_PlayPeekSkill() { PlayCardSkill(peekSkillFrame); }
+void DescriptionScreen::Exposed_PlayPeekSkill() {
+  PlayCardSkill(peekSkillFrame);
+}
 
-void DescriptionScreen::Exposed_PlaySupport() { TryPlayCharacterAnimation(CharacterAnimType::Support); }
+void DescriptionScreen::Exposed_PlaySupport() {
+  TryPlayCharacterAnimation(CharacterAnimType::Support);
+}
 
-void DescriptionScreen::Exposed_PlaySuper() { TryPlayCharacterAnimation(CharacterAnimType::Super_1); }
+void DescriptionScreen::Exposed_PlaySuper() {
+  TryPlayCharacterAnimation(CharacterAnimType::Super_1);
+}
 
 bool DescriptionScreen::TryPlayCharacterAnimation(CharacterAnimType type) {
   if (Busy() || !loadedCharacterController || !loadedCharacterController->StateMachine) return false;

@@ -18,14 +18,16 @@ tarvocore::PlayerLoadout Composed(const tarvocore::PlayerLoadout& active) {
     return std::pair{skin == id ? std::string() : skin, record ? record->GetCachedColor(skin) : 0};
   };
   std::tie(loadout.MainCharacterSkinID, loadout.MainCharacterColorIndex) = lookOf(loadout.MainCharacterID);
-  if (const auto* main = player.GetPlayerCharacter(loadout.MainCharacterID); main && !main->CachedSkillIds.empty())
+  if (const auto* main = player.GetPlayerCharacter(loadout.MainCharacterID);
+      main && !main->CachedSkillIds.empty())
     loadout.SkillIDs = main->CachedSkillIds;
   loadout.SupportCharacterSkinIDs.resize(loadout.SupportCharacterIDs.size());
   loadout.SupportCharacterColorIndices.resize(loadout.SupportCharacterIDs.size());
   for (std::size_t slot = 0; slot < loadout.SupportCharacterIDs.size(); ++slot) {
     const std::string& id = loadout.SupportCharacterIDs[slot];
     if (!id.empty())
-      std::tie(loadout.SupportCharacterSkinIDs[slot], loadout.SupportCharacterColorIndices[slot]) = lookOf(id);
+      std::tie(loadout.SupportCharacterSkinIDs[slot], loadout.SupportCharacterColorIndices[slot]) =
+          lookOf(id);
   }
   return loadout;
 }

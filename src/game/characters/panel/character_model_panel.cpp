@@ -30,7 +30,8 @@ Member MemberOf(const tarvocore::PlayerLoadout& loadout, CharacterModelPanel::Mo
   if (type == CharacterModelPanel::ModelType::MainCharacter)
     return {loadout.MainCharacterID, loadout.MainCharacterSkinID, loadout.MainCharacterColorIndex};
   const int slot = type == CharacterModelPanel::ModelType::Support1 ? 0 : 1;
-  return {loadout.GetSupportCharacterID(slot), loadout.GetSupportSkinID(slot), loadout.GetSupportColorIndex(slot)};
+  return {loadout.GetSupportCharacterID(slot), loadout.GetSupportSkinID(slot),
+          loadout.GetSupportColorIndex(slot)};
 }
 
 }  // namespace
@@ -75,7 +76,9 @@ void CharacterModelPanel::OnDisable() {
   if (const auto player = PlayFabUserData::instance()) player->onPlayerCharactersChanged.Unsubscribe(this);
 }
 
-void CharacterModelPanel::OnDestroy() { ClearLoadedModels(); }
+void CharacterModelPanel::OnDestroy() {
+  ClearLoadedModels();
+}
 
 void CharacterModelPanel::OnCharactersChanged() {
   if (!disableAutoUpdate) StartRoutine(UpdateCharacterModels());
@@ -102,8 +105,8 @@ void CharacterModelPanel::UpdateCharacterModel(const std::string& characterId, c
   const auto* record = PlayFabUserData::instance()->GetPlayerCharacter(characterId);
   const int level = record ? record->CharacterLevel : 0;
   const int load = ++latestLoad[type];
-  const auto onModel = [self = Handle<CharacterModelPanel>(this), type, level, load, anchor = Handle<Node>(anchor),
-                        scale](Node* model) {
+  const auto onModel = [self = Handle<CharacterModelPanel>(this), type, level, load,
+                        anchor = Handle<Node>(anchor), scale](Node* model) {
     if (!self) return model ? model->Destroy() : void();
     --self->modelsLoading;
     // A failed load leaves the slot as it was, and a load that a newer one overtook is dropped.
@@ -169,7 +172,8 @@ void CharacterModelPanel::OpenDescriptionScreen(int index) {
   const LoadoutCharacter character{definition, std::make_shared<tarvocore::PlayerCharacter>(*record)};
   const auto self = Handle<CharacterModelPanel>(this);
   UIManager::instance()->ShowScreen(
-      ScreenNames::CharacterDescription, {character, skin, color}, [self, type, id, skin, color](TarvoScreen& screen) {
+      ScreenNames::CharacterDescription, {character, skin, color},
+      [self, type, id, skin, color](TarvoScreen& screen) {
         auto* description = dynamic_cast<DescriptionScreen*>(&screen);
         if (!self || !description) return;
         description->onExit = [self, type, id, skin, color](const std::string& newSkin, int newColor) {
