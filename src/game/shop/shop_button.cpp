@@ -68,7 +68,7 @@ void ShopButton::Configure(const tarvocore::CatalogItemPtr& catalogItem, int ind
                            const tarvocore::GachaDefinition* gachaContent) {
   configuredCatalogItem = catalogItem;
   ConfiguredCatalogItemIndex = index;
-  ConfiguredGachaContent = gachaContent;
+  ConfiguredGachaContent = gachaContent ? std::optional(*gachaContent) : std::nullopt;
   if (!catalogItem) return;
   if (SceneItem) SceneItem->Configure(catalogItem);
   const auto& database = GameData::CharacterDB();
@@ -175,7 +175,8 @@ void ShopButton::OnShopButtonClick() {
     shop->SetWaitingIconState(true);
     return store->RealMoneyPurchaseItem(*configuredCatalogItem, tarvocore::REAL_MONEY_CURRENCY);
   }
-  shop->OpenConfirmationPopup(configuredCatalogItem, ConfiguredCatalogItemIndex, ConfiguredGachaContent);
+  shop->OpenConfirmationPopup(configuredCatalogItem, ConfiguredCatalogItemIndex,
+                              ConfiguredGachaContent ? &*ConfiguredGachaContent : nullptr);
 }
 
 }  // namespace tarvo

@@ -9,7 +9,6 @@ namespace tarvo {
 
 class Animator;
 class CharacterProgressBar;
-class GachaRewardsScreen;
 class Image;
 class Label;
 class ParticleSystem;
@@ -75,8 +74,7 @@ class ShopConfirmation : public Component, public ParameterProvider {
   void UpdatePanel(const tarvocore::CatalogItem& item, bool showDescription, bool showAmount,
                    bool showCharacterFragmentPanel, bool showSkillPanel);
   void ShowCardTexts();
-  void OpenGachaScreen(const tarvocore::CatalogItem& item);
-  void CloseGachaScreenOverlay();
+  void ShowChest(const tarvocore::CatalogItem& item);
   void LoadCharacterModel(const std::string& characterId, bool faded);
   void LoadCurrencyPicture(const std::string& name);
   void DestroyModel();
@@ -132,9 +130,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   int reloadRetries = 0;
   bool closing = false;
   bool subscribed = false;
-  /// Batched purchases that the backend has not answered yet.
-  int purchasesInFlight = 0;
-  Handle<GachaRewardsScreen> GachaScreenOverlay;
+  /// Batched purchases were shown at once, and the store has not answered for them yet.
+  bool hasUnconfirmedPurchases = false;
   std::vector<std::function<void()>> oneShotCloseActions;
   bool Initialized = false;
 };

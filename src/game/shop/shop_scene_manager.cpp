@@ -32,6 +32,8 @@ void ShopSceneManager::Describe(Fields& fields) {
   fields.Optional("CharacterPosition", CharacterPosition);
   fields.Optional("GachaContainer", GachaContainer);
   fields.Optional("GachaPriceTags", GachaPriceTags);
+  fields.Optional("ChestScale", ChestScale);
+  fields.Optional("ChestRotation", ChestRotation);
   fields.Optional("SwapShopEffect", SwapShopEffect);
   fields.Handler("Exposed_OnCharacterClick", &ShopSceneManager::Exposed_OnCharacterClick);
 }
@@ -83,6 +85,8 @@ void ShopSceneManager::SetGachaCatalogInScene(const std::vector<tarvocore::Catal
     if (chest != chestTemplates.end()) {
       Node& model = Instantiate(**chest, &tag.GetNode());
       model.ResetLocalTransform();
+      model.SetLocalScale(Vec3(ChestScale));
+      model.SetLocalEuler(ChestRotation);
       model.SetLayerRecursively(tag.GetNode().Layer());
     }
     tag.Configure(item, 1, 0, true);

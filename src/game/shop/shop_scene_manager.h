@@ -44,6 +44,9 @@ class ShopSceneManager : public Component {
   Handle<Node> CharacterPosition;
   Handle<Node> GachaContainer;
   std::vector<Handle<ShopPriceTag>> GachaPriceTags;
+  /// How a chest stands on its tag, whose own size the price keeps.
+  float ChestScale = 1;
+  Vec3 ChestRotation{};
   Handle<ParticleSystem> SwapShopEffect;
   Handle<Node> LoadedCharacterModel;
   std::string loadedCharacterId;

@@ -90,7 +90,7 @@ Routine ShopScreen::Init(ScreenOptions) {
     GachaPrefabs = chests ? chests->GachaPrefabs : std::vector<Handle<Node>>();
     loadingChests = false;
   }));
-  co_await SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/true);
+  co_await SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/false);
   co_await While([this] { return updatingStore || checkingPending || loadingChests; });
 
   store->OnRealMoneyPurchaseSucessful.Subscribe(this, &ShopScreen::OnRealMoneyPurchaseSuccess);

@@ -69,7 +69,8 @@ class ShopScreen : public TarvoScreen {
   void ShowCurrencyReward(const tarvocore::Reward& reward, std::function<void()> onFinish);
   void ShowCurrencyReward(const tarvocore::Reward& reward, Vec3 origin, std::function<void()> onFinish);
   void ShowRewards(const Rewards& rewards, bool applyRewards, std::function<void()> onClose);
-  void ShowGachaReward(const Rewards& rewards, Handle<Node> chestTemplate, std::function<void()> onFinish);
+  void ShowGachaReward(const Rewards& rewards, Handle<Node> chestTemplate, bool applyRewards,
+                       std::function<void()> onFinish);
   void ShowOfferReward(RewardLists rewards, std::function<void()> onFinish);
   void ShowOfferRewardAndReload(RewardLists rewards);
   const std::vector<Handle<Node>>& GetGachaPrefabs() const { return GachaPrefabs; }

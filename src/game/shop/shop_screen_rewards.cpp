@@ -49,14 +49,14 @@ void ShopScreen::ShowRewards(const Rewards& rewards, bool applyRewards, std::fun
       WhileAlive(this, [this](RewardsSummaryScreen& screen) { RewardSummary = &screen; }));
 }
 
-void ShopScreen::ShowGachaReward(const Rewards& rewards, Handle<Node> chestTemplate,
+void ShopScreen::ShowGachaReward(const Rewards& rewards, Handle<Node> chestTemplate, bool applyRewards,
                                  std::function<void()> onFinish) {
   showingRewards = true;
   if (BackgroundBlur) BackgroundBlur->SetActive(true);
   if (GachaBackground) GachaBackground->SetActive(true);
   UIManager::instance()->ShowScreen<GachaRewardsScreen>(
       ScreenNames::GachaRewards, {chestTemplate},
-      WhileAlive(this, [this, rewards, onFinish](GachaRewardsScreen& screen) {
+      WhileAlive(this, [this, rewards, applyRewards, onFinish](GachaRewardsScreen& screen) {
         GachaScreen = &screen;
         screen.ShowRewards(rewards,
                            WhileAlive(this,
@@ -67,7 +67,7 @@ void ShopScreen::ShowGachaReward(const Rewards& rewards, Handle<Node> chestTempl
                                         showingRewards = false;
                                         if (onFinish) onFinish();
                                       }),
-                           "ShopGacha", true);
+                           "ShopGacha", applyRewards);
       }));
 }
 
@@ -90,7 +90,7 @@ Routine ShopScreen::RunOfferReward(RewardLists rewards, std::function<void()> on
       const auto chest = std::ranges::find_if(GachaPrefabs, [&](const Handle<Node>& c) {
         return c && offer && c->Name() == offer->IconOrPrefabName;
       });
-      ShowGachaReward(list, chest == GachaPrefabs.end() ? Handle<Node>() : *chest, done);
+      ShowGachaReward(list, chest == GachaPrefabs.end() ? Handle<Node>() : *chest, true, done);
     } else if (FliesToTheBar(list.front().RewardId)) {
       ShowCurrencyReward(list.front(), done);
     } else {
