@@ -186,4 +186,29 @@ Json ChatClient::Receive() {
   return Json::Parse(connection.Read(length));
 }
 
+ChatDevice::ChatDevice(int port, const std::string& deviceId) : Api(port), chat(port) {
+  constexpr int ONLINE = 2;  // The chat's status of a player who is there.
+  Api.LogIn(deviceId);
+  const Json token = Api.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}))["Token"];
+  chat.Send(Json::Object({{"type", "auth"}, {"username", Api.Id}, {"token", token}}));
+  chat.Receive();
+  chat.Send(Json::Object({{"type", "setStatus"}, {"status", ONLINE}}));
+}
+
+void ChatDevice::Send(const std::string& to, const std::string& text) {
+  chat.Send(Json::Object({{"type", "private"}, {"to", to}, {"message", text}}));
+  while (true) {
+    const Json message = chat.Receive();
+    if (message.IsNull()) throw std::runtime_error("The chat has closed the connection");
+    if (message["type"] != Json("private")) continue;
+    if (message.At("sender") == Json(Api.Id) && message.At("message") == Json(text)) return;
+    inbox.push_back(message.At("message").AsString());
+  }
+}
+
+std::vector<std::string> ChatDevice::TakeInbox() {
+  Send(Api.Id, "ping");
+  return std::exchange(inbox, {});
+}
+
 }  // namespace tarvo

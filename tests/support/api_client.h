@@ -104,4 +104,21 @@ class ChatClient {
   LoopbackConnection connection;
 };
 
+/// A player on a device of their own, logged in and online in the chat.
+class ChatDevice {
+ public:
+  ChatDevice(int port, const std::string& deviceId);
+
+  /// Returns when the server has passed it on.
+  void Send(const std::string& to, const std::string& text);
+  /// All that has reached it since the last call.
+  std::vector<std::string> TakeInbox();
+
+  ApiClient Api;
+
+ private:
+  ChatClient chat;
+  std::vector<std::string> inbox;
+};
+
 }  // namespace tarvo

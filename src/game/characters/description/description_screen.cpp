@@ -128,6 +128,7 @@ void DescriptionScreen::Describe(Fields& fields) {
   fields.Required("colorScrollItemTemplate", colorScrollItemTemplate);
   fields.Optional("mainLayoutAnimator", mainLayoutAnimator);
   fields.Required("applySkinChangesButton", applySkinChangesButton);
+  fields.Optional("applySkinChangesLabel", applySkinChangesLabel);
   fields.Optional("applySkinChangesButtonSprite", applySkinChangesButtonSprite);
   fields.Optional("purchaseSkinButtonSprite", purchaseSkinButtonSprite);
 
@@ -140,6 +141,7 @@ void DescriptionScreen::Describe(Fields& fields) {
   fields.Handler("PrevSkin", &DescriptionScreen::PrevSkin);
   fields.Handler("ChangeSelectedColor", &DescriptionScreen::Exposed_ChangeSelectedColor);
   fields.Handler("Exposed_OnApplyButtonClick", &DescriptionScreen::Exposed_OnApplyButtonClick);
+  fields.Handler("Exposed_CloseCostumes", &DescriptionScreen::Exposed_CloseCostumes);
   fields.Handler("Exposed_ToggleInventory", &DescriptionScreen::Exposed_ToggleInventory);
   fields.Handler("Exposed_TogglePeekSkill", &DescriptionScreen::Exposed_TogglePeekSkill);
   fields.Handler("Exposed_ShowPeekSkill", &DescriptionScreen::Exposed_ShowPeekSkill);
@@ -158,6 +160,7 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
   std::string skin;
   int color = 0;
   if (options.Count() == 3) {
+    if (const auto* given = options.Find<LoadoutCharacter>(0)) character = std::make_shared<LoadoutCharacter>(*given);
     if (const auto* given = options.Find<std::shared_ptr<LoadoutCharacter>>(0)) character = *given;
     if (const auto* given = options.Find<std::string>(1)) skin = *given;
     if (const auto* given = options.Find<int>(2)) color = *given;
@@ -368,7 +371,7 @@ std::optional<std::string> DescriptionScreen::GetParameterValue(const std::strin
 
 bool DescriptionScreen::Busy() const {
   // A model that failed to load counts as loaded: the player must still be able to leave.
-  const bool modelMissing = loadingCharacter;
+  const bool modelMissing = loadingCharacter || modelRequestsPending > 0;
   return initializing || AnimatingCharacter() || modelMissing || Store::instance()->Busy();
 }
 

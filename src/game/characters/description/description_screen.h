@@ -12,6 +12,7 @@
 #include "core/rules/gem_color_code.h"
 #include "engine/localization/localization.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
 #include "game/shell/screens/tarvo_screen.h"
 #include "game/shop/purchase_manager.h"
@@ -37,8 +38,9 @@ class ThreeStepParticleMove;
 /// The full page of one character: its model on a small stage, its story, level, fragments, ratings and
 /// skills, and its costumes and colours. Here the player previews moves on the model, swaps and upgrades
 /// skills, and tries on, buys and applies looks. Options: the `LoadoutCharacter` (shared), the skin id and
-/// the colour index. The topics live in their own files: skins, skills and stage.
-class DescriptionScreen : public TarvoScreen, public ParameterProvider {
+/// the colour index. The opener learns of the look chosen and of a level-up through the link's callbacks. The
+/// topics live in their own files: skins, skills and stage.
+class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, public ParameterProvider {
  public:
   struct AffinityWidget {
     void Describe(Fields& fields);
@@ -82,6 +84,8 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   void SaveChanges(bool showDialog);
   void ToggleShowSkinUI(bool revert);
   void ShowPurchasePrompt(const std::string& skinId, int colorIndex);
+  /// The costume menu's own close, which does what the costume button does.
+  void Exposed_CloseCostumes() { ToggleShowSkinUI(false); }
 
   // Skills and progress: description_screen_skills.cpp.
   void Exposed_ToggleInventory();
@@ -100,9 +104,6 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   bool TryPlayCharacterAnimation(CharacterAnimType type);
   bool AnimatingCharacter() const;
 
-  /// The skin and colour applied when the screen closes.
-  std::function<void(const std::string& skin, int color)> onExit;
-  std::function<void(const LoadoutCharacter&)> onCharacterLevelUp;
   /// Whether the model plays a move: the skill cards hold their upgrades meanwhile.
   Event<bool> onCharacterAnimating;
   /// A level-up has been shown and the screen configured again.
@@ -239,6 +240,7 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   Handle<CharacterColorSelector> colorScrollItemTemplate;
   Handle<Animator> mainLayoutAnimator;
   Handle<TarvoButton> applySkinChangesButton;
+  Handle<Label> applySkinChangesLabel;
   std::shared_ptr<Sprite> applySkinChangesButtonSprite;
   std::shared_ptr<Sprite> purchaseSkinButtonSprite;
 
@@ -281,6 +283,9 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   tarvocore::GemColorCode affinityColor = tarvocore::GemColorCode::N;
   /// Counts the model loads, so that a late answer for an older one is dropped.
   int modelRequest = 0;
+  friend class PendingModel;
+  /// Loads asked for and not yet ended, including those that wait for their turn.
+  int modelRequestsPending = 0;
 };
 
 }  // namespace tarvo

@@ -187,6 +187,7 @@ void DescriptionScreen::OnSkillUpgraded(SkillFrame& card, bool characterLevelled
   ThreeStepParticleMove* effect =
       skill && skill->Rarity >= 0 && skill->Rarity < std::ssize(templates) ? templates[skill->Rarity].Get() : nullptr;
   if (characterLevelledUp) SetAnimatingCharacter(true);
+  UpdateBlankFragments();  // The upgrade may have used some.
 
   const auto* record = Record();
   AddNextCharacterFragmentTarget(characterLevelledUp || !record ? static_cast<float>(currentCharacterFragmentsNeeded)

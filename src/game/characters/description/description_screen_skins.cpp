@@ -3,6 +3,8 @@
 #include "core/data/constants.h"
 #include "core/progression/reward.h"
 #include "engine/anim/animator.h"
+#include "engine/scene/template.h"
+#include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
@@ -172,6 +174,10 @@ void DescriptionScreen::SetSkinChangesButtonAppearance(bool apply) {
   auto* image = applySkinChangesButton->GetNode().Get<Image>();
   const auto& sprite = apply ? applySkinChangesButtonSprite : purchaseSkinButtonSprite;
   if (image && sprite) image->SetSprite(sprite);
+  if (applySkinChangesLabel) {
+    applySkinChangesLabel->SetText(UIManager::TranslateTerm(apply ? "IDS_TARVO_D01_UI_CHARACTER_INFO_APPLY"
+                                                                  : "IDS_TARVO_D01_UI_CHARACTER_INFO_BUY"));
+  }
 }
 
 void DescriptionScreen::Exposed_OnApplyButtonClick(bool showDialog) {
@@ -265,7 +271,7 @@ void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const PurchaseManager::Purc
     player.UnlockCostume(characterId, reward.RewardId, "Purchased");
     const auto self = Handle<DescriptionScreen>(this);
     const std::string skin = reward.RewardId;
-    UIManager::instance()->ShowScreen(ScreenNames::CharacterUnlock, {skin}, [self, skin](TarvoScreen&) {
+    const auto showOwned = [self, skin](TarvoScreen&) {
       if (!self) return;
       self->SetStatusHudInteractability(true);
       std::erase(self->lockedSkins, skin);
@@ -273,7 +279,13 @@ void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const PurchaseManager::Purc
       if (const auto swatch = self->colorSelectors.find(0); swatch != self->colorSelectors.end() && swatch->second)
         swatch->second->SetLocked(false);
       self->RefreshApplyChangesButton();
-    });
+    };
+    // A game without the unlock celebration still shows the costume as owned.
+    if (Templates::Find(ScreenTemplatePath(ScreenNames::CharacterUnlock))) {
+      UIManager::instance()->ShowScreen(ScreenNames::CharacterUnlock, {skin}, showOwned);
+    } else {
+      showOwned(*this);
+    }
   }
   const auto price = *std::exchange(SkinOrColorPurchasingInfo, std::nullopt);
   player.AddAmountOfCurrency(price.Currency, -static_cast<int>(price.Price), true);

@@ -21,6 +21,8 @@
 #include "game/characters/widgets/skill_frame.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
+#include "game/shell/screens/ui_manager.h"
+#include "engine/time/time.h"
 
 namespace tarvo {
 namespace {
@@ -29,6 +31,14 @@ constexpr const char* DUMMY_ID = "pelva_01";
 constexpr const char* SUPER_SOUND = "event:/UI/UI_Gameplay_SuperMeterUse";
 constexpr std::array MODEL_LAYERS = {"Characters", "SupportCharacter_1", "SupportCharacter_2"};
 constexpr float LEVEL_UP_EFFECT_DISTANCE = 10;
+constexpr const char* UNDERLAY_NAME = "cinematic_underlay_p1";
+constexpr double UNDERLAY_EXIT_WAIT = 2;
+
+/// At rest, or in one of the little moves that the model makes of its own accord while it rests.
+bool IsResting(CharacterAnimType type) {
+  using enum CharacterAnimType;
+  return type == None || type == Idle || type == Idle_2 || type == Idle_3;
+}
 
 BattleCharacterParameters StageParameters(bool isPlayer1, const std::string& characterId) {
   return BattleCharacterParameters(isPlayer1, characterId, 0, 1, {}, false);
@@ -45,6 +55,23 @@ void PutBeforeCamera(BattleCharacterController& controller, Camera& camera, floa
 
 }  // namespace
 
+/// Counts a model load of the screen for as long as its routine lasts, however it ends.
+class PendingModel {
+ public:
+  explicit PendingModel(DescriptionScreen& screen) : screen(screen), count(&screen.modelRequestsPending) {
+    ++*count;
+  }
+  PendingModel(const PendingModel&) = delete;
+  PendingModel& operator=(const PendingModel&) = delete;
+  ~PendingModel() {
+    if (screen) --*count;
+  }
+
+ private:
+  Handle<DescriptionScreen> screen;
+  int* count;
+};
+
 void DescriptionScreen::UpdateCameraValues() {
   if (!descModelCamera) return;
   Camera& camera = *descModelCamera;
@@ -60,6 +87,8 @@ void DescriptionScreen::UpdateCameraValues() {
 }
 
 Routine DescriptionScreen::LoadCharacterModel(std::string characterID, std::string skinID, int colorIndex) {
+  // Busy from the request on: the player must not act on the model that is about to go.
+  const PendingModel pending(*this);
   co_await NextFrame();
   co_await While([this] { return loadingCharacter; });
   if (loadedCharacterController && loadedSkin == skinID) co_return;
@@ -68,6 +97,11 @@ Routine DescriptionScreen::LoadCharacterModel(std::string characterID, std::stri
     loadedCharacterController->GetNode().Destroy();
     loadedCharacterController = nullptr;
     loadedCharacterModel = nullptr;
+    // The new model's cut-scene backdrop would otherwise take over the old one while that still leaves.
+    const double givenUp = Time::UnscaledElapsed() + UNDERLAY_EXIT_WAIT;
+    co_await While([givenUp] {
+      return UIManager::instance()->GetScreen(UNDERLAY_NAME) && Time::UnscaledElapsed() < givenUp;
+    });
   }
 
   loadingCharacter = true;
@@ -206,7 +240,8 @@ void DescriptionScreen::Exposed_PlaySuper() { TryPlayCharacterAnimation(Characte
 
 bool DescriptionScreen::TryPlayCharacterAnimation(CharacterAnimType type) {
   if (Busy() || !loadedCharacterController || !loadedCharacterController->StateMachine) return false;
-  if (!loadedCharacterController->StateMachine->CurrentState().IsName("Idle")) return false;
+  const auto state = loadedCharacterController->StateMachine->CurrentState();
+  if (!state.IsName("Idle") && !state.IsName("Idle_2") && !state.IsName("Idle_3")) return false;
   if (configuredCharacterDef) {
     for (const auto& entry : configuredCharacterDef->skillPreviewOffsets) {
       if (entry.AnimType != type) continue;
@@ -228,8 +263,7 @@ void DescriptionScreen::SetAnimatingCharacter(bool isAnimating) {
 bool DescriptionScreen::AnimatingCharacter() const {
   if (animatingCharacter) return true;
   if (!loadedCharacterController) return false;
-  const auto state = loadedCharacterController->CurrentAnimationState;
-  return state != CharacterAnimType::Idle && state != CharacterAnimType::None;
+  return !IsResting(loadedCharacterController->CurrentAnimationState);
 }
 
 void DescriptionScreen::OnPlayerCharacterAnimationStateEnter(CharacterAnimType type) {

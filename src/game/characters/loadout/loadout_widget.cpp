@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/characters/description/description_screen.h"
 #include "game/characters/loadout_element.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/resource_constants.h"
@@ -142,9 +143,14 @@ void LoadoutWidget::Initialize(TarvoScreen* screen, bool interactable) {
 }
 
 void LoadoutWidget::SetActive(bool state) {
-  if (state && holder) {
+  if (state && holder && GetNode().Parent() != holder.Get()) {
     GetNode().SetParent(holder.Get(), Keep::Local);
-    GetNode().ResetLocalTransform();
+    GetNode().SetLocalRotation(Quat(1, 0, 0, 0));
+    GetNode().SetLocalScale(Vec3(1));
+    if (auto* rect = Get<RectTransform>()) {
+      rect->SetAnchors({0, 0}, {1, 1});
+      rect->SetOffsets({0, 0}, {0, 0});
+    }
   } else if (!state && GetNode().Parent()) {
     // Out of the host's way, so that the host's teardown does not take the widget with it.
     GetNode().SetParent(nullptr, Keep::Local);
@@ -339,8 +345,8 @@ void LoadoutWidget::ShowDescription(const std::optional<std::string>& characterI
   const std::string id = *characterId;
   const std::string skin = record->GetCachedSkin();
   const int color = record->GetCachedColor(skin);
-  LoadoutCharacter character{GameData::CharacterDB().GetCharacter(id),
-                             std::make_shared<tarvocore::PlayerCharacter>(*record)};
+  const auto character = std::make_shared<LoadoutCharacter>(LoadoutCharacter{
+      GameData::CharacterDB().GetCharacter(id), std::make_shared<tarvocore::PlayerCharacter>(*record)});
   isShowingDescriptionScreen = true;
   const Handle<LoadoutWidget> self(this);
   UIManager::instance()->ShowScreen(
@@ -348,11 +354,12 @@ void LoadoutWidget::ShowDescription(const std::optional<std::string>& characterI
       [self, id, skin, color, onExit, onLevelUp](TarvoScreen& screen) {
         if (!self) return;
         self->onDescriptionOpened(id);
-        if (auto* link = dynamic_cast<CharacterDescriptionLink*>(&screen)) {
-          link->onCharacterLevelUp = [onLevelUp](const LoadoutCharacter& leveled) {
+        if (auto* description = dynamic_cast<DescriptionScreen*>(&screen)) {
+          description->onCharacterLevelUp = [onLevelUp](const LoadoutCharacter& leveled) {
             if (onLevelUp) onLevelUp(leveled);
           };
-          link->onExit = [self, id, skin, color, onExit](const std::string& chosenSkin, int chosenColor) {
+          description->onExit = [self, id, skin, color, onExit](const std::string& chosenSkin,
+                                                                int chosenColor) {
             if (self) self->OnDescriptionExit(id, skin, color, chosenSkin, chosenColor, onExit);
           };
         }
