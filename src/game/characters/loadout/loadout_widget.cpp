@@ -9,7 +9,6 @@
 #include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/characters/description/description_screen.h"
 #include "game/characters/loadout_element.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/resource_constants.h"
@@ -354,12 +353,11 @@ void LoadoutWidget::ShowDescription(const std::optional<std::string>& characterI
       [self, id, skin, color, onExit, onLevelUp](TarvoScreen& screen) {
         if (!self) return;
         self->onDescriptionOpened(id);
-        if (auto* description = dynamic_cast<DescriptionScreen*>(&screen)) {
-          description->onCharacterLevelUp = [onLevelUp](const LoadoutCharacter& leveled) {
+        if (auto* link = dynamic_cast<CharacterDescriptionLink*>(&screen)) {
+          link->onCharacterLevelUp = [onLevelUp](const LoadoutCharacter& leveled) {
             if (onLevelUp) onLevelUp(leveled);
           };
-          description->onExit = [self, id, skin, color, onExit](const std::string& chosenSkin,
-                                                                int chosenColor) {
+          link->onExit = [self, id, skin, color, onExit](const std::string& chosenSkin, int chosenColor) {
             if (self) self->OnDescriptionExit(id, skin, color, chosenSkin, chosenColor, onExit);
           };
         }

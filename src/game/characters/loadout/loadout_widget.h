@@ -20,6 +20,18 @@ class RectTransform;
 class TarvoScreen;
 struct LoadoutCharacter;
 
+/// What the character description screen offers to whoever opened it. That screen derives from this, and
+/// the loadout widget fills both callbacks once the screen is set up.
+class CharacterDescriptionLink {
+ public:
+  /// The skin and colour chosen when the player left.
+  std::function<void(const std::string& skin, int color)> onExit;
+  std::function<void(const LoadoutCharacter& character)> onCharacterLevelUp;
+
+ protected:
+  ~CharacterDescriptionLink() = default;
+};
+
 /// The three-slot loadout: a main character and two supports, each shown as a model. There is one at a time,
 /// reached through `Instance`, which reads as null once it has been destroyed (an arena claimed for a match
 /// destroys it). A host that finds none makes one with `CreateFromPrefab`, then calls `Initialize`.
