@@ -220,5 +220,17 @@ TEST_F(CharactersScreenTest, ACharacterWonInAChestIsAnnouncedAndJoinsTheCollecti
   EXPECT_TRUE(Player().Characters.at("trisk_01").Unlocked());
 }
 
+TEST_F(CharactersScreenTest, TheShopButtonSavesTheTeamAndOpensTheShop) {
+  BootToHome();
+  OpenFromHome();
+  Drag(PositionOf(Widget().supportCharacter2Slot->GetNode()),
+       PositionOf(Widget().supportCharacter2Slot->GetNode()) - Vec2(0, 300), 0.6);
+  WaitUntil([] { return !DragHandler::ActiveItem(); }, "the drag to end");
+  Tap("ShopButton");
+  WaitForScreen(ScreenNames::Shop);
+  WaitForBackend();
+  EXPECT_EQ(Player().ActiveLoadout()->GetSupportCharacterID(1), "");
+}
+
 }  // namespace
 }  // namespace tarvo

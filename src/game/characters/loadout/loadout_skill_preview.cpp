@@ -1,7 +1,6 @@
 #include "game/characters/loadout/loadout_skill_preview.h"
 
 #include "core/data/character_database.h"
-#include "engine/ui/canvas_group.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
@@ -14,7 +13,7 @@ namespace {
 const RegisterComponent<LoadoutSkillPreview> REGISTRATION("LoadoutSkillPreview");
 
 void SetFaded(const Handle<SkillFrame>& frame, bool faded) {
-  if (frame) frame->GetNode().GetOrAdd<CanvasGroup>().Alpha = faded ? LoadoutSkillPreview::FADED_ALPHA : 1;
+  if (frame) frame->SetFadeState(faded);
 }
 
 }  // namespace
@@ -124,12 +123,12 @@ void LoadoutSkillPreview::SelectedSlot(const LoadoutElementSlot& slot) {
 
 void LoadoutSkillPreview::ConfigureSkill(SkillFrame& frame, const tarvocore::AbilityDatabaseElement* skill,
                                          const std::string& ownerId, int level,
-                                         const tarvocore::AbilityDatabaseElement*) {
+                                         const tarvocore::AbilityDatabaseElement* relativeSkill) {
   const auto* tutorial = TutorialManager::instance().Get();
   const bool tutorialAllows =
       !tutorial || !tutorial->IsRunningTutorial() || tutorial->HasCompletedMainTutorial();
   if (skill && tutorialAllows) {
-    frame.Configure(*skill, ownerId, std::max(level - 1, 0), {});
+    frame.Configure(*skill, ownerId, std::max(level - 1, 0), {.RelativeSkill = relativeSkill});
     frame.GetNode().SetActive(true);
   } else {
     frame.GetNode().SetActive(false);

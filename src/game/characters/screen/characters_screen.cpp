@@ -166,6 +166,7 @@ Routine CharactersScreen::Init(ScreenOptions options) {
     SkillPreviews->SetActiveState(true);
   }
   exitCalled = false;
+  Localization::OnChanged().Subscribe(this, &CharactersScreen::OnLanguageChanged);
   if (auto* status = UIManager::instance()->StatusHudInstance()) {
     if (const auto* loadout = PlayFabUserData::instance()->ActiveLoadout())
       status->LoadIcon(loadout->MainCharacterID);
@@ -265,6 +266,13 @@ void CharactersScreen::ApplySupportSlotLocks() {
     slot->SetMode(slot->Mode());
   if (support1InfoElements) support1InfoElements->UpdateSlotInfoState();
   if (support2InfoElements) support2InfoElements->UpdateSlotInfoState();
+}
+
+void CharactersScreen::OnLanguageChanged() {
+  if (SortLabel && CurrentSortingIndex < std::ssize(SortingsAvailable)) {
+    SortLabel->SetText(UIManager::TranslateTerm(SortingsAvailable[CurrentSortingIndex].LocString));
+  }
+  EvaluateAffinityBonus();
 }
 
 void CharactersScreen::OnChangedIndex(int index) {
@@ -420,6 +428,7 @@ void CharactersScreen::Unload() {
     loadoutWidget->canDropIn = nullptr;
     loadoutWidget->onDescriptionClosed.Unsubscribe(this);
   }
+  Localization::OnChanged().Unsubscribe(this);
   PlayFabUserData::instance()->SaveSeenCharacterBadges();
   SaveLoadout(nullptr);
   if (LoadoutWidget* widget = LoadoutWidget::Instance()) widget->SetActive(false);

@@ -120,6 +120,7 @@ class CharactersScreen : public TarvoScreen, public ParameterProvider {
   void PlaceInLoadoutSlot(LoadoutElement& card);
   void ApplySupportSlotLocks();
   void OnChangedIndex(int index);
+  void OnLanguageChanged();
   void OnElementClick(LoadoutElement& card);
   void OpenDescription(LoadoutElement* card);
   void OnDescriptionClosed(const std::optional<std::string>& characterId);
