@@ -16,6 +16,11 @@
 namespace tarvo {
 namespace {
 
+Routine MarkWhenDone(Routine work, bool* done) {
+  co_await work;
+  *done = true;
+}
+
 /// A player whose support slots are open, as after a few online wins.
 class CharactersScreenTest : public GameTest {
  protected:
@@ -230,6 +235,27 @@ TEST_F(CharactersScreenTest, TheShopButtonSavesTheTeamAndOpensTheShop) {
   WaitForScreen(ScreenNames::Shop);
   WaitForBackend();
   EXPECT_EQ(Player().ActiveLoadout()->GetSupportCharacterID(1), "");
+}
+
+TEST_F(CharactersScreenTest, OptionsAndFiltersNarrowTheCardsDown) {
+  BootToHome();
+  Ui().ShowScreen(ScreenNames::CharacterSelect, {std::string("vekt_01"), 3, std::string("mobey_01")});
+  auto& screen = dynamic_cast<CharactersScreen&>(WaitForScreen(ScreenNames::CharacterSelect));
+  WaitUntil([&] { return screen.IsInteractable(); }, "the screen");
+  EXPECT_EQ(CardOrder(screen), (std::vector<std::string>{"mobey_01", "vekt_01"})) << "a number is no id";
+
+  bool filtered = false;
+  screen.StartRoutine(MarkWhenDone(
+      screen.FilterCharacters({"vekt_01", "nobody_01"}, CharacterFilterTypes::CHARACTER_LIST), &filtered));
+  WaitUntil([&] { return filtered; }, "the filter");
+  EXPECT_EQ(CardOrder(screen), (std::vector<std::string>{"vekt_01"}));
+  EXPECT_FALSE(FindNode("Character_mobey_01"));
+
+  bool reset = false;
+  screen.StartRoutine(MarkWhenDone(screen.ResetFilters(), &reset));
+  WaitUntil([&] { return reset; }, "the reset");
+  EXPECT_EQ(screen.ActiveElements().size(), 2u);
+  EXPECT_TRUE(FindNode("Character_mobey_01"));
 }
 
 }  // namespace
