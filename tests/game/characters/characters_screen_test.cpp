@@ -1,6 +1,10 @@
 #include "game/characters/screen/characters_screen.h"
 
+#include <fstream>
+#include <regex>
+
 #include "engine/text/label.h"
+#include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
@@ -12,6 +16,7 @@
 #include "game/shell/widgets/drag/drag_handler.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 #include "support/game_test.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
@@ -256,6 +261,29 @@ TEST_F(CharactersScreenTest, OptionsAndFiltersNarrowTheCardsDown) {
   WaitUntil([&] { return reset; }, "the reset");
   EXPECT_EQ(screen.ActiveElements().size(), 2u);
   EXPECT_TRUE(FindNode("Character_mobey_01"));
+}
+
+/// Vekt, the first main character, without affinity skills.
+class WithoutAffinitySkills : public GameTest {
+ protected:
+  WithoutAffinitySkills() : GameTest({.TitleData = {{"CharacterList", CharacterList()}}}) {}
+
+  static std::string CharacterList() {
+    std::ifstream file(AssetSources() / "title_data/CharacterList.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return std::regex_replace(text, std::regex(R"("AffinitySkills": \[\s*"vekt_01_affinity_1"[^\]]*\])"),
+                              R"("AffinitySkills": [])");
+  }
+};
+
+TEST_F(WithoutAffinitySkills, TheBonusShowsWithAnEmptyPlaceForTheSkill) {
+  BootToHome();
+  ASSERT_TRUE(GameData::CharacterDB().GetCharacter("vekt_01")->AffinitySkills.empty());
+  Tap("CharactersButton");
+  auto& screen = dynamic_cast<CharactersScreen&>(WaitForScreen(ScreenNames::CharacterSelect));
+  WaitUntil([&] { return screen.IsInteractable(); }, "the screen");
+  EXPECT_EQ(TextOf("MainAffinity/BonusContainer/BonusLevel"), "1");
+  EXPECT_FALSE(FindNode("MainAffinity/Message/AffinitySkill"));
 }
 
 }  // namespace
