@@ -248,6 +248,14 @@ TEST_F(FortuneWheelScreenTest, AVisitThatATutorialHoldsOnToStopsItsCountdown) {
   RunSeconds(0.5);
   Screenshot("fortune_wheel_info_box");
   EXPECT_THAT(TextOf("RefreshInfoBox/Text"), testing::StartsWith("6 boats are waiting."));
+  Tap("BoatsButton");
+  WaitUntil([&] { return Ui().IsShowing(ScreenNames::FortuneWheelBoatInfo); }, "what the boats carry");
+  RunSeconds(0.6);
+  Screenshot("fortune_wheel_boat_info");
+  EXPECT_EQ(TextOf("Common/Contents/Coins/Amount"), "40 - 80");
+  PressKey(Key::Escape);
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin && screen.IsInteractable(); },
+            "the wheel again");
   bool handedOver = false;
   screen.onLeavingScreen = [&] { handedOver = true; };
   Tap("BackButton");
