@@ -222,6 +222,33 @@ TEST_F(FortuneWheelScreenTest, APullWithoutAWonMatchEndsInAMessageAndTheWayOut) 
   EXPECT_TRUE(client.HasFailed());
 }
 
+TEST_F(FortuneWheelScreenTest, AShortPullOrALockedLeverSpinsNothing) {
+  GrantSpins(1);
+  FortuneWheelClient& client = Client(OpenWheel());
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  const Node& lever = *FindNode("SpinButton");
+  const Vec2 start = PositionOf(*FindNode("SpinRangeStart"));
+  const Vec2 end = PositionOf(*FindNode("SpinRangeEnd"));
+  Drag(start, start + (end - start) * 0.6f, 0.2);
+  RunSeconds(0.5);
+  EXPECT_EQ(client.CurrentState(), State::WaitSpin);
+  EXPECT_NEAR(glm::distance(PositionOf(lever), start), 0, 1);
+
+  client.allowSpin = false;
+  PullLever();
+  RunSeconds(0.5);
+  EXPECT_EQ(client.CurrentState(), State::WaitSpin);
+  client.allowSpin = true;
+  // Beyond the track's end the lever stays at the end, and the pull counts.
+  TouchDown(start);
+  RunSeconds(0.05);
+  TouchMove(end + Vec2(200, 0));
+  RunSeconds(0.05);
+  EXPECT_NEAR(glm::distance(PositionOf(lever), end), 0, 1);
+  TouchUp(end + Vec2(200, 0));
+  WaitUntil([&] { return client.CurrentState() == State::Spin; }, "the spin");
+}
+
 TEST_F(FortuneWheelScreenTest, AnOrderThatNamesNoBoatIsAFailureWithAMessage) {
   GrantSpins(1);
   FortuneWheelClient& client = Client(OpenWheel());
