@@ -2,6 +2,7 @@
 
 #include "base/system_clock.h"
 #include "core/data/character_database.h"
+#include "engine/localization/localization.h"
 #include "engine/text/label.h"
 #include "game/backend/game_data.h"
 #include "game/home/fortune_wheel_screen.h"
@@ -247,6 +248,16 @@ TEST_F(FortuneWheelScreenTest, AShortPullOrALockedLeverSpinsNothing) {
   EXPECT_NEAR(glm::distance(PositionOf(lever), end), 0, 1);
   TouchUp(end + Vec2(200, 0));
   WaitUntil([&] { return client.CurrentState() == State::Spin; }, "the spin");
+}
+
+TEST_F(FortuneWheelScreenTest, SpeaksSpanish) {
+  Localization::SetLanguage("es");
+  FortuneWheelClient& client = Client(OpenWheel());
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  Tap("InfoButton");
+  RunSeconds(0.5);
+  Screenshot("fortune_wheel_es");
+  EXPECT_THAT(TextOf("RefreshInfoBox/Text"), testing::StartsWith("Esperan 6 barcas."));
 }
 
 TEST_F(FortuneWheelScreenTest, AnOrderThatNamesNoBoatIsAFailureWithAMessage) {
