@@ -35,6 +35,7 @@ void ShopSceneManager::Describe(Fields& fields) {
   fields.Optional("ChestScale", ChestScale);
   fields.Optional("ChestRotation", ChestRotation);
   fields.Optional("SwapShopEffect", SwapShopEffect);
+  fields.Optional("CharacterTapArea", CharacterTapArea);
   fields.Handler("Exposed_OnCharacterClick", &ShopSceneManager::Exposed_OnCharacterClick);
 }
 
@@ -95,6 +96,7 @@ void ShopSceneManager::SetGachaCatalogInScene(const std::vector<tarvocore::Catal
 
 void ShopSceneManager::SetSceneState(int catalog) {
   if (CharacterPosition) CharacterPosition->SetActive(catalog == static_cast<int>(StoreTab::Cards));
+  if (CharacterTapArea) CharacterTapArea->SetActive(catalog == static_cast<int>(StoreTab::Cards));
   if (GachaContainer) GachaContainer->SetActive(catalog == static_cast<int>(StoreTab::Chests));
 }
 

@@ -48,6 +48,8 @@ class ShopSceneManager : public Component {
   float ChestScale = 1;
   Vec3 ChestRotation{};
   Handle<ParticleSystem> SwapShopEffect;
+  /// Where a tap on the stand opens the character's description.
+  Handle<Node> CharacterTapArea;
   Handle<Node> LoadedCharacterModel;
   std::string loadedCharacterId;
   bool LoadingCharacterModel = false;

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
+#include "game/characters/loadout/loadout_widget.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
@@ -39,6 +40,7 @@ void ShopScreen::StoreTabElements::Describe(Fields& fields) {
 
 void ShopScreen::Describe(Fields& fields) {
   TarvoScreen::Describe(fields);
+  fields.Required("LoadoutWidgetPrefab", LoadoutWidgetPrefab);
   fields.Required("ItemButtonPrefab", ItemButtonPrefab);
   fields.Required("ItemGachaButtonPrefab", ItemGachaButtonPrefab);
   fields.Required("ItemsContainer", ItemsContainer);
@@ -77,6 +79,11 @@ Routine ShopScreen::Init(ScreenOptions) {
   resolvePendingPurchases = false;
   IsShowingConfirmPopup = false;
   if (auto* bar = UIManager::instance()->StatusHudInstance()) bar->ShowToShopButtons(false);
+  LoadoutWidget* widget = LoadoutWidget::Instance();
+  if (!widget) widget = &LoadoutWidget::CreateFromPrefab(*LoadoutWidgetPrefab);
+  widget->Initialize(this, /*interactable=*/false);
+  widget->SetActive(false);
+  widget->onDescriptionClosed.Subscribe(this, &ShopScreen::OnDescriptionClose);
 
   store->UpdateShopCatalog(
       WhileAlive(this, [this] { updatingStore = false; }),
@@ -90,7 +97,9 @@ Routine ShopScreen::Init(ScreenOptions) {
     GachaPrefabs = chests ? chests->GachaPrefabs : std::vector<Handle<Node>>();
     loadingChests = false;
   }));
+  // The stall stands in front of the player's arena, which its own backdrop covers.
   co_await SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/false);
+  if (LoadoutWidget* loaded = LoadoutWidget::Instance()) loaded->SetActive(false);
   co_await While([this] { return updatingStore || checkingPending || loadingChests; });
 
   store->OnRealMoneyPurchaseSucessful.Subscribe(this, &ShopScreen::OnRealMoneyPurchaseSuccess);
@@ -288,8 +297,10 @@ void ShopScreen::OnConfirmPopupClosed() {
   IsShowingConfirmPopup = false;
 }
 
-void ShopScreen::OnDescriptionClose() {
+void ShopScreen::OnDescriptionClose(const std::optional<std::string>&) {
   SetCatalog(CurrentCatalogIndex);
+  for (const auto& panel : {ShopPurchase, GachaPurchase, OfferPurchase})
+    panel->OnDescriptionScreenClose();
 }
 
 void ShopScreen::SetStatusHudInteractability(bool interactable) {
@@ -329,6 +340,7 @@ void ShopScreen::PlayItemsAnimation(bool intro) {
 
 void ShopScreen::Unload() {
   if (ShopSceneManagerInstance) ShopSceneManagerInstance->GetNode().Destroy();
+  if (LoadoutWidget* widget = LoadoutWidget::Instance()) widget->onDescriptionClosed.Unsubscribe(this);
   if (const auto store = Store::instance()) {
     store->OnRealMoneyPurchaseSucessful.Unsubscribe(this);
     store->OnRealMoneyPurchaseFailed.Unsubscribe(this);

@@ -1,6 +1,7 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/shop/shop_confirmation.h"
+#include "game/shop/shop_scene_manager.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/store.h"
 #include "services/backend_client.h"
@@ -127,6 +128,20 @@ TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer
   WaitUntil([&] { return Wallet(HardCurrencyPlayFabKey) == gems + 80; }, "the gems", 30);
   ExpectTheWalletIsTheServers("a gem pack");
   Screenshot("shop_gems_bought");
+}
+
+TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) {
+  BootToHome();
+  OpenShop();
+  WaitUntil([] { return !Store::instance()->Shop->SceneManager()->LoadedCharacterId().empty(); },
+            "the stand");
+  Tap("stall_scene/StandTap");
+  WaitForScreen(ScreenNames::CharacterDescription);
+  Screenshot("shop_description");
+  PressKey(Key::Escape);
+  WaitUntilClosed(ScreenNames::CharacterDescription);
+  WaitForScreen(ScreenNames::Shop);
+  EXPECT_TRUE(FindNode("Slot1/item_button")) << "the shelves are there again";
 }
 
 TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
