@@ -25,7 +25,7 @@ const RegisterComponent<ShopScreen> REGISTRATION("ShopScreen");
 using CatalogIndex = Store::CatalogIndex;
 
 /// The store's catalogues that fill each tab's shelves. The chests stand on the stall, not on the shelves.
-const std::map<ShopScreen::StoreTab, std::vector<CatalogIndex>> CATALOGS_TO_LOAD_INTO_TAB = {
+const std::map<ShopScreen::StoreTab, std::vector<CatalogIndex>> CatalogsToLoadIntoTab = {
     {ShopScreen::StoreTab::Cards, {CatalogIndex::Skills}},
     {ShopScreen::StoreTab::Chests, {}},
     {ShopScreen::StoreTab::Currency, {CatalogIndex::Gems, CatalogIndex::Gold}},
@@ -133,7 +133,7 @@ void ShopScreen::Initialize(int firstTab) {
     button.GetNode().SetActive(false);
     MainShelvesButtons.push_back(&button);
   }
-  for (const Vec3& position : ShopSceneManagerInstance->GachaPositions()) {
+  for (const Vec3& position : ShopSceneManagerInstance->GachaScreenPositions()) {
     ShopButton& button = Instantiate(*ItemGachaButtonPrefab, &*ItemsContainer);
     button.GetNode().ResetLocalTransform();
     button.GetNode().SetPosition(position);
@@ -205,8 +205,8 @@ void ShopScreen::OnTabChange(int tab) {
 void ShopScreen::SetCatalog(int tab) {
   std::vector<CatalogItemPtr> items;
   const auto store = Store::instance();
-  if (const auto found = CATALOGS_TO_LOAD_INTO_TAB.find(static_cast<StoreTab>(tab));
-      found != CATALOGS_TO_LOAD_INTO_TAB.end()) {
+  if (const auto found = CatalogsToLoadIntoTab.find(static_cast<StoreTab>(tab));
+      found != CatalogsToLoadIntoTab.end()) {
     for (const CatalogIndex index : found->second) {
       if (const auto* catalog = store->GetCatalog(index))
         items.insert(items.end(), catalog->begin(), catalog->end());
@@ -242,6 +242,10 @@ void ShopScreen::SetOffer() {
                                 if (OfferButton) OfferButton->SetAsDisabledOffer();
                               }));
   }
+}
+
+void ShopScreen::OnOfferExpired() {
+  if (OfferButton) OfferButton->SetAsDisabledOffer();
 }
 
 void ShopScreen::SetTimer() {

@@ -92,6 +92,7 @@ class ShopScreen : public TarvoScreen {
   void SetCatalog(int tab);
   void SetOffer();
   void SetTimer();
+  void OnOfferExpired();
   void PlayItemsAnimation(bool intro);
   Routine SnapshotBackground();
   Routine RunOfferReward(RewardLists rewards, std::function<void()> onFinish);
