@@ -72,6 +72,7 @@ void ShopConfirmation::Describe(Fields& fields) {
   fields.Optional("PurchaseButton", PurchaseButton);
   fields.Optional("TapBackground", TapBackground);
   fields.Optional("ModelPosition", ModelPosition);
+  fields.Optional("ChestScale", ChestScale);
   fields.Optional("CurrencyPicture", CurrencyPicture);
   fields.Optional("CurrencyPictures", CurrencyPictures);
   fields.Optional("FragmentIcons", FragmentIcons);
@@ -246,6 +247,7 @@ void ShopConfirmation::ShowChest(const tarvocore::CatalogItem& item) {
   if (!chest) return;
   Node& model = Instantiate(*chest, &*ModelPosition);
   model.ResetLocalTransform();
+  model.SetLocalScale(Vec3(ChestScale));
   model.SetLayerRecursively(ModelPosition->Layer());
   InstantiatedModel = &model;
 }

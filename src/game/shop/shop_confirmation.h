@@ -107,6 +107,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   Handle<TarvoButton> PurchaseButton;
   Handle<Node> TapBackground;
   Handle<Node> ModelPosition;
+  /// A chest is smaller than a character, and stands larger in the panel.
+  float ChestScale = 1;
   Handle<Image> CurrencyPicture;
   std::vector<std::shared_ptr<Sprite>> CurrencyPictures;
   std::vector<Handle<Node>> FragmentIcons;
