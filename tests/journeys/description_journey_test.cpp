@@ -1,4 +1,6 @@
+#include "engine/scene/scene.h"
 #include "game/characters/description/description_screen.h"
+#include "game/shell/screens/scene_loader.h"
 #include "support/game_test.h"
 
 namespace tarvo {
@@ -8,8 +10,17 @@ using DescriptionJourney = GameTest;
 
 /// From the home screen a new player looks at the hero, plays its super, tries a colour that is not owned,
 /// upgrades a skill with the blank fragments offered, and goes back home.
+/// Whether the scene under the menus is shown: the home screen keeps it hidden behind its own picture.
+bool IsArenaShown() {
+  for (const Node* root : Scene::Roots()) {
+    if (root->Name() == SceneLoader::ActiveSceneName()) return root->IsActiveSelf();
+  }
+  return false;
+}
+
 TEST_F(DescriptionJourney, TheHeroOpensItsDescriptionWhereASkillIsUpgradedAndTheWayHomeStaysOpen) {
   BootToHome();
+  const bool arenaShown = IsArenaShown();
   Tap("HeroButton");
   WaitForScreen(ScreenNames::CharacterDescription);
   auto* screen = Ui().GetScreen<DescriptionScreen>(ScreenNames::CharacterDescription);
@@ -36,6 +47,8 @@ TEST_F(DescriptionJourney, TheHeroOpensItsDescriptionWhereASkillIsUpgradedAndThe
   PressKey(Key::Escape);
   WaitUntil([] { return !Ui().IsShowing(ScreenNames::CharacterDescription); }, "the way home");
   WaitForScreen(ScreenNames::Home);
+  WaitUntil([] { return !FindNode("Hero")->Children().empty(); }, "the hero, in the look it wears");
+  EXPECT_EQ(IsArenaShown(), arenaShown) << "the scene under the home screen would hide its hero";
   Screenshot("journey_home_after_description");
 }
 

@@ -138,7 +138,7 @@ class Tours : public TimedTest {
                                  {"EventList", R"([{"Id": "week", "TypeOfEvent": 2, "Data": "lantern_week",
                          "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}},
                    // Its stages are won without a match.
-                   .Arguments = {"--shortest-tour-stage-seconds", "0"}}) {}
+                   .FastMatches = true}) {}
 
   WorldTourEventInfo Load(const char* function = "getActiveTours") {
     return FromJson<WorldTourEventInfo>(ana.Run(function));

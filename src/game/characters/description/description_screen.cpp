@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene.h"
 #include "engine/text/label.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -54,6 +55,14 @@ void Show(Component* part, bool shown) {
 
 void Show(Node* node, bool shown) {
   if (node) node->SetActive(shown);
+}
+
+/// Whether the backdrop scene under the menus is shown now: the home screen draws its own.
+bool IsArenaShown() {
+  for (const Node* root : Scene::Roots()) {
+    if (root->Name() == SceneLoader::ActiveSceneName()) return root->IsActiveSelf();
+  }
+  return false;
 }
 
 }  // namespace
@@ -177,7 +186,6 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
     Node& modelCameraNode = descCamera->GetNode().CreateChild("DescCamera Models");
     Camera& modelCamera = modelCameraNode.Add<Camera>();
     modelCamera.ClearFlags = CameraClearFlags::Depth;
-    modelCamera.Depth = descCamera->Depth + 0.5f;
     modelCamera.NearPlane = descCamera->NearPlane;
     modelCamera.FarPlane = descCamera->FarPlane;
     descModelCamera = modelCamera;
@@ -200,6 +208,7 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
   UIManager::instance()->ShowScreen(characterSkinLockPrefab, {}, keepLock);
   co_await Until([this] { return characterSkinLock.Get() != nullptr; });
 
+  arenaWasShown = IsArenaShown();
   SceneLoader::SetArenaActive(false);
   DescriptionLoadoutLink::HideWidget();
   const auto director = BattleManager::instance();
@@ -457,7 +466,8 @@ void DescriptionScreen::Unload() {
     store->OnPurchaseFailed.Unsubscribe(this);
   }
   if (const auto director = BattleManager::instance()) director->CleanupAllCinematicElements();
-  SceneLoader::SetArenaActive(true);
+  // Back as it was, which the screen beneath chose.
+  SceneLoader::SetArenaActive(arenaWasShown);
   if (!Store::instance()->Shop) DescriptionLoadoutLink::RestoreWidget();
   configuredCharacterDef = nullptr;
 

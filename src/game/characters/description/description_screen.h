@@ -276,6 +276,7 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   bool animatingCharacter = false;
   bool initializing = false;
   bool Initialized = false;
+  bool arenaWasShown = true;
   std::optional<tarvocore::ItemBasicPricing> SkinOrColorPurchasingInfo;
   bool purchasingColor = false;
   int BlankFragmentsToUse = 0;

@@ -33,6 +33,7 @@ constexpr std::array MODEL_LAYERS = {"Characters", "SupportCharacter_1", "Suppor
 constexpr float LEVEL_UP_EFFECT_DISTANCE = 10;
 constexpr const char* UNDERLAY_NAME = "cinematic_underlay_p1";
 constexpr double UNDERLAY_EXIT_WAIT = 2;
+constexpr float MODEL_CAMERA_DEPTH_OFFSET = 0.5f;
 
 /// At rest, or in one of the little moves that the model makes of its own accord while it rests.
 bool IsResting(CharacterAnimType type) {
@@ -84,6 +85,7 @@ void DescriptionScreen::UpdateCameraValues() {
   camera.GetNode().SetLocalScale(Vec3(1));
   camera.FieldOfView = modelCameraFieldOfView;
   camera.Viewport = modelCameraRect;
+  if (descCamera) camera.Depth = descCamera->Depth + MODEL_CAMERA_DEPTH_OFFSET;
 }
 
 Routine DescriptionScreen::LoadCharacterModel(std::string characterID, std::string skinID, int colorIndex) {
@@ -211,6 +213,8 @@ void DescriptionScreen::ConfigureDistanceFromCamera(Node* model) {
 }
 
 void DescriptionScreen::PlaceModels() {
+  // The overlay cameras are renumbered whenever one of them goes: the models stay right above this screen.
+  if (descModelCamera && descCamera) descModelCamera->Depth = descCamera->Depth + MODEL_CAMERA_DEPTH_OFFSET;
   if (!loadedCharacterController || !descCamera) return;
   Node& character = loadedCharacterController->GetNode();
   const Vec3 point = descCamera->WorldToScreenPoint(characterAnchor->Position());

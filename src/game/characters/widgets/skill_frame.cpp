@@ -238,7 +238,8 @@ void SkillFrame::ShowLevel() {
   if (levelProgressBar) levelProgressBar->Configure(PlayerSkill->SkillDatabaseID, RewardFrameTypeId::skill);
   if (upgradeButton) upgradeButton->SetInteractable(CanUpgrade());
   ListenToUpgradePreview();
-  if (upgradeArrow) upgradeArrow->SetActive(CanUpgrade());
+  // Only over a card that can be upgraded from here: a locked skill has no upgrade button.
+  if (upgradeArrow) upgradeArrow->SetActive(shown && CanUpgrade());
   if (upgradeXpGainText) {
     upgradeXpGainText->SetText(
         fmt::format("{} {}", SkillLevelDef->XPGivenToCharacter, UIManager::TranslateTerm(XP_TERM)));
