@@ -1,7 +1,10 @@
 #include "base/system_clock.h"
+#include "engine/text/label.h"
 #include "engine/time/time.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/social/friends/friends_list_cell.h"
+#include "game/social/leaderboards/leaderboard_popup.h"
 #include "game/social/lobby/online_match_screen.h"
 #include "game/social/seasons/season_end_screen.h"
 #include "server/backend.h"
@@ -73,6 +76,33 @@ TEST_F(SeasonJourney, AnEndedTermAndThenSeasonEachShowTheirChestOnce) {
   WaitUntil([] { return Ui().IsShowing(ScreenNames::Multiplayer); }, "the lobby");
   RunSeconds(1);
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::SeasonEnd)) << "each chest shows once";
+}
+
+TEST_F(SeasonJourney, TheLobbyShowsTheNewRankAndLeadsToItsLeaderboard) {
+  BootToHome();
+  PlayRanked(120);
+  BootToHome();
+  Tap("MultiPlayerLaunchButton");
+  auto& lobby = dynamic_cast<OnlineMatchScreen&>(WaitForScreen(ScreenNames::Multiplayer));
+  WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
+  EXPECT_EQ(lobby.CurrentRankIndex(), 1) << "bronze";
+  EXPECT_EQ(TextOf("multiplayer/RankCard/Points"), "120");
+  RunSeconds(1);
+  Screenshot("lobby_bronze");
+
+  Tap("multiplayer/RankCard");
+  auto& board = dynamic_cast<LeaderboardPopup&>(WaitForScreen(ScreenNames::Leaderboard));
+  WaitUntil([&] { return board.IsInteractable() && !board.IsFilling(); }, "the leaderboard");
+  EXPECT_EQ(board.ShownRankIndex(), 1);
+  ASSERT_EQ(board.Rows().size(), 1u);
+  EXPECT_EQ(board.Rows().front()->RankNumberText().Text(), "120");
+  RunSeconds(0.5);
+  Screenshot("leaderboard");
+  board.SetCurrentRank(0);
+  WaitUntil([&] { return !board.IsFilling(); }, "the rookies");
+  EXPECT_TRUE(board.Rows().empty()) << "the player has left that rank's board";
+  Tap("leaderboard/BackButton");
+  WaitUntilClosed(ScreenNames::Leaderboard);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ void OnlineMatchScreen::Describe(Fields& fields) {
   fields.Required("support2CharacterLevel", support2CharacterLevel);
   fields.Handler("SearchForOpponent", &OnlineMatchScreen::SearchForOpponent);
   fields.Handler("ShowFriendsList", &OnlineMatchScreen::ShowFriendsList);
+  fields.Handler("OpenLeaderboard",
+                 static_cast<void (OnlineMatchScreen::*)()>(&OnlineMatchScreen::OpenLeaderboard));
   fields.Handler("ShowRecentMatches", &OnlineMatchScreen::ShowRecentMatches);
   fields.Handler("Exposed_OnFortuneWheelRefreshButton",
                  &OnlineMatchScreen::Exposed_OnFortuneWheelRefreshButton);
@@ -140,6 +142,15 @@ void OnlineMatchScreen::SearchForOpponent() {
   MatchmakingController::instance()->SearchForOpponent();
 }
 
+void OnlineMatchScreen::OpenLeaderboard() {
+  if (const auto* rank = PlayFabUserData::instance()->CurrentRankData()) OpenLeaderboard(*rank);
+}
+
+void OnlineMatchScreen::OpenLeaderboard(const tarvocore::PvpRank& rank) {
+  TarvoEvent::instance()->LogTagEvent(TarvoEventType::GoToLeaderboard);
+  UIManager::instance()->ShowScreen(ScreenNames::Leaderboard, {rank});
+}
+
 void OnlineMatchScreen::ShowFriendsList() {
   UIManager::instance()->ShowScreen(FRIENDS_SCREEN);
 }
@@ -223,7 +234,13 @@ void OnlineMatchScreen::InitializeSwipe() {
   int position = 0;
   for (const tarvocore::PvpRank& rank : GameData::Ranks().All()) {
     auto* element = RankSwipe->GetNewElement().Get<RankProgressObject>();
-    if (element && element->Configure(rank, player->Points, player->CurrentRank)) currentRankIndex = position;
+    if (!element) continue;
+    element->GetNode().SetActive(true);
+    if (element->Configure(rank, player->Points, player->CurrentRank)) currentRankIndex = position;
+    element->onRankIconClicked.Subscribe(this, [this](const tarvocore::PvpRank& tapped) {
+      // A tap that ends a swipe is no choice.
+      if (!RankSwipe->isMoving()) OpenLeaderboard(tapped);
+    });
     ++position;
   }
 }

@@ -31,6 +31,9 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   std::optional<std::string> GetParameterValue(const std::string& parameter) override;
 
   void SearchForOpponent();
+  /// The leaderboard of the player's rank, or of that one.
+  void OpenLeaderboard();
+  void OpenLeaderboard(const tarvocore::PvpRank& rank);
   void ShowFriendsList();
   void ShowRecentMatches();
   void Exposed_OnFortuneWheelRefreshButton();
