@@ -1,6 +1,8 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "benchmark.h"
 #include "support/headless_match.h"
@@ -13,7 +15,9 @@ using tarvocore::CharacterDatabaseElement;
 
 constexpr int MATCHES_PER_PAIRING = 36;
 constexpr int PROFILE_MATCHES = 200;
+constexpr int TOUR_MATCHES = 120;
 constexpr int LEVELS[] = {1, 5, 10};
+constexpr const char* TOUR_NAMES[] = {"easy", "medium", "hard", "expert"};
 
 const std::vector<CharacterDatabaseElement>& Cast() {
   return RealBattleData()->CharacterDB.GetAllCharacters();
@@ -95,6 +99,80 @@ double BeginnerBeatsRookieTour(const std::string& beginner, std::size_t tour) {
   return static_cast<double>(wins) / PROFILE_MATCHES;
 }
 
+/// The opponent of one stage of a tour, made as the server makes it from the tour's line of the table.
+tarvocore::PlayerLoadout TourOpponent(const Json& recipe, int stage, int playerLevel,
+                                      std::vector<const CharacterDatabaseElement*> cast,
+                                      RandomSource& random) {
+  random.Shuffle(cast);
+  const CharacterDatabaseElement& main = *cast[stage % cast.size()];
+  const int level =
+      std::clamp(playerLevel + recipe.At("LevelOffset").AsInt(), 1, static_cast<int>(main.HP.size()));
+  auto loadout = SoloLoadout(main, level);
+  random.Shuffle(loadout.SkillIDs = main.Skills);
+  loadout.SkillIDs.resize(2);
+  for (int number = 1; number <= 2; ++number) {
+    const bool isFielded = number <= recipe.At("Supports").AsInt() && number < std::ssize(cast);
+    loadout.SupportCharacterIDs.push_back(isFielded ? cast[(stage + number) % cast.size()]->ID : "");
+  }
+  loadout.SupportLevel = {level, level};
+  loadout.MaxHealthMultiplier = recipe.At("HealthMod").AsFloat();
+  loadout.GarbageMultiplier = recipe.At("CounterMod").AsFloat();
+  return loadout;
+}
+
+/// How often a strong player, the hard profile at its quickest with any team, beats the stages of one tour of
+/// the server's table, taken in turn.
+double StrongBeatsTour(const Json& recipe, std::uint64_t seed, std::vector<double>& seconds) {
+  SeededRandom random(seed);
+  const int maxDifficulty = RealBattleData()->Gameplay.MaxAIDifficulty;
+  int wins = 0;
+  for (int i = 0; i < TOUR_MATCHES; ++i) {
+    const auto& character = random.Pick(Cast());
+    const int level = LEVELS[i % std::size(LEVELS)];
+    auto strong = RandomTeam(character, level, random);
+    strong.Profile = "hard";
+    strong.Difficulty = maxDifficulty;
+    std::vector<const CharacterDatabaseElement*> others;
+    for (const auto& other : Cast()) {
+      if (&other != &character) others.push_back(&other);
+    }
+    const int stage = i % recipe.At("Stages").AsInt();
+    const int strongSide = i % 2;
+    std::array<HeadlessPlayer::Options, 2> sides;
+    sides[strongSide] = strong;
+    sides[1 - strongSide] = {
+        .Loadout = TourOpponent(recipe, stage, level, others, random),
+        .Difficulty = std::min(recipe.At("AiDifficulty").AsInt() + stage, maxDifficulty)};
+    HeadlessMatch match(RealBattleData(), sides, seed * 1000 + i);
+    match.PlayToTheEnd();
+    wins += match.Winner() == strongSide;
+    seconds.push_back(match.Seconds());
+  }
+  return static_cast<double>(wins) / TOUR_MATCHES;
+}
+
+/// Every tour of both tables, by the rank that offers it and its difficulty.
+Json StrongBeatsEveryTour() {
+  Json rates = Json::Object();
+  std::uint64_t seed = 3;
+  for (const char* table : {"server/ToursByRank", "server/TimedToursByRank"}) {
+    const Json tiers = ReadTitleData(table).value();
+    for (const Json& tier : tiers.AsArray()) {
+      for (const Json& recipe : tier.At("Tours").AsArray()) {
+        const std::string name = fmt::format("{}{} {}", tier.At("FromRank").AsString(),
+                                             table == std::string_view("server/ToursByRank") ? "" : " timed",
+                                             TOUR_NAMES[recipe.At("Color").AsInt()]);
+        std::vector<double> seconds;
+        const double rate = Rounded(StrongBeatsTour(recipe, seed++, seconds));
+        fmt::print("hard profile vs {:<26} wins {:>6.3f}, median match {:>4.0f} s\n", name, rate,
+                   Percentile(seconds, 0.5));
+        rates.Set(name, rate);
+      }
+    }
+  }
+  return rates;
+}
+
 Json Run() {
   std::vector<double> seconds;
   const auto rates = PlayRoundRobin(seconds);
@@ -109,7 +187,8 @@ Json Run() {
                        // The slowest profile plays as a newcomer might, the easy one as a newcomer soon does.
                        {"slowest_beats_first_tour", BeginnerBeatsRookieTour("tutorial", 0)},
                        {"easy_beats_first_tour", BeginnerBeatsRookieTour("easy", 0)},
-                       {"easy_beats_second_tour", BeginnerBeatsRookieTour("easy", 1)}});
+                       {"easy_beats_second_tour", BeginnerBeatsRookieTour("easy", 1)},
+                       {"hard_beats_tour", StrongBeatsEveryTour()}});
 }
 
 const RegisterBenchmark REGISTRATION("balance", "The cast against each other at equal level", Run);

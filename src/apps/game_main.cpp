@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "base/log.h"
+#include "engine/audio/audio.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "game/shell/boot/game_manager.h"
@@ -38,6 +39,9 @@ void Play(const std::filesystem::path& profile, const std::string& serverUrl, bo
   Engine engine({.Graphics = GraphicsMode::Window,
                  .ProfileFolder = profile,
                  .ContentFolder = Engine::DefaultContentFolder()});
+  // The log says why, when it is on.
+  if (!Engine::Service<Audio>().HasDevice() && !verbose)
+    fmt::print(stderr, "tarvo: no sound device answered, so the game plays silent\n");
   LaunchSettings::Current().ServerUrl = privateServer ? privateServer->WaitForUrl() : serverUrl;
   LaunchSettings::Current().IsPrivateServer = privateServer.has_value();
   LaunchSettings::Current().Verbose = verbose;

@@ -4,7 +4,9 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/board/link/network_manager.h"
+#include "game/home/fortune_wheel_screen.h"
 #include "game/shell/boot/game_manager.h"
+#include "game/shop/wheel/fortune_wheel.h"
 #include "game/social/matchmaking/connection_screen.h"
 #include "game/social/matchmaking/matchmaking_controller.h"
 #include "support/api_client.h"
@@ -131,7 +133,48 @@ TEST_F(OnlineJourney, AGameThatIsKilledInPlayLoses) {
   EXPECT_EQ(Stored(OwnId()), (std::array{30, 1, 0}));
   EXPECT_EQ(Stored(rivalId), (std::array{0, 0, 1}));
   Tap("ContinueButton");
+  WaitForScreen(ScreenNames::FortuneWheel);
+  Tap("BackButton");
   ExpectBackAt(ScreenNames::Multiplayer);
+}
+
+TEST_F(OnlineJourney, TheWinnerSpinsThePrizeWheelAndKeepsWhatTheChosenBoatHeld) {
+  BootToHome();
+  StartRivalGame();
+  StartSearch(*this);
+  PlayUntilOpponentIsSeen(*this);
+  rivalGame->Kill();
+  ASSERT_TRUE(AwaitResult(*this).Won);
+  Tap("ContinueButton");
+
+  auto& screen = dynamic_cast<FortuneWheelScreen&>(WaitForScreen(ScreenNames::FortuneWheel));
+  WaitUntil(
+      [&] {
+        return screen.FortuneWheelClientRef &&
+               screen.FortuneWheelClientRef->CurrentState() == FortuneWheelClient::State::WaitSpin;
+      },
+      "the boats");
+  RunSeconds(1.5);
+  Screenshot("journey_wheel");
+  const FortuneWheel& wheel = Player().FortuneWheel();
+  const int winner = wheel.fortuneWheelContext->SpinDice.at(wheel.SpinIndex);
+  int goldHeld = 0;
+  for (const auto& reward : wheel.fortuneWheelContext->Boxes.at(winner).Slots) {
+    if (reward.RewardId == tarvocore::SoftCurrencyPlayFabKey) goldHeld += reward.Amount;
+  }
+  const int gold = Player().SoftCurrency();
+  Drag(PositionOf(*FindNode("SpinRangeStart")), PositionOf(*FindNode("SpinRangeEnd")) + Vec2(40, 0), 0.15);
+  WaitUntil([&] { return Ui().IsShowing(ScreenNames::RewardSummary); }, "the rewards", 60);
+  EXPECT_EQ(screen.FortuneWheelClientRef->CurrentHotSpotBoat, winner);
+  RunSeconds(1.5);
+  Screenshot("journey_wheel_rewards");
+  EXPECT_EQ(Player().SoftCurrency(), gold + goldHeld);
+  Tap("TapSurface");
+  ExpectBackAt(ScreenNames::Multiplayer);
+
+  // The server has the same wallet.
+  BootToHome();
+  EXPECT_EQ(Player().SoftCurrency(), gold + goldHeld);
 }
 
 TEST_F(OnlineJourney, AFriendWhoLeavesWhileTheBattleLoadsLoses) {

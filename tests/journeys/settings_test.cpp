@@ -64,6 +64,7 @@ TEST_F(Settings, OptionsTakeEffectAndOutlastARestart) {
 TEST_F(Settings, ANewNameIsKeptAndTheBackKeyLeadsOutStepByStep) {
   BootToSettings();
   Tap("AccountButton");
+  EXPECT_EQ(TextOf("Header/Title"), "Account");
   Tap("ChangeNameButton");
   TypeInto("ChangeNamePanel/NameField", "Marisol");
   PressKey(Key::Enter);
@@ -81,6 +82,7 @@ TEST_F(Settings, ANewNameIsKeptAndTheBackKeyLeadsOutStepByStep) {
   ASSERT_TRUE(FindNode("AccountPanel"));
   PressKey(Key::Escape);
   WaitForNode("MainPanel");
+  EXPECT_EQ(TextOf("Header/Title"), "Settings");
   PressKey(Key::Escape);
   WaitUntilClosed(ScreenNames::Settings);
 

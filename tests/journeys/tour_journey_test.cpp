@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "game/backend/game_data.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/director/battle_manager.h"
@@ -52,11 +54,22 @@ class TourJourney : public GameTest {
     tapWhile([&] {
       const bool isShowing = Ui().IsShowing(ScreenNames::GachaRewards);
       chests += isShowing && !wasShowing;
+      if (isShowing && !wasShowing) shownChests.emplace_back();
+      if (isShowing) shownChests.back() = ShownChest();  // Once the chest has come in.
       wasShowing = isShowing;
       return FindNode("RewardBlocker") != nullptr;
     });
     return chests;
   }
+
+  static std::string ShownChest() {
+    for (const char* name : {"gacha_mini", "gacha_small", "gacha_medium", "gacha_large"}) {
+      if (FindNode(name)) return name;
+    }
+    return "none";
+  }
+
+  std::vector<std::string> shownChests;
 };
 
 TEST_F(TourJourney, ALostStageIsTriedAgainAndWinsBringChestsAndAMilestoneThatStay) {
@@ -83,6 +96,8 @@ TEST_F(TourJourney, ALostStageIsTriedAgainAndWinsBringChestsAndAMilestoneThatSta
   EXPECT_EQ(ReturnToMap(), 0) << "one of two stages";
   WinTour("Slot2");
   EXPECT_EQ(ReturnToMap(), 2) << "the tour's chest and the first milestone's";
+  EXPECT_THAT(shownChests, testing::ElementsAre("gacha_mini", "gacha_small", "gacha_small"))
+      << "each tour's chest as its map showed it";
   EXPECT_EQ(TextOf("Event/Points"), "30 / 150 Points");
   const auto balances = Player().VirtualCurrencies;
   const std::string medium = Player().WorldTourTours().at(1)->Id;

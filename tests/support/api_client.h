@@ -78,6 +78,8 @@ class ApiClient {
   int Port;
   /// The loopback address that it connects from.
   std::uint32_t Source;
+  /// Sent as X-Forwarded-For, as by a proxy, unless empty.
+  std::string ForwardedFor;
   std::string Id;
   std::string Ticket;
   std::string ContentKey;
@@ -92,7 +94,7 @@ class ApiClient {
 /// One device on the chat socket.
 class ChatClient {
  public:
-  explicit ChatClient(int port);
+  explicit ChatClient(int port, std::uint32_t source = LOOPBACK);
 
   void Send(const Json& message);
   /// The next message; null once the server has closed the socket.

@@ -16,14 +16,16 @@ class Audio : public Tracked {
   Audio();
   ~Audio();
 
-  /// False, with a warning, when the machine has no sound.
+  /// False when the machine has no sound; the first time with a warning.
   bool OpenDevice();
+  bool HasDevice() const { return device != 0; }
 
  private:
   void SetPaused(bool paused);
 
   Mixer mixer;
   std::uint32_t device = 0;
+  bool hasWarned = false;
 };
 
 }  // namespace tarvo

@@ -355,6 +355,8 @@ void BattleHud::OnDisconnectFromServer() {
 
 void BattleHud::ShowKnockOutScreen(std::function<void()> finishCallback) {
   pveChallengeContainer->SetActive(false);
+  // A warning of counter gems that will never fall would stay on through the result.
+  StopMessages();
   UIManager::instance()->ShowScreen(*knockOutScreenTemplate, {}, [finishCallback](TarvoScreen& screen) {
     screen.OnClosedAction = finishCallback;
   });

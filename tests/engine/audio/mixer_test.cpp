@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "base/log.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
 #include "engine/audio/audio.h"
@@ -162,6 +165,29 @@ TEST_F(Sound, AnEmitterEndsOnlyItsLoopWhenItGoes) {
   node.Destroy();
   RunFrames();
   EXPECT_THAT(mixer.PlayingEvents(), ElementsAre(CLICK));
+}
+
+TEST_F(Sound, WithoutASoundCardOnlyTheGameSpeaksAndOnce) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  int warnings = 0;
+  const LogListener listener(
+      [&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+  std::fflush(stderr);
+  const int terminal = dup(STDERR_FILENO);
+  std::FILE* captured = std::tmpfile();
+  dup2(fileno(captured), STDERR_FILENO);
+  const bool opened = Engine::Service<Audio>().OpenDevice() || Engine::Service<Audio>().OpenDevice();
+  std::fflush(stderr);
+  dup2(terminal, STDERR_FILENO);
+  close(terminal);
+  std::rewind(captured);
+  std::string printed;
+  for (int c = std::fgetc(captured); c != EOF; c = std::fgetc(captured))
+    printed += static_cast<char>(c);
+  std::fclose(captured);
+  if (opened) GTEST_SKIP() << "This machine has a sound card";
+  EXPECT_EQ(warnings, 1);
+  EXPECT_THAT(printed, testing::Not(testing::HasSubstr("ALSA lib")));
 }
 
 TEST_F(Sound, PlaysOnADeviceAndGoesWithoutOne) {

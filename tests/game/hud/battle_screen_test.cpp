@@ -224,6 +224,16 @@ TEST_F(BattleScreenTest, ALostServerEndsOnlyAnUndecidedMatch) {
   WaitForLobby();
 }
 
+TEST_F(BattleScreenTest, TheKnockOutClearsTheBannersOfTheMatch) {
+  StartStillBattle();
+  Hud().ShowGarbageGemMessage(0, 6, GarbageGemMessage::Warning);
+  RunFrames();
+  ASSERT_TRUE(IsShown("CounterGems"));
+  Hud().ShowKnockOutScreen({});
+  RunFrames();
+  EXPECT_FALSE(IsShown("CounterGems"));
+}
+
 TEST_F(BattleScreenTest, PeekTurnsTheBoardForAsLongAsItIsHeld) {
   StartBattle();
   PlayByComputer();

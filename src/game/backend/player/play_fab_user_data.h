@@ -1,5 +1,8 @@
 #pragma once
 
+#include <deque>
+#include <optional>
+
 #include "core/progression/backend_keys.h"
 #include "core/progression/collection.h"
 #include "core/progression/friend_records.h"
@@ -240,6 +243,9 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   /// Without an `onFailure`, a failed call answers as if no reward were left.
   void CheckNextReward(NextRewardCallback onSuccess, Action onFailure = {});
   void WorldTourClaimUnclaimedRewards() { WorldTourUnclaimedRewards.reset(); }
+  /// The reward tier of the earliest tour finished in this run whose chest has not been shown yet, so that
+  /// the chest looks as its map showed it; none once all have been taken.
+  std::optional<int> TakeFinishedTourTier();
 
   // The end of a tour stage or a tutorial match
 
@@ -361,6 +367,7 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   DateTime ratingPromptLastShownTime;
   std::optional<DateTime> previousLoginTime;
   std::shared_ptr<tarvocore::WorldTourEvent> worldTourEvent;
+  std::deque<int> finishedTourTiers;
   std::vector<TourPtr> worldTourTours;
   std::shared_ptr<tarvo::FortuneWheel> fortuneWheel;
 };

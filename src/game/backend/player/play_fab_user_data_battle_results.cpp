@@ -72,6 +72,8 @@ Routine PlayFabUserData::FinishTourStage(TourPtr activeTour, bool won) {
 void PlayFabUserData::BookTourStage(tarvocore::Tour& tour, const WorldTourEventInfo& info) {
   const int previousCP = std::exchange(PlayerWorldTourEventInfo, info).CP;
   TarvoEvent::instance()->LogWorldTourEventCompleted(info.CP - previousCP, info.CP);
+  // A finished tour may already have made room for the next in the answer.
+  if (tour.CompletedStages + 1 >= std::ssize(tour.Stages)) finishedTourTiers.push_back(tour.RewardTier);
 
   if (TimeLimitedTour && TimeLimitedTour->Tour.get() == &tour) {
     if (info.TimeLimitedTour) tour.CompletedStages = info.TimeLimitedTour->CompletedStages;
@@ -80,6 +82,13 @@ void PlayFabUserData::BookTourStage(tarvocore::Tour& tour, const WorldTourEventI
         std::ranges::find(*info.TourInfoList, tour.Id, [](const auto& entry) { return entry.Tour->Id; });
     if (progress != info.TourInfoList->end()) tour.CompletedStages = progress->CompletedStages;
   }
+}
+
+std::optional<int> PlayFabUserData::TakeFinishedTourTier() {
+  if (finishedTourTiers.empty()) return std::nullopt;
+  const int tier = finishedTourTiers.front();
+  finishedTourTiers.pop_front();
+  return tier;
 }
 
 void PlayFabUserData::FinishTutorialGame(Player& winner, Player& /*opponent*/, bool /*opponentLeft*/) {

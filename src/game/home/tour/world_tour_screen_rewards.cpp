@@ -13,6 +13,14 @@
 namespace tarvo {
 namespace {
 
+/// A tour's chest looks as the map showed it; the other bundles go by their kind.
+int ChestIndexOf(const tarvocore::WorldTourReward& reward) {
+  if (reward.Type == tarvocore::WorldTourRewardType::Tour) {
+    if (const auto tier = PlayFabUserData::instance()->TakeFinishedTourTier()) return *tier;
+  }
+  return static_cast<int>(reward.Type);
+}
+
 void SetStatusBarInteractable(bool interactable) {
   if (StatusHud* bar = UIManager::instance()->StatusHudInstance()) bar->SetInteractable(interactable);
 }
@@ -72,7 +80,7 @@ Routine WorldTourScreen::PresentNextChest() {
   SetStatusBarInteractable(false);
   currentRewardsOpened = false;
   const Answer<Handle<GachaRewardsScreen>> shown;
-  ShowChest(*this, static_cast<int>(rewardQueue.front().Type), /*asksForTap=*/true, shown);
+  ShowChest(*this, ChestIndexOf(rewardQueue.front()), /*asksForTap=*/true, shown);
   currentRewardsScreen = co_await shown;
   co_await While([this] { return currentRewardsScreen && currentRewardsScreen->GetNode().IsActiveSelf(); });
   currentRewardsScreen = nullptr;

@@ -23,6 +23,9 @@ namespace {
 
 const RegisterComponent<SettingsScreen> REGISTRATION("SettingsScreen");
 
+constexpr std::string_view SETTINGS_TITLE_TERM = "IDS_TARVO_D01_UI_SETTINGS_TITLE";
+constexpr std::string_view ACCOUNT_TITLE_TERM = "IDS_TARVO_D01_UI_SETTINGS_ACCOUNT";
+
 /// The help pages that hold the legal texts.
 struct HelpshiftData {
   int PrivacyPolicyId = 1;
@@ -55,6 +58,7 @@ void SettingsScreen::Describe(Fields& fields) {
   fields.Required("Profile", Profile);
   fields.Required("changeNameButton", changeNameButton);
   fields.Required("connectionInfoText", connectionInfoText);
+  fields.Optional("headerTitle", headerTitle);
   fields.Required("connectionButton", connectionButton);
   fields.Required("connectionButtonText", connectionButtonText);
   fields.Required("DevicePlayerInfo", DevicePlayerInfo);
@@ -131,7 +135,10 @@ void SettingsScreen::SwitchPanel(SettingPanelNames name, bool asScreen) {
     if (asScreen && screen && panel.Name == name) UIManager::instance()->ShowScreen(*screen);
     if (!asScreen && !screen) panel.RefObject->SetActive(panel.Name == name);
   }
-  if (!asScreen) activePanel = name;
+  if (asScreen) return;
+  activePanel = name;
+  const bool isAccount = name == SettingPanelNames::Account || name == SettingPanelNames::DisconnectAccount;
+  if (headerTitle) headerTitle->SetTerm(std::string(isAccount ? ACCOUNT_TITLE_TERM : SETTINGS_TITLE_TERM));
 }
 
 void SettingsScreen::GoBackToPreviousScreen() {

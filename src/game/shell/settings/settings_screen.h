@@ -115,6 +115,8 @@ class SettingsScreen : public TarvoScreen {
   Handle<Label> connectionButtonText;
   PlayerInfoElements DevicePlayerInfo;
   PlayerInfoElements SocialPlayerInfo;
+  /// Names the panel that is open.
+  Handle<Label> headerTitle;
   SettingPanelNames activePanel = SettingPanelNames::Main;
 };
 
