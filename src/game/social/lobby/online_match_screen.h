@@ -35,6 +35,7 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   void OpenLeaderboard();
   void OpenLeaderboard(const tarvocore::PvpRank& rank);
   void ShowFriendsList();
+  void Exposed_ShowArenaSelector();
   void ShowRecentMatches();
   void Exposed_OnFortuneWheelRefreshButton();
   void Exposed_OnFortuneWheelBowlButton();
@@ -61,6 +62,9 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   void OnDescriptionClosed(const std::optional<std::string>& characterId);
   void ShowLevel(Label* label, const std::string& characterId);
 
+  void ShowArenaName();
+  void OnArenaSelectorClosed();
+
   // The ladder
   void InitializeSwipe();
 
@@ -86,6 +90,8 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   Handle<RankInfoComponent> RankInfoReference;
   Handle<RankParticlesContainer> RankParticleHolder;
   Handle<Node> privateServerNotice;
+  Handle<TarvoScreen> ArenaSelectScreenPrefab;
+  Handle<Label> arenaNameText;
   Handle<Node> FortuneWheelRefreshButton;
   Handle<Label> FortuneWheelClosedText;
   Handle<Label> FortuneWheelOpenText;
