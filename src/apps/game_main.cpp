@@ -43,6 +43,7 @@ void Play(const std::filesystem::path& profile, const std::string& serverUrl, bo
   if (!Engine::Service<Audio>().HasDevice() && !verbose)
     fmt::print(stderr, "tarvo: no sound device answered, so the game plays silent\n");
   LaunchSettings::Current().ServerUrl = privateServer ? privateServer->WaitForUrl() : serverUrl;
+  LaunchSettings::Current().IsPrivateServer = privateServer.has_value();
   LaunchSettings::Current().Verbose = verbose;
   Scene::Load(GameManager::BOOT_SCENE);
   engine.Run();

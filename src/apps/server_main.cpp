@@ -109,6 +109,18 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
       ->group("Online matches");
 }
 
+void AddConnectionOptions(CLI::App& app, ConnectionLimits& limits) {
+  const auto add = [&app](const char* name, int& value, const char* help, int least) {
+    app.add_option(name, value, help)
+        ->check(CLI::Range(least, 1'000'000).description(""))
+        ->group("Connections");
+  };
+  add("--connections", limits.Connections, "HTTP and chat connections in all", 1);
+  add("--connections-per-address", limits.PerAddress, "From one address or IPv6 /64; 0 for no bound", 0);
+  add("--kept-for-requests", limits.KeptForRequests, "The last connections, kept for one request each", 0);
+  add("--chat-devices", limits.ChatDevicesPerPlayer, "Chat sockets of one player at once", 1);
+}
+
 void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
   const auto add = [&app](const char* name, auto& value, const char* help) {
     app.add_option(name, value, help)
@@ -139,7 +151,8 @@ int Run(int argumentCount, char** arguments) {
   CLI::App app("The Tarvo server: accounts, player data, chat, content and online matches.", "tarvo-server");
   app.footer(
       "TARVO_CONTENT_KEY, TARVO_ACCOUNT_KEY and TARVO_STORE_KEY replace the keys that are made in the data "
-      "folder.");
+      "folder.\n"
+      "A limit on players of 0 is off.");
   app.option_defaults()->always_capture_default();
   app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
   app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
@@ -151,8 +164,11 @@ int Run(int argumentCount, char** arguments) {
   app.add_flag("--private", isPrivate,
                "Serve one game as its child: --development on a free port, until standard input closes")
       ->excludes(address);
+  app.add_option("--trusted-proxy", settings.TrustedProxy,
+                 "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
 
+  AddConnectionOptions(app, settings.Connections);
   AddOnlineOptions(app, settings.Online);
   AddLimitOptions(app, settings.Limits);
 
@@ -178,6 +194,9 @@ int Run(int argumentCount, char** arguments) {
           {"term", SeasonPeriod::Term}, {"season", SeasonPeriod::Season}}));
   CLI11_PARSE(app, argumentCount, arguments);
 
+  if (settings.Connections.KeptForRequests >= settings.Connections.Connections) {
+    throw std::invalid_argument("--kept-for-requests must leave some of the --connections");
+  }
   settings.ClockOffset = std::chrono::seconds(clockOffset);
   settings.Development |= isPrivate;
   if (isPrivate && port->empty()) settings.Port = 0;

@@ -5,6 +5,7 @@
 
 #include "base/date_time.h"
 #include "server/api/player_limits.h"
+#include "server/http/connection_limits.h"
 #include "server/online/online_settings.h"
 
 namespace tarvo {
@@ -19,8 +20,11 @@ struct ServerSettings {
   int Port = 7480;
   /// Accept what only a vendor could verify, such as a games sign-in.
   bool Development = false;
+  /// The address of a proxy in front, whose X-Forwarded-For gives the player's address to the limits.
+  std::string TrustedProxy;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
+  ConnectionLimits Connections;
   OnlineSettings Online;
   PlayerLimits Limits;
 

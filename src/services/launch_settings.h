@@ -19,6 +19,8 @@ struct LaunchSettings {
   /// The attribution service's keys. The local event file needs neither.
   std::string AttributionDeveloperKey;
   std::string PushProjectKey;
+  /// The server is the game's own child, on loopback: nobody else can be met there.
+  bool IsPrivateServer = false;
   /// Keeps the log on after start-up.
   bool Verbose = false;
 

@@ -4,7 +4,9 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/board/link/network_manager.h"
+#include "game/home/fortune_wheel_screen.h"
 #include "game/shell/boot/game_manager.h"
+#include "game/shop/wheel/fortune_wheel.h"
 #include "game/social/matchmaking/connection_screen.h"
 #include "game/social/matchmaking/matchmaking_controller.h"
 #include "support/api_client.h"
@@ -71,9 +73,10 @@ class OnlineJourney : public GameTest {
             tarvocore::GetStatistic(statistics, "losses")};
   }
 
-  void ExpectBackHome() {
+  /// Where the search began: the lobby, or for a friend's match, home.
+  void ExpectBackAt(ScreenNames screen) {
     WaitUntilClosed(ScreenNames::ConnectionScreen);
-    EXPECT_TRUE(WaitForScreen(ScreenNames::Home).IsInteractable());
+    EXPECT_TRUE(WaitForScreen(screen).IsInteractable());
     WaitForBackend();
     RunSeconds(0.5);
     EXPECT_FALSE(NetworkManager::instance()->IsConnected());
@@ -130,7 +133,48 @@ TEST_F(OnlineJourney, AGameThatIsKilledInPlayLoses) {
   EXPECT_EQ(Stored(OwnId()), (std::array{30, 1, 0}));
   EXPECT_EQ(Stored(rivalId), (std::array{0, 0, 1}));
   Tap("ContinueButton");
-  ExpectBackHome();
+  WaitForScreen(ScreenNames::FortuneWheel);
+  Tap("BackButton");
+  ExpectBackAt(ScreenNames::Multiplayer);
+}
+
+TEST_F(OnlineJourney, TheWinnerSpinsThePrizeWheelAndKeepsWhatTheChosenBoatHeld) {
+  BootToHome();
+  StartRivalGame();
+  StartSearch(*this);
+  PlayUntilOpponentIsSeen(*this);
+  rivalGame->Kill();
+  ASSERT_TRUE(AwaitResult(*this).Won);
+  Tap("ContinueButton");
+
+  auto& screen = dynamic_cast<FortuneWheelScreen&>(WaitForScreen(ScreenNames::FortuneWheel));
+  WaitUntil(
+      [&] {
+        return screen.FortuneWheelClientRef &&
+               screen.FortuneWheelClientRef->CurrentState() == FortuneWheelClient::State::WaitSpin;
+      },
+      "the boats");
+  RunSeconds(1.5);
+  Screenshot("journey_wheel");
+  const FortuneWheel& wheel = Player().FortuneWheel();
+  const int winner = wheel.fortuneWheelContext->SpinDice.at(wheel.SpinIndex);
+  int goldHeld = 0;
+  for (const auto& reward : wheel.fortuneWheelContext->Boxes.at(winner).Slots) {
+    if (reward.RewardId == tarvocore::SoftCurrencyPlayFabKey) goldHeld += reward.Amount;
+  }
+  const int gold = Player().SoftCurrency();
+  Drag(PositionOf(*FindNode("SpinRangeStart")), PositionOf(*FindNode("SpinRangeEnd")) + Vec2(40, 0), 0.15);
+  WaitUntil([&] { return Ui().IsShowing(ScreenNames::RewardSummary); }, "the rewards", 60);
+  EXPECT_EQ(screen.FortuneWheelClientRef->CurrentHotSpotBoat, winner);
+  RunSeconds(1.5);
+  Screenshot("journey_wheel_rewards");
+  EXPECT_EQ(Player().SoftCurrency(), gold + goldHeld);
+  Tap("TapSurface");
+  ExpectBackAt(ScreenNames::Multiplayer);
+
+  // The server has the same wallet.
+  BootToHome();
+  EXPECT_EQ(Player().SoftCurrency(), gold + goldHeld);
 }
 
 TEST_F(OnlineJourney, AFriendWhoLeavesWhileTheBattleLoadsLoses) {
@@ -143,20 +187,20 @@ TEST_F(OnlineJourney, AFriendWhoLeavesWhileTheBattleLoadsLoses) {
   EXPECT_TRUE(shown.Won);
   EXPECT_EQ(shown.Points, 0) << "nothing is at stake between friends";
   Tap("ContinueButton");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Home);
 }
 
 TEST_F(OnlineJourney, AMatchThatIsCutOffIsAbortedAndTheNextOneStarts) {
   BootToHome();
   MeetBareFriend()->Close();
   AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_ABORT");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Home);
 
   const Link ben = MeetBareFriend();
   WaitForScreen(ScreenNames::BattleVs);
   server.Start();
   AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_ABORT");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Home);
 }
 
 TEST_F(OnlineJourney, TheSearchCanBeCancelledAtAnyStep) {
@@ -187,7 +231,7 @@ TEST_F(OnlineJourney, TheSearchCanBeCancelledAtAnyStep) {
     SCOPED_TRACE(++searches);
     StartSearch(*this);
     cancel();
-    ExpectBackHome();
+    ExpectBackAt(ScreenNames::Multiplayer);
     EXPECT_EQ(ReportedEvents("MatchmakingCancelled").size(), searches);
   }
 }
@@ -204,7 +248,7 @@ TEST_F(OnlineJourney, AServerThatIsDownIsReportedAndTriedAgainLater) {
 
   server.Start();
   Tap("connection_screen/CloseButton");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Multiplayer);
   StartSearch(*this);
   WaitForStatus("SEARCHING");
 }
@@ -233,7 +277,7 @@ TEST_F(OnlineJourney, AFriendWhoNeverComesEndsTheWait) {
   RunSeconds(0.6);
   Screenshot("online_waiting");
   WaitForStatus("TIMEOUT");
-  ExpectBackHome();
+  ExpectBackAt(ScreenNames::Home);
 }
 
 }  // namespace

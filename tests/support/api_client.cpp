@@ -87,10 +87,11 @@ HttpAnswer ApiClient::Get(std::string_view target) {
 
 HttpAnswer ApiClient::Post(std::string_view operation, std::string_view body, std::string requestId) {
   if (requestId.empty()) requestId = ToHex(SecureRandomBytes(8));
+  const std::string forwarded = ForwardedFor.empty() ? "" : "X-Forwarded-For: " + ForwardedFor + "\r\n";
   return Exchange(fmt::format(
       "POST /v1/{} HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer {}\r\nX-Request-Id: {}\r\n"
-      "Content-Length: {}\r\n\r\n{}",
-      operation, Ticket, requestId, body.size(), body));
+      "{}Content-Length: {}\r\n\r\n{}",
+      operation, Ticket, requestId, forwarded, body.size(), body));
 }
 
 Json ApiClient::Call(std::string_view operation, const Json& body) {
@@ -156,7 +157,7 @@ Json ApiClient::Execute(std::string_view function, const Json& parameter, std::s
   return BodyOf(Post("ExecuteCloudScript", body.Dump(), std::move(requestId)));
 }
 
-ChatClient::ChatClient(int port) : connection(port) {
+ChatClient::ChatClient(int port, std::uint32_t source) : connection(port, source) {
   connection.Write(
       fmt::format("GET /chat HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: {}\r\n\r\n",
@@ -183,6 +184,31 @@ Json ChatClient::Receive() {
     length += nextByte();
   }
   return Json::Parse(connection.Read(length));
+}
+
+ChatDevice::ChatDevice(int port, const std::string& deviceId) : Api(port), chat(port) {
+  constexpr int ONLINE = 2;  // The chat's status of a player who is there.
+  Api.LogIn(deviceId);
+  const Json token = Api.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}))["Token"];
+  chat.Send(Json::Object({{"type", "auth"}, {"username", Api.Id}, {"token", token}}));
+  chat.Receive();
+  chat.Send(Json::Object({{"type", "setStatus"}, {"status", ONLINE}}));
+}
+
+void ChatDevice::Send(const std::string& to, const std::string& text) {
+  chat.Send(Json::Object({{"type", "private"}, {"to", to}, {"message", text}}));
+  while (true) {
+    const Json message = chat.Receive();
+    if (message.IsNull()) throw std::runtime_error("The chat has closed the connection");
+    if (message["type"] != Json("private")) continue;
+    if (message.At("sender") == Json(Api.Id) && message.At("message") == Json(text)) return;
+    inbox.push_back(message.At("message").AsString());
+  }
+}
+
+std::vector<std::string> ChatDevice::TakeInbox() {
+  Send(Api.Id, "ping");
+  return std::exchange(inbox, {});
 }
 
 }  // namespace tarvo

@@ -78,6 +78,8 @@ class ApiClient {
   int Port;
   /// The loopback address that it connects from.
   std::uint32_t Source;
+  /// Sent as X-Forwarded-For, as by a proxy, unless empty.
+  std::string ForwardedFor;
   std::string Id;
   std::string Ticket;
   std::string ContentKey;
@@ -92,7 +94,7 @@ class ApiClient {
 /// One device on the chat socket.
 class ChatClient {
  public:
-  explicit ChatClient(int port);
+  explicit ChatClient(int port, std::uint32_t source = LOOPBACK);
 
   void Send(const Json& message);
   /// The next message; null once the server has closed the socket.
@@ -100,6 +102,23 @@ class ChatClient {
 
  private:
   LoopbackConnection connection;
+};
+
+/// A player on a device of their own, logged in and online in the chat.
+class ChatDevice {
+ public:
+  ChatDevice(int port, const std::string& deviceId);
+
+  /// Returns when the server has passed it on.
+  void Send(const std::string& to, const std::string& text);
+  /// All that has reached it since the last call.
+  std::vector<std::string> TakeInbox();
+
+  ApiClient Api;
+
+ private:
+  ChatClient chat;
+  std::vector<std::string> inbox;
 };
 
 }  // namespace tarvo

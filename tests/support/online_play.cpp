@@ -25,7 +25,8 @@ void MatchAsShown::Describe(Fields& fields) {
 }
 
 void StartSearch(GameDriver& game) {
-  game.Tap("MultiPlayerLaunchButton");
+  if (!game.FindNode("multiplayer/FightButton")) game.Tap("MultiPlayerLaunchButton");
+  game.Tap("multiplayer/FightButton");
   game.WaitForNode("connection_screen");
 }
 

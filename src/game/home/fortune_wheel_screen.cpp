@@ -90,7 +90,8 @@ Routine FortuneWheelScreen::Init(ScreenOptions) {
     }
   };
   co_await LoadScene(SCENE_NAME, onLoaded);
-  if (FortuneWheelClientRef) co_await FortuneWheelClientRef->StartRoutine(FortuneWheelClientRef->NeedsLoadingScreen());
+  if (FortuneWheelClientRef)
+    co_await FortuneWheelClientRef->StartRoutine(FortuneWheelClientRef->NeedsLoadingScreen());
 
   AudioManager::instance()->LoadBanksInBundle(ResourceConstants::FORTUNE_WHEEL_EXTRA_ASSET_BUNDLE);
   co_await While([] { return AudioManager::instance()->AnyBanksLoading(); });
@@ -303,9 +304,10 @@ void FortuneWheelScreen::Exposed_OnRefreshButton() {
   const std::string currency = context->RefreshCurrency;
   const int cost = context->RefreshCost;
   const auto buy = WhileAlive(this, [this, currency, cost] {
-    Wheel().PurchaseRefresh(WhileAlive(this, [this, currency, cost](bool success, const std::string& message) {
-      OnRefreshBought(success, message, currency, cost);
-    }));
+    Wheel().PurchaseRefresh(
+        WhileAlive(this, [this, currency, cost](bool success, const std::string& message) {
+          OnRefreshBought(success, message, currency, cost);
+        }));
   });
   UIManager::instance()->ShowGenericPopup({.Title = "",
                                            .Message = Localization::Translate(REFRESH_TERM, this),
@@ -314,8 +316,8 @@ void FortuneWheelScreen::Exposed_OnRefreshButton() {
                                            .Cancel = ButtonAction{NO_TERM}});
 }
 
-void FortuneWheelScreen::OnRefreshBought(bool success, const std::string& message, const std::string& currency,
-                                         int cost) {
+void FortuneWheelScreen::OnRefreshBought(bool success, const std::string& message,
+                                         const std::string& currency, int cost) {
   if (!success) {
     const bool isShort = message == tarvocore::FortuneWheelPurchaseReturn::INSUFFICIENT_CURRENCY;
     UIManager::instance()->ShowGenericPopup({.Title = "",

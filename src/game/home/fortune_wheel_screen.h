@@ -25,7 +25,8 @@ class FortuneWheelScreen : public TarvoScreen, public ParameterProvider {
   static constexpr const char* INFO_BOX_FULL_TERM = "IDS_TARVO_D01_UI_FORTUNEWHEEL_INFO_BOX_FULL";
   static constexpr const char* INFO_BOX_NOT_FULL_TERM = "IDS_TARVO_D01_UI_FORTUNEWHEEL_INFO_BOX_NOT_FULL";
   static constexpr const char* REFRESH_TERM = "IDS_TARVO_D01_UI_FORTUNEWHEEL_REFRESH";
-  static constexpr const char* NOT_ENOUGH_GEMS_TERM = "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_NOTENOUGHCURRENCY_GEM";
+  static constexpr const char* NOT_ENOUGH_GEMS_TERM =
+      "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_NOTENOUGHCURRENCY_GEM";
   static constexpr const char* TRY_LATER_TERM = "IDS_TARVO_D01_UI_ERROR_TRY_LATER";
 
   void Describe(Fields& fields) override;

@@ -12,7 +12,7 @@ struct PlayerLimits {
   /// New accounts that one address may make in an hour.
   int AccountsPerAddressHour = 30;
   /// Log-ins and registrations with a password, whose hashing is slow, from one address in a minute.
-  int PasswordsPerAddressMinute = 10;
+  int PasswordsPerAddressMinute = 20;
   /// Wrong passwords for one account from one address before that address has to rest.
   int FreePasswordAttempts = 5;
   /// The player events that one player may write in a day. They are kept 30 days.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/encoding.h"
+#include "base/strings.h"
 #include "server/accounts/accounts.h"
 #include "server/accounts/tickets.h"
 
@@ -27,7 +28,7 @@ Request::Request(Backend& server, const Json& body, const HttpRequest& http)
     : Server(server),
       Args(body),
       Now(server.Now()),
-      Address(AddressKey(http.RemoteAddress)),
+      Address(ClientAddress(http, server.Settings.TrustedProxy)),
       http(http),
       ticket(http.Authorization.starts_with(TICKET_PREFIX) ? http.Authorization.substr(TICKET_PREFIX.size())
                                                            : "") {}
@@ -95,6 +96,15 @@ Json Request::RunAsCaller(Sql& sql, const Work& work) const {
   thread_local SeededRandom random;
   Call call{Server, Server.Title, sql, Args, Now, random, Player(sql, *callerId, Now)};
   return work(call);
+}
+
+std::string ClientAddress(const HttpRequest& http, const std::string& trustedProxy) {
+  if (trustedProxy.empty() || http.RemoteAddress != trustedProxy || http.ForwardedFor.empty()) {
+    return AddressKey(http.RemoteAddress);
+  }
+  // The proxy adds the address that it saw at the end. What comes before, the player could have written.
+  const std::string_view forwarded = http.ForwardedFor;
+  return AddressKey(std::string(Trim(forwarded.substr(forwarded.rfind(',') + 1))));
 }
 
 std::optional<KeptAnswer> FindAnswer(Sql& sql, const std::string& playerId, const std::string& requestId) {

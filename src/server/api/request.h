@@ -50,7 +50,7 @@ class Request {
   Backend& Server;
   const Arguments Args;
   const DateTime Now;
-  /// Where the request came from, as `AddressKey` gives it.
+  /// Where the request came from, as `ClientAddress` gives it.
   const std::string Address;
 
  private:
@@ -59,6 +59,10 @@ class Request {
   const HttpRequest& http;
   std::string ticket;
 };
+
+/// Where a request came from, as `AddressKey` gives it: the connection's address, or the one that a trusted
+/// proxy names.
+std::string ClientAddress(const HttpRequest& http, const std::string& trustedProxy);
 
 /// The answer kept for one of a player's requests, with the digest of that request.
 struct KeptAnswer {

@@ -1,6 +1,6 @@
-// The prize wheel. The server draws each wheel whole, boats and order of winning, and keeps it in the player's
-// internal data, so nothing that the game says can choose a boat. A spin needs a won ranked match, which the
-// battle server counts; each tutorial wheel pays once.
+// The prize wheel. The server draws each wheel whole, boats and order of winning, and keeps it in the
+// player's internal data, so nothing that the game says can choose a boat. A spin needs a won ranked match,
+// which the battle server counts; each tutorial wheel pays once.
 #include <algorithm>
 #include <numeric>
 
@@ -66,7 +66,7 @@ StoredWheel CurrentWheel(Call& call) {
 
 std::vector<std::string> ClaimedTutorialWheels(const Call& call) {
   return call.Caller.Load<std::vector<std::string>>(DataScope::ReadOnly,
-                                                     Constants::CLAIMED_TUTORIAL_REWARDS_PLAYFAB_KEY);
+                                                    Constants::CLAIMED_TUTORIAL_REWARDS_PLAYFAB_KEY);
 }
 
 FortuneWheelContext Context(const Call& call, std::vector<FortuneWheelBox> boxes, std::vector<int> order,

@@ -80,6 +80,39 @@ TEST_F(EchoServer, KeepsOrderWhenTheSystemTakesOnlyPartOfASend) {
   }
 }
 
+TEST_F(EchoServer, ANewerBoardTakesThePlaceOfOneThatStillWaits) {
+  constexpr int FILLERS = 4000;
+  const std::string filler(3000, 'x');
+  server->SendQueueLimit = 2 * FILLERS * filler.size();
+  Listen();
+  const auto [client, session] = Join();
+
+  // Far more than the system buffers goes first, so that everything after it waits in the queue.
+  std::promise<void> wakeUp = FreezeClients();
+  for (int i = 0; i < FILLERS; ++i) {
+    session->Send(*Packet::Create(MessageCode::DebugMessageResponse, i, filler));
+  }
+  for (int board = 1; board <= 3; ++board) {
+    session->Send(*Packet::Create(MessageCode::BoardStateRequest, board, std::string(1500, 'b')));
+    session->Send(*Packet::Create(MessageCode::P1EndTurnResponse, board));
+  }
+  wakeUp.set_value();
+
+  std::vector<std::pair<MessageCode, int>> tail;
+  while (tail.size() < 4) {
+    const PacketPtr message = client->Await();
+    ASSERT_TRUE(message);
+    const MessageCode code = message->PopMessageCode();
+    if (code != MessageCode::DebugMessageResponse) tail.emplace_back(code, message->PopInt32());
+  }
+  using enum MessageCode;
+  EXPECT_EQ(
+      tail,
+      (std::vector<std::pair<MessageCode, int>>{
+          {P1EndTurnResponse, 1}, {P1EndTurnResponse, 2}, {BoardStateRequest, 3}, {P1EndTurnResponse, 3}}));
+  EXPECT_TRUE(Echoes(*client));
+}
+
 TEST_F(EchoServer, DisconnectSendsWhatIsQueuedAndTellsBothEndsOnce) {
   Listen();
   const auto [client, session] = Join();

@@ -12,40 +12,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-/// A player on another device, online in the chat.
-class OtherDevice {
- public:
-  OtherDevice(int port, const std::string& deviceId) : Api(port), chat(port) {
-    Api.LogIn(deviceId);
-    const Json token = Api.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}))["Token"];
-    chat.Send(Json::Object({{"type", "auth"}, {"username", Api.Id}, {"token", token}}));
-    chat.Receive();
-    chat.Send(Json::Object({{"type", "setStatus"}, {"status", ChatConnection::STATUS_ONLINE}}));
-  }
-
-  /// Returns when the server has passed it on.
-  void Send(const std::string& to, const std::string& text) {
-    chat.Send(Json::Object({{"type", "private"}, {"to", to}, {"message", text}}));
-    while (true) {
-      const Json message = chat.Receive();
-      if (message.At("sender") == Json(Api.Id) && message.At("message") == Json(text)) return;
-      inbox.push_back(message.At("message").AsString());
-    }
-  }
-
-  /// All that has reached it since the last call.
-  Texts TakeInbox() {
-    Send(Api.Id, "ping");
-    return std::exchange(inbox, {});
-  }
-
-  ApiClient Api;
-
- private:
-  ChatClient chat;
-  Texts inbox;
-};
-
 class Friends : public BackendTest {
  protected:
   Friends() : BackendTest({.Content = true}) { PlayAs("ana-device"); }
@@ -83,19 +49,19 @@ class Friends : public BackendTest {
     }
   }
 
-  void Befriend(OtherDevice& other) {
+  void Befriend(ChatDevice& other) {
     other.Api.Run("requestFriend", Json::Object({{"FriendPlayFabId", OwnId()}}));
     Session().AcceptFriendRequest(other.Api.Id, {});
     UserData().UpdateFriendsList();
     Settle();
   }
 
-  void Hear(OtherDevice& other, const std::string& text) {
+  void Hear(ChatDevice& other, const std::string& text) {
     other.Send(OwnId(), text);
     Settle();
   }
 
-  Texts InboxOf(OtherDevice& other) {
+  Texts InboxOf(ChatDevice& other) {
     Settle();
     return other.TakeInbox();
   }
@@ -148,7 +114,7 @@ TEST_F(Friends, TwoPlayersBefriendEachOtherAndLeaveMessages) {
 }
 
 TEST_F(Friends, AreSeenOnlineAndChatLive) {
-  std::optional<OtherDevice> ben(std::in_place, server.Port(), "ben-device");
+  std::optional<ChatDevice> ben(std::in_place, server.Port(), "ben-device");
   const std::string benId = ben->Api.Id;
   ben->Api.Run("requestFriend", Json::Object({{"FriendPlayFabId", OwnId()}}));
   Hear(*ben, "\\friendrequest");
@@ -192,7 +158,7 @@ TEST_F(Friends, TheLinkComesBackAndRecordsNothingWhileItIsDown) {
 }
 
 TEST_F(Friends, AnotherDeviceOfTheSameAccountLogsThisOneOut) {
-  OtherDevice phone(server.Port(), "ana-device");
+  ChatDevice phone(server.Port(), "ana-device");
   RunSeconds(2.5);
   Hear(phone, "\\logoutallothers");
   EXPECT_FALSE(UIManager::instance()->IsShowing(ScreenNames::PopupGenericMessage));
@@ -201,8 +167,8 @@ TEST_F(Friends, AnotherDeviceOfTheSameAccountLogsThisOneOut) {
 }
 
 TEST_F(Friends, OneChallengeIsInProgressAtATime) {
-  OtherDevice ben(server.Port(), "ben-device");
-  OtherDevice cleo(server.Port(), "cleo-device");
+  ChatDevice ben(server.Port(), "ben-device");
+  ChatDevice cleo(server.Port(), "cleo-device");
   Befriend(ben);
   Chat().SendMatchRequest(ben.Api.Id, "Ben");
   Chat().SendMatchRequest(cleo.Api.Id, "Cleo");
@@ -223,15 +189,15 @@ TEST_F(Friends, OneChallengeIsInProgressAtATime) {
 }
 
 TEST_F(Friends, AcceptingOneChallengeDeclinesTheOthersAndAFailedJoinBlocksNothing) {
-  OtherDevice ben(server.Port(), "ben-device");
-  OtherDevice cleo(server.Port(), "cleo-device");
+  ChatDevice ben(server.Port(), "ben-device");
+  ChatDevice cleo(server.Port(), "cleo-device");
   Spawn(R"({"NotificationManager": {"NotificationInstances": [{"instanceType": "MatchRequest"}]}})");
   const auto& waiting = NotificationManager::instance()->Queue();
   GameOptions::instance()->SetMatchRequest(false);
   Hear(ben, "\\challenge");
   EXPECT_TRUE(waiting.empty());
   GameOptions::instance()->SetMatchRequest(true);
-  for (OtherDevice* challenger : {&ben, &ben, &cleo})
+  for (ChatDevice* challenger : {&ben, &ben, &cleo})
     Hear(*challenger, "\\challenge");
   ASSERT_EQ(waiting.size(), 2u);
 

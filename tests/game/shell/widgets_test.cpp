@@ -123,6 +123,7 @@ TEST_F(WidgetTest, ACardIsPulledFromItsListIntoASlotAndOutAgain) {
   Drag(SLOT, SLOT - Vec2(0, 400));
   EXPECT_FALSE(slot.CurrentObject());
   EXPECT_EQ(card.Parent(), &list.Content().GetNode());
+  EXPECT_EQ(card.SiblingIndex(), 1) << "back in its own place";
   EXPECT_EQ(changes, 2);
 }
 

@@ -5,6 +5,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/title/arenas.h"
+#include "game/shop/wheel/fortune_wheel.h"
 #include "game/social/chat/photon_controller.h"
 
 namespace tarvo {
@@ -40,6 +41,7 @@ void PlayFabUserData::ForgetPreviousPlayer() {
   WorldTourUnclaimedRewards.reset();
   ShowStartupGiftPopup = false;
   previousLoginTime.reset();
+  fortuneWheel.reset();  // With it go the answers still due to the previous player's wheel.
 }
 
 DateTime PlayFabUserData::CurrentLoginTime() const {

@@ -96,7 +96,8 @@ void PlayFabUserData::AddMessageToChatHistory(const std::string& chatPartner, co
   const bool isOwn = msgSender == session->PlayFabId;
 
   std::string partner = chatPartner;
-  if (isOwn && msg.starts_with(PhotonController::OFFLINE_MESSAGE)) {
+  // Only a line to oneself is one for an absent friend: a friend may well be sent the same words.
+  if (isOwn && chatPartner == msgSender && msg.starts_with(PhotonController::OFFLINE_MESSAGE)) {
     const std::vector<std::string> pieces = Split(msg, ' ');
     if (pieces.size() < 2) return;
     partner = pieces[1];
@@ -107,12 +108,13 @@ void PlayFabUserData::AddMessageToChatHistory(const std::string& chatPartner, co
 }
 
 void PlayFabUserData::HandlePrivateMessage(const std::string& sender, const std::string& msg,
-                                           const std::string& /*channelName*/) {
+                                           const std::string& channelName) {
   const auto session = PlayFabManager::instance();
   if (sender != session->PlayFabId) return AddMessageToChatHistory(sender, sender, msg, 0);
   if (session->MessagesToSelf.empty()) return;
 
-  const bool isOffline = msg.starts_with(PhotonController::OFFLINE_MESSAGE);
+  const bool isOffline =
+      channelName == sender + ":" + sender && msg.starts_with(PhotonController::OFFLINE_MESSAGE);
   session->MessagesToSelf.front()->Message = isOffline ? TurnPrivateMessageIntoString(Split(msg, ' ')) : msg;
   session->MessagesToSelf.pop_front();
 }

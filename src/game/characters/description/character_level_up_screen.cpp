@@ -162,7 +162,8 @@ std::optional<std::string> CharacterLevelUpScreen::GetParameterValue(const std::
     if (paramString == "HEALTH") return std::to_string(values.NewHP);
     if (paramString == "HEALTHINCREASE") return std::to_string(values.NewHP - values.OldHP);
   }
-  if (paramString == "LEVEL" && ConfiguredCharacter) return std::to_string(ConfiguredCharacter->CharacterLevel);
+  if (paramString == "LEVEL" && ConfiguredCharacter)
+    return std::to_string(ConfiguredCharacter->CharacterLevel);
   if (!CurrentSkillInfo) return std::nullopt;
   if (OldSkillInfo && paramString.find("DELTADATAARRAY") != std::string::npos) {
     return std::to_string(*Value(*CurrentSkillInfo, paramString, "DELTADATAARRAY") -

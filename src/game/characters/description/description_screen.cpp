@@ -4,7 +4,9 @@
 
 #include "base/strings.h"
 #include "engine/anim/animator.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene.h"
 #include "engine/text/label.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -12,24 +14,23 @@
 #include "game/backend/badges/badge_options.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/character/battle_character_controller.h"
+#include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/characters/description/loadout_link.h"
-#include "game/characters/widgets/character_skin_lock.h"
-#include "game/characters/widgets/character_color_selector.h"
 #include "game/characters/widgets/badge_component.h"
+#include "game/characters/widgets/character_color_selector.h"
+#include "game/characters/widgets/character_skin_lock.h"
 #include "game/characters/widgets/drop_gem_display.h"
 #include "game/characters/widgets/skill_frame.h"
 #include "game/content/packages/asset_bundle_manager.h"
+#include "game/hud/effects/three_step_particle_move.h"
 #include "game/shell/controls/advanced_progress_bar.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
 #include "game/tutorial/tutorial_manager.h"
-#include "engine/particles/particle_system.h"
-#include "game/hud/effects/three_step_particle_move.h"
 
 namespace tarvo {
 namespace {
@@ -54,6 +55,14 @@ void Show(Component* part, bool shown) {
 
 void Show(Node* node, bool shown) {
   if (node) node->SetActive(shown);
+}
+
+/// Whether the backdrop scene under the menus is shown now: the home screen draws its own.
+bool IsArenaShown() {
+  for (const Node* root : Scene::Roots()) {
+    if (root->Name() == SceneLoader::ActiveSceneName()) return root->IsActiveSelf();
+  }
+  return false;
 }
 
 }  // namespace
@@ -128,6 +137,7 @@ void DescriptionScreen::Describe(Fields& fields) {
   fields.Required("colorScrollItemTemplate", colorScrollItemTemplate);
   fields.Optional("mainLayoutAnimator", mainLayoutAnimator);
   fields.Required("applySkinChangesButton", applySkinChangesButton);
+  fields.Optional("applySkinChangesLabel", applySkinChangesLabel);
   fields.Optional("applySkinChangesButtonSprite", applySkinChangesButtonSprite);
   fields.Optional("purchaseSkinButtonSprite", purchaseSkinButtonSprite);
 
@@ -140,6 +150,7 @@ void DescriptionScreen::Describe(Fields& fields) {
   fields.Handler("PrevSkin", &DescriptionScreen::PrevSkin);
   fields.Handler("ChangeSelectedColor", &DescriptionScreen::Exposed_ChangeSelectedColor);
   fields.Handler("Exposed_OnApplyButtonClick", &DescriptionScreen::Exposed_OnApplyButtonClick);
+  fields.Handler("Exposed_CloseCostumes", &DescriptionScreen::Exposed_CloseCostumes);
   fields.Handler("Exposed_ToggleInventory", &DescriptionScreen::Exposed_ToggleInventory);
   fields.Handler("Exposed_TogglePeekSkill", &DescriptionScreen::Exposed_TogglePeekSkill);
   fields.Handler("Exposed_ShowPeekSkill", &DescriptionScreen::Exposed_ShowPeekSkill);
@@ -158,6 +169,8 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
   std::string skin;
   int color = 0;
   if (options.Count() == 3) {
+    if (const auto* given = options.Find<LoadoutCharacter>(0))
+      character = std::make_shared<LoadoutCharacter>(*given);
     if (const auto* given = options.Find<std::shared_ptr<LoadoutCharacter>>(0)) character = *given;
     if (const auto* given = options.Find<std::string>(1)) skin = *given;
     if (const auto* given = options.Find<int>(2)) color = *given;
@@ -173,7 +186,6 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
     Node& modelCameraNode = descCamera->GetNode().CreateChild("DescCamera Models");
     Camera& modelCamera = modelCameraNode.Add<Camera>();
     modelCamera.ClearFlags = CameraClearFlags::Depth;
-    modelCamera.Depth = descCamera->Depth + 0.5f;
     modelCamera.NearPlane = descCamera->NearPlane;
     modelCamera.FarPlane = descCamera->FarPlane;
     descModelCamera = modelCamera;
@@ -196,11 +208,13 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
   UIManager::instance()->ShowScreen(characterSkinLockPrefab, {}, keepLock);
   co_await Until([this] { return characterSkinLock.Get() != nullptr; });
 
+  arenaWasShown = IsArenaShown();
   SceneLoader::SetArenaActive(false);
   DescriptionLoadoutLink::HideWidget();
   const auto director = BattleManager::instance();
   director->RegisterCharacterDirectionalLight();
-  if (descCamera) director->InitializeSuperBackground(descCamera->GetNode().Position() + superBackgroundOffset);
+  if (descCamera)
+    director->InitializeSuperBackground(descCamera->GetNode().Position() + superBackgroundOffset);
 
   const auto store = Store::instance();
   store->OnPurchaseSucessful.Subscribe(this, &DescriptionScreen::OnSkinOrColorPurchaseSuccess);
@@ -301,7 +315,8 @@ void DescriptionScreen::Configure(std::shared_ptr<LoadoutCharacter> character, s
   translate(powerValueText, "IDS_TARVO_D01_UI_CHARACTER_INFO_POWER_VALUE");
   translate(powerDescriptionText, ByStep("IDS_TARVO_D01_UI_CHARACTER_INFO_POWER_DESC_", powerMeter->Step()));
   translate(healthValueText, "IDS_TARVO_D01_UI_CHARACTER_INFO_HEALTH_VALUE");
-  translate(healthDescriptionText, ByStep("IDS_TARVO_D01_UI_CHARACTER_INFO_HEALTH_DESC_", healthMeter->Step()));
+  translate(healthDescriptionText,
+            ByStep("IDS_TARVO_D01_UI_CHARACTER_INFO_HEALTH_DESC_", healthMeter->Step()));
   translate(difficultyDescriptionText,
             ByStep("IDS_TARVO_D01_UI_CHARACTER_INFO_DIFFICULTY_DESC_", difficultyMeter->Step()));
   ConfigureAffinity(*definition);
@@ -312,8 +327,8 @@ void DescriptionScreen::ConfigureInfoPanel(const tarvocore::CharacterDatabaseEle
                                            const tarvocore::PlayerCharacter& record) {
   nameLabel->SetText(UIManager::TranslateTerm(definition.Name));
   if (reverseNameLabel) reverseNameLabel->SetText(nameLabel->Text());
-  descriptionLabel->SetText(UIManager::TranslateTerm(DESCRIPTION_LOCALIZATION_PREFIX + ToUpper(definition.ID) +
-                                                     DESCRITPION_LOCALIZATION_EXTENSION));
+  descriptionLabel->SetText(UIManager::TranslateTerm(
+      DESCRIPTION_LOCALIZATION_PREFIX + ToUpper(definition.ID) + DESCRITPION_LOCALIZATION_EXTENSION));
   if (reverseIPLabel) reverseIPLabel->SetText(UIManager::TranslateTerm(definition.IP_ID));
 
   const bool unlocked = record.Unlocked();
@@ -333,7 +348,9 @@ void DescriptionScreen::ConfigureAffinity(const tarvocore::CharacterDatabaseElem
   const bool shown = icon && affinityColor != tarvocore::GemColorCode::N;
   // Only as many widgets as the layout has: a character may have more affinity skills than that.
   for (std::size_t i = 0; i < definition.AffinitySkills.size(); ++i) {
-    for (Image* image : {affinityImage.Get(), i < affinityWidgets.size() ? affinityWidgets[i].affinitySkillFrameIcon.Get() : nullptr}) {
+    for (Image* image :
+         {affinityImage.Get(),
+          i < affinityWidgets.size() ? affinityWidgets[i].affinitySkillFrameIcon.Get() : nullptr}) {
       if (!image) continue;
       image->GetNode().SetActive(shown);
       if (shown) image->SetSprite(icon);
@@ -356,7 +373,8 @@ std::optional<std::string> DescriptionScreen::GetParameterValue(const std::strin
   }
   if (parameter == "COLOR" || parameter == "COLOR_FEM") {
     return tarvocore::GemColorCodeExtension::GetColorName(
-        affinityColor, parameter == "COLOR_FEM", [](const std::string& term) { return UIManager::TranslateTerm(term); });
+        affinityColor, parameter == "COLOR_FEM",
+        [](const std::string& term) { return UIManager::TranslateTerm(term); });
   }
   const auto* definition = Definition();
   if (parameter == "HEALTH") return definition ? LevelValue(definition->HP) : "";
@@ -368,7 +386,7 @@ std::optional<std::string> DescriptionScreen::GetParameterValue(const std::strin
 
 bool DescriptionScreen::Busy() const {
   // A model that failed to load counts as loaded: the player must still be able to leave.
-  const bool modelMissing = loadingCharacter;
+  const bool modelMissing = loadingCharacter || modelRequestsPending > 0;
   return initializing || AnimatingCharacter() || modelMissing || Store::instance()->Busy();
 }
 
@@ -389,7 +407,8 @@ void DescriptionScreen::Exposed_ShowTooltipByIndex(int index) {
 
 Color DescriptionScreen::GetCharacterColor(const tarvocore::CharacterDatabaseElement& definition) const {
   const auto* super = definition.GetSkill(definition.Super);
-  return super ? AffinityDefinition::Instance()->AffinityColors().GetByColorCode(super->Color) : Color::White();
+  return super ? AffinityDefinition::Instance()->AffinityColors().GetByColorCode(super->Color)
+               : Color::White();
 }
 
 void DescriptionScreen::InitiateExit() {
@@ -415,7 +434,8 @@ void DescriptionScreen::SendValuesThenExit() {
     const bool canLevel = step && PlayFabUserData::instance()->SoftCurrency() >= step->SoftCurrencyNeeded &&
                           record->CharacterFragments >= step->FragmentsNeeded;
     const int value = canLevel ? record->CharacterLevel : record->Unlocked() ? 0 : -1;
-    BadgeManager::instance()->MarkeBadgeAsViewed(BadgeTypes::Character, value, {}, {record->CharacterDatabaseID});
+    BadgeManager::instance()->MarkeBadgeAsViewed(BadgeTypes::Character, value, {},
+                                                 {record->CharacterDatabaseID});
   }
   if (const auto exit = onExit) exit(savedSkinSelection, savedColorSelection);
   if (characterSkinLock) characterSkinLock->Exit();
@@ -446,7 +466,8 @@ void DescriptionScreen::Unload() {
     store->OnPurchaseFailed.Unsubscribe(this);
   }
   if (const auto director = BattleManager::instance()) director->CleanupAllCinematicElements();
-  SceneLoader::SetArenaActive(true);
+  // Back as it was, which the screen beneath chose.
+  SceneLoader::SetArenaActive(arenaWasShown);
   if (!Store::instance()->Shop) DescriptionLoadoutLink::RestoreWidget();
   configuredCharacterDef = nullptr;
 

@@ -12,6 +12,7 @@
 #include "core/rules/gem_color_code.h"
 #include "engine/localization/localization.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
 #include "game/shell/screens/tarvo_screen.h"
 #include "game/shop/purchase_manager.h"
@@ -37,8 +38,9 @@ class ThreeStepParticleMove;
 /// The full page of one character: its model on a small stage, its story, level, fragments, ratings and
 /// skills, and its costumes and colours. Here the player previews moves on the model, swaps and upgrades
 /// skills, and tries on, buys and applies looks. Options: the `LoadoutCharacter` (shared), the skin id and
-/// the colour index. The topics live in their own files: skins, skills and stage.
-class DescriptionScreen : public TarvoScreen, public ParameterProvider {
+/// the colour index. The opener learns of the look chosen and of a level-up through the link's callbacks. The
+/// topics live in their own files: skins, skills and stage.
+class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, public ParameterProvider {
  public:
   struct AffinityWidget {
     void Describe(Fields& fields);
@@ -53,10 +55,13 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   std::optional<std::string> GetParameterValue(const std::string& parameter) override;
 
   /// Absent before the character's battle definition has loaded, and after the screen has closed.
-  const std::shared_ptr<CharacterDefinition>& ConfiguredCharacterDef() const { return configuredCharacterDef; }
+  const std::shared_ptr<CharacterDefinition>& ConfiguredCharacterDef() const {
+    return configuredCharacterDef;
+  }
   /// The player's actions wait while it is.
   bool Busy() const;
-  void Configure(std::shared_ptr<LoadoutCharacter> character, std::string skinId, int colorIndex, bool animate);
+  void Configure(std::shared_ptr<LoadoutCharacter> character, std::string skinId, int colorIndex,
+                 bool animate);
 
   // Leaving, the info panel and the store shortcut.
   void InitiateExit();
@@ -82,6 +87,8 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   void SaveChanges(bool showDialog);
   void ToggleShowSkinUI(bool revert);
   void ShowPurchasePrompt(const std::string& skinId, int colorIndex);
+  /// The costume menu's own close, which does what the costume button does.
+  void Exposed_CloseCostumes() { ToggleShowSkinUI(false); }
 
   // Skills and progress: description_screen_skills.cpp.
   void Exposed_ToggleInventory();
@@ -100,9 +107,6 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   bool TryPlayCharacterAnimation(CharacterAnimType type);
   bool AnimatingCharacter() const;
 
-  /// The skin and colour applied when the screen closes.
-  std::function<void(const std::string& skin, int color)> onExit;
-  std::function<void(const LoadoutCharacter&)> onCharacterLevelUp;
   /// Whether the model plays a move: the skill cards hold their upgrades meanwhile.
   Event<bool> onCharacterAnimating;
   /// A level-up has been shown and the screen configured again.
@@ -145,7 +149,8 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
                            tarvocore::PlayerCharacter& record, bool animate);
   void ConfigureInventorySkills(const tarvocore::CharacterDatabaseElement& definition,
                                 const tarvocore::PlayerCharacter& record, bool animate);
-  void ConfigureCard(SkillFrame& card, const tarvocore::AbilityDatabaseElement* skill, int level, bool isMini);
+  void ConfigureCard(SkillFrame& card, const tarvocore::AbilityDatabaseElement* skill, int level,
+                     bool isMini);
   void ListenToCard(SkillFrame& card, bool reportsProgress);
   int SkillLevelOf(const std::string& characterId, const std::string& skillId) const;
   void OnSkillUpgraded(SkillFrame& card, bool characterLevelledUp);
@@ -239,6 +244,7 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   Handle<CharacterColorSelector> colorScrollItemTemplate;
   Handle<Animator> mainLayoutAnimator;
   Handle<TarvoButton> applySkinChangesButton;
+  Handle<Label> applySkinChangesLabel;
   std::shared_ptr<Sprite> applySkinChangesButtonSprite;
   std::shared_ptr<Sprite> purchaseSkinButtonSprite;
 
@@ -270,6 +276,7 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   bool animatingCharacter = false;
   bool initializing = false;
   bool Initialized = false;
+  bool arenaWasShown = true;
   std::optional<tarvocore::ItemBasicPricing> SkinOrColorPurchasingInfo;
   bool purchasingColor = false;
   int BlankFragmentsToUse = 0;
@@ -281,6 +288,9 @@ class DescriptionScreen : public TarvoScreen, public ParameterProvider {
   tarvocore::GemColorCode affinityColor = tarvocore::GemColorCode::N;
   /// Counts the model loads, so that a late answer for an older one is dropped.
   int modelRequest = 0;
+  friend class PendingModel;
+  /// Loads asked for and not yet ended, including those that wait for their turn.
+  int modelRequestsPending = 0;
 };
 
 }  // namespace tarvo

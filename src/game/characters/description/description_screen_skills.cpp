@@ -42,8 +42,8 @@ int DescriptionScreen::SkillLevelOf(const std::string& characterId, const std::s
   return skill != character->second.end() && skill->second.Unlocked() ? skill->second.SkillLevel - 1 : 0;
 }
 
-void DescriptionScreen::ConfigureCard(SkillFrame& card, const tarvocore::AbilityDatabaseElement* skill, int level,
-                                      bool isMini) {
+void DescriptionScreen::ConfigureCard(SkillFrame& card, const tarvocore::AbilityDatabaseElement* skill,
+                                      int level, bool isMini) {
   // A slot or a skill that the tables lack has nothing to show.
   if (!skill) return card.Lock();
   card.SetFilled(true);
@@ -68,7 +68,8 @@ void DescriptionScreen::ConfigureSkillCards(const tarvocore::CharacterDatabaseEl
     if (!activeSkillFrames[i]) continue;
     SkillFrame& card = *activeSkillFrames[i];
     const std::string& id = record.CachedSkillIds[i];
-    ConfigureCard(card, id.empty() ? nullptr : database.GetAbility(id), SkillLevelOf(definition.ID, id), false);
+    ConfigureCard(card, id.empty() ? nullptr : database.GetAbility(id), SkillLevelOf(definition.ID, id),
+                  false);
     ListenToCard(card, true);
   }
   const int cardLevel = ShownLevel() - 1;
@@ -76,8 +77,10 @@ void DescriptionScreen::ConfigureSkillCards(const tarvocore::CharacterDatabaseEl
   ConfigureCard(*superSkillFrame, definition.GetSuper(), cardLevel, false);
   ConfigureInventorySkills(definition, record, animate);
 
-  if (const auto* shown = peekSkillFrame->ConfiguredSkill(); shown && !peekSkillFrame->ConfiguredCharacterId().empty()) {
-    ConfigureCard(*peekSkillFrame, shown, SkillLevelOf(peekSkillFrame->ConfiguredCharacterId(), shown->Id), false);
+  if (const auto* shown = peekSkillFrame->ConfiguredSkill();
+      shown && !peekSkillFrame->ConfiguredCharacterId().empty()) {
+    ConfigureCard(*peekSkillFrame, shown, SkillLevelOf(peekSkillFrame->ConfiguredCharacterId(), shown->Id),
+                  false);
   }
   ListenToCard(*peekSkillFrame, true);
 
@@ -100,7 +103,8 @@ void DescriptionScreen::ConfigureInventorySkills(const tarvocore::CharacterDatab
     const auto* skill = database.GetAbility(id);
     const auto* owned = PlayFabUserData::instance()->GetPlayerSkill(id);
     if (skill && owned && owned->Unlocked()) {
-      card.Configure(*skill, definition.ID, owned->SkillLevel - 1, {.IsMini = true, .UseRarityLabelColor = true});
+      card.Configure(*skill, definition.ID, owned->SkillLevel - 1,
+                     {.IsMini = true, .UseRarityLabelColor = true});
       ListenToCard(card, false);
       card.SetFilled(true);
       unlockedInventorySkillIds.push_back(id);
@@ -184,17 +188,21 @@ void DescriptionScreen::OnSkillUpgradeInProgress(bool state) {
 void DescriptionScreen::OnSkillUpgraded(SkillFrame& card, bool characterLevelledUp) {
   const auto& templates = &card == peekSkillFrame.Get() ? peekUpgradeEffectPrefabs : upgradeEffectPrefabs;
   const auto* skill = card.ConfiguredSkill();
-  ThreeStepParticleMove* effect =
-      skill && skill->Rarity >= 0 && skill->Rarity < std::ssize(templates) ? templates[skill->Rarity].Get() : nullptr;
+  ThreeStepParticleMove* effect = skill && skill->Rarity >= 0 && skill->Rarity < std::ssize(templates)
+                                      ? templates[skill->Rarity].Get()
+                                      : nullptr;
   if (characterLevelledUp) SetAnimatingCharacter(true);
+  UpdateBlankFragments();  // The upgrade may have used some.
 
   const auto* record = Record();
-  AddNextCharacterFragmentTarget(characterLevelledUp || !record ? static_cast<float>(currentCharacterFragmentsNeeded)
-                                                                : static_cast<float>(record->CharacterFragments));
+  AddNextCharacterFragmentTarget(characterLevelledUp || !record
+                                     ? static_cast<float>(currentCharacterFragmentsNeeded)
+                                     : static_cast<float>(record->CharacterFragments));
   const auto finish = [self = Handle<DescriptionScreen>(this), characterLevelledUp] {
     if (self && characterLevelledUp) self->PerformLevelUp();
   };
-  if (!effect || !card.UpgradeEffectStartPos() || !upgradeEffectEndPos) return AnimateCharacterFragments(finish);
+  if (!effect || !card.UpgradeEffectStartPos() || !upgradeEffectEndPos)
+    return AnimateCharacterFragments(finish);
 
   auto& flying = Instantiate(*effect, &GetNode());
   flying.GetNode().SetActive(true);
@@ -252,7 +260,8 @@ Routine DescriptionScreen::AnimateFragments(float end, std::function<void()> onF
   const float longest = characterFragmentAnimationTimeRange.y;
   float duration = longest;
   if (currentCharacterFragmentsNeeded >= 1)
-    duration = std::max(shortest, longest * (end - start) / static_cast<float>(currentCharacterFragmentsNeeded));
+    duration =
+        std::max(shortest, longest * (end - start) / static_cast<float>(currentCharacterFragmentsNeeded));
   if (duration > 0) {
     if (characterProgressBar) characterProgressBar->PlayEffect(true);
     float t = 0;
@@ -262,9 +271,11 @@ Routine DescriptionScreen::AnimateFragments(float end, std::function<void()> onF
       const float value = start + (end - start) * t;
       PlayFragmentIncrementAudio(static_cast<int>(value));
       UpdateCharacterFragments(value);
-      fragmentAnimVelocity = characterFragmentAnimationAcceleration > 0
-                                 ? std::clamp(fragmentAnimVelocity + Time::DeltaTime() * characterFragmentAnimationAcceleration, 0.0f, 1.0f)
-                                 : 1;
+      fragmentAnimVelocity =
+          characterFragmentAnimationAcceleration > 0
+              ? std::clamp(fragmentAnimVelocity + Time::DeltaTime() * characterFragmentAnimationAcceleration,
+                           0.0f, 1.0f)
+              : 1;
       t += Time::DeltaTime() * fragmentAnimVelocity / duration;
     }
   }

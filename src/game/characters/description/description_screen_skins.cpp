@@ -3,6 +3,8 @@
 #include "core/data/constants.h"
 #include "core/progression/reward.h"
 #include "engine/anim/animator.h"
+#include "engine/scene/template.h"
+#include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
@@ -23,7 +25,9 @@ constexpr const char* CLOSE_LABEL = "IDS_TARVO_D01_UI_SYSTEMS_BTN_CLOSE";
 constexpr std::size_t SWATCH_OVERRIDE_ITEM = 6;
 constexpr const char* PLAIN_WHITE = "#FFFFFF";
 
-bool Contains(const std::vector<int>& list, int value) { return std::ranges::count(list, value) > 0; }
+bool Contains(const std::vector<int>& list, int value) {
+  return std::ranges::count(list, value) > 0;
+}
 
 /// The colour that a swatch shows for an entry of "SkinColors".
 const std::string& SwatchColor(const std::vector<std::string>& entry) {
@@ -34,7 +38,9 @@ const std::string& SwatchColor(const std::vector<std::string>& entry) {
 
 }  // namespace
 
-std::string DescriptionScreen::ColorKey() const { return selectedSkin.empty() ? CharacterId() : selectedSkin; }
+std::string DescriptionScreen::ColorKey() const {
+  return selectedSkin.empty() ? CharacterId() : selectedSkin;
+}
 
 const std::vector<std::vector<std::string>>* DescriptionScreen::ColorsOf(const std::string& key) const {
   const auto* table = CharacterLoader::SkinColors();
@@ -172,6 +178,10 @@ void DescriptionScreen::SetSkinChangesButtonAppearance(bool apply) {
   auto* image = applySkinChangesButton->GetNode().Get<Image>();
   const auto& sprite = apply ? applySkinChangesButtonSprite : purchaseSkinButtonSprite;
   if (image && sprite) image->SetSprite(sprite);
+  if (applySkinChangesLabel) {
+    applySkinChangesLabel->SetText(UIManager::TranslateTerm(apply ? "IDS_TARVO_D01_UI_CHARACTER_INFO_APPLY"
+                                                                  : "IDS_TARVO_D01_UI_CHARACTER_INFO_BUY"));
+  }
 }
 
 void DescriptionScreen::Exposed_OnApplyButtonClick(bool showDialog) {
@@ -210,10 +220,11 @@ void DescriptionScreen::ToggleShowSkinUI(bool revert) {
 }
 
 void DescriptionScreen::ShowPurchasePrompt(const std::string& skinId, int colorIndex) {
-  TarvoEvent::instance()->LogImpression("SkinOrColor", skinId + std::string(tarvocore::Constants::COLOR_REWARD_SUFFIX),
-                                        "CharacterScreen");
+  TarvoEvent::instance()->LogImpression(
+      "SkinOrColor", skinId + std::string(tarvocore::Constants::COLOR_REWARD_SUFFIX), "CharacterScreen");
   purchasingColor = colorIndex > 0;
-  const std::string itemId = purchasingColor ? skinId + std::string(tarvocore::Constants::COLOR_REWARD_SUFFIX) : skinId;
+  const std::string itemId =
+      purchasingColor ? skinId + std::string(tarvocore::Constants::COLOR_REWARD_SUFFIX) : skinId;
   const std::string title = purchasingColor ? "IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_PURCHASE_COLOR"
                                             : "IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_PURCHASE_COSTUME";
   const auto store = Store::instance();
@@ -227,19 +238,21 @@ void DescriptionScreen::ShowPurchasePrompt(const std::string& skinId, int colorI
   const bool isVirtual = price.Currency == tarvocore::HardCurrencyPlayFabKey ||
                          price.Currency == tarvocore::SoftCurrencyPlayFabKey;
   const std::string message =
-      isVirtual ? UIManager::TranslateTerm(purchasingColor ? "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASE_COLOR_GEMS"
-                                                           : "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASE_COSTUME_GEMS",
-                                          this)
+      isVirtual ? UIManager::TranslateTerm(purchasingColor
+                                               ? "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASE_COLOR_GEMS"
+                                               : "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASE_COSTUME_GEMS",
+                                           this)
                 : fmt::format("{}", price.Price);
   const auto self = Handle<DescriptionScreen>(this);
   const auto buy = [self, itemId, price, colorIndex] {
     if (!self) return;
     self->SetStatusHudInteractability(false);
-    Store::instance()->PurchaseItem(itemId, price.Currency, static_cast<int>(price.Price), colorIndex, true, {});
+    Store::instance()->PurchaseItem(itemId, price.Currency, static_cast<int>(price.Price), colorIndex, true,
+                                    {});
   };
-  UIManager::instance()->ShowPurchasePopup(title, message, price.Currency,
-                                           Store::GetValueWithVirtualCurrencyIcon(price.Price, price.Currency, true),
-                                           buy);
+  UIManager::instance()->ShowPurchasePopup(
+      title, message, price.Currency,
+      Store::GetValueWithVirtualCurrencyIcon(price.Price, price.Currency, true), buy);
 }
 
 void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const PurchaseManager::PurchaseItemResult& result) {
@@ -257,7 +270,8 @@ void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const PurchaseManager::Purc
     player.UnlockColor(characterId, skin, reward.Amount, "Purchased");
     if (const auto locked = lockedColors.find(skin); locked != lockedColors.end()) {
       std::erase(locked->second, reward.Amount);
-      if (const auto swatch = colorSelectors.find(reward.Amount); swatch != colorSelectors.end() && swatch->second)
+      if (const auto swatch = colorSelectors.find(reward.Amount);
+          swatch != colorSelectors.end() && swatch->second)
         swatch->second->UnlockWithAnimation();
     }
     SetStatusHudInteractability(true);
@@ -265,15 +279,22 @@ void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const PurchaseManager::Purc
     player.UnlockCostume(characterId, reward.RewardId, "Purchased");
     const auto self = Handle<DescriptionScreen>(this);
     const std::string skin = reward.RewardId;
-    UIManager::instance()->ShowScreen(ScreenNames::CharacterUnlock, {skin}, [self, skin](TarvoScreen&) {
+    const auto showOwned = [self, skin](TarvoScreen&) {
       if (!self) return;
       self->SetStatusHudInteractability(true);
       std::erase(self->lockedSkins, skin);
       if (self->characterSkinLock) self->characterSkinLock->SetSkinLocked(false);
-      if (const auto swatch = self->colorSelectors.find(0); swatch != self->colorSelectors.end() && swatch->second)
+      if (const auto swatch = self->colorSelectors.find(0);
+          swatch != self->colorSelectors.end() && swatch->second)
         swatch->second->SetLocked(false);
       self->RefreshApplyChangesButton();
-    });
+    };
+    // A game without the unlock celebration still shows the costume as owned.
+    if (Templates::Find(ScreenTemplatePath(ScreenNames::CharacterUnlock))) {
+      UIManager::instance()->ShowScreen(ScreenNames::CharacterUnlock, {skin}, showOwned);
+    } else {
+      showOwned(*this);
+    }
   }
   const auto price = *std::exchange(SkinOrColorPurchasingInfo, std::nullopt);
   player.AddAmountOfCurrency(price.Currency, -static_cast<int>(price.Price), true);

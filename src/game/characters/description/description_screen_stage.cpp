@@ -6,10 +6,11 @@
 
 #include "base/log.h"
 #include "engine/anim/animator.h"
+#include "engine/os/display.h"
 #include "engine/render/camera.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "engine/os/display.h"
 #include "engine/scene/layers.h"
+#include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/character/character_definition.h"
@@ -21,6 +22,7 @@
 #include "game/characters/widgets/skill_frame.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
+#include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
 namespace {
@@ -29,6 +31,15 @@ constexpr const char* DUMMY_ID = "pelva_01";
 constexpr const char* SUPER_SOUND = "event:/UI/UI_Gameplay_SuperMeterUse";
 constexpr std::array MODEL_LAYERS = {"Characters", "SupportCharacter_1", "SupportCharacter_2"};
 constexpr float LEVEL_UP_EFFECT_DISTANCE = 10;
+constexpr const char* UNDERLAY_NAME = "cinematic_underlay_p1";
+constexpr double UNDERLAY_EXIT_WAIT = 2;
+constexpr float MODEL_CAMERA_DEPTH_OFFSET = 0.5f;
+
+/// At rest, or in one of the little moves that the model makes of its own accord while it rests.
+bool IsResting(CharacterAnimType type) {
+  using enum CharacterAnimType;
+  return type == None || type == Idle || type == Idle_2 || type == Idle_3;
+}
 
 BattleCharacterParameters StageParameters(bool isPlayer1, const std::string& characterId) {
   return BattleCharacterParameters(isPlayer1, characterId, 0, 1, {}, false);
@@ -45,6 +56,23 @@ void PutBeforeCamera(BattleCharacterController& controller, Camera& camera, floa
 
 }  // namespace
 
+/// Counts a model load of the screen for as long as its routine lasts, however it ends.
+class PendingModel {
+ public:
+  explicit PendingModel(DescriptionScreen& screen) : screen(screen), count(&screen.modelRequestsPending) {
+    ++*count;
+  }
+  PendingModel(const PendingModel&) = delete;
+  PendingModel& operator=(const PendingModel&) = delete;
+  ~PendingModel() {
+    if (screen) --*count;
+  }
+
+ private:
+  Handle<DescriptionScreen> screen;
+  int* count;
+};
+
 void DescriptionScreen::UpdateCameraValues() {
   if (!descModelCamera) return;
   Camera& camera = *descModelCamera;
@@ -57,9 +85,12 @@ void DescriptionScreen::UpdateCameraValues() {
   camera.GetNode().SetLocalScale(Vec3(1));
   camera.FieldOfView = modelCameraFieldOfView;
   camera.Viewport = modelCameraRect;
+  if (descCamera) camera.Depth = descCamera->Depth + MODEL_CAMERA_DEPTH_OFFSET;
 }
 
 Routine DescriptionScreen::LoadCharacterModel(std::string characterID, std::string skinID, int colorIndex) {
+  // Busy from the request on: the player must not act on the model that is about to go.
+  const PendingModel pending(*this);
   co_await NextFrame();
   co_await While([this] { return loadingCharacter; });
   if (loadedCharacterController && loadedSkin == skinID) co_return;
@@ -68,6 +99,11 @@ Routine DescriptionScreen::LoadCharacterModel(std::string characterID, std::stri
     loadedCharacterController->GetNode().Destroy();
     loadedCharacterController = nullptr;
     loadedCharacterModel = nullptr;
+    // The new model's cut-scene backdrop would otherwise take over the old one while that still leaves.
+    const double givenUp = Time::UnscaledElapsed() + UNDERLAY_EXIT_WAIT;
+    co_await While([givenUp] {
+      return UIManager::instance()->GetScreen(UNDERLAY_NAME) && Time::UnscaledElapsed() < givenUp;
+    });
   }
 
   loadingCharacter = true;
@@ -88,16 +124,18 @@ Routine DescriptionScreen::LoadCharacterModel(std::string characterID, std::stri
     Log::Warning("The description of {} has no battle definition", characterID);
     co_return onModel(nullptr);
   }
-  CharacterLoader::LoadModelWithAnimator(characterID, CharacterLoader::AnimType::Info, onModel, skinID, colorIndex);
+  CharacterLoader::LoadModelWithAnimator(characterID, CharacterLoader::AnimType::Info, onModel, skinID,
+                                         colorIndex);
 }
 
 void DescriptionScreen::OnCharacterModelLoaded(Node* model, const std::string& skinID) {
   // A failed load leaves the stage empty, but the screen usable: leaving must stay possible.
   if (model && configuredCharacterDef && descCamera) {
-    auto& controller = BattleManager::instance()->BuildCharacter(StageParameters(true, CharacterId()),
-                                                                configuredCharacterDef, *model, true, 0, false);
+    auto& controller = BattleManager::instance()->BuildCharacter(
+        StageParameters(true, CharacterId()), configuredCharacterDef, *model, true, 0, false);
     PutBeforeCamera(controller, *descCamera, 90);
-    controller.OnAnimationStateEnter.Subscribe(this, &DescriptionScreen::OnPlayerCharacterAnimationStateEnter);
+    controller.OnAnimationStateEnter.Subscribe(this,
+                                               &DescriptionScreen::OnPlayerCharacterAnimationStateEnter);
     controller.OnAnimationStateExit.Subscribe(this, &DescriptionScreen::OnPlayerCharacterAnimationStateExit);
     BattleManager::instance()->Player1BattleController = controller;
     loadedCharacterController = controller;
@@ -126,8 +164,8 @@ Routine DescriptionScreen::LoadDummyModel() {
   if (!model) co_return;
   if (isClosing || !descCamera) co_return model->Destroy();
 
-  auto& controller =
-      BattleManager::instance()->BuildCharacter(StageParameters(false, DUMMY_ID), definition, *model, true, 0, false);
+  auto& controller = BattleManager::instance()->BuildCharacter(StageParameters(false, DUMMY_ID), definition,
+                                                               *model, true, 0, false);
   PutBeforeCamera(controller, *descCamera, -90);
   controller.SetVisibility(false);
   BattleManager::instance()->Player2BattleController = controller;
@@ -161,18 +199,22 @@ void DescriptionScreen::ConfigureDistanceFromCamera(Node* model) {
   const Vec2 anchor = RectOf(*characterAnchor).Size();
   const Vec2 screen = RectOf(GetNode()).Size();
   const float fov = descModelCamera->FieldOfView;
-  const float aspect = static_cast<float>(Display::Width()) / static_cast<float>(std::max(1, Display::Height()));
+  const float aspect =
+      static_cast<float>(Display::Width()) / static_cast<float>(std::max(1, Display::Height()));
   constexpr float DEGREES = std::numbers::pi_v<float> / 180;
   float byWidth = std::numeric_limits<float>::lowest();
   float byHeight = std::numeric_limits<float>::lowest();
   if (fitSizeByWidth)
-    byWidth = (size.x / (anchor.x / screen.x)) * 0.5f / std::tan(fov * fitFovAdjust * aspect * DEGREES * 0.5f);
+    byWidth =
+        (size.x / (anchor.x / screen.x)) * 0.5f / std::tan(fov * fitFovAdjust * aspect * DEGREES * 0.5f);
   if (fitSizeByHeight)
     byHeight = (size.y / (anchor.y / screen.y)) * 0.5f / std::tan(fov * DEGREES * fitFovAdjust * 0.5f);
   configuredDistanceFromCamera = std::max(byWidth, byHeight);
 }
 
 void DescriptionScreen::PlaceModels() {
+  // The overlay cameras are renumbered whenever one of them goes: the models stay right above this screen.
+  if (descModelCamera && descCamera) descModelCamera->Depth = descCamera->Depth + MODEL_CAMERA_DEPTH_OFFSET;
   if (!loadedCharacterController || !descCamera) return;
   Node& character = loadedCharacterController->GetNode();
   const Vec3 point = descCamera->WorldToScreenPoint(characterAnchor->Position());
@@ -198,15 +240,22 @@ void DescriptionScreen::Exposed_PlayInventorySkill(int inventorySkillFrameIndex)
     PlayCardSkill(inventorySkillFrames[inventorySkillFrameIndex]);
 }
 
-void DescriptionScreen::Exposed_PlayPeekSkill() { PlayCardSkill(peekSkillFrame); }
+void DescriptionScreen::Exposed_PlayPeekSkill() {
+  PlayCardSkill(peekSkillFrame);
+}
 
-void DescriptionScreen::Exposed_PlaySupport() { TryPlayCharacterAnimation(CharacterAnimType::Support); }
+void DescriptionScreen::Exposed_PlaySupport() {
+  TryPlayCharacterAnimation(CharacterAnimType::Support);
+}
 
-void DescriptionScreen::Exposed_PlaySuper() { TryPlayCharacterAnimation(CharacterAnimType::Super_1); }
+void DescriptionScreen::Exposed_PlaySuper() {
+  TryPlayCharacterAnimation(CharacterAnimType::Super_1);
+}
 
 bool DescriptionScreen::TryPlayCharacterAnimation(CharacterAnimType type) {
   if (Busy() || !loadedCharacterController || !loadedCharacterController->StateMachine) return false;
-  if (!loadedCharacterController->StateMachine->CurrentState().IsName("Idle")) return false;
+  const auto state = loadedCharacterController->StateMachine->CurrentState();
+  if (!state.IsName("Idle") && !state.IsName("Idle_2") && !state.IsName("Idle_3")) return false;
   if (configuredCharacterDef) {
     for (const auto& entry : configuredCharacterDef->skillPreviewOffsets) {
       if (entry.AnimType != type) continue;
@@ -228,8 +277,7 @@ void DescriptionScreen::SetAnimatingCharacter(bool isAnimating) {
 bool DescriptionScreen::AnimatingCharacter() const {
   if (animatingCharacter) return true;
   if (!loadedCharacterController) return false;
-  const auto state = loadedCharacterController->CurrentAnimationState;
-  return state != CharacterAnimType::Idle && state != CharacterAnimType::None;
+  return !IsResting(loadedCharacterController->CurrentAnimationState);
 }
 
 void DescriptionScreen::OnPlayerCharacterAnimationStateEnter(CharacterAnimType type) {

@@ -4,19 +4,19 @@
 
 namespace tarvo {
 
-/// Where the description screen meets the loadout widget that opens it. Until that widget exists these stand
-/// in for it with the player's active loadout: nothing is hidden or restored, and saving sends the active
-/// loadout in the looks and skills now on the player's records.
+/// Where the description screen meets the loadout widget that its openers share. Without a widget there is
+/// nothing to hide or restore, and the active loadout stands in for its slots.
 namespace DescriptionLoadoutLink {
 
 /// Hides the widget while the description covers it.
 void HideWidget();
 /// Gives the widget back to the screen beneath, unless the shop is open.
 void RestoreWidget();
-/// By the characters screen's loadout while that screen is open, else the active loadout; the shop counts
-/// every character in.
+/// By the characters screen's loadout while that screen is open, else the active loadout; while only the shop
+/// is open every character counts as in it.
 bool IsInLoadoutThatApplies(const std::string& characterId);
-/// Sends the loadout when the looks or skills of its characters changed.
+/// Sends the loadout when the looks or skills of its characters changed: the widget's, or else the active one
+/// in the looks and skills that the records now hold.
 void SaveConfiguredLoadout();
 
 }  // namespace DescriptionLoadoutLink

@@ -7,6 +7,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/layers.h"
 #include "engine/text/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/rendering/character_shadow.h"
@@ -29,7 +30,8 @@ constexpr std::string_view SPAWN_SOUND = "event:/UI/UI_VFX_BlueFire";
 
 Node& MakeUnder(const Node& effectTemplate, Node& parent) {
   Node& made = Instantiate(effectTemplate, &parent);
-  made.ResetLocalTransform();
+  // A piece of interface keeps the place that its rectangle gives it.
+  made.Get<RectTransform>() ? made.SetLocalRotation(Quat(1, 0, 0, 0)) : made.ResetLocalTransform();
   made.SetActive(true);  // A widget keeps its effects in a hidden node.
   return made;
 }

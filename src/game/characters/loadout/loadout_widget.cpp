@@ -142,9 +142,14 @@ void LoadoutWidget::Initialize(TarvoScreen* screen, bool interactable) {
 }
 
 void LoadoutWidget::SetActive(bool state) {
-  if (state && holder) {
+  if (state && holder && GetNode().Parent() != holder.Get()) {
     GetNode().SetParent(holder.Get(), Keep::Local);
-    GetNode().ResetLocalTransform();
+    GetNode().SetLocalRotation(Quat(1, 0, 0, 0));
+    GetNode().SetLocalScale(Vec3(1));
+    if (auto* rect = Get<RectTransform>()) {
+      rect->SetAnchors({0, 0}, {1, 1});
+      rect->SetOffsets({0, 0}, {0, 0});
+    }
   } else if (!state && GetNode().Parent()) {
     // Out of the host's way, so that the host's teardown does not take the widget with it.
     GetNode().SetParent(nullptr, Keep::Local);
@@ -339,8 +344,8 @@ void LoadoutWidget::ShowDescription(const std::optional<std::string>& characterI
   const std::string id = *characterId;
   const std::string skin = record->GetCachedSkin();
   const int color = record->GetCachedColor(skin);
-  LoadoutCharacter character{GameData::CharacterDB().GetCharacter(id),
-                             std::make_shared<tarvocore::PlayerCharacter>(*record)};
+  const auto character = std::make_shared<LoadoutCharacter>(LoadoutCharacter{
+      GameData::CharacterDB().GetCharacter(id), std::make_shared<tarvocore::PlayerCharacter>(*record)});
   isShowingDescriptionScreen = true;
   const Handle<LoadoutWidget> self(this);
   UIManager::instance()->ShowScreen(

@@ -48,7 +48,9 @@ std::shared_ptr<T> ByRarity(const std::vector<std::shared_ptr<T>>& table, int ra
   return table.empty() ? nullptr : table.front();
 }
 
-bool IsDescribedType(AbilityComponentType type) { return type <= DMGR; }
+bool IsDescribedType(AbilityComponentType type) {
+  return type <= DMGR;
+}
 
 /// The types whose amount reads differently when it lasts no turns.
 bool HasTurnVariant(AbilityComponentType type) {
@@ -105,7 +107,9 @@ std::optional<int> NumberAfter(const std::string& name, std::string_view prefix)
   return ParseInt(std::string_view(name).substr(start + prefix.size()));
 }
 
-std::string Number(float value) { return std::to_string(static_cast<int>(std::lround(value))); }
+std::string Number(float value) {
+  return std::to_string(static_cast<int>(std::lround(value)));
+}
 
 }  // namespace
 
@@ -207,7 +211,8 @@ bool SkillFrame::IsHiddenFromPlayer(bool skipLock) {
   const auto player = PlayFabUserData::instance();
   if (!player) return true;
   const auto skills = player->Skills.find(configuredCharacterId);
-  const auto record = skills == player->Skills.end() ? nullptr : [&]() -> const tarvocore::PlayerCharacterSkill* {
+  const auto record =
+      skills == player->Skills.end() ? nullptr : [&]() -> const tarvocore::PlayerCharacterSkill* {
     const auto found = skills->second.find(configuredSkill->Id);
     return found == skills->second.end() ? nullptr : &found->second;
   }();
@@ -221,7 +226,8 @@ bool SkillFrame::IsHiddenFromPlayer(bool skipLock) {
 
 void SkillFrame::ShowLevel() {
   const bool shown = PlayerSkill && PlayerSkill->Unlocked();
-  for (Component* part : std::initializer_list<Component*>{levelLabel, levelNumber, upgradePrice, upgradeButton}) {
+  for (Component* part :
+       std::initializer_list<Component*>{levelLabel, levelNumber, upgradePrice, upgradeButton}) {
     if (part) part->GetNode().SetActive(shown);
   }
   if (!PlayerSkill) return;
@@ -232,7 +238,8 @@ void SkillFrame::ShowLevel() {
   if (levelProgressBar) levelProgressBar->Configure(PlayerSkill->SkillDatabaseID, RewardFrameTypeId::skill);
   if (upgradeButton) upgradeButton->SetInteractable(CanUpgrade());
   ListenToUpgradePreview();
-  if (upgradeArrow) upgradeArrow->SetActive(CanUpgrade());
+  // Only over a card that can be upgraded from here: a locked skill has no upgrade button.
+  if (upgradeArrow) upgradeArrow->SetActive(shown && CanUpgrade());
   if (upgradeXpGainText) {
     upgradeXpGainText->SetText(
         fmt::format("{} {}", SkillLevelDef->XPGivenToCharacter, UIManager::TranslateTerm(XP_TERM)));
@@ -268,8 +275,8 @@ void SkillFrame::ShowPowerGemGrid() {
   const int tall = std::max(charge[0], charge[1]);
   if (auto* grid = powerGemPreviewGroup->Get<Grid>()) {
     grid->Columns = narrow;
-    const Vec2 size = grid->Padding.Total() + Vec2(narrow, tall) * grid->Cell +
-                      Vec2(narrow - 1, tall - 1) * grid->Spacing;
+    const Vec2 size =
+        grid->Padding.Total() + Vec2(narrow, tall) * grid->Cell + Vec2(narrow - 1, tall - 1) * grid->Spacing;
     RectOf(*powerGemPreviewGroup).SetSize(size);
   }
   float scale = 1;
@@ -408,12 +415,12 @@ void SkillFrame::AnimateProgress(int addFragments) {
 }
 
 void SkillFrame::Exposed_OnLevelUpClick() {
-  if (isUpgradeInProgress || IsSkillLevellingUp || IsCharacterAnimating || !HasUpgradableSkillConfigured()) return;
+  if (isUpgradeInProgress || IsSkillLevellingUp || IsCharacterAnimating || !HasUpgradableSkillConfigured())
+    return;
   SetUpgradeInProgress(true);
-  SkillLevelUpManager::instance()->LevelUpSkill(configuredCharacterId, configuredSkill->Id,
-                                                WhileAlive(this, [this](bool skill, bool character) {
-                                                  OnLevelUpResult(skill, character);
-                                                }));
+  SkillLevelUpManager::instance()->LevelUpSkill(
+      configuredCharacterId, configuredSkill->Id,
+      WhileAlive(this, [this](bool skill, bool character) { OnLevelUpResult(skill, character); }));
 }
 
 void SkillFrame::OnLevelUpResult(bool skillLevelledUp, bool characterLevelledUp) {
@@ -510,8 +517,9 @@ std::optional<std::string> SkillFrame::RowParameter(const std::string& paramName
       shown = currentSkillInfo->GetDisplay(
           0, tarvocore::AbilityDatabaseElement::GetEffectMultiplier(relativeSkill->ChargeData, tuning));
     } else {
-      return fmt::format("{}-{}", currentSkillInfo->GetDisplay(0, ClientConstants::MIN_ABILITY_POWER_GEM_MULTIPLIER()),
-                         currentSkillInfo->GetDisplay(0, ClientConstants::MAX_ABILITY_POWER_GEM_MULTIPLIER()));
+      return fmt::format(
+          "{}-{}", currentSkillInfo->GetDisplay(0, ClientConstants::MIN_ABILITY_POWER_GEM_MULTIPLIER()),
+          currentSkillInfo->GetDisplay(0, ClientConstants::MAX_ABILITY_POWER_GEM_MULTIPLIER()));
     }
   }
   if (nextLevelSkillInfo) {
@@ -530,8 +538,10 @@ std::optional<std::string> SkillFrame::SkillParameter(const std::string& paramNa
   const auto levelled = [&](std::string_view prefix, float factor) -> std::optional<std::string> {
     const auto n = NumberAfter(paramName, prefix);
     const auto* table = n ? tableOf(*n) : nullptr;
-    if (!table || table->empty() || configuredLevel >= std::ssize(*table) || configuredLevel < 0) return std::nullopt;
-    return Number((AnimatingStats ? LerpedDataArray[*n - 1] : static_cast<float>((*table)[configuredLevel])) * factor);
+    if (!table || table->empty() || configuredLevel >= std::ssize(*table) || configuredLevel < 0)
+      return std::nullopt;
+    return Number((AnimatingStats ? LerpedDataArray[*n - 1] : static_cast<float>((*table)[configuredLevel])) *
+                  factor);
   };
   const auto first = [&](std::string_view prefix, float factor) -> std::optional<std::string> {
     const auto n = NumberAfter(paramName, prefix);

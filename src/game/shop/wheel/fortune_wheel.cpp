@@ -63,12 +63,14 @@ void FortuneWheel::Build(std::function<void()> callback) {
   }
   hasFailed = false;
   PlayFabWrapper::ExecuteCloudScript<FortuneWheelContext>(
-      std::move(request), WhileAlive(this, [this, callback](std::optional<FortuneWheelContext> context) {
-        fortuneWheelContext = std::move(context);
-        if (!fortuneWheelContext) return OnFailed();
-        SpinIndex = fortuneWheelContext->SpinConsumed;
-        if (callback) callback();
-      }),
+      std::move(request),
+      WhileAlive(this,
+                 [this, callback](std::optional<FortuneWheelContext> context) {
+                   fortuneWheelContext = std::move(context);
+                   if (!fortuneWheelContext) return OnFailed();
+                   SpinIndex = fortuneWheelContext->SpinConsumed;
+                   if (callback) callback();
+                 }),
       WhileAlive(this, [this](const BackendError&) { OnFailed(); }),
       WhileAlive(this, [this](const tarvocore::ScriptError&) { OnFailed(); }));
 }
@@ -90,8 +92,8 @@ void FortuneWheel::PurchaseRefresh(PurchaseCallback callback) {
   const auto onAnswer = [callback](std::optional<FortuneWheelPurchaseReturn> answer) {
     if (!answer) return;
     if (callback) callback(answer->Success, answer->Message);
-    TarvoEvent::instance()->LogPurchaseItem(REFRESH_ITEM_ID, REFRESH_STORE_ID, answer->Currency,
-                                            answer->Cost, NO_RANK);
+    TarvoEvent::instance()->LogPurchaseItem(REFRESH_ITEM_ID, REFRESH_STORE_ID, answer->Currency, answer->Cost,
+                                            NO_RANK);
   };
   CallStraight<FortuneWheelPurchaseReturn>({.FunctionName = PURCHASE_REFRESH_FUNCTION}, onAnswer, [] {});
 }

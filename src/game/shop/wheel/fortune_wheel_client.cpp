@@ -13,6 +13,7 @@
 #include "game/content/resource_constants.h"
 #include "game/home/fortune_wheel_screen.h"
 #include "game/hud/effects/texture_scrolling.h"
+#include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/wheel/fortune_wheel.h"
 #include "game/shop/wheel/fortune_wheel_boat.h"
@@ -104,7 +105,8 @@ FortuneWheelClient::SpinPlan FortuneWheelClient::PlanSpin(float position, int la
   const float d = t * spinSpeedDownTime;
   const float arrival = std::floor(position + static_cast<float>(laps) + 0.5f);
   const float distance = arrival + HotSpot - position;
-  const float speed = (distance - (u * startSpeed - 0.5f * u * startSpeed)) / (0.5f * u + (t - u - d + 0.5f * d));
+  const float speed =
+      (distance - (u * startSpeed - 0.5f * u * startSpeed)) / (0.5f * u + (t - u - d + 0.5f * d));
   return {speed, distance};
 }
 
@@ -165,7 +167,7 @@ void FortuneWheelClient::CreateBoats() {
   for (int i = 0; i < count; ++i) {
     Boat& boat = fortuneWheelBoats[i];
     Node& clone = Instantiate(*fortuneBoat, &GetNode());
-    clone.SetName(fmt::format("Fortune Boat {}", i));
+    clone.SetName(fmt::format("Fortune Boat {0}", i));
     auto* boatComponent = clone.Get<FortuneWheelBoat>();
     if (boatComponent) boatComponent->Configure(boat.Rewards, boat.Rarity);
     auto& mover = clone.Add<PathController>();
@@ -514,7 +516,10 @@ bool FortuneWheelClient::IsBoatInfoOpen() const {
   return info && info->GetNode().IsActiveInHierarchy();
 }
 
-bool FortuneWheelClient::HasWaitedInVain(double since) const {
+bool FortuneWheelClient::HasWaitedInVain(double& since) const {
+  // While the connection is down its own popup holds the player, and the call waits to be sent again.
+  const auto connectivity = ConnectivityManager::instance();
+  if (connectivity && !connectivity->IsConnected()) since = Time::RealElapsed();
   return Wheel().HasFailed() || Time::RealElapsed() - since > BACKEND_PATIENCE_SECONDS;
 }
 

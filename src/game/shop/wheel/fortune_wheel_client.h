@@ -23,7 +23,18 @@ class ScrollUV;
 /// the wheel or a spin's rewards fail to come, it tells the screen, which shows a message and leaves.
 class FortuneWheelClient : public Component {
  public:
-  enum class State { None, WaitRefresh, WaitSpin, SpinDrag, Spin, WaitOpenBowl, OpenBowl, Refresh, WaitExit, Exit };
+  enum class State {
+    None,
+    WaitRefresh,
+    WaitSpin,
+    SpinDrag,
+    Spin,
+    WaitOpenBowl,
+    OpenBowl,
+    Refresh,
+    WaitExit,
+    Exit
+  };
   enum class InputState { None, Move, Press, Drag, Release };
 
   /// A boat in the scene and what it carries.
@@ -109,8 +120,9 @@ class FortuneWheelClient : public Component {
   void SetDoor(bool closed);
   bool IsBoatInfoOpen() const;
   Boat* HotSpotBoat();
-  /// Gives up on a wait that began at `since` when the backend has failed or kept silent too long.
-  bool HasWaitedInVain(double since) const;
+  /// Gives up on a wait that began at `since` when the backend has failed or kept silent too long while
+  /// the connection was up.
+  bool HasWaitedInVain(double& since) const;
   void Fail(std::string term);
 
   // Set in the scene

@@ -21,10 +21,8 @@ struct Anchor {
 };
 
 /// The straight runs, each pair of neighbouring anchors joined by a line.
-constexpr std::array<Anchor, 4> NEAR_SIDE = {{{0, -3.4327f, 7.9156f},
-                                              {1, -3.3666f, 7.9160f},
-                                              {99, 0.6649f, 7.9219f},
-                                              {100, 0.7034f, 7.9236f}}};
+constexpr std::array<Anchor, 4> NEAR_SIDE = {
+    {{0, -3.4327f, 7.9156f}, {1, -3.3666f, 7.9160f}, {99, 0.6649f, 7.9219f}, {100, 0.7034f, 7.9236f}}};
 constexpr std::array<Anchor, 6> FAR_SIDE = {{{198, 0.7217f, 10.6198f},
                                              {199, 0.6845f, 10.6223f},
                                              {203, 0.5339f, 10.6279f},
@@ -86,9 +84,10 @@ float RadiusOffset(int index) {
 void FillTurn(std::vector<Vec3>& points) {
   const float middle = AngleOf(TURN_MIDDLE);
   for (int i = TURN_FIRST.Index + 1; i < TURN_LAST.Index; ++i) {
-    const float angle = i <= TURN_MIDDLE.Index
-                            ? Between(AngleOf(TURN_FIRST), middle, Share(i, TURN_FIRST.Index, TURN_MIDDLE.Index))
-                            : Between(middle, AngleOf(TURN_LAST), Share(i, TURN_MIDDLE.Index, TURN_LAST.Index));
+    const float angle =
+        i <= TURN_MIDDLE.Index
+            ? Between(AngleOf(TURN_FIRST), middle, Share(i, TURN_FIRST.Index, TURN_MIDDLE.Index))
+            : Between(middle, AngleOf(TURN_LAST), Share(i, TURN_MIDDLE.Index, TURN_LAST.Index));
     const float radius = TURN_RADIUS + RadiusOffset(i);
     points[i] = {TURN_CENTRE_X + radius * std::cos(angle), HEIGHT, TURN_CENTRE_Z + radius * std::sin(angle)};
   }

@@ -14,8 +14,8 @@ void PathController::Describe(Fields& fields) {
   fields.Optional("ForwardShift", ForwardShift);
 }
 
-std::optional<PathController::Placement> PathController::Place(const std::vector<Vec3>& points, float position,
-                                                              float forwardShift) {
+std::optional<PathController::Placement> PathController::Place(const std::vector<Vec3>& points,
+                                                               float position, float forwardShift) {
   const std::size_t count = points.size();
   if (count < 2) return std::nullopt;
   const float t = (position - std::floor(position)) * static_cast<float>(count - 1);

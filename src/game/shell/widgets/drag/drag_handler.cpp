@@ -71,6 +71,7 @@ void DragHandler::BeginDragToPosition(PointerEvent& pointer) {
 
 void DragHandler::StartDrag() {
   dragStarted = true;
+  if (GetNode().Parent() == spawnParent.Get()) spawnSiblingIndex = GetNode().SiblingIndex();
   if (detachFromParent && parentCV) GetNode().SetParent(&parentCV->GetNode());
   // The list lets go of the press without being flung.
   if (const auto pointer = std::exchange(scrollingPointer, nullptr); pointer && parentScrollRect) {
@@ -122,7 +123,12 @@ void DragHandler::FollowPointer(const PointerEvent& pointer) {
 }
 
 void DragHandler::PlaceUnder(Node* parent, Vec3 localPosition) {
-  if (GetNode().Parent() != parent) GetNode().SetParent(parent);
+  if (GetNode().Parent() != parent) {
+    GetNode().SetParent(parent);
+    // Back in its list, an item takes its old place, so that the list keeps its order.
+    if (parent == spawnParent.Get() && spawnSiblingIndex >= 0 && spawnSiblingIndex < parent->ChildCount())
+      GetNode().SetSiblingIndex(spawnSiblingIndex);
+  }
   GetNode().SetLocalPosition(localPosition);
 }
 

@@ -61,6 +61,8 @@ class DragHandler : public Component, public DragListener {
   Vec2 startGlobalPos{0};
   /// The first parent that the item was dragged from.
   Handle<Node> spawnParent;
+  /// Its place among the spawn parent's children when it last left them.
+  int spawnSiblingIndex = -1;
   Handle<Canvas> parentCV;
   Handle<ScrollView> parentScrollRect;
   /// The press while the list, and not the item, is following it.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/shell/screens/tarvo_screen.h"
+
+namespace tarvo {
+
+class Animator;
+class Image;
+
+/// The overlay that greets a character or costume just won: the portrait and one celebration, after which
+/// it closes by itself. Option: the id of the character or costume.
+class CharacterUnlockScreen : public TarvoScreen {
+ public:
+  static constexpr std::string_view INIT_ANIMATION_TRIGGER = "Start";
+
+  void Describe(Fields& fields) override;
+
+  /// For a tap that cuts the celebration short.
+  void FinishAndClose();
+  bool AnimationFinished() const { return animationFinished; }
+
+ protected:
+  Routine Init(ScreenOptions options) override;
+  void OnUpdate() override;
+
+ private:
+  Handle<Image> CharacterImage;
+  Handle<Animator> ScreenAnimator;
+  bool animationFinished = false;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,394 @@
+#include "game/shop/shop_confirmation.h"
+
+#include "engine/anim/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/text/label.h"
+#include "engine/ui/image.h"
+#include "game/backend/game_data.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/characters/widgets/character_progress_bar.h"
+#include "game/content/audio/audio_manager.h"
+#include "game/content/characters/character_loader.h"
+#include "game/shell/controls/tarvo_button.h"
+#include "game/shell/screens/ui_manager.h"
+#include "game/shop/description_link.h"
+#include "game/shop/gacha_description.h"
+#include "game/shop/shop_price_tag.h"
+#include "game/shop/shop_screen.h"
+#include "game/shop/shop_skill_purchase_frame.h"
+#include "game/shop/store.h"
+#include "game/tutorial/tutorial_manager.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<ShopConfirmation> REGISTRATION("ShopConfirmation");
+
+constexpr const char* UNLOCK_CHARACTER_TERM = "IDS_TARVO_D01_UI_STORE_POPUP_UNLOCK_CHARACTER";
+constexpr const char* OFFER_DESCRIPTION_TERM = "IDS_TARVO_D01_UI_SYSTEMS_DESC_OFFER_PURCHASE";
+
+void ShowIf(const auto& handle, bool shown) {
+  if (handle) handle->GetNode().SetActive(shown);
+}
+
+void ShowNodeIf(const Handle<Node>& node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+/// "red", "green", "blue", "yellow" or "none", by the colour of the character's super; else empty.
+std::string GetCharacterColorName(const std::string& characterId) {
+  const auto& database = GameData::CharacterDB();
+  const auto* character = database.GetCharacter(characterId);
+  const auto* super = character ? character->GetSkill(character->Super) : nullptr;
+  if (!super) return "";
+  switch (super->Color) {
+    case tarvocore::GemColorCode::R:
+      return "red";
+    case tarvocore::GemColorCode::G:
+      return "green";
+    case tarvocore::GemColorCode::B:
+      return "blue";
+    case tarvocore::GemColorCode::Y:
+      return "yellow";
+    case tarvocore::GemColorCode::N:
+      return "none";
+    default:
+      return "";
+  }
+}
+
+std::string_view BaseName(const std::string& name) {
+  const auto slash = name.find_last_of('/');
+  return slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
+}
+
+}  // namespace
+
+void ShopConfirmation::Describe(Fields& fields) {
+  fields.Optional("ItemNameLabel", ItemNameLabel);
+  fields.Optional("ItemDescriptionLabel", ItemDescriptionLabel);
+  fields.Optional("ItemAmountLabel", ItemAmountLabel);
+  fields.Optional("FragmentAmountLabel", FragmentAmountLabel);
+  fields.Optional("RemainingFragmentLabel", RemainingFragmentLabel);
+  fields.Optional("CharacterFragmentGroup", CharacterFragmentGroup);
+  fields.Optional("FragmentIconLabel", FragmentIconLabel);
+  fields.Optional("PurchaseButton", PurchaseButton);
+  fields.Optional("TapBackground", TapBackground);
+  fields.Optional("ModelPosition", ModelPosition);
+  fields.Optional("CurrencyPicture", CurrencyPicture);
+  fields.Optional("CurrencyPictures", CurrencyPictures);
+  fields.Optional("FragmentIcons", FragmentIcons);
+  fields.Optional("InfoContainer", InfoContainer);
+  fields.Optional("GachaInfoContainer", GachaInfoContainer);
+  fields.Optional("SkillPurchaseFrame", SkillPurchaseFrame);
+  fields.Optional("PurchaseEffectOrigin", PurchaseEffectOrigin);
+  fields.Optional("FragmentsProgressBar", FragmentsProgressBar);
+  fields.Optional("CharacterPurchaseEffect", CharacterPurchaseEffect);
+  fields.Optional("CharacterPurchaseUIEffect", CharacterPurchaseUIEffect);
+  fields.Optional("PriceTag", PriceTag);
+  fields.Optional("ScreenAnimator", ScreenAnimator);
+  fields.Handler("OnPurchaseClick", &ShopConfirmation::OnPurchaseClick);
+  fields.Handler("Exposed_Previous", &ShopConfirmation::Exposed_Previous);
+  fields.Handler("Exposed_Next", &ShopConfirmation::Exposed_Next);
+  fields.Handler("Exposed_OnModelAreaClick", &ShopConfirmation::Exposed_OnModelAreaClick);
+  fields.Handler("Exposed_ScreenTap", &ShopConfirmation::Exposed_ScreenTap);
+  fields.Handler("PlayCharacterEffects", &ShopConfirmation::PlayCharacterEffects);
+  fields.Handler("Close", &ShopConfirmation::Close);
+}
+
+void ShopConfirmation::OnCreate() {
+  Initialize();
+}
+
+void ShopConfirmation::OnDestroy() {
+  // The screen is going: only what outlives it is let go.
+  DestroyModel();
+  if (const auto store = Store::instance()) {
+    store->OnPurchaseSucessful.Unsubscribe(this);
+    store->OnPurchaseFailed.Unsubscribe(this);
+    store->OnBusyStateChange.Unsubscribe(this);
+  }
+}
+
+void ShopConfirmation::Initialize() {
+  if (Initialized) return;
+  if (!PriceTag) PriceTag = GetNode().GetInChildren<ShopPriceTag>(Search::IncludeInactive);
+  Initialized = true;
+}
+
+ShopConfirmation::Form ShopConfirmation::FormOf(const tarvocore::CatalogItem& item) {
+  if (item.IsOffer) return Form::Offer;
+  if (Store::instance()->IsGacha(item.ItemID)) return Form::Gacha;
+  if (item.IconOrPrefabName == CHARACTER_ICON_KEY) return Form::CharacterCards;
+  if (item.IconOrPrefabName == SKILL_ICON_KEY) return Form::SkillCards;
+  return Form::CurrencyPack;
+}
+
+void ShopConfirmation::Configure(const CatalogItemPtr& catalogItem, int itemIndex,
+                                 const tarvocore::GachaDefinition* gachaDefinition) {
+  closing = false;
+  reloadRetries = 0;
+  Initialize();
+  ConfiguredCatalogItemIndex = itemIndex;
+  ConfiguredCatalogIndex = static_cast<int>(Store::instance()->GetCatalogIndexOfItem(catalogItem->ItemID));
+  GetNode().SetActive(true);
+  ConfigurePanel(catalogItem, gachaDefinition);
+  Subscribe();
+  if (TutorialManager::IsInMainTutorial()) TutorialManager::instance()->ShopConfirmationReady();
+}
+
+void ShopConfirmation::Subscribe() {
+  if (std::exchange(subscribed, true)) return;
+  const auto store = Store::instance();
+  store->OnPurchaseSucessful.Subscribe(this, &ShopConfirmation::OnPurchaseSuccess);
+  store->OnPurchaseFailed.Subscribe(this, &ShopConfirmation::OnPurchaseFailed);
+  store->OnBusyStateChange.Subscribe(this, &ShopConfirmation::OnStoreStateChange);
+}
+
+void ShopConfirmation::ConfigurePanel(const CatalogItemPtr& item,
+                                      const tarvocore::GachaDefinition* gachaDefinition) {
+  DestroyModel();
+  ShowNodeIf(InfoContainer, true);
+  configuredCatalogItem = item;
+  for (const Handle<Node>& icon : FragmentIcons)
+    icon->SetActive(false);
+  ShowNodeIf(TapBackground, false);
+  ShowIf(CurrencyPicture, false);
+  if (PurchaseButton) PurchaseButton->SetInteractable(!item->IsSoldOut());
+  const Form form = FormOf(*item);
+  if (form != Form::Gacha) ShowIf(GachaInfoContainer, false);
+  switch (form) {
+    case Form::Offer:
+      return UpdatePanel(*item, true, false, false, false);
+    case Form::Gacha: {
+      ShowChest(*item);
+      UpdatePanel(*item, true, false, false, false);
+      // A definition follows the chest, so that browsing never shows another chest's contents.
+      const tarvocore::GachaDefinition* definition = gachaDefinition;
+      if (!definition) {
+        const auto store = Store::instance();
+        const auto* perRarity = store->GetGachaPerRarity();
+        const auto* contents = store->GetGachaContents();
+        for (const auto& [rarity, itemId] : perRarity ? *perRarity : std::map<std::string, std::string>()) {
+          if (itemId == item->ItemID && contents && contents->contains(rarity))
+            definition = &contents->at(rarity);
+        }
+      }
+      if (GachaInfoContainer) {
+        GachaInfoContainer->GetNode().SetActive(true);
+        GachaInfoContainer->Initialize(definition, false);
+      }
+      return;
+    }
+    case Form::CharacterCards: {
+      UpdatePanel(*item, false, false, true, false);
+      if (FragmentsProgressBar) FragmentsProgressBar->Configure(item->ItemID, RewardFrameTypeId::ch);
+      const std::string color = GetCharacterColorName(item->ItemID);
+      for (const Handle<Node>& icon : FragmentIcons) {
+        if (!color.empty() && icon->Name() == color) icon->SetActive(true);
+      }
+      LoadCharacterModel(item->ItemID, item->IsSoldOut());
+      loadingIcon = true;
+      if (FragmentIconLabel) FragmentIconLabel->SetSprite(nullptr);
+      CharacterLoader::LoadIcon(item->ItemID, IconType::CharacterPortrait,
+                                WhileAlive(this, [this](std::shared_ptr<Sprite> sprite) {
+                                  loadingIcon = false;
+                                  if (FragmentIconLabel) FragmentIconLabel->SetSprite(std::move(sprite));
+                                }));
+      return;
+    }
+    case Form::SkillCards:
+      ShowNodeIf(InfoContainer, false);
+      UpdatePanel(*item, false, false, false, true);
+      LoadCharacterModel(tarvocore::Reward::GetCharacterIdFromSkillReward(item->ItemID), item->IsSoldOut());
+      return;
+    case Form::CurrencyPack:
+      UpdatePanel(*item, true, false, false, false);
+      LoadCurrencyPicture(item->IconOrPrefabName);
+      return;
+  }
+}
+
+void ShopConfirmation::UpdatePanel(const tarvocore::CatalogItem& item, bool showDescription, bool showAmount,
+                                   bool showCharacterFragmentPanel, bool showSkillPanel) {
+  if (PriceTag) PriceTag->Configure(item, 1, 0, true);
+  if (ItemNameLabel) ItemNameLabel->SetText(UIManager::TranslateTerm(item.DisplayName, this));
+  if (ItemDescriptionLabel) {
+    ItemDescriptionLabel->GetNode().SetActive(showDescription);
+    const std::string& term =
+        item.Description.empty() && item.IsOffer ? OFFER_DESCRIPTION_TERM : item.Description;
+    ItemDescriptionLabel->SetText(UIManager::TranslateTerm(term, this));
+  }
+  if (ItemAmountLabel) {
+    ItemAmountLabel->GetNode().SetActive(showAmount);
+    ItemAmountLabel->SetText(item.Amount.empty() ? "" : fmt::format("{}", item.Amount.front()));
+  }
+  ShowNodeIf(CharacterFragmentGroup, showCharacterFragmentPanel);
+  ShowIf(FragmentsProgressBar, showCharacterFragmentPanel);
+  ShowIf(FragmentAmountLabel, showCharacterFragmentPanel);
+  ShowIf(SkillPurchaseFrame, showSkillPanel);
+  if (showSkillPanel && SkillPurchaseFrame) {
+    SkillPurchaseFrame->Configure(configuredCatalogItem, [this](int amount) { OnSkillPurchase(amount); });
+  }
+  if (showCharacterFragmentPanel) ShowCardTexts();
+}
+
+void ShopConfirmation::ShowCardTexts() {
+  if (RemainingFragmentLabel)
+    RemainingFragmentLabel->SetText(UIManager::TranslateTerm(CHARACTER_CARDS_AVAILABLE_LOC_KEY, this));
+  if (FragmentAmountLabel)
+    FragmentAmountLabel->SetText(UIManager::TranslateTerm(UNLOCK_CHARACTER_TERM, this));
+  if (ItemNameLabel) ItemNameLabel->SetText(UIManager::TranslateTerm(CHARACTER_HEADER_LOC_KEY, this));
+}
+
+/// The chest stands in the panel as it does on the stall; it opens on a screen of its own once bought.
+void ShopConfirmation::ShowChest(const tarvocore::CatalogItem& item) {
+  const auto shop = Store::instance()->Shop;
+  if (!shop || !ModelPosition) return;
+  const auto& chests = shop->GetGachaPrefabs();
+  const auto chest = std::ranges::find_if(
+      chests, [&](const Handle<Node>& c) { return c && c->Name() == item.IconOrPrefabName; });
+  if (chest == chests.end()) return;
+  Node& model = Instantiate(**chest, &*ModelPosition);
+  model.ResetLocalTransform();
+  model.SetLayerRecursively(ModelPosition->Layer());
+  InstantiatedModel = &model;
+}
+
+void ShopConfirmation::LoadCharacterModel(const std::string& characterId, bool faded) {
+  if (!ModelPosition) return;
+  loadingModel = true;
+  CharacterLoader::LoadModelWithAnimator(characterId, AnimType::Select,
+                                         [panel = Handle<ShopConfirmation>(this), faded](Node* model) {
+                                           if (!model) {
+                                             if (panel) panel->loadingModel = false;
+                                             return;
+                                           }
+                                           if (!panel || !panel->loadingModel) return model->Destroy();
+                                           panel->loadingModel = false;
+                                           panel->DestroyModel();
+                                           model->SetParent(&*panel->ModelPosition, Keep::Local);
+                                           model->ResetLocalTransform();
+                                           model->SetLayerRecursively(panel->ModelPosition->Layer());
+                                           if (faded) CharacterLoader::AddFadeToCharacter(*model);
+                                           panel->InstantiatedModel = model;
+                                         });
+}
+
+void ShopConfirmation::LoadCurrencyPicture(const std::string& name) {
+  if (!CurrencyPicture) return;
+  const auto found = std::ranges::find_if(CurrencyPictures, [&](const std::shared_ptr<Sprite>& sprite) {
+    return sprite && BaseName(sprite->Name()) == name;
+  });
+  if (found == CurrencyPictures.end()) return;
+  CurrencyPicture->SetSprite(*found);
+  CurrencyPicture->GetNode().SetActive(true);
+}
+
+void ShopConfirmation::DestroyModel() {
+  if (InstantiatedModel) InstantiatedModel->Destroy();
+  InstantiatedModel = nullptr;
+}
+
+bool ShopConfirmation::InteractCondition() const {
+  const auto store = Store::instance();
+  return !closing && !store->Busy() && !store->HasPendingRequests() && !waitingForCatalogUpdate &&
+         !ShowingRewards() && !loadingModel;
+}
+
+bool ShopConfirmation::ShowingRewards() const {
+  const auto shop = Store::instance()->Shop;
+  return shop && shop->ShowingRewards();
+}
+
+void ShopConfirmation::OnDirectionClick(bool isRight) {
+  const auto store = Store::instance();
+  if (closing || store->Busy() || ShowingRewards() || loadingModel || loadingIcon || !store->Shop) return;
+  const CatalogItemPtr next = store->Shop->GetNextItem(isRight, configuredCatalogItem);
+  if (!next || next == configuredCatalogItem) return;
+  const auto catalog = store->GetCatalogIndexOfItem(next->ItemID);
+  ConfiguredCatalogIndex = static_cast<int>(catalog);
+  if (const auto* items = store->GetCatalog(catalog)) {
+    const auto found = std::ranges::find(*items, next);
+    ConfiguredCatalogItemIndex = found == items->end() ? 0 : static_cast<int>(found - items->begin());
+  }
+  ConfigurePanel(next, nullptr);
+}
+
+void ShopConfirmation::Exposed_OnModelAreaClick() {
+  if (!configuredCatalogItem || !InteractCondition()) return;
+  const Form form = FormOf(*configuredCatalogItem);
+  if (form != Form::CharacterCards && form != Form::SkillCards) return;
+  const std::string characterId =
+      tarvocore::Reward::GetCharacterIdFromSkillReward(configuredCatalogItem->ItemID);
+  if (ShopDescriptions::Open(characterId)) DestroyModel();
+}
+
+void ShopConfirmation::OnDescriptionScreenClose() {
+  if (GetNode().IsActiveSelf() && configuredCatalogItem) ConfigurePanel(configuredCatalogItem, nullptr);
+}
+
+void ShopConfirmation::Exposed_ScreenTap() {
+  if (const auto shop = Store::instance()->Shop; shop && shop->ShowingRewards())
+    shop->Exposed_OnTapGachaBackground();
+}
+
+void ShopConfirmation::PlayCharacterEffects() {
+  if (CharacterPurchaseEffect) CharacterPurchaseEffect->Play();
+  if (!CharacterPurchaseUIEffect) return;
+  CharacterPurchaseUIEffect->Play();
+  AudioManager::instance()->PlayOneShot("event:/UI/UI_VFX_BlueFire");
+}
+
+void ShopConfirmation::OnStoreStateChange(bool busy) {
+  if (PurchaseButton)
+    PurchaseButton->SetInteractable(!busy && (!configuredCatalogItem || !configuredCatalogItem->IsSoldOut()));
+  if (SkillPurchaseFrame && SkillPurchaseFrame->GetNode().IsActiveInHierarchy()) {
+    SkillPurchaseFrame->RefreshButtonInteractability(!busy);
+  }
+}
+
+void ShopConfirmation::Close() {
+  if (InteractCondition()) TurnOffScreen();
+}
+
+void ShopConfirmation::TurnOffScreen() {
+  closing = true;
+  Cleanup();
+}
+
+void ShopConfirmation::Cleanup() {
+  DestroyModel();
+  loadingModel = false;
+  if (const auto store = Store::instance()) {
+    store->OnPurchaseSucessful.Unsubscribe(this);
+    store->OnPurchaseFailed.Unsubscribe(this);
+    store->OnBusyStateChange.Unsubscribe(this);
+  }
+  subscribed = false;
+  GetNode().SetActive(false);
+  for (auto& action : std::exchange(oneShotCloseActions, {}))
+    action();
+  onCloseAction();
+}
+
+std::optional<std::string> ShopConfirmation::GetParameterValue(const std::string& name) {
+  if (!configuredCatalogItem) return std::nullopt;
+  const tarvocore::CatalogItem& item = *configuredCatalogItem;
+  if (name == "CHARACTERNAME") {
+    const auto* character = GameData::CharacterDB().GetCharacter(item.ItemID);
+    return character ? std::optional(UIManager::TranslateTerm(character->Name)) : std::nullopt;
+  }
+  if (name == "REMAINING") return fmt::format("{}", item.Remaining);
+  if (name == "AMOUNT")
+    return item.Amount.empty() ? std::nullopt : std::optional(fmt::format("{}", item.Amount.front()));
+  if (name == "PLAYERLEAGUE") {
+    const auto* rank = PlayFabUserData::instance()->CurrentRankData();
+    return rank ? std::optional(UIManager::TranslateTerm(rank->Name)) : std::nullopt;
+  }
+  if (name == "OFFERNAME") return UIManager::TranslateTerm(item.DisplayName);
+  return std::nullopt;
+}
+
+}  // namespace tarvo

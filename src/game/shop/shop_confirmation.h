@@ -1,0 +1,139 @@
+#pragma once
+
+#include "core/progression/shop.h"
+#include "engine/localization/localization.h"
+#include "engine/scene/behaviour.h"
+#include "game/shop/purchase_manager.h"
+
+namespace tarvo {
+
+class Animator;
+class CharacterProgressBar;
+class Image;
+class Label;
+class ParticleSystem;
+class ShopPriceTag;
+class ShopSkillPurchaseFrame;
+class Sprite;
+class TarvoButton;
+class UIGachaDescriptionComponent;
+
+/// The panel that the shop opens over its stall for one item, in one of five forms: an offer, a chest with
+/// its odds, a character's cards, a skill's cards, or a currency pack. It buys the item, shows what the
+/// purchase brought, and lets the player browse to the next item. Each topic below has its own source file.
+class ShopConfirmation : public Component, public ParameterProvider {
+ public:
+  using CatalogItemPtr = tarvocore::CatalogItemPtr;
+  using RewardLists = std::vector<std::vector<tarvocore::Reward>>;
+
+  static constexpr const char* CLOSE_TRIGGER = "CloseShop";
+  static constexpr const char* CARD_PURCHASE_ANIMATION_STATE = "shop_card_purchase";
+  static constexpr const char* CHARACTER_ICON_KEY = tarvocore::CatalogItem::CHARACTER_ICON_KEY;
+  static constexpr const char* SKILL_ICON_KEY = tarvocore::CatalogItem::SKILL_ICON_KEY;
+  static constexpr const char* CHARACTER_HEADER_LOC_KEY =
+      "IDS_TARVO_D01_UI_STORE_POPUP_HEADER_PURCHASE_CARDS";
+  static constexpr const char* CHARACTER_CARDS_AVAILABLE_LOC_KEY =
+      "IDS_TARVO_D01_UI_STORE_POPUP_DESC_PURCHASE_CARDS_AVAILABLE";
+  /// Reloads tried again after the service was unavailable, for one purchase.
+  static constexpr int MAX_RELOAD_RETRIES = 5;
+
+  enum class Form { Offer, Gacha, CharacterCards, SkillCards, CurrencyPack };
+
+  void Describe(Fields& fields) override;
+
+  void Configure(const CatalogItemPtr& catalogItem, int itemIndex,
+                 const tarvocore::GachaDefinition* gachaDefinition);
+  /// Only while interaction is allowed.
+  void Close();
+  bool InteractCondition() const;
+  bool ShowingRewards() const;
+  std::optional<std::string> GetParameterValue(const std::string& name) override;
+  static Form FormOf(const tarvocore::CatalogItem& item);
+
+  const CatalogItemPtr& ConfiguredCatalogItem() const { return configuredCatalogItem; }
+  /// Invoked each time that the panel has closed.
+  Event<> onCloseAction;
+
+  // Buying (shop_confirmation_purchase.cpp)
+
+  void OnPurchaseClick();
+  void OnSkillPurchase(int amount);
+  bool SpendVirtualCurrencyUsed();
+  bool SpendVirtualCurrencyUsed(int price);
+  void ShowNotEnoughCurrencyPopup(const std::string& currencyId);
+  void OnPurchaseItemDeferred(int purchaseQuantity);
+  void UpdateCatalogItemAfterPurchase(int purchaseCount);
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  void Initialize();
+  void ConfigurePanel(const CatalogItemPtr& item, const tarvocore::GachaDefinition* gachaDefinition);
+  void UpdatePanel(const tarvocore::CatalogItem& item, bool showDescription, bool showAmount,
+                   bool showCharacterFragmentPanel, bool showSkillPanel);
+  void ShowCardTexts();
+  void ShowChest(const tarvocore::CatalogItem& item);
+  void LoadCharacterModel(const std::string& characterId, bool faded);
+  void LoadCurrencyPicture(const std::string& name);
+  void DestroyModel();
+  void OnDirectionClick(bool isRight);
+  void Exposed_Previous() { OnDirectionClick(false); }
+  void Exposed_Next() { OnDirectionClick(true); }
+  void Exposed_OnModelAreaClick();
+  void Exposed_ScreenTap();
+  void PlayCharacterEffects();
+  void OnStoreStateChange(bool busy);
+  void OnDescriptionScreenClose();
+  void TurnOffScreen();
+  void Cleanup();
+  void Subscribe();
+
+  void OnPurchaseSuccess(const PurchaseManager::PurchaseItemResult& purchaseResult);
+  void OnPurchaseFailed(const PurchaseManager::PurchaseError& errorCode);
+  void OpenGachaAnimation(const RewardLists& earnedRewards, bool apply);
+  void ReloadCatalogAfterPurchase();
+  Routine WaitForConnectionAndReload();
+  /// Undoes what batched purchases showed at once, by reading the player's state again.
+  void RevertLocalPurchases();
+
+  // Set in the template
+  Handle<Label> ItemNameLabel, ItemDescriptionLabel, ItemAmountLabel, FragmentAmountLabel,
+      RemainingFragmentLabel;
+  Handle<Node> CharacterFragmentGroup;
+  Handle<Image> FragmentIconLabel;
+  Handle<TarvoButton> PurchaseButton;
+  Handle<Node> TapBackground;
+  Handle<Node> ModelPosition;
+  Handle<Image> CurrencyPicture;
+  std::vector<std::shared_ptr<Sprite>> CurrencyPictures;
+  std::vector<Handle<Node>> FragmentIcons;
+  Handle<Node> InfoContainer;
+  Handle<UIGachaDescriptionComponent> GachaInfoContainer;
+  Handle<ShopSkillPurchaseFrame> SkillPurchaseFrame;
+  Handle<Node> PurchaseEffectOrigin;
+  Handle<CharacterProgressBar> FragmentsProgressBar;
+  Handle<ParticleSystem> CharacterPurchaseEffect;
+  Handle<ParticleSystem> CharacterPurchaseUIEffect;
+  Handle<ShopPriceTag> PriceTag;
+  Handle<Animator> ScreenAnimator;
+
+  // While open
+  CatalogItemPtr configuredCatalogItem;
+  int ConfiguredCatalogItemIndex = 0;
+  int ConfiguredCatalogIndex = -1;
+  Handle<Node> InstantiatedModel;
+  bool loadingModel = false;
+  bool loadingIcon = false;
+  bool waitingForCatalogUpdate = false;
+  int reloadRetries = 0;
+  bool closing = false;
+  bool subscribed = false;
+  /// Batched purchases were shown at once, and the store has not answered for them yet.
+  bool hasUnconfirmedPurchases = false;
+  std::vector<std::function<void()>> oneShotCloseActions;
+  bool Initialized = false;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,273 @@
+#include "game/shop/shop_scene_manager.h"
+
+#include "engine/assets/resources.h"
+#include "engine/particles/particle_system.h"
+#include "engine/text/label.h"
+#include "engine/ui/image.h"
+#include "game/backend/game_data.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/definitions/puzzle_definition.h"
+#include "game/characters/widgets/character_progress_bar.h"
+#include "game/content/characters/character_loader.h"
+#include "game/shop/description_link.h"
+#include "game/shop/shop_price_tag.h"
+#include "game/shop/shop_screen.h"
+#include "game/shop/store.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<ShopSceneManager> MANAGER_REGISTRATION("ShopSceneManager");
+const RegisterComponent<ShopSceneItem> ITEM_REGISTRATION("ShopSceneItem");
+
+void Play(const Handle<ParticleSystem>& effect) {
+  if (!effect) return;
+  effect->GetNode().SetActive(true);
+  effect->Play();
+}
+
+}  // namespace
+
+void ShopSceneManager::Describe(Fields& fields) {
+  fields.Optional("CharacterPosition", CharacterPosition);
+  fields.Optional("GachaContainer", GachaContainer);
+  fields.Optional("GachaPriceTags", GachaPriceTags);
+  fields.Optional("ChestScale", ChestScale);
+  fields.Optional("ChestRotation", ChestRotation);
+  fields.Optional("SwapShopEffect", SwapShopEffect);
+  fields.Handler("Exposed_OnCharacterClick", &ShopSceneManager::Exposed_OnCharacterClick);
+}
+
+void ShopSceneManager::OnCreate() {
+  for (const Handle<ShopPriceTag>& tag : GachaPriceTags)
+    gachaPositions.push_back(tag->GetNode().Position());
+}
+
+void ShopSceneManager::SetCharacterInScene(const std::string& characterId, bool faded) {
+  LoadingCharacterModel = true;
+  CharacterLoader::LoadModelWithAnimator(
+      characterId, AnimType::Select,
+      [manager = Handle<ShopSceneManager>(this), characterId, faded](Node* model) {
+        if (!manager) {
+          if (model) model->Destroy();
+          return;
+        }
+        manager->LoadingCharacterModel = false;
+        if (model) manager->Stand(*model, characterId, faded);
+      });
+}
+
+void ShopSceneManager::Stand(Node& model, const std::string& characterId, bool faded) {
+  if (LoadedCharacterModel) LoadedCharacterModel->Destroy();
+  LoadedCharacterModel = nullptr;
+  loadedCharacterId.clear();
+  if (!CharacterPosition) return model.Destroy();
+  model.SetParent(&*CharacterPosition, Keep::Local);
+  model.ResetLocalTransform();
+  model.SetLayerRecursively(CharacterPosition->Layer());
+  if (faded) CharacterLoader::AddFadeToCharacter(model);
+  LoadedCharacterModel = &model;
+  loadedCharacterId = characterId;
+}
+
+void ShopSceneManager::SetGachaCatalogInScene(const std::vector<tarvocore::CatalogItemPtr>& gachaItems,
+                                              const std::vector<Handle<Node>>& chestTemplates) {
+  for (std::size_t i = 0; i < GachaPriceTags.size(); ++i) {
+    ShopPriceTag& tag = *GachaPriceTags[i];
+    if (i >= gachaItems.size()) {
+      tag.GetNode().SetActive(false);
+      continue;
+    }
+    const tarvocore::CatalogItem& item = *gachaItems[i];
+    const auto chest = std::ranges::find_if(chestTemplates, [&](const Handle<Node>& chest) {
+      return chest && chest->Name() == item.IconOrPrefabName;
+    });
+    if (chest != chestTemplates.end()) {
+      Node& model = Instantiate(**chest, &tag.GetNode());
+      model.ResetLocalTransform();
+      model.SetLocalScale(Vec3(ChestScale));
+      model.SetLocalEuler(ChestRotation);
+      model.SetLayerRecursively(tag.GetNode().Layer());
+    }
+    tag.Configure(item, 1, 0, true);
+  }
+}
+
+void ShopSceneManager::SetSceneState(int catalog) {
+  if (CharacterPosition) CharacterPosition->SetActive(catalog == static_cast<int>(StoreTab::Cards));
+  if (GachaContainer) GachaContainer->SetActive(catalog == static_cast<int>(StoreTab::Chests));
+}
+
+void ShopSceneManager::PlaySwapShopEffect() {
+  Play(SwapShopEffect);
+}
+
+void ShopSceneManager::Exposed_OnCharacterClick() {
+  const auto shop = Store::instance()->Shop;
+  if (LoadingCharacterModel || loadedCharacterId.empty() || Store::instance()->Busy()) return;
+  if (shop && (shop->ShowingRewards() || shop->IsShowingConfirmPopup)) return;
+  ShopDescriptions::Open(loadedCharacterId);
+}
+
+void ShopSceneItem::Describe(Fields& fields) {
+  fields.Optional("SaleItemObject", SaleItemObject);
+  fields.Optional("ItemPrizeLabel", ItemPrizeLabel);
+  fields.Optional("FadeInTime", FadeInTime);
+  fields.Optional("FadeOutTime", FadeOutTime);
+  fields.Optional("FadeInParticle", FadeInParticle);
+  fields.Optional("FadeOutParticle", FadeOutParticle);
+  fields.Optional("ConfigurableItems", ConfigurableItems);
+  fields.Optional("ItemNameLabel", ItemNameLabel);
+  fields.Optional("BackgroundImage", BackgroundImage);
+  fields.Optional("SkillProgressionBar", SkillProgressionBar);
+}
+
+void ShopSceneItem::OnCreate() {
+  fadeInSpeed = FadeInTime > 0 ? 1 / FadeInTime : 1;
+  fadeOutSpeed = FadeOutTime > 0 ? 1 / FadeOutTime : 1;
+  for (const Handle<Node>& visual : ConfigurableItems)
+    visual->SetActive(false);
+  if (BackgroundImage) DefaultBackground = BackgroundImage->GetSprite();
+  if (ItemNameLabel) DefaultFont = ItemNameLabel->GetFont();
+}
+
+void ShopSceneItem::Configure(const tarvocore::CatalogItemPtr& catalogItem) {
+  GetNode().SetActive(true);
+  currentFadeTime = 1;
+  if (currentState == ItemState::Created) {
+    SetItem(*catalogItem);
+    currentFade = 1;
+    return SetCurrentFade();
+  }
+  ItemPendingToConfigure = catalogItem;
+  FadeOut();
+}
+
+void ShopSceneItem::Hide(bool instantHide) {
+  ItemPendingToConfigure = nullptr;
+  currentFadeTime = 1;
+  if (!instantHide) return FadeOut();
+  currentFade = 0;
+  SetCurrentFade();
+}
+
+void ShopSceneItem::SetItem(const tarvocore::CatalogItem& item) {
+  SetSkillProgressionBar("");
+  if (SaleItemObject) SaleItemObject->SetActive(item.IsOffer);
+  Handle<Node> visual;
+  for (const Handle<Node>& candidate : ConfigurableItems) {
+    const bool matches = candidate->Name() == item.IconOrPrefabName;
+    candidate->SetActive(matches);
+    if (matches) visual = candidate;
+  }
+  Image* image = visual ? visual->Get<Image>() : nullptr;
+  const auto& database = GameData::CharacterDB();
+  const auto showIcon = [image = Handle<Image>(image)](std::shared_ptr<Sprite> sprite) {
+    if (!image || !sprite) return;
+    image->SetSprite(std::move(sprite));
+    image->SetEnabled(true);
+  };
+  if (visual && database.ContainsCharacter(item.ItemID) && image) {
+    image->SetSprite(nullptr);
+    image->SetEnabled(false);
+    CharacterLoader::LoadIcon(item.ItemID, IconType::CharacterPortrait, showIcon);
+  }
+  if (visual && database.ContainsAbility(item.ItemID)) {
+    SetSkillProgressionBar(item.IsSoldOut() ? "" : item.ItemID);
+    if (image) {
+      image->SetSprite(nullptr);
+      image->SetEnabled(false);
+      CharacterLoader::LoadSkillIcon(tarvocore::Reward::GetCharacterIdFromSkillReward(item.ItemID),
+                                     item.ItemID, SkillIconType::Mini, showIcon);
+    }
+  }
+  SetText(item);
+  SetBackgroundImage(item);
+  CurrentSpriteRenderer = image;
+  if (image) image->SetAlpha(currentFade);
+  if (ItemPrizeLabel) ItemPrizeLabel->SetText(fmt::format("{} {}", item.Price, item.Currency));
+  FadeIn();
+}
+
+void ShopSceneItem::SetText(const tarvocore::CatalogItem& item) {
+  if (!ItemNameLabel) return;
+  const auto& database = GameData::CharacterDB();
+  const auto& looks = *PuzzleDefinition::Instance();
+  if (const auto* skill = database.GetAbility(item.ItemID)) {
+    if (skill->Rarity >= 0 && skill->Rarity < std::ssize(looks.RarityFonts))
+      ItemNameLabel->SetFont(looks.RarityFonts[skill->Rarity]);
+    ItemNameLabel->SetTerm(skill->DisplayName);
+  } else if (const auto* character = database.GetCharacter(item.ItemID)) {
+    ItemNameLabel->SetFont(DefaultFont);
+    ItemNameLabel->SetTerm(character->Name);
+  } else {
+    ItemNameLabel->SetText("");
+  }
+}
+
+void ShopSceneItem::SetBackgroundImage(const tarvocore::CatalogItem& item) {
+  if (!BackgroundImage) return;
+  const auto& backgrounds = PuzzleDefinition::Instance()->SkillRarityUIBackgrounds;
+  const auto* skill = GameData::CharacterDB().GetAbility(item.ItemID);
+  const bool hasOwn = skill && skill->Rarity >= 0 && skill->Rarity < std::ssize(backgrounds);
+  BackgroundImage->SetSprite(hasOwn ? backgrounds[skill->Rarity] : DefaultBackground);
+}
+
+void ShopSceneItem::SetSkillProgressionBar(const std::string& skillId) {
+  if (!SkillProgressionBar) return;
+  const auto* skill = skillId.empty() ? nullptr : PlayFabUserData::instance()->GetPlayerSkill(skillId);
+  const bool shows = skill && skill->Unlocked();
+  SkillProgressionBar->GetNode().SetActive(shows);
+  if (shows) SkillProgressionBar->Configure(skillId, RewardFrameTypeId::skill);
+}
+
+void ShopSceneItem::FadeIn() {
+  currentFadeTime = 1;
+  if (FadeInTime <= 0) {
+    currentFade = 1;
+    return SetCurrentFade();
+  }
+  currentState = ItemState::FadingIn;
+  Play(FadeInParticle);
+}
+
+void ShopSceneItem::FadeOut() {
+  currentFadeTime = 1;
+  if (FadeOutTime <= 0) {
+    currentFade = 0;
+    return SetCurrentFade();
+  }
+  currentState = ItemState::FadingOut;
+  Play(FadeOutParticle);
+}
+
+void ShopSceneItem::Update() {
+  const float step = Time::DeltaTime();
+  if (currentState == ItemState::FadingOut) {
+    currentFadeTime -= step * fadeOutSpeed;
+    currentFade -= step * fadeOutSpeed;
+  } else if (currentState == ItemState::FadingIn) {
+    currentFadeTime -= step * fadeInSpeed;
+    currentFade += step * fadeInSpeed;
+  } else {
+    return;
+  }
+  SetCurrentFade();
+}
+
+void ShopSceneItem::SetCurrentFade() {
+  if (currentFadeTime <= 0 && currentState != ItemState::Created) {
+    currentState = currentFade >= 1 ? ItemState::Visible : ItemState::Hidden;
+    currentFade = std::clamp(currentFade, 0.0F, 1.0F);
+    if (currentState == ItemState::Hidden) {
+      if (const auto pending = std::exchange(ItemPendingToConfigure, nullptr)) {
+        SetItem(*pending);
+      } else {
+        GetNode().SetActive(false);
+      }
+    }
+  }
+  if (CurrentSpriteRenderer) CurrentSpriteRenderer->SetAlpha(currentFade);
+}
+
+}  // namespace tarvo

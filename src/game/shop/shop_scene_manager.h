@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/progression/shop.h"
+#include "engine/scene/behaviour.h"
+
+namespace tarvo {
+
+class CharacterProgressBar;
+class Font;
+class Image;
+class Label;
+class ParticleSystem;
+class ShopPriceTag;
+class Sprite;
+
+/// The stall behind the shop's shelves: the featured character on its stand, a chest on each stand of the
+/// shelf with its price, and an effect when the shelves are refilled. The shop makes a new one each time that
+/// it opens. It lies in the shop's canvas, so its points are the canvas's.
+class ShopSceneManager : public Component {
+ public:
+  enum class StoreTab { Cards, Chests, Currency };
+
+  void Describe(Fields& fields) override;
+
+  /// Where the chest stands are, in the order of their tags.
+  const std::vector<Vec3>& GachaPositions() const { return gachaPositions; }
+  /// The last model to arrive stays on the stand.
+  void SetCharacterInScene(const std::string& characterId, bool faded);
+  void SetGachaCatalogInScene(const std::vector<tarvocore::CatalogItemPtr>& gachaItems,
+                              const std::vector<Handle<Node>>& chestTemplates);
+  void SetSceneState(int catalog);
+  void PlaySwapShopEffect();
+  void Exposed_OnCharacterClick();
+
+  const std::string& LoadedCharacterId() const { return loadedCharacterId; }
+  bool IsLoadingCharacterModel() const { return LoadingCharacterModel; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void Stand(Node& model, const std::string& characterId, bool faded);
+
+  Handle<Node> CharacterPosition;
+  Handle<Node> GachaContainer;
+  std::vector<Handle<ShopPriceTag>> GachaPriceTags;
+  /// How a chest stands on its tag, whose own size the price keeps.
+  float ChestScale = 1;
+  Vec3 ChestRotation{};
+  Handle<ParticleSystem> SwapShopEffect;
+  Handle<Node> LoadedCharacterModel;
+  std::string loadedCharacterId;
+  bool LoadingCharacterModel = false;
+  std::vector<Vec3> gachaPositions;
+};
+
+/// The picture, name, background, badge and price of one shop tile, which fades from one item to the next.
+class ShopSceneItem : public Component {
+ public:
+  enum class ItemState { Created, Visible, Hidden, FadingIn, FadingOut };
+
+  void Describe(Fields& fields) override;
+
+  /// At once the first time; later, once the item shown has faded out.
+  void Configure(const tarvocore::CatalogItemPtr& catalogItem);
+  void Hide(bool instantHide);
+  ItemState CurrentState() const { return currentState; }
+  float CurrentFade() const { return currentFade; }
+
+ protected:
+  void OnCreate() override;
+  void Update() override;
+
+ private:
+  void SetItem(const tarvocore::CatalogItem& item);
+  void SetText(const tarvocore::CatalogItem& item);
+  void SetBackgroundImage(const tarvocore::CatalogItem& item);
+  void SetSkillProgressionBar(const std::string& skillId);
+  void FadeIn();
+  void FadeOut();
+  void SetCurrentFade();
+
+  Handle<Node> SaleItemObject;
+  Handle<Label> ItemPrizeLabel;
+  float FadeInTime = 0.15F;
+  float FadeOutTime = 0.15F;
+  Handle<ParticleSystem> FadeInParticle;
+  Handle<ParticleSystem> FadeOutParticle;
+  std::vector<Handle<Node>> ConfigurableItems;
+  Handle<Label> ItemNameLabel;
+  Handle<Image> BackgroundImage;
+  Handle<CharacterProgressBar> SkillProgressionBar;
+
+  float currentFade = 0;
+  float currentFadeTime = 0;
+  float fadeInSpeed = 1;
+  float fadeOutSpeed = 1;
+  tarvocore::CatalogItemPtr ItemPendingToConfigure;
+  std::shared_ptr<Sprite> DefaultBackground;
+  std::shared_ptr<Font> DefaultFont;
+  ItemState currentState = ItemState::Created;
+  Handle<Image> CurrentSpriteRenderer;
+};
+
+}  // namespace tarvo

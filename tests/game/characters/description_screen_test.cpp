@@ -1,0 +1,239 @@
+#include "description_fixture.h"
+#include "engine/anim/animator.h"
+#include "engine/scene/template.h"
+#include "game/characters/widgets/character_progress_bar.h"
+#include "game/characters/widgets/skill_frame.h"
+#include "game/shell/controls/tarvo_button.h"
+
+namespace tarvo {
+namespace {
+
+class Description : public DescriptionFixture {};
+
+TEST_F(Description, ShowsTheCharacterItsSkillsAndLeavesOnTheBackKey) {
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  Screenshot("character_description");
+  EXPECT_EQ(TextOf("Title/Name"), "Vekt");
+  EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "1");
+  EXPECT_EQ(TextOf("LevelRow/LockedLabel"), "(hidden)");
+  EXPECT_EQ(TextOf("Skill1/SkillName"), "Spark Jab");
+  EXPECT_EQ(TextOf("SuperCard/SkillName"), "Ruby Comet");
+  EXPECT_NE(TextOf("Front/Bio").find("apprentice"), std::string::npos);
+  EXPECT_TRUE(screen.ConfiguredCharacterDef());
+
+  Tap("InfoFrame");
+  RunSeconds(0.5);
+  Screenshot("character_description_stats");
+  EXPECT_EQ(TextOf("Health/Value").rfind("Health ", 0), 0u) << TextOf("Health/Value");
+
+  Leave();
+}
+
+TEST_F(Description, ALockedCharacterShowsNeitherLevelNorFragments) {
+  ASSERT_FALSE(UserData().GetPlayerCharacter("doral_01")->Unlocked());
+  OpenDescription("doral_01");
+  Screenshot("character_description_locked");
+  EXPECT_EQ(TextOf("LevelRow/LockedLabel"), "Locked");
+  EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "(hidden)");
+  EXPECT_EQ(TextOf("Progress/Count"), "(hidden)");
+  Leave();
+}
+
+TEST_F(Description, APreviewedSuperBlocksLeavingUntilItEnds) {
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  Tap("SuperCard/Face");
+  WaitUntil([] { return FindNode("CinematicBlocker") != nullptr; }, "the super");
+  Screenshot("character_description_super");
+  PressKey(Key::Escape);
+  RunFrames(2);
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::CharacterDescription)) << "leaving waits for the super";
+  WaitUntil([&] { return !screen.Busy(); }, "the super's end", 60);
+  EXPECT_FALSE(FindNode("CinematicBlocker"));
+  Leave();
+}
+
+TEST_F(Description, ASwappedSkillIsWhatTheLoadoutSends) {
+  Give({"vekt_01_sp_03=5"});
+  OpenDescription("vekt_01");
+  Tap("DrawerButton");
+  Tap("Spare1/Face");
+  Screenshot("character_description_peek");
+  Tap("ToSlot1");
+  EXPECT_EQ(TextOf("Skill1/SkillName"), "Foxfire Flurry");
+  Tap("CloseDrawer");
+  Leave();
+  WaitForBackend();
+  EXPECT_EQ(UserData().ActiveLoadout()->SkillIDs[0], "vekt_01_sp_03");
+  LoadPlayer();
+  EXPECT_EQ(UserData().ActiveLoadout()->SkillIDs[0], "vekt_01_sp_03") << "the server took it";
+}
+
+TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
+  Give({"GM=200"});
+  const int gems = ServerWallet().at("GM");
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  Tap("CostumeButton");
+  Tap("NextSkin");
+  WaitUntil([&] { return !screen.Busy(); }, "the costume's model");
+  RunSeconds(1);
+  Screenshot("character_description_costume_locked");
+  EXPECT_FALSE(Ui().GetScreen("cinematic_underlay_p1")->GetNode().IsActiveInHierarchy())
+      << "no cut-scene without a super";
+  // Colour 0 comes with the costume, so only the costume is locked and the button sells it.
+  EXPECT_TRUE(screen.IsSelectedSkinLocked());
+  EXPECT_FALSE(screen.IsSelectedColorLocked());
+  EXPECT_EQ(TextOf("ApplyButton/Label"), "Buy");
+
+  Tap("ApplyButton");
+  WaitForNode("PurchaseButton");
+  Screenshot("character_description_costume_offer");
+  Tap("PurchaseButton");
+  WaitUntil([&] { return !screen.IsSelectedSkinLocked() && !Store::instance()->Busy(); }, "the costume");
+  EXPECT_TRUE(UserData().GetPlayerCharacter("vekt_01")->OwnsColor("vekt_02", 0));
+  EXPECT_EQ(ServerWallet().at("GM"), gems - 150);
+
+  screen.ChangeSelectedColor(1);
+  EXPECT_TRUE(screen.IsSelectedColorLocked());
+  Tap("ApplyButton");
+  Tap("PurchaseButton");
+  WaitUntil([&] { return !screen.IsSelectedColorLocked() && !Store::instance()->Busy(); }, "the colour");
+  EXPECT_EQ(ServerWallet().at("GM"), gems - 190);
+
+  Tap("ApplyButton");
+  Tap("AcceptButton");  // The look is saved.
+  Leave();
+  WaitForBackend();
+  LoadPlayer();
+  const auto& loadout = *UserData().ActiveLoadout();
+  EXPECT_EQ(loadout.MainCharacterSkinID, "vekt_02");
+  EXPECT_EQ(loadout.MainCharacterColorIndex, 1);
+}
+
+TEST_F(Description, LeavingWithAnUnappliedLookAsksFirst) {
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  std::vector<std::pair<std::string, int>> exits;
+  screen.onExit = [&](const std::string& skin, int color) { exits.emplace_back(skin, color); };
+  Tap("CostumeButton");
+  screen.ChangeSelectedColor(1);
+  ASSERT_TRUE(screen.IsSelectedColorLocked()) << "a colour of the base skin is sold";
+  Tap("CloseCostumes");
+  EXPECT_FALSE(screen.HasChanges()) << "closing the menu on a look that is not owned goes back";
+  Leave();
+  EXPECT_EQ(exits, (std::vector<std::pair<std::string, int>>{{"vekt_01", 0}}));
+}
+
+TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
+  Give({"vekt_01_sp_01=12"});
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  bool ready = false;
+  screen.OnCharacterDescriptionReady.Subscribe([&] { ready = true; });
+
+  Tap("Skill1/UpgradeButton");  // 40 of the 100 gold.
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2" && !screen.Busy(); }, "the first upgrade");
+  Tap("Skill1/UpgradeButton");  // 80 gold, of which 20 are missing; its experience takes Vekt to level 2.
+  WaitForNode("PurchaseButton");
+  Screenshot("character_description_conversion");
+  Tap("PurchaseButton");
+  WaitForNode("TapSurface");
+  RunSeconds(1.5);
+  Screenshot("character_level_up");
+  EXPECT_NE(TextOf("Stats/Health").find("Health"), std::string::npos);
+  Tap("TapSurface");
+  WaitUntil([&] { return ready; }, "the description to show the new level");
+  EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "2");
+  WaitUntil(
+      [] {
+        return !SkillLevelUpManager::instance()->Busy() && !SkillLevelUpManager::instance()->IsEnabled();
+      },
+      "the batch", 30);
+  WaitForBackend();
+  ServerWallet();
+  EXPECT_EQ(UserData().GetPlayerSkill("vekt_01_sp_01")->SkillLevel, 3) << "the server agrees";
+  EXPECT_EQ(TextOf("Skill1/LevelNumber"), "3");
+  EXPECT_EQ(UserData().GetPlayerCharacter("vekt_01")->CharacterLevel, 2);
+  Screenshot("character_description_levelled");
+  Leave();
+}
+
+TEST_F(Description, OpenedFromTheShopItLeavesTheTeamAsItWas) {
+  tarvocore::PlayerLoadout team = *UserData().ActiveLoadout();
+  team.SupportCharacterIDs = {"halrin_01", "mobey_01"};
+  UserData().SetPlayerLoadout(team);
+  WaitForBackend();
+  ASSERT_EQ(UserData().ActiveLoadout()->GetSupportCharacterID(1), "mobey_01");
+  Give({"vekt_01_sp_03=5"});
+
+  // The shop keeps a hidden widget whose slots are empty, and opens descriptions through it.
+  auto& widget = LoadoutWidget::CreateFromPrefab(
+      *Templates::Load("characters/loadout/loadout_widget").Get<LoadoutWidget>());
+  widget.SetActive(false);
+  std::vector<std::string> closed;
+  widget.onDescriptionClosed.Subscribe(
+      [&](const std::optional<std::string>& id) { closed.push_back(id.value_or("")); });
+  widget.ShowDescription("vekt_01", {}, {});
+  WaitForDescription();
+  Tap("DrawerButton");
+  Tap("Spare1/Face");
+  Tap("ToSlot2");
+  Tap("CloseDrawer");
+  Leave();
+  WaitForBackend();
+  EXPECT_EQ(closed, std::vector<std::string>{"vekt_01"});
+  LoadPlayer();
+  const auto& after = *UserData().ActiveLoadout();
+  EXPECT_EQ(after.SkillIDs[1], "vekt_01_sp_03") << "the swap was sent";
+  EXPECT_EQ(after.GetSupportCharacterID(0), "halrin_01");
+  EXPECT_EQ(after.GetSupportCharacterID(1), "mobey_01");
+}
+
+TEST_F(Description, AnEmptySlotShowsALockedCard) {
+  UserData().GetPlayerCharacter("vekt_01")->CachedSkillIds[1] = "";
+  OpenDescription("vekt_01");
+  EXPECT_FALSE(FindNode("Skill2/Filled"));
+  EXPECT_TRUE(FindNode("Skill2/Empty"));
+  Leave();
+}
+
+TEST_F(Description, ACharacterWhoseModelFailsCanStillBeLeft) {
+  const auto& record = *UserData().GetPlayerCharacter("vekt_01");
+  Ui().ShowScreen(ScreenNames::CharacterDescription, {Character("vekt_01"), std::string("vekt_09"), 0});
+  DescriptionScreen& screen = WaitForDescription();
+  EXPECT_FALSE(screen.Busy());
+  static_cast<void>(record);
+  TakeErrors();
+  Leave();
+}
+
+class FragmentBar : public DescriptionFixture {};
+
+TEST_F(FragmentBar, PulsesAtEveryCountedFragmentUpToTheLast) {
+  Node& root = Instantiate("characters/widgets/fragment_bar");
+  auto& bar = *root.GetInChildren<CharacterProgressBar>();
+  auto& skill = *UserData().GetPlayerSkill("vekt_01_sp_01");
+  skill.SkillLevel = 3;
+  skill.SkillFragments = 5;
+  bar.Configure(skill.SkillDatabaseID, RewardFrameTypeId::skill);
+  ASSERT_EQ(TextOf("Fragments"), "5/14");
+
+  skill.SkillFragments = 8;  // As the shop adds them before it animates.
+  bool finished = false;
+  bar.Animate(8, skill.SkillDatabaseID, [&](float) { finished = true; });
+  // A pulse restarts the animator's "Tick": the counts at which it restarted are those that it counted.
+  auto& pulses = *root.Get<Animator>();
+  std::vector<std::string> shown;
+  std::vector<std::string> pulsed;
+  float lastTime = 0;
+  WaitUntil([&] {
+    const std::string text = TextOf("Fragments");
+    if (shown.empty() || shown.back() != text) shown.push_back(text);
+    const auto state = pulses.CurrentState();
+    if (state.IsName("Tick") && state.NormalizedTime < lastTime) pulsed.push_back(text);
+    lastTime = state.NormalizedTime;
+    return finished && state.NormalizedTime > 1;
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"5/14", "6/14", "7/14", "8/14"}));
+  EXPECT_EQ(pulsed, (std::vector<std::string>{"6/14", "7/14", "8/14"}));
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,158 @@
+#include "core/progression/friend_records.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/social/challenge/match_request_screen.h"
+#include "game/social/friends/chat_bubble.h"
+#include "game/social/friends/friend_screen.h"
+#include "game/social/friends/friends_list_cell.h"
+#include "game/social/profile/player_profile_screen.h"
+#include "support/api_client.h"
+#include "support/game_test.h"
+
+namespace tarvo {
+namespace {
+
+class FriendsJourney : public GameTest {
+ protected:
+  static std::string OwnId() { return PlayFabManager::instance()->PlayFabId; }
+  static FriendScreen& Screen() { return *Ui().GetScreen<FriendScreen>(ScreenNames::FriendScreen); }
+
+  /// Ben, on a device of his own, who knows the game's player only by id.
+  ChatDevice& Ben() {
+    if (!ben) {
+      ben.emplace(server.Port(), "device-of-ben");
+      ben->Api.Call("UpdateDisplayName", Json::Object({{"DisplayName", "Ben"}}));
+    }
+    return *ben;
+  }
+
+  void OpenFriends() {
+    Tap("FriendsTile");
+    WaitUntil([] { return Screen().IsInteractable(); }, "the friends screen");
+    RunSeconds(0.3);
+  }
+
+  bool SeesBenOnline() {
+    const FriendData* entry = Player().FindFriend(Ben().Api.Id);
+    return entry && entry->IsOnline;
+  }
+
+  /// The lines shown, an own one after a '>'.
+  static std::vector<std::string> Bubbles() {
+    std::vector<std::string> lines;
+    for (Node* line : FindNode("friend_screen/Chat/Viewport/Content")->Children()) {
+      if (const auto* bubble = line->Get<ChatBubble>()) {
+        lines.push_back((line->Name().starts_with("Right") ? ">" : "") + bubble->Text());
+      }
+    }
+    return lines;
+  }
+
+  std::optional<ChatDevice> ben;
+};
+
+TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
+  Ben();
+  BootToHome();
+  Screenshot("home_friends");
+  Tap("StatusHud/ProfileButton");
+  auto& own = dynamic_cast<PlayerProfileScreen&>(WaitForScreen(ScreenNames::PlayerProfile));
+  WaitUntil([&] { return own.IsInteractable(); }, "the own profile");
+  RunSeconds(1.5);
+  Screenshot("profile_own");
+  EXPECT_TRUE(own.IsSelf());
+  EXPECT_EQ(own.CharactersUnlocked(), 3) << "a new player's team";
+  Tap("player_profile/BackButton");
+  WaitForScreen(ScreenNames::Home);
+  OpenFriends();
+  EXPECT_TRUE(FindNode("friend_screen/NoFriends"));
+  Screenshot("friends_empty");
+
+  TypeInto("SearchField", "Ben");
+  Tap("SearchButton");
+  AnswerPopup(FriendScreen::FRIENDREQUESTSENT);
+  Ben().Api.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", OwnId()}}));
+  Ben().Send(OwnId(), "\\friendrequest");
+  WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben online in the list");
+  RunSeconds(0.5);
+  Screenshot("friends_list");
+
+  Tap("FriendCell/ChatButton");
+  WaitForNode("friend_screen/ChatView");
+  Ben().Send(OwnId(), "Hello <b>Ana</b>");
+  WaitUntil([] { return Bubbles().size() == 1; }, "Ben's line");
+  TypeInto("MessageField", "Hi Ben");
+  Tap("SendButton");
+  WaitUntil([] { return Bubbles().size() == 2; }, "the own line");
+  EXPECT_EQ(Bubbles(), (std::vector<std::string>{"Hello <b>Ana</b>", ">Hi Ben"}));
+  EXPECT_EQ(Ben().TakeInbox(), (std::vector<std::string>{"\\friendrequest", "Hi Ben"}));
+  RunSeconds(0.5);
+  Screenshot("friends_chat");
+
+  const std::string benId = Ben().Api.Id;
+  ben.reset();
+  WaitUntil([&] { return !Player().FindFriend(benId)->IsOnline; }, "Ben offline");
+  TypeInto("MessageField", "See you  later");
+  Tap("SendButton");
+  WaitUntil([] { return Bubbles().size() == 3; }, "the line for later");
+  Tap("friend_screen/Partner/CloseButton");
+  WaitForBackend();
+  Tap("FriendCell/ChatButton");
+  WaitUntil([] { return Bubbles().size() == 3; }, "the stored lines");
+  EXPECT_TRUE(FindNode("friend_screen/Chat/Viewport/Content/TimeStamp"));
+  RunSeconds(0.5);
+  Screenshot("friends_chat_stored");
+  Tap("friend_screen/Partner/CloseButton");
+  WaitForBackend();
+
+  Tap("FriendCell/ProfileButton");
+  auto& profile = dynamic_cast<PlayerProfileScreen&>(WaitForScreen(ScreenNames::PlayerProfile));
+  WaitUntil([&] { return profile.IsInteractable(); }, "Ben's profile");
+  RunSeconds(1.5);
+  Screenshot("profile_friend");
+  EXPECT_TRUE(profile.IsFriend());
+  EXPECT_EQ(profile.MainCharacter().CharacterId, "vekt_01");
+
+  ApiClient benAgain(server.Port());
+  benAgain.LogIn("device-of-ben");
+  const auto chats = FromJson<tarvocore::ChatHistoryMap>(benAgain.Stored("ChatHistory"));
+  ASSERT_TRUE(chats.contains(OwnId()));
+  const tarvocore::MessageData& last = *chats.at(OwnId()).Messages.back();
+  EXPECT_EQ(std::tie(last.Message, last.Sender, last.IsRead), std::tuple("See you  later", OwnId(), 0));
+}
+
+TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {
+  Ben();
+  BootToHome();
+  Ben().Api.Run("requestFriend", Json::Object({{"FriendPlayFabId", OwnId()}}));
+  Ben().Send(OwnId(), "\\friendrequest");
+  OpenFriends();
+  WaitUntil([&] { return FindNode("FriendCell/AcceptButton") != nullptr; }, "Ben's request");
+  Screenshot("friends_request");
+  Tap("FriendCell/AcceptButton");
+  WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben online in the list");
+  RunSeconds(0.3);
+
+  Tap("FriendCell/FightButton");
+  auto& outgoing = dynamic_cast<MatchRequestScreen&>(WaitForScreen(ScreenNames::PopupMatchRequest));
+  WaitUntil([&] { return outgoing.IsInteractable(); }, "the challenge");
+  RunSeconds(1);
+  Screenshot("challenge_outgoing");
+  EXPECT_EQ(TextOf("popup_match_request/Texts/Name"), "Ben");
+  EXPECT_EQ(Ben().TakeInbox(), (std::vector<std::string>{"\\friendrequest", "\\challenge"}));
+  Ben().Send(OwnId(), "\\challenge decline");
+  WaitUntilClosed(ScreenNames::PopupMatchRequest);
+
+  Ben().Send(OwnId(), "\\challenge");
+  auto& incoming = dynamic_cast<MatchRequestScreen&>(WaitForScreen(ScreenNames::PopupMatchRequest));
+  WaitUntil([&] { return incoming.IsInteractable(); }, "Ben's challenge");
+  EXPECT_TRUE(incoming.Parameters().IsIncoming());
+  RunSeconds(0.5);
+  Screenshot("challenge_incoming");
+  Tap("popup_match_request/DeclineButton");
+  WaitUntilClosed(ScreenNames::PopupMatchRequest);
+  EXPECT_EQ(Ben().TakeInbox(), (std::vector<std::string>{"\\challenge decline"}));
+}
+
+}  // namespace
+}  // namespace tarvo
