@@ -97,6 +97,8 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
   add("--match-port", online.MatchPort, "The match server's port; 0 takes a free one", port);
   add("--battle-port", online.BattlePort, "The battle server's port; 0 takes a free one", port);
   add("--capacity", online.Capacity, "Connections to each of the two", CLI::Range(2, 200'000));
+  add("--online-connections-per-address", online.ConnectionsPerAddress,
+      "Of them from one address; 0 for no bound", CLI::Range(0, 200'000));
   add("--threads", online.Threads, "The battle server's network threads", CLI::Range(1, 64));
   add("--handshake-seconds", online.HandshakeSeconds, "To authorise, and to ask for a match", positive);
   add("--search-seconds", online.SearchSeconds, "To find an opponent", positive);
@@ -107,6 +109,18 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
   app.add_flag("--accept-player-ids", online.AcceptPlayerIds,
                "For development: take a player's id for a ticket")
       ->group("Online matches");
+}
+
+void AddConnectionOptions(CLI::App& app, ConnectionLimits& limits) {
+  const auto add = [&app](const char* name, int& value, const char* help, int least) {
+    app.add_option(name, value, help)
+        ->check(CLI::Range(least, 1'000'000).description(""))
+        ->group("Connections");
+  };
+  add("--connections", limits.Connections, "HTTP and chat connections in all", 1);
+  add("--connections-per-address", limits.PerAddress, "From one address or IPv6 /64; 0 for no bound", 0);
+  add("--kept-for-requests", limits.KeptForRequests, "The last connections, kept for one request each", 0);
+  add("--chat-devices", limits.ChatDevicesPerPlayer, "Chat sockets of one player at once", 1);
 }
 
 void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
@@ -156,6 +170,7 @@ int Run(int argumentCount, char** arguments) {
                  "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
 
+  AddConnectionOptions(app, settings.Connections);
   AddOnlineOptions(app, settings.Online);
   AddLimitOptions(app, settings.Limits);
 
@@ -181,6 +196,9 @@ int Run(int argumentCount, char** arguments) {
           {"term", SeasonPeriod::Term}, {"season", SeasonPeriod::Season}}));
   CLI11_PARSE(app, argumentCount, arguments);
 
+  if (settings.Connections.KeptForRequests >= settings.Connections.Connections) {
+    throw std::invalid_argument("--kept-for-requests must leave some of the --connections");
+  }
   settings.ClockOffset = std::chrono::seconds(clockOffset);
   settings.Development |= isPrivate;
   if (isPrivate && port->empty()) settings.Port = 0;

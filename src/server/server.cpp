@@ -23,7 +23,7 @@ Server::Server(const ServerSettings& settings, Clock& clock)
       tickets(clock),
       battles(*backend, clock, tickets),
       matches(*backend, clock, tickets, battles.Port()),
-      http(settings.Address, settings.Port),
+      http(settings.Address, settings.Port, settings.Connections),
       routes(*backend, http),
       housekeeping(clock.Every(HOUSEKEEPING_SECONDS, [weak = std::weak_ptr(backend)] { KeepHouse(weak); })) {
   Log::Info("Matches are played at {}:{}", settings.OnlinePublicAddress(), battles.Port());

@@ -5,6 +5,7 @@
 
 #include "base/date_time.h"
 #include "server/api/player_limits.h"
+#include "server/http/connection_limits.h"
 #include "server/online/online_settings.h"
 
 namespace tarvo {
@@ -23,6 +24,7 @@ struct ServerSettings {
   std::string TrustedProxy;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
+  ConnectionLimits Connections;
   OnlineSettings Online;
   PlayerLimits Limits;
 

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <deque>
 #include <thread>
 
 #include "base/files.h"
 #include "base/manual_clock.h"
+#include "base/random_source.h"
 #include "base/strings.h"
 #include "core/progression/season.h"
 #include "core/rules/friend_ticket.h"
@@ -84,15 +86,16 @@ class OnlineTest : public testing::Test {
     }
   }
 
-  Link Join(ApiClient& player, std::string_view mode) {
+  /// By the test's own network threads unless `via` gives others.
+  Link Join(ApiClient& player, std::string_view mode, tarvocore::NetworkService* via = nullptr) {
     const auto offer = Matchmake(player, mode);
-    const Link link = BattleClient::Connect(network, offer.ServerPort);
+    const Link link = BattleClient::Connect(via ? *via : network, offer.ServerPort);
     EXPECT_TRUE(link->Authorize(offer.Ticket));
     return link;
   }
 
-  Link Present(ApiClient& player, int roomTicket) {
-    const Link link = Join(player, "friendly");
+  Link Present(ApiClient& player, int roomTicket, tarvocore::NetworkService* via = nullptr) {
+    const Link link = Join(player, "friendly", via);
     link->Say(BattleInfoRequest, roomTicket);
     return link;
   }
@@ -113,8 +116,9 @@ class OnlineTest : public testing::Test {
     return ticket;
   }
 
-  Links Meet(int roomTicket) {
-    const Links links = {Present(*ana, roomTicket), Present(*ben, roomTicket)};
+  /// Ana's link may run on network threads of its own.
+  Links Meet(int roomTicket, tarvocore::NetworkService* anasNetwork = nullptr) {
+    const Links links = {Present(*ana, roomTicket, anasNetwork), Present(*ben, roomTicket)};
     for (const int side : {0, 1}) {
       const auto info = links[side]->Await(BattleInfoResponse);
       EXPECT_EQ(info->PopString(), (side == 0 ? ben : ana)->Id);
@@ -245,6 +249,10 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
           clock.Advance(31);
         }
       },
+      [](const Links& links) {  // By a board state that no board could hold.
+        Begin(links);
+        links[1]->Say(BoardStateRequest, std::string(tarvocore::Constants::BOARD_STATE_MAX_BODY_SIZE, '\0'));
+      },
       [this](const Links& links) {  // By never finishing to load.
         links[0]->Say(BattleStartRequest, false);
         clock.Advance(30);
@@ -269,6 +277,37 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
     EXPECT_THAT(Record(*ben), ElementsAre(0, gold, 0, matches));
     ExpectRoomsFreed(links);
   }
+}
+
+TEST_F(OnlineTest, AnOpponentWhoFloodsBoardsAtASlowReaderNeitherDropsNorBeatsThem) {
+  Start({.Capacity = 32, .MessagesPerSecond = 1'000'000, .SendQueueBytes = 64 * 1024});
+  tarvocore::NetworkService anasNetwork;
+  const Links links = Meet(FindEachOther(), &anasNetwork);
+  // Ben sends the largest boards that are allowed, 40 seconds' worth at 110 a second, while Ana reads
+  // nothing: far more than the system buffers and may wait for her, unless a newer board replaces an older.
+  const std::string largest(tarvocore::Constants::BOARD_STATE_MAX_BODY_SIZE - sizeof(std::int16_t), '\0');
+  for (const Link& link : links) {
+    link->Say(VsAnimationStartRequest);  // From here on, whoever leaves loses.
+  }
+  links[0]->HoldReading(true);
+  for (int board = 0; board < 40 * 110; ++board) {
+    links[1]->Say(BoardStateRequest, largest);
+  }
+  links[1]->Say(GarbageDropRequest);
+  std::optional<tarvocore::MessageCode> answer;
+  Until([&] {
+    if (const auto message = links[1]->Poll()) answer = message->PopMessageCode();
+    return answer == P1GarbageDropResponse || answer == GameOverResponse || links[1]->HasEnded();
+  });
+  links[0]->HoldReading(false);
+  ASSERT_EQ(answer, P1GarbageDropResponse) << "Ana was cut off, and the win is Ben's";
+  links[0]->Say(GarbageDropRequest);
+  links[0]->Await(P1GarbageDropResponse);
+
+  const int winner = PlayOut(links);
+  const auto result = Split(links[winner]->Await(GameResultResponse)->PopString(), ':');
+  EXPECT_EQ(Record(winner == 0 ? *ana : *ben)[0], ParseInt(result.at(3)));
+  ExpectRoomsFreed(links);
 }
 
 TEST_F(OnlineTest, AWinnerWhoLeavesBeforeTheResultKeepsTheWinAndOneSpin) {
@@ -336,6 +375,62 @@ TEST_F(OnlineTest, IntrudersAreRefusedWhileAMatchBesideThemFinishes) {
   }
 }
 
+TEST_F(OnlineTest, ARankedPairPlaysToTheEndWhileAThirdFloodsTricklesAndFuzzesBothServers) {
+  ApiClient eve = LogIn("Eve");
+  const std::string evesTicket = Matchmake(eve, "mm").Ticket;
+  const std::array ports = {Matchmake(eve, "mm").ServerPort, Matchmake(eve, "friendly").ServerPort};
+  const Links links = Meet(FindEachOther());
+
+  std::vector<std::unique_ptr<LoopbackConnection>> trickles;
+  for (const int port : ports) {
+    for (const char* start : {"\x80", "\xd0\x07"}) {  // No message yet, and a long one to come.
+      trickles.push_back(std::make_unique<LoopbackConnection>(port));
+      trickles.back()->Write(start);
+    }
+  }
+  std::atomic<bool> isOver = false;
+  std::atomic<int> rounds = 0;
+  tarvocore::NetworkService evesNetwork;
+  std::jthread third([&] {
+    SeededRandom random(15);
+    const auto randomBytes = [&](int most) {
+      std::string bytes(random.Range(1, most), '\0');
+      std::ranges::generate(bytes, [&] { return static_cast<char>(random.Range(0, 255)); });
+      return bytes;
+    };
+    std::deque<Link> floods;
+    for (int round = 0; !isOver; ++round) {
+      const int port = ports[round % 2];
+      try {
+        for (const auto& trickle : trickles) {
+          trickle->Write(randomBytes(1).substr(0, 1));
+        }
+        LoopbackConnection(port).Write(randomBytes(4000));
+        if (floods.size() == 4) floods.pop_front();
+        const Link flood = floods.emplace_back(BattleClient::Connect(evesNetwork, port));
+        if (round % 3 > 0) flood->Authorize(round % 3 == 1 ? evesTicket : randomBytes(40));
+        for (int message = 0; message < 200; ++message) {
+          flood->Say(static_cast<tarvocore::MessageCode>(random.Range(0, 1012)), random.Range(-9, 9),
+                     randomBytes(message % 7 == 0 ? 3000 : 20));
+        }
+      } catch (const ConnectionLost&) {
+        // Cut off, as it should be: on to the next round.
+      }
+      ++rounds;
+    }
+  });
+
+  Until([&] { return rounds >= 4; });
+  const int winner = PlayOut(links);
+  isOver = true;
+  third.join();
+  const auto result = Split(links[winner]->Await(GameResultResponse)->PopString(), ':');
+  EXPECT_EQ(Record(winner == 0 ? *ana : *ben)[0], ParseInt(result.at(3)));
+  EXPECT_THAT(Record(winner == 0 ? *ana : *ben), ElementsAre(testing::_, testing::_, 1, 0));
+  EXPECT_THAT(Record(winner == 0 ? *ben : *ana), ElementsAre(testing::_, testing::_, 0, 1));
+  ExpectRoomsFreed(links);
+}
+
 TEST_F(OnlineTest, APlayerWhoGaveUpTheSearchIsNotPaired) {
   ApiClient eve = LogIn("Eve");
   const Link quitter = Join(eve, "mm");
@@ -356,6 +451,23 @@ TEST_F(OnlineTest, FloodsAndCrowdsAreCutOff) {
   }
   links[1]->AwaitEnd();
   EXPECT_EQ(links[0]->Await(GameOverResponse)->PopInt32(), 1);
+}
+
+TEST_F(OnlineTest, OneAddressTakesNoMoreThanItsShareOfEitherServer) {
+  constexpr int SHARE = 4;
+  Start({.Capacity = 32, .ConnectionsPerAddress = SHARE, .MessagesPerSecond = 1'000'000});
+  std::vector<std::unique_ptr<LoopbackConnection>> crowd;
+  for (const int port : {Matchmake(*ana, "mm").ServerPort, Matchmake(*ana, "friendly").ServerPort}) {
+    for (int i = 0; i < SHARE; ++i) {
+      crowd.push_back(std::make_unique<LoopbackConnection>(port, LOOPBACK + 1));
+      EXPECT_NO_THROW(crowd.back()->Read(4)) << "greeted";
+    }
+    LoopbackConnection oneTooMany(port, LOOPBACK + 1);
+    EXPECT_THROW(oneTooMany.Read(1), ConnectionLost);
+  }
+  const Links links = Meet(FindEachOther());
+  PlayOut(links);
+  links[0]->Await(GameResultResponse);
 }
 
 TEST_F(OnlineTest, ADevelopmentServerMayTakeAPlayerIdForATicket) {

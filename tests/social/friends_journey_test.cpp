@@ -1,6 +1,7 @@
 #include "core/progression/friend_records.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/social/challenge/match_request_screen.h"
 #include "game/social/friends/chat_bubble.h"
 #include "game/social/friends/friend_screen.h"
 #include "game/social/friends/friends_list_cell.h"
@@ -118,6 +119,39 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   ASSERT_TRUE(chats.contains(OwnId()));
   const tarvocore::MessageData& last = *chats.at(OwnId()).Messages.back();
   EXPECT_EQ(std::tie(last.Message, last.Sender, last.IsRead), std::tuple("See you  later", OwnId(), 0));
+}
+
+TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {
+  Ben();
+  BootToHome();
+  Ben().Api.Run("requestFriend", Json::Object({{"FriendPlayFabId", OwnId()}}));
+  Ben().Send(OwnId(), "\\friendrequest");
+  OpenFriends();
+  WaitUntil([&] { return FindNode("FriendCell/AcceptButton") != nullptr; }, "Ben's request");
+  Screenshot("friends_request");
+  Tap("FriendCell/AcceptButton");
+  WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben online in the list");
+  RunSeconds(0.3);
+
+  Tap("FriendCell/FightButton");
+  auto& outgoing = dynamic_cast<MatchRequestScreen&>(WaitForScreen(ScreenNames::PopupMatchRequest));
+  WaitUntil([&] { return outgoing.IsInteractable(); }, "the challenge");
+  RunSeconds(1);
+  Screenshot("challenge_outgoing");
+  EXPECT_EQ(TextOf("popup_match_request/Texts/Name"), "Ben");
+  EXPECT_EQ(Ben().TakeInbox(), (std::vector<std::string>{"\\friendrequest", "\\challenge"}));
+  Ben().Send(OwnId(), "\\challenge decline");
+  WaitUntilClosed(ScreenNames::PopupMatchRequest);
+
+  Ben().Send(OwnId(), "\\challenge");
+  auto& incoming = dynamic_cast<MatchRequestScreen&>(WaitForScreen(ScreenNames::PopupMatchRequest));
+  WaitUntil([&] { return incoming.IsInteractable(); }, "Ben's challenge");
+  EXPECT_TRUE(incoming.Parameters().IsIncoming());
+  RunSeconds(0.5);
+  Screenshot("challenge_incoming");
+  Tap("popup_match_request/DeclineButton");
+  WaitUntilClosed(ScreenNames::PopupMatchRequest);
+  EXPECT_EQ(Ben().TakeInbox(), (std::vector<std::string>{"\\challenge decline"}));
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ Json ApiClient::Execute(std::string_view function, const Json& parameter, std::s
   return BodyOf(Post("ExecuteCloudScript", body.Dump(), std::move(requestId)));
 }
 
-ChatClient::ChatClient(int port) : connection(port) {
+ChatClient::ChatClient(int port, std::uint32_t source) : connection(port, source) {
   connection.Write(
       fmt::format("GET /chat HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: {}\r\n\r\n",

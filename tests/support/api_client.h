@@ -94,7 +94,7 @@ class ApiClient {
 /// One device on the chat socket.
 class ChatClient {
  public:
-  explicit ChatClient(int port);
+  explicit ChatClient(int port, std::uint32_t source = LOOPBACK);
 
   void Send(const Json& message);
   /// The next message; null once the server has closed the socket.

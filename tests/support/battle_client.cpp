@@ -82,19 +82,26 @@ bool BattleClient::HasEnded() const {
   return hasEnded;
 }
 
+void BattleClient::HoldReading(bool isHeld) {
+  const std::lock_guard lock(mutex);
+  isReadingHeld = isHeld;
+  changed.notify_all();
+}
+
 void BattleClient::OnMessage(tarvocore::Const<tarvocore::ByteSpan> buffer) {
   PacketPtr message = tarvocore::Packet::Create(buffer.Value, {});
   if (observer) observer(message->PopMessageCode());
   message->SetPositionToHeader();
-  const std::lock_guard lock(mutex);
+  std::unique_lock lock(mutex);
+  changed.wait(lock, [this] { return !isReadingHeld; });
   inbox.push_back(std::move(message));
-  changed.notify_one();
+  changed.notify_all();
 }
 
 void BattleClient::OnRemoved() {
   const std::lock_guard lock(mutex);
   hasEnded = true;
-  changed.notify_one();
+  changed.notify_all();
 }
 
 tarvocore::MatchmakeResult Matchmake(ApiClient& player, std::string_view mode) {

@@ -35,6 +35,9 @@ class BattleClient final : public tarvocore::Peer {
     Send(*tarvocore::Packet::Create(code, values...));
   }
   void Close();
+  /// While held, the network thread stops at the next message that arrives, and so reads nothing more. Every
+  /// connection of the same network service waits with it.
+  void HoldReading(bool isHeld);
 
   /// The oldest message with its cursor at the code, or null.
   tarvocore::PacketPtr Poll();
@@ -59,6 +62,7 @@ class BattleClient final : public tarvocore::Peer {
   std::condition_variable changed;
   std::deque<tarvocore::PacketPtr> inbox;
   bool hasEnded = false;
+  bool isReadingHeld = false;
 };
 
 /// Asks the backend where to play: `mode` is "mm" or "friendly".

@@ -80,6 +80,9 @@ inline constexpr float DEBUG_GAMEOVER_WAITTIME_MAX = 5.0f;
 inline constexpr int HEADERSIZE = 2;
 inline constexpr int PACKET_SIZE_PER_CELL = 42;
 inline constexpr int PACKET_BUFFER_SIZE = PACKET_SIZE_PER_CELL * BX * BY;
+/// The most that a whole board can take, every cell a piece of a power gem: a gem's id, colour, crash flag,
+/// piece and counter, the power gem's id and its rectangle.
+inline constexpr int BOARD_STATE_MAX_BODY_SIZE = 21 * BX * BY;
 
 // Connections and pools.
 inline constexpr int BATTLE_MAX_USER_CONNECTIONS = 40;

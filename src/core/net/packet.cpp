@@ -45,6 +45,16 @@ Packet::Packet(ByteSpan message, std::weak_ptr<Peer> owner) : Owner(std::move(ow
   Overwrite(message, Constants::HEADERSIZE);
 }
 
+MessageCode Packet::CodeOf(ByteSpan message) {
+  std::array<uint8_t, sizeof(int16_t)> field{};
+  if (message.size() < Constants::HEADERSIZE + field.size()) return tarvocore::MessageCode::Error;
+  std::memcpy(field.data(), message.data() + Constants::HEADERSIZE, field.size());
+  Obfuscate(field);
+  int16_t code = 0;
+  std::memcpy(&code, field.data(), sizeof code);
+  return static_cast<tarvocore::MessageCode>(code);
+}
+
 void Packet::Obfuscate(std::span<uint8_t> field) {
   for (size_t i = 0; i < field.size(); ++i) {
     field[i] ^= static_cast<uint8_t>(KEY[i % KEY.size()]);

@@ -58,6 +58,9 @@ class Packet {
   /// Gives a packet back before its handle goes out of scope.
   static void Destroy(PacketPtr packet) { packet.reset(); }
 
+  /// The code of a whole message, header included, read without a cursor: `Error` when it holds none.
+  static tarvocore::MessageCode CodeOf(ByteSpan message);
+
   /// Scrambles or unscrambles one field in place; the key restarts with every field.
   static void Obfuscate(std::span<uint8_t> field);
 

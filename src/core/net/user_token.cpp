@@ -10,12 +10,21 @@ namespace tarvocore {
 
 void UserToken::Send(const Packet& msg) {
   const ByteSpan bytes = msg.Bytes();
+  const bool isBoard = Packet::CodeOf(bytes) == MessageCode::BoardStateRequest;
   std::lock_guard guard(lockSendQueue);
   if (isClosing) return;
+  if (isBoard && waitingBoardSize > 0) {
+    const auto start = SendQueue.begin() + static_cast<ptrdiff_t>(waitingBoardStart);
+    SendQueue.erase(start, start + static_cast<ptrdiff_t>(std::exchange(waitingBoardSize, 0)));
+  }
   if (binding.UserSocket && SendQueue.size() + bytes.size() > binding.SendQueueLimit) {
     DebugLog::WriteLine(fmt::format("Dropping a connection with {} bytes unsent", SendQueue.size()));
     RequestCloseLocked();
     return;
+  }
+  if (isBoard) {
+    waitingBoardStart = SendQueue.size();
+    waitingBoardSize = bytes.size();
   }
   SendQueue.insert(SendQueue.end(), bytes.begin(), bytes.end());
   ScheduleSendLocked();
@@ -92,6 +101,7 @@ bool UserToken::TrySendLocked() {
     // The connection is broken, which the receiving side is about to find as well.
     DebugLog::WriteLine(fmt::format("Failed to send. error {}, transferred {}", error.message(), sent));
     SendQueue.clear();
+    waitingBoardSize = 0;
     return true;
   }
   if (sent < SendQueue.size()) {
@@ -99,6 +109,11 @@ bool UserToken::TrySendLocked() {
         fmt::format("Need to send more. transferred {},  packet size {}", sent, SendQueue.size()));
   }
   SendQueue.erase(SendQueue.begin(), SendQueue.begin() + static_cast<ptrdiff_t>(sent));
+  if (sent > waitingBoardStart) {
+    waitingBoardSize = 0;  // It has begun to leave, so it is no longer ours to replace.
+  } else {
+    waitingBoardStart -= sent;
+  }
   return SendQueue.empty();
 }
 
@@ -114,6 +129,7 @@ void UserToken::Close() {
   if (!binding.UserSocket) return;
   TrySendLocked();
   SendQueue = {};
+  waitingBoardSize = 0;
   const std::function<void()> released = std::exchange(binding, {}).Released;
   guard.unlock();
 

@@ -21,7 +21,9 @@ class UserToken : public std::enable_shared_from_this<UserToken> {
   /// Called before receiving begins. The token keeps the peer alive until the connection has ended.
   void SetPeer(std::shared_ptr<Peer> newPeer) { peer = std::move(newPeer); }
 
-  /// Queues a copy of the message. Messages queued together leave in one write.
+  /// Queues a copy of the message. Messages queued together leave in one write. A board state (630) takes
+  /// the place of one that is still waiting whole: only the newest board is worth showing, so what waits
+  /// for a slow reader holds one board at most.
   void Send(const Packet& msg);
 
   /// Ends the connection. Queued messages leave as far as the system takes them at once, no further message
@@ -70,6 +72,9 @@ class UserToken : public std::enable_shared_from_this<UserToken> {
   std::mutex lockSendQueue;
   Binding binding;
   std::vector<uint8_t> SendQueue;
+  /// The bytes of SendQueue that a board state takes while none of it has left; empty when there are none.
+  size_t waitingBoardStart = 0;
+  size_t waitingBoardSize = 0;
   bool isSendScheduled = false;
 };
 

@@ -147,6 +147,8 @@ class GameRoom final : public CombatRoom {
   // game_room_messages.cpp: the rule for each message.
   void HandleMessage(Packet& msg, int side);
   void EndTurn(int side);
+  /// Sends the whole board on to the other side, unchanged, if a board could hold it.
+  void PassOnBoard(const Packet& msg, int side);
   void SendPlayerOverTimeStatus(int side);
   void ApplyOverstackPenalty(int side);
   void ProcessExplosion(Packet& msg, int side);

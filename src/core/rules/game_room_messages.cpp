@@ -47,7 +47,7 @@ void GameRoom::HandleMessage(Packet& msg, int side) {
     case MessageCode::RoundFinalizeRequest:
       return EndTurn(side);
     case MessageCode::BoardStateRequest:
-      return SendToPlayer(msg, GetOpponentID(side));
+      return PassOnBoard(msg, side);
     case MessageCode::BoardClearedRequest:
       return ApplyOverstackPenalty(side);
     case MessageCode::GemExplosionRequest:
@@ -75,6 +75,12 @@ void GameRoom::EndTurn(int side) {
       isSecondLocalSide ? MessageCode::P2EndTurnResponse : MessageCode::P1EndTurnResponse;
   SendToPlayer(*Packet::Create(code, GenerateGems(side, false)), side);
   SendPlayerOverTimeStatus(side);
+}
+
+void GameRoom::PassOnBoard(const Packet& msg, int side) {
+  constexpr size_t LARGEST = Constants::HEADERSIZE + sizeof(int16_t) + Constants::BOARD_STATE_MAX_BODY_SIZE;
+  if (msg.Bytes().size() > LARGEST) throw std::invalid_argument("A board state was larger than any board");
+  SendToPlayer(msg, GetOpponentID(side));
 }
 
 void GameRoom::SendPlayerOverTimeStatus(int side) {

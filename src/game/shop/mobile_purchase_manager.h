@@ -115,6 +115,7 @@ class MobilePurchaseManager : public Tracked {
                      std::function<void(const Json&)> onResult,
                      std::function<void(const PurchaseError&)> onFailure);
   void OnStoreKey(const Json& result);
+  void OnStoreStarted();
   void BuyProduct(const std::string& productId);
   bool OnProcessPurchase(const Product& product);
   void Deliver(const Product& product);
@@ -127,6 +128,9 @@ class MobilePurchaseManager : public Tracked {
   /// Completed purchases that wait on the device for the shop, the oldest first.
   std::deque<Product> pendingPurchases;
   std::optional<std::string> lastSentReceiptString;
+  /// Checks asked for before the platform store has reported what it holds.
+  std::vector<std::function<void(bool)>> checksAwaitingStore;
+  bool storeStarting = false;
   bool realMoneyBusy = false;
   /// The next check of a purchase just handed over, in real time.
   std::optional<double> nextCheckTime;

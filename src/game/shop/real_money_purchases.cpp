@@ -30,6 +30,7 @@ PurchaseError Texts(std::string_view name) {
 }  // namespace
 
 MobilePurchaseManager::MobilePurchaseManager(RealMoneySetup realMoney) : setup(std::move(realMoney)) {
+  storeStarting = true;
   for (auto& product : setup.Products) {
     for (const char* store : STORE_NAMES)
       product.StoreIds[store] = ToLower(product.Id);
@@ -37,7 +38,7 @@ MobilePurchaseManager::MobilePurchaseManager(RealMoneySetup realMoney) : setup(s
   const auto onKey = [this](const Json& result) { OnStoreKey(result); };
   const auto onError = [this](const BackendError& error) {
     Log::Warning("The store could not start: {}", error.Message);
-    CallIfSet(setup.OnInitializationFinished);
+    OnStoreStarted();
   };
   BackendClient::Current().CallFunction({"getStoreKey", Json::Object()}, WhileAlive(this, onKey),
                                         WhileAlive(this, onError));
@@ -46,11 +47,11 @@ MobilePurchaseManager::MobilePurchaseManager(RealMoneySetup realMoney) : setup(s
 void MobilePurchaseManager::OnStoreKey(const Json& result) {
   const std::string key = result.IsObject() && result.Contains("Key") ? result["Key"].AsString() : "";
   PlatformStore::Listener listener{
-      .OnInitialized = [this] { CallIfSet(setup.OnInitializationFinished); },
+      .OnInitialized = [this] { OnStoreStarted(); },
       .OnInitializeFailed =
           [this](const std::string& reason) {
             Log::Warning("The store could not start: {}", reason);
-            CallIfSet(setup.OnInitializationFinished);
+            OnStoreStarted();
           },
       .ProcessPurchase = [this](const Product& product) { return OnProcessPurchase(product); },
       .OnPurchaseFailed = [this](const Product&, FailureReason reason) { ReturnFailure(FailureFor(reason)); },
@@ -137,7 +138,16 @@ void MobilePurchaseManager::Deliver(const Product& product) {
   CallRealMoney("redeemStoreReceipt", Json::Object({{"Receipt", product.Receipt}}), onRedeemed, onFailure);
 }
 
+void MobilePurchaseManager::OnStoreStarted() {
+  storeStarting = false;
+  CallIfSet(setup.OnInitializationFinished);
+  // The store reports what it still holds right after it starts; a check asked for before then waits for it.
+  for (auto& check : std::exchange(checksAwaitingStore, {}))
+    CheckForPendingRealMoneyPurchases(std::move(check));
+}
+
 void MobilePurchaseManager::CheckForPendingRealMoneyPurchases(std::function<void(bool)> onResult) {
+  if (storeStarting) return checksAwaitingStore.push_back(std::move(onResult));
   if (!pendingPurchases.empty()) return CallIfSet(onResult, true);
   CheckBackend(std::move(onResult), 1);
 }

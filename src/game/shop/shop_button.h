@@ -62,7 +62,8 @@ class ShopButton : public Component {
 
   tarvocore::CatalogItemPtr configuredCatalogItem;
   int ConfiguredCatalogItemIndex = 0;
-  const tarvocore::GachaDefinition* ConfiguredGachaContent = nullptr;
+  /// A copy, which outlives the catalogue's reloads.
+  std::optional<tarvocore::GachaDefinition> ConfiguredGachaContent;
 };
 
 }  // namespace tarvo

@@ -10,11 +10,11 @@
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
-#include "game/hud/rewards/gacha_rewards_screen.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/description_link.h"
 #include "game/shop/gacha_description.h"
+#include "game/shop/shop_assets.h"
 #include "game/shop/shop_price_tag.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/shop_skill_purchase_frame.h"
@@ -59,11 +59,6 @@ std::string GetCharacterColorName(const std::string& characterId) {
   }
 }
 
-std::string_view BaseName(const std::string& name) {
-  const auto slash = name.find_last_of('/');
-  return slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
-}
-
 }  // namespace
 
 void ShopConfirmation::Describe(Fields& fields) {
@@ -77,6 +72,7 @@ void ShopConfirmation::Describe(Fields& fields) {
   fields.Optional("PurchaseButton", PurchaseButton);
   fields.Optional("TapBackground", TapBackground);
   fields.Optional("ModelPosition", ModelPosition);
+  fields.Optional("ChestScale", ChestScale);
   fields.Optional("CurrencyPicture", CurrencyPicture);
   fields.Optional("CurrencyPictures", CurrencyPictures);
   fields.Optional("FragmentIcons", FragmentIcons);
@@ -103,7 +99,13 @@ void ShopConfirmation::OnCreate() {
 }
 
 void ShopConfirmation::OnDestroy() {
-  if (GetNode().IsActiveSelf()) Cleanup();
+  // The screen is going: only what outlives it is let go.
+  DestroyModel();
+  if (const auto store = Store::instance()) {
+    store->OnPurchaseSucessful.Unsubscribe(this);
+    store->OnPurchaseFailed.Unsubscribe(this);
+    store->OnBusyStateChange.Unsubscribe(this);
+  }
 }
 
 void ShopConfirmation::Initialize() {
@@ -152,15 +154,12 @@ void ShopConfirmation::ConfigurePanel(const CatalogItemPtr& item,
   ShowIf(CurrencyPicture, false);
   if (PurchaseButton) PurchaseButton->SetInteractable(!item->IsSoldOut());
   const Form form = FormOf(*item);
-  if (form != Form::Gacha) {
-    CloseGachaScreenOverlay();
-    ShowIf(GachaInfoContainer, false);
-  }
+  if (form != Form::Gacha) ShowIf(GachaInfoContainer, false);
   switch (form) {
     case Form::Offer:
       return UpdatePanel(*item, true, false, false, false);
     case Form::Gacha: {
-      OpenGachaScreen(*item);
+      ShowChest(*item);
       UpdatePanel(*item, true, false, false, false);
       // A definition follows the chest, so that browsing never shows another chest's contents.
       const tarvocore::GachaDefinition* definition = gachaDefinition;
@@ -240,28 +239,17 @@ void ShopConfirmation::ShowCardTexts() {
   if (ItemNameLabel) ItemNameLabel->SetText(UIManager::TranslateTerm(CHARACTER_HEADER_LOC_KEY, this));
 }
 
-void ShopConfirmation::OpenGachaScreen(const tarvocore::CatalogItem& item) {
-  CloseGachaScreenOverlay();
+/// The chest stands in the panel as it does on the stall; it opens on a screen of its own once bought.
+void ShopConfirmation::ShowChest(const tarvocore::CatalogItem& item) {
   const auto shop = Store::instance()->Shop;
-  if (!shop) return;
-  const auto& chests = shop->GetGachaPrefabs();
-  const auto chest = std::ranges::find_if(
-      chests, [&](const Handle<Node>& c) { return c && c->Name() == item.IconOrPrefabName; });
-  const Handle<Node> chestTemplate = chest == chests.end() ? Handle<Node>() : *chest;
-  UIManager::instance()->ShowScreen<GachaRewardsScreen>(ScreenNames::GachaRewards,
-                                                        {chestTemplate, false, true},
-                                                        WhileAlive(this, [this](GachaRewardsScreen& screen) {
-                                                          GachaScreenOverlay = &screen;
-                                                          if (!GetNode().IsActiveSelf() || closing)
-                                                            CloseGachaScreenOverlay();
-                                                        }));
-}
-
-void ShopConfirmation::CloseGachaScreenOverlay() {
-  const Handle<GachaRewardsScreen> overlay = std::exchange(GachaScreenOverlay, nullptr);
-  if (!overlay) return;
-  if (overlay->GetNode().IsActiveInHierarchy()) overlay->Exit();
-  if (const auto shop = Store::instance()->Shop) shop->SetStatusHudInteractability(true);
+  if (!shop || !ModelPosition) return;
+  const Handle<Node> chest = ShopAssets::FindNamed(shop->GetGachaPrefabs(), item.IconOrPrefabName);
+  if (!chest) return;
+  Node& model = Instantiate(*chest, &*ModelPosition);
+  model.ResetLocalTransform();
+  model.SetLocalScale(Vec3(ChestScale));
+  model.SetLayerRecursively(ModelPosition->Layer());
+  InstantiatedModel = &model;
 }
 
 void ShopConfirmation::LoadCharacterModel(const std::string& characterId, bool faded) {
@@ -286,11 +274,9 @@ void ShopConfirmation::LoadCharacterModel(const std::string& characterId, bool f
 
 void ShopConfirmation::LoadCurrencyPicture(const std::string& name) {
   if (!CurrencyPicture) return;
-  const auto found = std::ranges::find_if(CurrencyPictures, [&](const std::shared_ptr<Sprite>& sprite) {
-    return sprite && BaseName(sprite->Name()) == name;
-  });
-  if (found == CurrencyPictures.end()) return;
-  CurrencyPicture->SetSprite(*found);
+  const int found = ShopAssets::FindNamed(CurrencyPictures, name);
+  if (found < 0) return;
+  CurrencyPicture->SetSprite(CurrencyPictures[found]);
   CurrencyPicture->GetNode().SetActive(true);
 }
 
@@ -302,11 +288,10 @@ void ShopConfirmation::DestroyModel() {
 bool ShopConfirmation::InteractCondition() const {
   const auto store = Store::instance();
   return !closing && !store->Busy() && !store->HasPendingRequests() && !waitingForCatalogUpdate &&
-         purchasesInFlight == 0 && !ShowingRewards() && !loadingModel;
+         !ShowingRewards() && !loadingModel;
 }
 
 bool ShopConfirmation::ShowingRewards() const {
-  if (GachaScreenOverlay) return GachaScreenOverlay->ShowingRewards();
   const auto shop = Store::instance()->Shop;
   return shop && shop->ShowingRewards();
 }
@@ -339,7 +324,8 @@ void ShopConfirmation::OnDescriptionScreenClose() {
 }
 
 void ShopConfirmation::Exposed_ScreenTap() {
-  if (GachaScreenOverlay && GachaScreenOverlay->ShowingRewards()) GachaScreenOverlay->OnScreenTap();
+  if (const auto shop = Store::instance()->Shop; shop && shop->ShowingRewards())
+    shop->Exposed_OnTapGachaBackground();
 }
 
 void ShopConfirmation::PlayCharacterEffects() {
@@ -368,7 +354,6 @@ void ShopConfirmation::TurnOffScreen() {
 
 void ShopConfirmation::Cleanup() {
   DestroyModel();
-  CloseGachaScreenOverlay();
   loadingModel = false;
   if (const auto store = Store::instance()) {
     store->OnPurchaseSucessful.Unsubscribe(this);

@@ -9,7 +9,6 @@ namespace tarvo {
 
 class Animator;
 class CharacterProgressBar;
-class GachaRewardsScreen;
 class Image;
 class Label;
 class ParticleSystem;
@@ -50,6 +49,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   bool ShowingRewards() const;
   std::optional<std::string> GetParameterValue(const std::string& name) override;
   static Form FormOf(const tarvocore::CatalogItem& item);
+  /// Shows the item again once the character's description has closed.
+  void OnDescriptionScreenClose();
 
   const CatalogItemPtr& ConfiguredCatalogItem() const { return configuredCatalogItem; }
   /// Invoked each time that the panel has closed.
@@ -75,8 +76,7 @@ class ShopConfirmation : public Component, public ParameterProvider {
   void UpdatePanel(const tarvocore::CatalogItem& item, bool showDescription, bool showAmount,
                    bool showCharacterFragmentPanel, bool showSkillPanel);
   void ShowCardTexts();
-  void OpenGachaScreen(const tarvocore::CatalogItem& item);
-  void CloseGachaScreenOverlay();
+  void ShowChest(const tarvocore::CatalogItem& item);
   void LoadCharacterModel(const std::string& characterId, bool faded);
   void LoadCurrencyPicture(const std::string& name);
   void DestroyModel();
@@ -87,7 +87,6 @@ class ShopConfirmation : public Component, public ParameterProvider {
   void Exposed_ScreenTap();
   void PlayCharacterEffects();
   void OnStoreStateChange(bool busy);
-  void OnDescriptionScreenClose();
   void TurnOffScreen();
   void Cleanup();
   void Subscribe();
@@ -108,6 +107,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   Handle<TarvoButton> PurchaseButton;
   Handle<Node> TapBackground;
   Handle<Node> ModelPosition;
+  /// A chest is smaller than a character, and stands larger in the panel.
+  float ChestScale = 1;
   Handle<Image> CurrencyPicture;
   std::vector<std::shared_ptr<Sprite>> CurrencyPictures;
   std::vector<Handle<Node>> FragmentIcons;
@@ -132,9 +133,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   int reloadRetries = 0;
   bool closing = false;
   bool subscribed = false;
-  /// Batched purchases that the backend has not answered yet.
-  int purchasesInFlight = 0;
-  Handle<GachaRewardsScreen> GachaScreenOverlay;
+  /// Batched purchases were shown at once, and the store has not answered for them yet.
+  bool hasUnconfirmedPurchases = false;
   std::vector<std::function<void()>> oneShotCloseActions;
   bool Initialized = false;
 };

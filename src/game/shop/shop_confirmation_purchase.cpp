@@ -7,10 +7,10 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
-#include "game/hud/rewards/gacha_rewards_screen.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shop/shop_assets.h"
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/shop_skill_purchase_frame.h"
@@ -53,7 +53,7 @@ void ShopConfirmation::OnPurchaseClick() {
     SetStatusBar(true);
     return ShowNotEnoughCurrencyPopup(item.Currency);
   }
-  if (!instantBuy) ++purchasesInFlight;
+  if (!instantBuy) hasUnconfirmedPurchases = true;
   store->PurchaseItem(item, item.Currency, instantBuy,
                       WhileAlive(this, [this](int quantity) { OnPurchaseItemDeferred(quantity); }));
 }
@@ -71,7 +71,7 @@ void ShopConfirmation::OnSkillPurchase(int amount) {
                                       : static_cast<int>(item.Price);
   if (!skill->Unlocked()) amount = 1;
   if (!SpendVirtualCurrencyUsed(price)) return ShowNotEnoughCurrencyPopup(item.Currency);
-  ++purchasesInFlight;
+  hasUnconfirmedPurchases = true;
   store->PurchaseItem(item, item.Currency, amount, false,
                       WhileAlive(this, [this](int quantity) { OnPurchaseItemDeferred(quantity); }));
 }
@@ -165,7 +165,7 @@ void ShopConfirmation::OnPurchaseSuccess(const PurchaseManager::PurchaseItemResu
     if (const auto shop = Shop()) shop->ReloadCatalog(0, Store::CatalogIndex::Gacha, {}, {});
     return;
   }
-  purchasesInFlight = std::max(0, purchasesInFlight - 1);
+  hasUnconfirmedPurchases = false;
   const auto& database = GameData::CharacterDB();
   const bool hasCards = std::ranges::any_of(result.ObtainedItems, [&](const auto& list) {
     return std::ranges::any_of(list, [&](const tarvocore::Reward& reward) {
@@ -176,16 +176,17 @@ void ShopConfirmation::OnPurchaseSuccess(const PurchaseManager::PurchaseItemResu
 }
 
 void ShopConfirmation::OpenGachaAnimation(const RewardLists& earnedRewards, bool apply) {
-  if (!GachaScreenOverlay || earnedRewards.empty()) {
-    // The reveal screen is not there: the rewards still reach the player, in the summary.
-    if (const auto shop = Shop(); shop && !earnedRewards.empty())
-      shop->ShowRewards(earnedRewards.front(), apply, [] { SetStatusBar(true); });
-    return;
-  }
+  const auto shop = Shop();
+  if (!shop || earnedRewards.empty() || !configuredCatalogItem) return;
   if (InfoContainer) InfoContainer->SetActive(false);
   if (TapBackground) TapBackground->SetActive(true);
-  GachaScreenOverlay->ShowRewards(earnedRewards.front(), WhileAlive(this, [this] { Close(); }), "Shop",
-                                  apply);
+  DestroyModel();
+  const Handle<Node> chest =
+      ShopAssets::FindNamed(shop->GetGachaPrefabs(), configuredCatalogItem->IconOrPrefabName);
+  shop->ShowGachaReward(earnedRewards.front(), chest, apply, WhileAlive(this, [this] {
+                          SetStatusBar(true);
+                          Close();
+                        }));
 }
 
 void ShopConfirmation::ReloadCatalogAfterPurchase() {
@@ -242,10 +243,7 @@ Routine ShopConfirmation::WaitForConnectionAndReload() {
 void ShopConfirmation::OnPurchaseFailed(const PurchaseManager::PurchaseError& error) {
   UIManager::instance()->ShowMessagePopup(error.errorHeader, error.error, CLOSE_TERM);
   SetStatusBar(true);
-  if (purchasesInFlight > 0) {
-    purchasesInFlight = 0;
-    RevertLocalPurchases();
-  }
+  if (std::exchange(hasUnconfirmedPurchases, false)) RevertLocalPurchases();
 }
 
 void ShopConfirmation::RevertLocalPurchases() {

@@ -39,7 +39,7 @@ void ShopPriceTag::Describe(Fields& fields) {
 void ShopPriceTag::InitializeLabel() {
   if (LabelInitialized || !ItemPriceLabel) return;
   LabelInitialized = true;
-  ItemPriceLabelStyledText = ItemPriceLabel->Get<Label>();
+  ItemPriceLabelStyledText = ItemPriceLabel->GetInChildren<Label>(Search::IncludeInactive);
 }
 
 std::string ShopPriceTag::PriceText(const tarvocore::CatalogItem& item, int purchaseAmount,
@@ -84,14 +84,13 @@ void ShopOfferCountdown::Describe(Fields& fields) {
 
 void ShopOfferCountdown::OnCreate() {
   if (!LabelTimer) LabelTimer = GetNode().Get<Label>();
-  SetEnabled(false);
 }
 
 void ShopOfferCountdown::Configure(DateTime endDate, std::function<void()> onTimerExpired) {
   if (endDate == DateTime::MinValue()) return;
   EndDate = endDate;
   OnTimerExpired = std::move(onTimerExpired);
-  SetEnabled(true);
+  isRunning = true;
 }
 
 std::string ShopOfferCountdown::Format(TimeSpan remaining) {
@@ -101,13 +100,14 @@ std::string ShopOfferCountdown::Format(TimeSpan remaining) {
 }
 
 void ShopOfferCountdown::Update() {
+  if (!isRunning) return;
   const TimeSpan remaining = EndDate - TimeManager::instance()->ServerUtcNow();
   if (remaining > TimeSpan()) {
     if (LabelTimer) LabelTimer->SetText(Format(remaining));
     return;
   }
   if (LabelTimer) LabelTimer->SetText(Format(TimeSpan()));
-  SetEnabled(false);
+  isRunning = false;
   if (auto expired = std::exchange(OnTimerExpired, {})) expired();
 }
 

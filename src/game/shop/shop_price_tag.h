@@ -55,6 +55,8 @@ class ShopOfferCountdown : public Component {
   Handle<Label> LabelTimer;
   DateTime EndDate;
   std::function<void()> OnTimerExpired;
+  /// It counts only between a valid `Configure` and the end.
+  bool isRunning = false;
 };
 
 }  // namespace tarvo

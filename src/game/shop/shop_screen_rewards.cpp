@@ -6,6 +6,7 @@
 #include "game/hud/rewards/rewards_summary_screen.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/status_bar/status_hud.h"
+#include "game/shop/shop_assets.h"
 #include "game/shop/shop_screen.h"
 
 namespace tarvo {
@@ -49,14 +50,14 @@ void ShopScreen::ShowRewards(const Rewards& rewards, bool applyRewards, std::fun
       WhileAlive(this, [this](RewardsSummaryScreen& screen) { RewardSummary = &screen; }));
 }
 
-void ShopScreen::ShowGachaReward(const Rewards& rewards, Handle<Node> chestTemplate,
+void ShopScreen::ShowGachaReward(const Rewards& rewards, Handle<Node> chestTemplate, bool applyRewards,
                                  std::function<void()> onFinish) {
   showingRewards = true;
   if (BackgroundBlur) BackgroundBlur->SetActive(true);
   if (GachaBackground) GachaBackground->SetActive(true);
   UIManager::instance()->ShowScreen<GachaRewardsScreen>(
       ScreenNames::GachaRewards, {chestTemplate},
-      WhileAlive(this, [this, rewards, onFinish](GachaRewardsScreen& screen) {
+      WhileAlive(this, [this, rewards, applyRewards, onFinish](GachaRewardsScreen& screen) {
         GachaScreen = &screen;
         screen.ShowRewards(rewards,
                            WhileAlive(this,
@@ -67,7 +68,7 @@ void ShopScreen::ShowGachaReward(const Rewards& rewards, Handle<Node> chestTempl
                                         showingRewards = false;
                                         if (onFinish) onFinish();
                                       }),
-                           "ShopGacha", true);
+                           "ShopGacha", applyRewards);
       }));
 }
 
@@ -87,10 +88,9 @@ Routine ShopScreen::RunOfferReward(RewardLists rewards, std::function<void()> on
     bool finished = false;
     const auto done = [&finished] { finished = true; };
     if (list.size() > 1) {
-      const auto chest = std::ranges::find_if(GachaPrefabs, [&](const Handle<Node>& c) {
-        return c && offer && c->Name() == offer->IconOrPrefabName;
-      });
-      ShowGachaReward(list, chest == GachaPrefabs.end() ? Handle<Node>() : *chest, done);
+      const Handle<Node> chest =
+          offer ? ShopAssets::FindNamed(GachaPrefabs, offer->IconOrPrefabName) : Handle<Node>();
+      ShowGachaReward(list, chest, true, done);
     } else if (FliesToTheBar(list.front().RewardId)) {
       ShowCurrencyReward(list.front(), done);
     } else {

@@ -119,9 +119,11 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
   }
 
   void Admit(const std::string& id) {
+    std::set<Device*>& devices = hub.online[id];
+    if (std::cmp_greater_equal(devices.size(), hub.devicesPerPlayer)) return Fail("too many devices");
     playerId = id;
     state = State::Identified;
-    hub.online[playerId].insert(this);
+    devices.insert(this);
     socket.Keep();
     Send(Json::Object({{"type", "connected"}}).Dump());
   }

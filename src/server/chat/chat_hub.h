@@ -24,12 +24,14 @@ class ChatHub {
   using FriendCheck =
       std::function<void(std::string playerId, std::set<std::string> others, OnFriendsChecked)>;
 
+  /// A player's device beyond `devicesPerPlayer` is refused.
   ChatHub(TokenCheck checkToken, FriendCheck checkFriends, std::set<std::string> openTexts,
-          std::function<DateTime()> now)
+          std::function<DateTime()> now, int devicesPerPlayer)
       : checkToken(std::move(checkToken)),
         checkFriends(std::move(checkFriends)),
         openTexts(std::move(openTexts)),
-        now(std::move(now)) {}
+        now(std::move(now)),
+        devicesPerPlayer(devicesPerPlayer) {}
 
   /// The listener for one device's socket.
   std::shared_ptr<MessageListener> Connect(MessageSocket& socket);
@@ -49,6 +51,7 @@ class ChatHub {
   FriendCheck checkFriends;
   std::set<std::string> openTexts;
   std::function<DateTime()> now;
+  const int devicesPerPlayer;
   DevicesByPlayer online;
   DevicesByPlayer watchers;
 };

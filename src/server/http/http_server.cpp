@@ -9,8 +9,10 @@
 #include <boost/beast/websocket.hpp>
 
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "base/log.h"
 
@@ -25,7 +27,6 @@ using asio::ip::tcp;
 using beast::error_code;
 using namespace std::chrono_literals;
 
-constexpr int MAX_CONNECTIONS = 10000;
 constexpr size_t MAX_BODY_BYTES = 64 * 1024;
 constexpr size_t MAX_FRAME_BYTES = 8 * 1024;
 constexpr size_t MAX_QUEUED_FRAMES = 1024;
@@ -35,17 +36,74 @@ constexpr auto LINGER_TIME = 2s;
 constexpr auto IDENTIFY_TIME = 10s;
 constexpr auto SOCKET_IDLE_TIME = 2min;  // Pinged halfway.
 constexpr auto ACCEPT_RETRY_TIME = 100ms;
+constexpr int IPV6_NETWORK_BYTES = 8;
 
-/// Held by every connection, so that its use count is their number.
-using Census = std::shared_ptr<const int>;
+/// What the bound per address counts under: the address, or for IPv6 its /64 network, which one holder
+/// usually has whole.
+std::string AddressKey(const asio::ip::address& address) {
+  if (!address.is_v6() || address.to_v6().is_v4_mapped()) return address.to_string();
+  asio::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
+  std::fill(bytes.begin() + IPV6_NETWORK_BYTES, bytes.end(), 0);
+  return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+/// Counts the connections, in all and by address. A connection holds its place until it is destroyed,
+/// which may be on any thread.
+class Census : public std::enable_shared_from_this<Census> {
+ public:
+  class Place {
+   public:
+    Place(std::shared_ptr<Census> census, std::string address, bool isSpare)
+        : census(std::move(census)), address(std::move(address)), isSpare(isSpare) {}
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    ~Place() { census->Leave(address); }
+
+    /// Among the last, which serve one request and take no socket.
+    bool IsSpare() const { return isSpare; }
+
+   private:
+    const std::shared_ptr<Census> census;
+    const std::string address;
+    const bool isSpare;
+  };
+  using PlacePtr = std::shared_ptr<const Place>;
+
+  explicit Census(const ConnectionLimits& limits) : limits(limits) {}
+
+  /// Null when the server or the address has no room left.
+  PlacePtr Enter(const std::string& address) {
+    const std::lock_guard lock(mutex);
+    if (total >= limits.Connections) return nullptr;
+    int& fromAddress = byAddress[address];
+    if (limits.PerAddress > 0 && fromAddress >= limits.PerAddress) return nullptr;
+    ++fromAddress;
+    ++total;
+    return std::make_shared<Place>(shared_from_this(), address,
+                                   total > limits.Connections - limits.KeptForRequests);
+  }
+
+ private:
+  void Leave(const std::string& address) {
+    const std::lock_guard lock(mutex);
+    --total;
+    if (const auto found = byAddress.find(address); --found->second == 0) byAddress.erase(found);
+  }
+
+  const ConnectionLimits limits;
+  std::mutex mutex;
+  int total = 0;
+  std::unordered_map<std::string, int> byAddress;
+};
 
 class SocketSession : public MessageSocket, public std::enable_shared_from_this<SocketSession> {
  public:
-  SocketSession(tcp::socket socket, Census census)
-      : stream(std::move(socket)), deadline(stream.get_executor()), census(std::move(census)) {}
+  SocketSession(tcp::socket socket, Census::PlacePtr place)
+      : stream(std::move(socket)), deadline(stream.get_executor()), place(std::move(place)) {}
 
-  void Accept(const http::request<http::string_body>& upgrade, std::shared_ptr<MessageListener> receiver) {
-    listener = std::move(receiver);
+  void Accept(const http::request<http::string_body>& upgrade,
+              const HttpHandler::ListenerMaker& makeListener) {
+    listener = makeListener(*this);
     stream.read_message_max(MAX_FRAME_BYTES);
     stream.set_option(websocket::stream_base::timeout{IDENTIFY_TIME, SOCKET_IDLE_TIME, true});
     stream.set_option(websocket::stream_base::decorator(
@@ -134,7 +192,7 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
 
   websocket::stream<tcp::socket, false> stream;
   asio::steady_timer deadline;
-  Census census;
+  Census::PlacePtr place;
   beast::flat_buffer buffer;
   std::shared_ptr<MessageListener> listener;
   std::deque<std::string> outbox;
@@ -143,8 +201,8 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, HttpHandler& handler, Census census)
-      : stream(std::move(socket)), handler(handler), census(std::move(census)) {
+  HttpSession(tcp::socket socket, HttpHandler& handler, Census::PlacePtr place)
+      : stream(std::move(socket)), handler(handler), place(std::move(place)) {
     error_code ignored;
     stream.socket().set_option(tcp::no_delay(true), ignored);
     remoteAddress = stream.socket().remote_endpoint(ignored).address().to_string();
@@ -160,7 +218,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
  private:
   void OnRead(error_code error) {
-    keepAlive = !error && parser->get().keep_alive();
+    keepAlive = !error && parser->get().keep_alive() && !place->IsSpare();
     if (error == http::error::body_limit) {
       Write(handler.OnOversizedRequest());
     } else if (error) {
@@ -198,9 +256,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   }
 
   void Upgrade() {
-    auto session = std::make_shared<SocketSession>(stream.release_socket(), census);
-    if (auto listener = handler.OnSocket(std::string(parser->get().target()), *session)) {
-      session->Accept(parser->get(), std::move(listener));
+    const HttpHandler::ListenerMaker makeListener = handler.OnSocket(std::string(parser->get().target()));
+    if (!makeListener) {
+      Write({.Status = 404, .Body = "Not found"});
+    } else if (place->IsSpare()) {
+      Write({.Status = 503, .Body = "The server is full"});
+    } else {
+      std::make_shared<SocketSession>(stream.release_socket(), place)->Accept(parser->get(), makeListener);
     }
   }
 
@@ -256,7 +318,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   beast::tcp_stream stream;
   HttpHandler& handler;
-  Census census;
+  Census::PlacePtr place;
   std::string remoteAddress;
   beast::flat_buffer buffer{2 * MAX_BODY_BYTES};
   std::optional<http::request_parser<http::string_body>> parser;
@@ -267,8 +329,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
 class HttpServer::Network {
  public:
-  Network(const std::string& address, int port)
-      : Acceptor(Context, tcp::endpoint(asio::ip::make_address(address), static_cast<uint16_t>(port))) {}
+  Network(const std::string& address, int port, const ConnectionLimits& limits)
+      : Acceptor(Context, tcp::endpoint(asio::ip::make_address(address), static_cast<uint16_t>(port))),
+        census(std::make_shared<Census>(limits)) {}
 
   void Accept(HttpHandler& handler) {
     Acceptor.async_accept([this, &handler](error_code error, tcp::socket socket) {
@@ -277,8 +340,11 @@ class HttpServer::Network {
         retryTimer.async_wait([this, &handler](error_code) { Accept(handler); });
         return;
       }
-      if (census.use_count() <= MAX_CONNECTIONS) {
-        std::make_shared<HttpSession>(std::move(socket), handler, census)->Read();
+      error_code unknown;
+      const tcp::endpoint peer = socket.remote_endpoint(unknown);
+      // Without a place, the socket closes here.
+      if (auto place = unknown ? nullptr : census->Enter(AddressKey(peer.address()))) {
+        std::make_shared<HttpSession>(std::move(socket), handler, std::move(place))->Read();
       }
       Accept(handler);
     });
@@ -300,12 +366,12 @@ class HttpServer::Network {
 
  private:
   asio::steady_timer retryTimer{Context};
-  Census census = std::make_shared<const int>();
+  const std::shared_ptr<Census> census;
 };
 
-HttpServer::HttpServer(const std::string& address, int port) {
+HttpServer::HttpServer(const std::string& address, int port, ConnectionLimits limits) {
   try {
-    network = std::make_unique<Network>(address, port);
+    network = std::make_unique<Network>(address, port, limits);
   } catch (const boost::system::system_error& error) {
     throw std::runtime_error(
         fmt::format("cannot listen on {} port {}: {}", address, port, error.code().message()));

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "server/http/connection_limits.h"
+
 namespace tarvo {
 
 struct HttpRequest {
@@ -56,15 +58,18 @@ class HttpHandler {
   virtual void OnRequest(HttpRequest request, Respond respond) = 0;
   /// The answer to a request whose body is over the limit.
   virtual HttpResponse OnOversizedRequest() = 0;
-  /// The listener for a new WebSocket, or null to refuse it.
-  virtual std::shared_ptr<MessageListener> OnSocket(const std::string& path, MessageSocket& socket) = 0;
+  /// Makes the listener of a WebSocket that a path serves.
+  using ListenerMaker = std::function<std::shared_ptr<MessageListener>(MessageSocket& socket)>;
+  /// The maker for a WebSocket at `path`, or none when the path serves none, which is answered 404.
+  virtual ListenerMaker OnSocket(const std::string& path) = 0;
 };
 
-/// HTTP and WebSockets on one port and one network thread, with every peer bounded in size and time.
+/// HTTP and WebSockets on one port and one network thread, with every peer bounded in size and time, and
+/// their number bounded by `limits`.
 class HttpServer {
  public:
   /// Listens at once, on a free port when `port` is 0. Throws when it cannot.
-  HttpServer(const std::string& address, int port);
+  HttpServer(const std::string& address, int port, ConnectionLimits limits = {});
   ~HttpServer();
 
   int Port() const;

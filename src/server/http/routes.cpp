@@ -87,9 +87,10 @@ HttpResponse RenderPage(const Page& page) {
 Routes::Routes(Backend& backend, HttpServer& http)
     : backend(backend),
       http(http),
-      chat(std::bind_front(&Routes::CheckChatToken, this), std::bind_front(&Routes::CheckFriends, this),
-           tarvocore::FriendshipAndChallengeTexts(backend.Title.Battle->Gameplay),
-           [&backend] { return backend.Now(); }),
+      chat(
+          std::bind_front(&Routes::CheckChatToken, this), std::bind_front(&Routes::CheckFriends, this),
+          tarvocore::FriendshipAndChallengeTexts(backend.Title.Battle->Gameplay),
+          [&backend] { return backend.Now(); }, backend.Settings.Connections.ChatDevicesPerPlayer),
       readers(READER_COUNT, MAX_QUEUED_REQUESTS),
       writers(WRITER_COUNT, MAX_QUEUED_REQUESTS),
       passwordWorkers(PASSWORD_WORKER_COUNT, MAX_QUEUED_PASSWORDS) {
@@ -121,8 +122,9 @@ HttpResponse Routes::OnOversizedRequest() {
   return ErrorResponse(RequestTooLarge, "The request is too large");
 }
 
-std::shared_ptr<MessageListener> Routes::OnSocket(const std::string& path, MessageSocket& socket) {
-  return path == "/chat" ? chat.Connect(socket) : nullptr;
+HttpHandler::ListenerMaker Routes::OnSocket(const std::string& path) {
+  if (path != "/chat") return nullptr;
+  return [this](MessageSocket& socket) { return chat.Connect(socket); };
 }
 
 void Routes::ServeApi(HttpRequest request, Respond respond) {

@@ -19,7 +19,7 @@ class Routes : public HttpHandler {
 
   void OnRequest(HttpRequest request, Respond respond) override;
   HttpResponse OnOversizedRequest() override;
-  std::shared_ptr<MessageListener> OnSocket(const std::string& path, MessageSocket& socket) override;
+  ListenerMaker OnSocket(const std::string& path) override;
 
  private:
   void ServeApi(HttpRequest request, Respond respond);

@@ -20,7 +20,7 @@ class CannedServer : private HttpHandler {
     respond({.Body = request.Method == "GET" ? "ok" : answer});
   }
   HttpResponse OnOversizedRequest() override { return {}; }
-  std::shared_ptr<MessageListener> OnSocket(const std::string&, MessageSocket&) override { return nullptr; }
+  ListenerMaker OnSocket(const std::string&) override { return nullptr; }
 
   const std::string answer;
   HttpServer http{"127.0.0.1", 0};

@@ -2,6 +2,8 @@
 
 #include "base/system_clock.h"
 #include "core/data/character_database.h"
+#include "engine/localization/localization.h"
+#include "engine/text/label.h"
 #include "game/backend/game_data.h"
 #include "game/home/fortune_wheel_screen.h"
 #include "game/hud/rewards/rewards_summary_screen.h"
@@ -159,6 +161,7 @@ class FortuneWheelScreenTest : public BackendTest {
   }
 
   static UIManager& Ui() { return *UIManager::instance(); }
+  std::string TextOf(std::string_view name) { return WaitForNode(name).Get<Label>()->Text(); }
   template <class T>
   T& WaitForScreen(ScreenNames name) {
     WaitUntil([&] { return Ui().GetScreen(name) && Ui().GetScreen(name)->IsInteractable(); }, "the screen");
@@ -218,6 +221,88 @@ TEST_F(FortuneWheelScreenTest, APullWithoutAWonMatchEndsInAMessageAndTheWayOut) 
   Screenshot("fortune_wheel_failed");
   TakeErrors();
   EXPECT_TRUE(client.HasFailed());
+}
+
+TEST_F(FortuneWheelScreenTest, AShortPullOrALockedLeverSpinsNothing) {
+  GrantSpins(1);
+  FortuneWheelClient& client = Client(OpenWheel());
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  const Node& lever = *FindNode("SpinButton");
+  const Vec2 start = PositionOf(*FindNode("SpinRangeStart"));
+  const Vec2 end = PositionOf(*FindNode("SpinRangeEnd"));
+  Drag(start, start + (end - start) * 0.6f, 0.2);
+  RunSeconds(0.5);
+  EXPECT_EQ(client.CurrentState(), State::WaitSpin);
+  EXPECT_NEAR(glm::distance(PositionOf(lever), start), 0, 1);
+
+  client.allowSpin = false;
+  PullLever();
+  RunSeconds(0.5);
+  EXPECT_EQ(client.CurrentState(), State::WaitSpin);
+  client.allowSpin = true;
+  // Beyond the track's end the lever stays at the end, and the pull counts.
+  TouchDown(start);
+  RunSeconds(0.05);
+  TouchMove(end + Vec2(200, 0));
+  RunSeconds(0.05);
+  EXPECT_NEAR(glm::distance(PositionOf(lever), end), 0, 1);
+  TouchUp(end + Vec2(200, 0));
+  WaitUntil([&] { return client.CurrentState() == State::Spin; }, "the spin");
+}
+
+TEST_F(FortuneWheelScreenTest, SpeaksSpanish) {
+  Localization::SetLanguage("es");
+  FortuneWheelClient& client = Client(OpenWheel());
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  Tap("InfoButton");
+  RunSeconds(0.5);
+  Screenshot("fortune_wheel_es");
+  EXPECT_THAT(TextOf("RefreshInfoBox/Text"), testing::StartsWith("Esperan 6 barcas."));
+}
+
+TEST_F(FortuneWheelScreenTest, AnOrderThatNamesNoBoatIsAFailureWithAMessage) {
+  GrantSpins(1);
+  FortuneWheelClient& client = Client(OpenWheel());
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  UserData().FortuneWheel().fortuneWheelContext->SpinDice.front() = 99;
+  PullLever();
+  WaitForNode("popup_generic_message");
+  EXPECT_TRUE(client.HasFailed());
+  EXPECT_EQ(client.CurrentState(), State::WaitSpin);
+  Tap("AcceptButton");
+  WaitUntil([&] { return client.CurrentState() == State::Exit; }, "the way out");
+  // Nothing was asked of the server, so the won spin is still there.
+  FortuneWheelClient& again = Client(OpenWheel());
+  WaitUntil([&] { return again.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  PullLever();
+  WaitUntil([&] { return Ui().GetScreen(ScreenNames::RewardSummary) != nullptr; }, "the rewards", 30);
+}
+
+TEST_F(FortuneWheelScreenTest, AVisitThatATutorialHoldsOnToStopsItsCountdown) {
+  FortuneWheelScreen& screen = OpenWheel();
+  FortuneWheelClient& client = Client(screen);
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  Tap("InfoButton");
+  RunSeconds(0.5);
+  Screenshot("fortune_wheel_info_box");
+  EXPECT_THAT(TextOf("RefreshInfoBox/Text"), testing::StartsWith("6 boats are waiting."));
+  Tap("BoatsButton");
+  WaitUntil([&] { return Ui().IsShowing(ScreenNames::FortuneWheelBoatInfo); }, "what the boats carry");
+  RunSeconds(0.6);
+  Screenshot("fortune_wheel_boat_info");
+  EXPECT_EQ(TextOf("Common/Contents/Coins/Amount"), "40 - 80");
+  PressKey(Key::Escape);
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin && screen.IsInteractable(); },
+            "the wheel again");
+  bool handedOver = false;
+  screen.onLeavingScreen = [&] { handedOver = true; };
+  Tap("BackButton");
+  WaitUntil([&] { return handedOver; }, "the tutorial's turn");
+  const Label& timer = *screen.GetNode().Find("TopContainer/Timer/Time")->Get<Label>();
+  const std::string shown = timer.Text();
+  RunSeconds(2);
+  EXPECT_EQ(timer.Text(), shown);
+  EXPECT_FALSE(UserData().FortuneWheel().fortuneWheelContext);
 }
 
 TEST_F(FortuneWheelScreenTest, ASpinThatMeetsAServerDownIsSentAgainAndPaysOnce) {

@@ -1,0 +1,244 @@
+#include "engine/os/stored_settings.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/shop/shop_confirmation.h"
+#include "game/shop/shop_scene_manager.h"
+#include "game/shop/shop_screen.h"
+#include "game/shop/store.h"
+#include "services/backend_client.h"
+#include "services/store/platform_store.h"
+#include "support/game_test.h"
+
+namespace tarvo {
+namespace {
+
+using tarvocore::HardCurrencyPlayFabKey;
+using tarvocore::SoftCurrencyPlayFabKey;
+
+/// A new player in the shop, as they would go: from home, by taps.
+class ShopJourney : public GameTest {
+ protected:
+  explicit ShopJourney(TestServerOptions options = {}) : GameTest(std::move(options)) {}
+
+  void OpenShop() {
+    Tap("ShopButton");
+    WaitForScreen(ScreenNames::Shop);
+    WaitUntilIdle();
+  }
+
+  void WaitUntilIdle() {
+    WaitUntil([] { return !Store::instance()->Busy() && !Store::instance()->HasPendingRequests(); },
+              "the shop");
+    WaitForBackend();
+  }
+
+  /// A player with money to spend: the home screen takes the gift, and the next start shows it.
+  void BootRichToHome() {
+    BootToHome();
+    ASSERT_EQ(server.Gift({PlayFabManager::instance()->PlayFabId, "GD=5000", "GM=2000"}), 0) << server.Log();
+    BootToHome();
+    WaitForBackend();
+    BootToHome();
+  }
+
+  static int Wallet(const char* currency) { return Player().GetCurrencyValue(currency); }
+
+  /// What the server holds.
+  tarvocore::CurrencyAmounts ServerBalances() {
+    std::optional<tarvocore::CurrencyAmounts> balances;
+    BackendClient::Current().Fetch<tarvocore::CurrencyAmounts>(
+        "GetCombinedInfo", Json::Object({{"VirtualCurrencies", true}}), "VirtualCurrencies",
+        [&balances](const tarvocore::CurrencyAmounts& answer) { balances = answer; },
+        [&balances](const BackendError&) { balances = tarvocore::CurrencyAmounts(); });
+    WaitUntil([&] { return balances.has_value(); }, "the balances");
+    return *balances;
+  }
+
+  void ExpectTheWalletIsTheServers(std::string_view step) {
+    WaitUntilIdle();
+    const auto balances = ServerBalances();
+    for (const char* currency :
+         {HardCurrencyPlayFabKey, SoftCurrencyPlayFabKey, tarvocore::TarvoCoinsPlayFabKey})
+      EXPECT_EQ(Wallet(currency), balances.at(currency)) << currency << " after " << step;
+  }
+
+  static bool IsOpen(std::string_view name) {
+    const Node* node = FindNode(name);
+    return node && node->IsActiveInHierarchy();
+  }
+
+  ShopConfirmation& WaitForPanel(std::string_view name) {
+    WaitUntil([&] { return IsOpen(name); }, name);
+    RunSeconds(0.5);
+    return *FindNode(name)->Get<ShopConfirmation>();
+  }
+
+  void ClosePanel(std::string_view name) {
+    WaitUntilIdle();
+    Tap(fmt::format("{}/Panel/CloseButton", name));
+    WaitUntil([&] { return !IsOpen(name); }, "the panel's close");
+  }
+};
+
+TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer) {
+  BootRichToHome();
+  Screenshot("shop_home");
+  OpenShop();
+  Screenshot("shop_cards");
+
+  // Three quick taps on a skill's card: one request, and each purchase at the next tier's price.
+  Tap("Slot1/item_button");
+  ShopConfirmation& cards = WaitForPanel("ShopPurchase");
+  const auto item = cards.ConfiguredCatalogItem();
+  ASSERT_TRUE(item && item->AdditionalPurchaseConfig);
+  const int gold = Wallet(item->Currency.c_str());
+  const auto& tiers = *item->AdditionalPurchaseConfig;
+  Screenshot("shop_skill_panel");
+  for (int i = 0; i < 3; ++i) {
+    Tap("ShopPurchase/SkillFrame/BuyOne");
+    RunSeconds(0.2);
+  }
+  EXPECT_EQ(Wallet(item->Currency.c_str()), gold - tiers.prices[0] - tiers.prices[1] - tiers.prices[2]);
+  EXPECT_TRUE(Store::instance()->HasPendingRequests()) << "the three wait as one request";
+  ExpectTheWalletIsTheServers("three cards");
+  Screenshot("shop_skill_bought");
+  ClosePanel("ShopPurchase");
+
+  // A chest: its odds, then its opening.
+  Tap("Tabs/Chests");
+  RunSeconds(0.5);
+  Screenshot("shop_chests");
+  Tap("ChestButtons/gacha_button");
+  WaitForPanel("GachaPurchase");
+  Screenshot("shop_chest_panel");
+  Tap("GachaPurchase/Info/Buy");
+  WaitForScreen(ScreenNames::GachaRewards);
+  RunSeconds(1);
+  Screenshot("shop_chest_reveal");
+  WaitUntil(
+      [&] {
+        if (Time::FrameCount() % 15 == 0) TapAt({270, 480});
+        return !IsOpen("GachaPurchase");
+      },
+      "the chest's end", 120);
+  ExpectTheWalletIsTheServers("a chest");
+
+  // Gems from the platform store, which costs nothing here.
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  Screenshot("shop_currency");
+  const int gems = Wallet(HardCurrencyPlayFabKey);
+  Tap("Slot1/item_button");
+  WaitUntil([&] { return Wallet(HardCurrencyPlayFabKey) == gems + 80; }, "the gems", 30);
+  ExpectTheWalletIsTheServers("a gem pack");
+  Screenshot("shop_gems_bought");
+}
+
+TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) {
+  BootToHome();
+  OpenShop();
+  WaitUntil([] { return !Store::instance()->Shop->SceneManager()->LoadedCharacterId().empty(); },
+            "the stand");
+  Tap("stall_scene/StandTap");
+  WaitForScreen(ScreenNames::CharacterDescription);
+  Screenshot("shop_description");
+  PressKey(Key::Escape);
+  WaitUntilClosed(ScreenNames::CharacterDescription);
+  WaitForScreen(ScreenNames::Shop);
+  EXPECT_TRUE(FindNode("Slot1/item_button")) << "the shelves are there again";
+}
+
+TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
+  BootToHome();
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  StoredSettings::SetString(PlatformStore::NEXT_OUTCOME_KEY, "defer");
+  StoredSettings::SetFloat(PlatformStore::APPROVAL_SECONDS_KEY, 2);
+  const int gems = Wallet(HardCurrencyPlayFabKey);
+  Tap("Slot1/item_button");
+  AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASEDEFERRED");
+  Screenshot("shop_deferred");
+  Tap("Header/BackButton");
+  WaitForScreen(ScreenNames::Home);
+  RunSeconds(3);
+
+  BootToHome();
+  AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASEREADY");
+  EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems);
+  OpenShop();
+  WaitUntil([&] { return Wallet(HardCurrencyPlayFabKey) == gems + 80; }, "the delivery", 30);
+  ExpectTheWalletIsTheServers("the delivery");
+}
+
+TEST_F(ShopJourney, EachFailureOfThePlatformStoreChargesNothing) {
+  BootToHome();
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  const int gems = Wallet(HardCurrencyPlayFabKey);
+  for (const char* outcome :
+       {"unavailable", "pending", "product", "cancel", "declined", "duplicate", "unknown"}) {
+    StoredSettings::SetString(PlatformStore::NEXT_OUTCOME_KEY, outcome);
+    Tap("Slot1/item_button");
+    RunSeconds(1);  // The platform store answers a moment later, as a phone's does.
+    WaitForScreen(ScreenNames::PopupGenericMessage);
+    if (std::string_view(outcome) == "declined") Screenshot("shop_declined");
+    Tap("popup_generic_message/AcceptButton");
+    WaitUntil([] { return !Ui().IsShowing(ScreenNames::PopupGenericMessage); }, outcome);
+    WaitUntilIdle();
+  }
+  EXPECT_EQ(TakeErrors().size(), 7u) << "each failure is logged";
+  EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems);
+  ExpectTheWalletIsTheServers("the failures");
+}
+
+TEST_F(ShopJourney, ANewRotationWhileTheShopIsOpenRefusesYesterdaysCardAndUndoesItsPrice) {
+  BootRichToHome();
+  OpenShop();
+  Tap("Slot1/item_button");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  const std::string shown = panel.ConfiguredCatalogItem()->ItemID;
+  server.AdvanceClock(std::chrono::hours(24));
+  Tap("ShopPurchase/SkillFrame/BuyOne");
+  WaitForScreen(ScreenNames::PopupGenericMessage);
+  Screenshot("shop_rotation_refused");
+  Tap("popup_generic_message/AcceptButton");
+  WaitUntilIdle();
+  RunSeconds(1);
+  ExpectTheWalletIsTheServers("yesterday's card");
+  EXPECT_EQ(TakeErrors().size(), 1u) << "the refusal is logged";
+  // The panel never sells an item other than the one it shows.
+  if (IsOpen("ShopPurchase")) {
+    EXPECT_EQ(panel.ConfiguredCatalogItem()->ItemID, shown);
+  }
+}
+
+/// A shop whose gold shelf sells tickets, which the status bar does not count.
+class TicketShopJourney : public ShopJourney {
+ protected:
+  TicketShopJourney()
+      : ShopJourney({.TitleData = {{"server/Shop", R"({"GoldPacks": [{"ItemID": "tickets_small", "Price": 10,
+          "Currency": "GM", "IconOrPrefabName": "tickets", "ContentIDs": ["TK"], "Amount": [5],
+          "DisplayName": "IDS_TARVO_D01_UI_STORE_ITEM_TICKETS_SMALL", "Description": "IDS_TARVO_D01_UI_STORE_ITEM_TICKETS_SMALL_DESC"}]})"}}}) {
+  }
+};
+
+TEST_F(TicketShopJourney, APackOfAnotherCurrencyIsCreditedAndFreesTheBar) {
+  BootToHome();
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  const int tickets = Wallet(tarvocore::TarvoCoinsPlayFabKey);
+  Tap("Slot4/item_button");
+  WaitForPanel("ShopPurchase");
+  Screenshot("shop_tickets_panel");
+  Tap("ShopPurchase/Info/Buy");
+  WaitUntil([&] { return Wallet(tarvocore::TarvoCoinsPlayFabKey) == tickets + 5; }, "the tickets");
+  ExpectTheWalletIsTheServers("tickets");
+  ClosePanel("ShopPurchase");
+  Tap("Header/BackButton");
+  WaitForScreen(ScreenNames::Home);
+}
+
+}  // namespace
+}  // namespace tarvo
