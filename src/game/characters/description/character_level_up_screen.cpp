@@ -31,13 +31,6 @@ std::string AmountTerm(AbilityComponentType type) {
   return fmt::format("IDS_TARVO_D01_UI_ABILITY_TYPE_VALUE_{}_UPDATE", EnumName(type));
 }
 
-std::shared_ptr<Sprite> TypeIcon(AbilityComponentType type) {
-  for (const auto& entry : PuzzleDefinition::Instance()->AbilityTypeIcons) {
-    if (entry.Type == type) return entry.Sprite;
-  }
-  return nullptr;
-}
-
 /// An entry of a level table, or 0 beyond it.
 int At(const std::vector<int>& table, int index) {
   return index >= 0 && index < std::ssize(table) ? table[index] : 0;
@@ -136,7 +129,7 @@ void CharacterLevelUpScreen::SetupSkill(Label* nameText, const std::vector<Skill
     OldSkillInfo = i < before.size() ? &before[i] : nullptr;
     if (row.root) row.root->SetActive(true);
     if (row.icon) {
-      const auto icon = TypeIcon(now[i].type);
+      const auto icon = SkillFrame::TypeIcon(now[i].type);
       row.icon->SetSprite(icon);
       row.icon->SetEnabled(icon != nullptr);
     }
