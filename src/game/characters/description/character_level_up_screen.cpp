@@ -11,7 +11,6 @@
 #include "game/backend/game_data.h"
 #include "game/battle/camera/camera_manager.h"
 #include "game/battle/character/battle_character_controller.h"
-#include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/characters/widgets/skill_frame.h"
 #include "game/shell/screens/ui_manager.h"
