@@ -186,6 +186,30 @@ TEST_F(Description, OpenedFromTheShopItLeavesTheTeamAsItWas) {
   EXPECT_EQ(after.GetSupportCharacterID(1), "mobey_01");
 }
 
+TEST_F(Description, AnUpgradeThatTheServerRefusesIsTakenBack) {
+  Give({"vekt_01_sp_01=12"});
+  UserData().AddAmountOfCurrency("GD", 1000,
+                                 false);  // The device believes in gold that the server never gave.
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  Tap("Skill1/UpgradeButton");  // 40 of the 100 gold that there are.
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2" && !screen.Busy(); }, "the first upgrade");
+  Tap("Skill1/UpgradeButton");  // 80, which the server cannot charge.
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "3"; },
+            "the second upgrade, shown ahead of the server");
+
+  Tap("TapSurface");  // Its experience, too, was shown ahead: Vekt's new level.
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2"; }, "the server's word", 30);
+  EXPECT_EQ(UserData().GetPlayerSkill("vekt_01_sp_01")->SkillLevel, 2);
+  EXPECT_EQ(TakeErrors().size(), 1u) << "the difference in gold is reported";
+  LoadPlayer();
+  EXPECT_EQ(UserData().GetPlayerSkill("vekt_01_sp_01")->SkillLevel, 2);
+  EXPECT_EQ(UserData().SoftCurrency(), 60);
+  EXPECT_EQ(UserData().GetPlayerCharacter("vekt_01")->CharacterLevel, 1);
+  EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "1");
+  Screenshot("character_description_refused");
+  Leave();
+}
+
 TEST_F(Description, AnEmptySlotShowsALockedCard) {
   UserData().GetPlayerCharacter("vekt_01")->CachedSkillIds[1] = "";
   OpenDescription("vekt_01");
