@@ -86,11 +86,18 @@ class Wander : public GameTest {
 
 TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
   BootToHome();
+  std::set<ScreenNames> reached;
   for (int action = 1; action <= ACTIONS; ++action) {
     DoSomething();
+    for (const auto& screen : Ui().ExistingScreens()) {
+      if (screen && screen->GetNode().IsActiveInHierarchy()) reached.insert(screen->ScreenName);
+    }
     if (action % ACTIONS_BETWEEN_CHECKS == 0) ExpectAWayHome();
   }
-  EXPECT_TRUE(reached.contains(ScreenNames::Shop)) << "the walk never reached the shop";
+  // Screens that a random walk from the home screen must come upon.
+  for (const ScreenNames screen : {ScreenNames::CharacterDescription, ScreenNames::Shop}) {
+    EXPECT_TRUE(reached.contains(screen)) << EnumName(screen);
+  }
 }
 
 }  // namespace

@@ -204,6 +204,24 @@ TEST_F(Tours, ReplacingIsFreeThenPaidThenUnaffordable) {
   EXPECT_EQ(id, TourAt(Load(), 0).Id);
 }
 
+TEST_F(Tours, NoTwoToursOnTheMapShowTheSameOpponent) {
+  const auto expectOneFaceEach = [](const WorldTourEventInfo& map) {
+    std::vector<std::string> faces = {map.TimeLimitedTour->Tour->GetCurrentStage()->CharacterID};
+    for (const TourInfo& info : *map.TourInfoList)
+      faces.push_back(info.Tour->GetCurrentStage()->CharacterID);
+    std::ranges::sort(faces);
+    EXPECT_TRUE(std::ranges::adjacent_find(faces) == faces.end()) << testing::PrintToString(faces);
+  };
+  expectOneFaceEach(Load());
+  for (int replacement = 0; replacement < 5; ++replacement) {
+    const std::string id = TourAt(Load(), replacement % 3).Id;
+    ASSERT_TRUE(Refresh("Replace", id).Contains("Tour"));
+    expectOneFaceEach(Load());
+  }
+  GoTo("2040-01-03T06:00:01Z");
+  expectOneFaceEach(Load());
+}
+
 TEST_F(Tours, ADayRefreshesUntouchedToursAndAWeekStartsANewEvent) {
   const WorldTourEventInfo monday = Load();
   EXPECT_EQ(monday.NextRefreshDateTime, DateTime::Parse("2040-01-03T06:00:00Z"));

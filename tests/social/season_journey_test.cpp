@@ -1,7 +1,12 @@
 #include "base/system_clock.h"
+#include "engine/text/label.h"
 #include "engine/time/time.h"
+#include "engine/ui/controls/button.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/social/arenas/arena_select_screen.h"
+#include "game/social/friends/friends_list_cell.h"
+#include "game/social/leaderboards/leaderboard_popup.h"
 #include "game/social/lobby/online_match_screen.h"
 #include "game/social/seasons/season_end_screen.h"
 #include "server/backend.h"
@@ -14,7 +19,8 @@ namespace {
 class SeasonJourney : public GameTest {
  protected:
   /// As the battle server records one ranked match of the player's.
-  void PlayRanked(int pointChange) {
+  void PlayRanked(int pointChange) { PlayRanked(std::vector{pointChange}); }
+  void PlayRanked(const std::vector<int>& pointChanges) {
     const SystemClock clock;
     Backend backend({.DataDirectory = server.DataDirectory(),
                      .TitleDataDirectory = server.TitleDataDirectory(),
@@ -23,7 +29,8 @@ class SeasonJourney : public GameTest {
     const std::string id = PlayFabManager::instance()->PlayFabId;
     backend.Storage.Write([&](Sql& sql) {
       Standing standing(tarvo::Player(sql, id, backend.Now()), backend.Title, backend.Now());
-      standing.AddPoints(pointChange);
+      for (const int change : pointChanges)
+        standing.AddPoints(change);
       standing.NoteRankedMatch();
       standing.Save();
     });
@@ -41,7 +48,9 @@ class SeasonJourney : public GameTest {
     EXPECT_EQ(dynamic_cast<SeasonEndScreen&>(seasonEnd).CurrentRank().Id, "rank_bronze");
     WaitUntil(
         [&] {
-          if (Time::FrameCount() % 20 == 0) TapAt({270, 480});
+          // Only while the season's end takes them, so that none reaches the lobby.
+          if (Node* tap = FindNode("season_end/Tap"); tap && Time::FrameCount() % 20 == 0)
+            TapAt(PositionOf(*tap));
           return !Ui().IsShowing(ScreenNames::SeasonEnd) && !Ui().IsShowing(ScreenNames::GachaRewards);
         },
         "the chest's rewards", 120);
@@ -73,6 +82,62 @@ TEST_F(SeasonJourney, AnEndedTermAndThenSeasonEachShowTheirChestOnce) {
   WaitUntil([] { return Ui().IsShowing(ScreenNames::Multiplayer); }, "the lobby");
   RunSeconds(1);
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::SeasonEnd)) << "each chest shows once";
+}
+
+TEST_F(SeasonJourney, TheLobbyShowsTheNewRankAndLeadsToItsLeaderboard) {
+  BootToHome();
+  PlayRanked(120);
+  BootToHome();
+  Tap("MultiPlayerLaunchButton");
+  auto& lobby = dynamic_cast<OnlineMatchScreen&>(WaitForScreen(ScreenNames::Multiplayer));
+  WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
+  EXPECT_EQ(lobby.CurrentRankIndex(), 1) << "bronze";
+  EXPECT_EQ(TextOf("multiplayer/RankCard/Points"), "120");
+  RunSeconds(1);
+  Screenshot("lobby_bronze");
+
+  Tap("multiplayer/RankCard");
+  auto& board = dynamic_cast<LeaderboardPopup&>(WaitForScreen(ScreenNames::Leaderboard));
+  WaitUntil([&] { return board.IsInteractable() && !board.IsFilling(); }, "the leaderboard");
+  EXPECT_EQ(board.ShownRankIndex(), 1);
+  ASSERT_EQ(board.Rows().size(), 1u);
+  EXPECT_EQ(board.Rows().front()->RankNumberText().Text(), "120");
+  RunSeconds(0.5);
+  Screenshot("leaderboard");
+  board.SetCurrentRank(0);
+  WaitUntil([&] { return !board.IsFilling(); }, "the rookies");
+  EXPECT_TRUE(board.Rows().empty()) << "the player has left that rank's board";
+  Tap("leaderboard/BackButton");
+  WaitUntilClosed(ScreenNames::Leaderboard);
+}
+
+TEST_F(SeasonJourney, ANewlyReachedArenaCanBePicked) {
+  BootToHome();
+  PlayRanked(120);  // Into bronze, which opens the second arena.
+  BootToHome();
+  Tap("MultiPlayerLaunchButton");
+  auto& lobby = WaitForScreen(ScreenNames::Multiplayer);
+  WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
+  EXPECT_EQ(TextOf("multiplayer/ArenaButton/Name"), "Dusk Pier");
+
+  Tap("multiplayer/ArenaButton");
+  auto& arenas = dynamic_cast<ArenaSelectScreen&>(WaitForScreen(ScreenNames::ArenaSelect));
+  WaitUntil([&] { return arenas.IsInteractable(); }, "the arenas");
+  ASSERT_EQ(arenas.ArenaList().size(), 4u);
+  EXPECT_TRUE(arenas.IsUnlocked(arenas.ArenaList()[1]));
+  EXPECT_FALSE(arenas.IsUnlocked(arenas.ArenaList()[2]));
+  arenas.ScrollTo(2);
+  EXPECT_FALSE(FindNode("arena_select/AcceptButton")->Get<Button>()->IsInteractable()) << "a locked arena";
+  arenas.AcceptArenaSelection();
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::ArenaSelect));
+  arenas.ScrollTo(1);
+  RunSeconds(0.5);
+  Screenshot("arena_select");
+  Tap("arena_select/AcceptButton");
+  WaitUntilClosed(ScreenNames::ArenaSelect);
+  WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby again");
+  EXPECT_EQ(Player().SelectedArena(), "arena_02");
+  EXPECT_EQ(TextOf("multiplayer/ArenaButton/Name"), "Lantern Market");
 }
 
 }  // namespace

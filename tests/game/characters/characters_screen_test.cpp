@@ -179,6 +179,15 @@ TEST_F(CharactersScreenTest, SortsByRankPutTheCharactersAtHandFirstAndTheLockedO
   EXPECT_EQ(locked, (std::vector<std::string>{"oska_01", "brume_01", "trisk_01"}));
   Screenshot("characters_by_rank");
 
+  // Whatever order the cards were in before, the same order comes out.
+  for (int press = 0; press < 5; ++press) {
+    Tap("SortButton");
+    WaitUntil([&] { return !screen.IsSorting() && !screen.CharactersScrollContainer()->isMoving(); },
+              "the sort");
+  }
+  EXPECT_EQ(TextOf("SortLabel"), "By rank");
+  EXPECT_EQ(CardOrder(screen), order);
+
   Localization::SetLanguage("es");
   Tap("SortButton");
   WaitUntil([&] { return !screen.IsSorting(); }, "the sort");
@@ -209,6 +218,18 @@ TEST_F(CharactersScreenTest, ACharacterWonInAChestIsAnnouncedAndJoinsTheCollecti
   tapUntil([] { return !FindNode("DarkBackground") && !Ui().IsShowing(ScreenNames::RewardSummary); },
            "the rewards");
   EXPECT_TRUE(Player().Characters.at("trisk_01").Unlocked());
+}
+
+TEST_F(CharactersScreenTest, TheShopButtonSavesTheTeamAndOpensTheShop) {
+  BootToHome();
+  OpenFromHome();
+  Drag(PositionOf(Widget().supportCharacter2Slot->GetNode()),
+       PositionOf(Widget().supportCharacter2Slot->GetNode()) - Vec2(0, 300), 0.6);
+  WaitUntil([] { return !DragHandler::ActiveItem(); }, "the drag to end");
+  Tap("ShopButton");
+  WaitForScreen(ScreenNames::Shop);
+  WaitForBackend();
+  EXPECT_EQ(Player().ActiveLoadout()->GetSupportCharacterID(1), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
+#include "game/characters/widgets/skill_frame.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
@@ -119,7 +120,7 @@ void CharacterLevelUpScreen::SetupSkill(Label* nameText, const std::vector<Skill
                                         int previousLevel) {
   if (!skill) {
     for (const auto& row : rows)
-      row.SetActive(false);
+      SkillFrame::SetInfoElementActive(row, false);
     return;
   }
   if (nameText) nameText->SetText(UIManager::TranslateTerm(skill->DisplayName));

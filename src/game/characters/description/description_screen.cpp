@@ -460,7 +460,7 @@ bool DescriptionScreen::IsCharacterInLoadoutThatApplies() const {
 }
 
 void DescriptionScreen::Unload() {
-  isClosing = true;
+  if (std::exchange(isClosing, true)) return TarvoScreen::Unload();
   if (const auto store = Store::instance()) {
     store->OnPurchaseSucessful.Unsubscribe(this);
     store->OnPurchaseFailed.Unsubscribe(this);

@@ -163,6 +163,11 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   void PlayFragmentIncrementAudio(int value);
   Routine AnimateFragments(float end, std::function<void()> onFinished);
   void PerformLevelUp();
+  /// Counts a number up on a label, pulsing the animator at each whole step.
+  Routine AnimateAddAmount(Handle<Label> text, Handle<Animator> animator, std::string trigger, int from,
+                           float to, float speed);
+  static void UpdateAndAnimate(Label* text, Animator* animator, const std::string& trigger, float value,
+                               int& lastShown);
 
   // The stage.
   void UpdateCameraValues();

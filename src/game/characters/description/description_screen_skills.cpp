@@ -310,3 +310,28 @@ void DescriptionScreen::PerformLevelUp() {
 }
 
 }  // namespace tarvo
+
+namespace tarvo {
+
+Routine DescriptionScreen::AnimateAddAmount(Handle<Label> text, Handle<Animator> animator,
+                                            std::string trigger, int from, float to, float speed) {
+  float value = static_cast<float>(from);
+  int lastShown = from;
+  while (true) {
+    co_await EndOfFrame();
+    if (value >= to) co_return;
+    UpdateAndAnimate(text, animator, trigger, value, lastShown);
+    value += Time::DeltaTime() * speed;
+  }
+}
+
+void DescriptionScreen::UpdateAndAnimate(Label* text, Animator* animator, const std::string& trigger,
+                                         float value, int& lastShown) {
+  const int whole = static_cast<int>(std::nearbyint(value));  // Halves go to the even number.
+  if (whole == lastShown) return;
+  lastShown = whole;
+  if (text) text->SetText(std::to_string(whole));
+  if (animator) animator->SetTrigger(trigger);
+}
+
+}  // namespace tarvo

@@ -67,6 +67,9 @@ class SkillFrame : public Component, public ParameterProvider {
   void AnimateProgress(int addFragments);
   /// Counts the values of the description towards those of a level, from 1.
   void AnimateAddStatAmounts(int nLvl);
+  /// Shows the object of that gem colour's index and hides the others.
+  static void EnablePowerGemByColor(const std::vector<Handle<Node>>* objects, tarvocore::GemColorCode color);
+  static void SetInfoElementActive(const SkillInfoElements& row, bool state);
 
   void Exposed_OnLevelUpClick();
   void Exposed_ShowInfo(bool state);

@@ -8,6 +8,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/backend/title/arenas.h"
 #include "game/characters/loadout/loadout_element_slot.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/content/audio/audio_manager.h"
@@ -39,6 +40,8 @@ void OnlineMatchScreen::Describe(Fields& fields) {
   fields.Required("RankInfoReference", RankInfoReference);
   fields.Optional("RankParticleHolder", RankParticleHolder);
   fields.Optional("privateServerNotice", privateServerNotice);
+  fields.Optional("ArenaSelectScreenPrefab", ArenaSelectScreenPrefab);
+  fields.Optional("arenaNameText", arenaNameText);
   fields.Required("FortuneWheelRefreshButton", FortuneWheelRefreshButton);
   fields.Required("FortuneWheelClosedText", FortuneWheelClosedText);
   fields.Required("FortuneWheelOpenText", FortuneWheelOpenText);
@@ -54,6 +57,9 @@ void OnlineMatchScreen::Describe(Fields& fields) {
   fields.Required("support2CharacterLevel", support2CharacterLevel);
   fields.Handler("SearchForOpponent", &OnlineMatchScreen::SearchForOpponent);
   fields.Handler("ShowFriendsList", &OnlineMatchScreen::ShowFriendsList);
+  fields.Handler("Exposed_ShowArenaSelector", &OnlineMatchScreen::Exposed_ShowArenaSelector);
+  fields.Handler("OpenLeaderboard",
+                 static_cast<void (OnlineMatchScreen::*)()>(&OnlineMatchScreen::OpenLeaderboard));
   fields.Handler("ShowRecentMatches", &OnlineMatchScreen::ShowRecentMatches);
   fields.Handler("Exposed_OnFortuneWheelRefreshButton",
                  &OnlineMatchScreen::Exposed_OnFortuneWheelRefreshButton);
@@ -70,6 +76,7 @@ Routine OnlineMatchScreen::Init(ScreenOptions) {
   // Nobody else can reach the game's own server, so a search there can never pair.
   if (privateServerNotice) privateServerNotice->SetActive(LaunchSettings::Current().IsPrivateServer);
   InitializeLoadoutWidget();
+  ShowArenaName();
   OnTitleDataChanged();
   InitializeSwipe();
   co_await NextFrame();
@@ -138,6 +145,40 @@ void OnlineMatchScreen::SearchForOpponent() {
   }
   TarvoEvent::instance()->LogTagEvent(TarvoEventType::QueueMatch);
   MatchmakingController::instance()->SearchForOpponent();
+}
+
+void OnlineMatchScreen::OpenLeaderboard() {
+  if (const auto* rank = PlayFabUserData::instance()->CurrentRankData()) OpenLeaderboard(*rank);
+}
+
+void OnlineMatchScreen::OpenLeaderboard(const tarvocore::PvpRank& rank) {
+  TarvoEvent::instance()->LogTagEvent(TarvoEventType::GoToLeaderboard);
+  UIManager::instance()->ShowScreen(ScreenNames::Leaderboard, {rank});
+}
+
+void OnlineMatchScreen::Exposed_ShowArenaSelector() {
+  if (!ArenaSelectScreenPrefab) return;
+  UIManager::instance()->ShowScreen(
+      *ArenaSelectScreenPrefab, {}, WhileAlive(this, [this](TarvoScreen& selector) {
+        selector.OnClosedAction = WhileAlive(this, [this] { OnArenaSelectorClosed(); });
+      }));
+}
+
+void OnlineMatchScreen::OnArenaSelectorClosed() {
+  ShowArenaName();
+  const std::string arena = PlayFabUserData::instance()->SelectedArena();
+  if (SceneLoader::IsSceneActive(arena)) return;
+  UIManager::instance()->ShowLoadingScreen();
+  SceneLoader::instance()->TryLoadArena(arena, /*asMenu=*/true, /*active=*/false, WhileAlive(this, [this] {
+                                          InitializeLoadoutWidget();
+                                          UIManager::instance()->HideLoadingScreen();
+                                        }));
+}
+
+void OnlineMatchScreen::ShowArenaName() {
+  if (!arenaNameText) return;
+  const auto* arena = Arenas::GetById(PlayFabUserData::instance()->SelectedArena());
+  arenaNameText->SetText(arena ? arena->Name : "");
 }
 
 void OnlineMatchScreen::ShowFriendsList() {
@@ -223,7 +264,13 @@ void OnlineMatchScreen::InitializeSwipe() {
   int position = 0;
   for (const tarvocore::PvpRank& rank : GameData::Ranks().All()) {
     auto* element = RankSwipe->GetNewElement().Get<RankProgressObject>();
-    if (element && element->Configure(rank, player->Points, player->CurrentRank)) currentRankIndex = position;
+    if (!element) continue;
+    element->GetNode().SetActive(true);
+    if (element->Configure(rank, player->Points, player->CurrentRank)) currentRankIndex = position;
+    element->onRankIconClicked.Subscribe(this, [this](const tarvocore::PvpRank& tapped) {
+      // A tap that ends a swipe is no choice.
+      if (!RankSwipe->isMoving()) OpenLeaderboard(tapped);
+    });
     ++position;
   }
 }

@@ -31,7 +31,11 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   std::optional<std::string> GetParameterValue(const std::string& parameter) override;
 
   void SearchForOpponent();
+  /// The leaderboard of the player's rank, or of that one.
+  void OpenLeaderboard();
+  void OpenLeaderboard(const tarvocore::PvpRank& rank);
   void ShowFriendsList();
+  void Exposed_ShowArenaSelector();
   void ShowRecentMatches();
   void Exposed_OnFortuneWheelRefreshButton();
   void Exposed_OnFortuneWheelBowlButton();
@@ -58,6 +62,9 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   void OnDescriptionClosed(const std::optional<std::string>& characterId);
   void ShowLevel(Label* label, const std::string& characterId);
 
+  void ShowArenaName();
+  void OnArenaSelectorClosed();
+
   // The ladder
   void InitializeSwipe();
 
@@ -83,6 +90,8 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   Handle<RankInfoComponent> RankInfoReference;
   Handle<RankParticlesContainer> RankParticleHolder;
   Handle<Node> privateServerNotice;
+  Handle<TarvoScreen> ArenaSelectScreenPrefab;
+  Handle<Label> arenaNameText;
   Handle<Node> FortuneWheelRefreshButton;
   Handle<Label> FortuneWheelClosedText;
   Handle<Label> FortuneWheelOpenText;

@@ -1,0 +1,150 @@
+#include "game/social/arenas/arena_select_screen.h"
+
+#include "engine/text/label.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/image.h"
+#include "game/backend/game_data.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/title/arenas.h"
+#include "game/characters/widgets/rank_icon.h"
+#include "game/shell/screens/ui_manager.h"
+#include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<ArenaSelectScreen> REGISTRATION("ArenaSelectScreen");
+const RegisterComponent<ArenaSelectorElement> ELEMENT("ArenaSelectorElement");
+
+constexpr const char* LOCK_MESSAGE = "IDS_TARVO_D01_UI_PVP_STAGE_SELECT_LOCK_MESSAGE";
+
+/// The ladder position at which a rank first names the arena; -1 for an arena that no rank names.
+int UnlockPosition(const tarvocore::ArenaData& arena) {
+  const auto* rank = GameData::Ranks().GetFirstRankWithArena(arena.ID);
+  return rank ? rank->index : -1;
+}
+
+}  // namespace
+
+void ArenaSelectorElement::Describe(Fields& fields) {
+  fields.Required("arenaTitle", arenaTitle);
+  fields.Optional("arenaIcon", arenaIcon);
+  fields.Required("outline", outline);
+  fields.Required("rankIcon", rankIcon);
+  fields.Required("lockGroup", lockGroup);
+  fields.Required("lockMessage", lockMessage);
+}
+
+void ArenaSelectorElement::Init(Node& parent, const tarvocore::ArenaData& arena,
+                                const tarvocore::PvpRank* playerHighestRank) {
+  unlockedAtRank = GameData::Ranks().GetFirstRankWithArena(arena.ID);
+  GetNode().SetParent(&parent, Keep::Local);
+  GetNode().ResetLocalTransform();
+  outline->SetActive(false);
+  SetArena(arena);
+  const int needed = unlockedAtRank ? unlockedAtRank->index : -1;
+  const bool locked = needed > (playerHighestRank ? playerHighestRank->index : -1);
+  lockGroup->SetActive(locked);
+  lockMessage->SetText(locked ? UIManager::TranslateTerm(LOCK_MESSAGE, this) : "");
+}
+
+void ArenaSelectorElement::SetArena(const tarvocore::ArenaData& arena) {
+  arenaData = arena;
+  arenaTitle->SetText(arena.Name);
+  // The arenas have no pictures of their own yet: the emblem of the rank that opens one stands for it.
+  if (arenaIcon) arenaIcon->GetNode().SetActive(false);
+  rankIcon->GetNode().SetActive(unlockedAtRank != nullptr);
+  if (unlockedAtRank) rankIcon->Configure(unlockedAtRank, /*enableVFX=*/false);
+}
+
+void ArenaSelectorElement::SetSelected(bool selected) {
+  outline->SetActive(selected);
+}
+
+std::optional<std::string> ArenaSelectorElement::GetParameterValue(const std::string& parameter) {
+  if (parameter == "RANK" && unlockedAtRank) return UIManager::TranslateTerm(unlockedAtRank->Name);
+  return std::string();
+}
+
+void ArenaSelectScreen::Describe(Fields& fields) {
+  TarvoScreen::Describe(fields);
+  fields.Required("arenaScroller", arenaScroller);
+  fields.Required("acceptButton", acceptButton);
+  fields.Handler("AcceptArenaSelection", &ArenaSelectScreen::AcceptArenaSelection);
+}
+
+Routine ArenaSelectScreen::Init(ScreenOptions) {
+  const auto player = PlayFabUserData::instance();
+  playerHighestRank = GameData::Ranks().GetById(player->HighestRank);
+  if (arenaList.empty()) BuildArenaList();
+  selectedArenaID = player->SelectedArena();
+  SetInteractable(true);
+  PopulateArenaContainer();
+  co_await NextFrame();
+}
+
+void ArenaSelectScreen::BuildArenaList() {
+  // In the order in which the ladder opens them, those that no rank names last. Sorting, rather than a slot
+  // for each rank position, keeps every arena when the ranks that open them are far apart.
+  arenaList = Arenas::All();
+  std::ranges::stable_sort(arenaList, [](const auto& a, const auto& b) {
+    const int first = UnlockPosition(a);
+    const int second = UnlockPosition(b);
+    return (first < 0 ? INT_MAX : first) < (second < 0 ? INT_MAX : second);
+  });
+}
+
+void ArenaSelectScreen::PopulateArenaContainer() {
+  arenaScroller->CleanContentElements();
+  arenaSelectors.clear();
+  lastSelectedElement = {};
+  int chosen = -1;
+  for (const tarvocore::ArenaData& arena : arenaList) {
+    if (!arena.Released) continue;
+    Node& made = arenaScroller->GetNewElement();
+    made.SetActive(true);
+    auto* element = made.Get<ArenaSelectorElement>();
+    if (!element) continue;
+    element->Init(arenaScroller->Content().GetNode(), arena, playerHighestRank);
+    arenaSelectors.emplace_back(*element);
+    if (arena.ID == selectedArenaID) {
+      chosen = static_cast<int>(arenaSelectors.size()) - 1;
+      OnElementSelected(*element);
+    }
+  }
+  arenaScroller->onChangedIndex.Unsubscribe(this);
+  arenaScroller->onChangedIndex.Subscribe(this, &ArenaSelectScreen::OnSelectedIndexChanged);
+  arenaScroller->UpdateCarouselPositions();
+  if (chosen >= 0) arenaScroller->UpdateAnchoredPositionByIndex(chosen, /*triggerEvent=*/false);
+}
+
+void ArenaSelectScreen::OnSelectedIndexChanged(int index) {
+  if (index < 0 || index >= std::ssize(arenaSelectors) || !arenaSelectors[index]) return;
+  OnElementSelected(*arenaSelectors[index]);
+}
+
+void ArenaSelectScreen::ScrollTo(int index) {
+  arenaScroller->UpdateAnchoredPositionByIndex(index, /*triggerEvent=*/false);
+  OnSelectedIndexChanged(index);
+}
+
+void ArenaSelectScreen::OnElementSelected(ArenaSelectorElement& element) {
+  if (lastSelectedElement) lastSelectedElement->SetSelected(false);
+  selectedArena = element.ArenaData();
+  element.SetSelected(true);
+  lastSelectedElement = element;
+  acceptButton->SetInteractable(IsUnlocked(selectedArena));
+}
+
+bool ArenaSelectScreen::IsUnlocked(const tarvocore::ArenaData& arena) const {
+  return UnlockPosition(arena) <= (playerHighestRank ? playerHighestRank->index : -1);
+}
+
+void ArenaSelectScreen::AcceptArenaSelection() {
+  // With no element chosen there is no arena to take.
+  if (!lastSelectedElement || selectedArena.ID.empty() || !IsUnlocked(selectedArena)) return;
+  PlayFabUserData::instance()->SetSelectedArena(selectedArena.ID);
+  Exit();
+}
+
+}  // namespace tarvo

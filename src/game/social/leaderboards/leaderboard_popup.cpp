@@ -1,0 +1,182 @@
+#include "game/social/leaderboards/leaderboard_popup.h"
+
+#include "engine/text/label.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout/layout.h"
+#include "engine/ui/layout/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/backend/game_data.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/characters/widgets/rank_icon.h"
+#include "game/shell/network/time_manager.h"
+#include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
+#include "game/social/chat/photon_controller.h"
+#include "game/social/friends/friends_list_cell.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<LeaderboardPopup> REGISTRATION("LeaderboardPopup");
+
+}  // namespace
+
+void LeaderboardPopup::Describe(Fields& fields) {
+  TarvoScreen::Describe(fields);
+  fields.Required("leaderboardScrollView", leaderboardScrollView);
+  fields.Required("leaderboardContent", leaderboardContent);
+  fields.Required("rowTemplate", rowTemplate);
+  fields.Required("leaderboardCarousel", leaderboardCarousel);
+  fields.Optional("primaryCellColor", primaryCellColor);
+  fields.Optional("playerCellColor", playerCellColor);
+  fields.Optional("playerCellTextColor", playerCellTextColor);
+}
+
+Routine LeaderboardPopup::Init(ScreenOptions options) {
+  if (const auto chat = PhotonController::instance()) {
+    chat->onOnlineStatusChanged.Unsubscribe(this);
+    chat->onOnlineStatusChanged.Subscribe(this, &LeaderboardPopup::HandleOnlineStatusChanged);
+  }
+  leaderboardCarousel->CleanContentElements();
+  if (const auto* layout = leaderboardContent->Get<LinearLayout>()) cellSpacing = layout->Spacing;
+  leaderboardCarousel->onStopScrolling.Unsubscribe(this);
+  leaderboardCarousel->onStopScrolling.Subscribe(this, &LeaderboardPopup::OnRankChange);
+
+  const auto& ladder = GameData::Ranks();
+  const tarvocore::PvpRank* first = options.Count() > 0 ? options.Find<tarvocore::PvpRank>(0) : nullptr;
+  if (!first) {
+    first =
+        ladder.GetFromPoints(PlayFabUserData::instance()->Points, TimeManager::instance()->ServerUtcNow());
+  }
+  int start = 0;
+  int position = 0;
+  for (const tarvocore::PvpRank& rank : ladder.All()) {
+    Node& element = leaderboardCarousel->GetNewElement();
+    element.SetActive(true);
+    if (auto* icon = element.GetInChildren<RankIcon>()) icon->Configure(&rank, /*enableVFX=*/false);
+    if (first && rank.Id == first->Id) start = position;
+    ++position;
+  }
+  co_await NextFrame();
+  leaderboardCarousel->UpdateCarouselPositions();
+  leaderboardCarousel->UpdateAnchoredPositionByIndex(start, /*triggerEvent=*/true);
+  OnRankChange(start);
+  co_await NextFrame();
+}
+
+void LeaderboardPopup::SetCurrentRank(const tarvocore::PvpRank& rank) {
+  if (GameData::Ranks().GetById(rank.Id)) SetCurrentRank(GameData::Ranks().GetById(rank.Id)->index);
+}
+
+void LeaderboardPopup::SetCurrentRank(int rankIndex) {
+  if (!GameData::Ranks().GetByIndex(rankIndex) || rankIndex >= std::ssize(GameData::Ranks().All())) return;
+  leaderboardCarousel->UpdateAnchoredPositionByIndex(rankIndex, /*triggerEvent=*/true);
+  OnRankChange(rankIndex);
+}
+
+void LeaderboardPopup::OnRankChange(int index) {
+  if (index == shownRankIndex && filling.IsRunning()) return;
+  filling.Stop();
+  filling = StartRoutine(PopulateLeaderboardForRankIndex(index));
+}
+
+Routine LeaderboardPopup::PopulateLeaderboardForRankIndex(int index) {
+  const auto& all = GameData::Ranks().All();
+  if (index < 0 || index >= std::ssize(all)) co_return;
+  shownRankIndex = index;
+  const tarvocore::PvpRank rank = all[static_cast<std::size_t>(index)];
+  bool answered = false;
+  bool failed = false;
+  std::vector<tarvocore::LeaderboardEntry> entries;
+  PlayFabManager::instance()->GetLeaderboard(
+      rank.Id, START_POSITION, MAX_ENTRIES,
+      WhileAlive(this,
+                 [&](const std::vector<tarvocore::LeaderboardEntry>& answer, const OptionalError& error) {
+                   for (const auto& row : std::exchange(rows, {})) {
+                     if (row) row->GetNode().Destroy();
+                   }
+                   failed = error.has_value();
+                   entries = answer;
+                   answered = true;
+                 }));
+  co_await Until([&answered] { return answered; });
+  if (failed) co_return;
+
+  int playerPosition = -1;
+  for (int position = 0; position < std::ssize(entries); ++position) {
+    const auto& entry = entries[static_cast<std::size_t>(position)];
+    if (entry.StatValue <= HIDDEN_VALUE) continue;
+    if (entry.PlayFabId == PlayFabManager::instance()->PlayFabId)
+      playerPosition = static_cast<int>(rows.size());
+    AddRow(entry, position, rank);
+    co_await NextFrame();
+  }
+  co_await NextFrame();
+  Layout::Rebuild(*leaderboardContent);
+  ScrollToLeaderboardEntry(playerPosition);
+}
+
+void LeaderboardPopup::AddRow(const tarvocore::LeaderboardEntry& entry, int position,
+                              const tarvocore::PvpRank& rank) {
+  FriendsListCell& row = Instantiate(rowTemplate, leaderboardContent);
+  row.GetNode().SetActive(true);
+  row.HideFriendButtons();
+  Image* background = row.Background();
+  if (entry.PlayFabId == PlayFabManager::instance()->PlayFabId) {
+    if (background) background->SetColor(playerCellColor);
+    for (Label* label : row.GetNode().GetAllInChildren<Label>()) {
+      label->SetColor(playerCellTextColor);
+    }
+  } else if (background) {
+    // Odd rows show the list's own ground; the alternation counts skipped entries too.
+    background->SetColor(position % 2 == 1 ? Color{1, 1, 1, 0.55f} : primaryCellColor);
+  }
+  row.SetPlayFabId(entry.PlayFabId);
+  row.NameText().SetMarkup(false);
+  row.NameText().SetText(entry.DisplayName);
+  row.RankNumberText().SetText(std::to_string(rank.Min + entry.StatValue));
+  row.SetRankImageByID(rank);
+  const auto player = PlayFabUserData::instance();
+  if (player->FriendData) {
+    const FriendData* friendEntry = player->FindFriend(entry.PlayFabId);
+    row.SetOnlineStatusLeaderboard(friendEntry && friendEntry->IsOnline);
+  } else {
+    row.SetOnlineStatusLeaderboard(false);
+  }
+  rows.emplace_back(row);
+}
+
+void LeaderboardPopup::ScrollToLeaderboardEntry(int position) {
+  if (position < 0 || position >= std::ssize(rows) || !rows.front()) return;
+  const float rowHeight = RectOf(rows.front()->GetNode()).Size().y + cellSpacing;
+  const float visible = rowHeight > 0 ? leaderboardScrollView->Viewport().Size().y / rowHeight : 0;
+  const float count = static_cast<float>(rows.size());
+  if (count > visible) {
+    leaderboardScrollView->SetVerticalPosition(1 - static_cast<float>(position) / (count - visible));
+  }
+}
+
+void LeaderboardPopup::HandleOnlineStatusChanged(const std::string& playerId, bool isOnline) {
+  // The presence that keeps the row in its place: the ranking decides the order.
+  for (const auto& row : rows) {
+    if (row && row->PlayFabId() == playerId) row->SetOnlineStatusLeaderboard(isOnline);
+  }
+}
+
+std::vector<FriendsListCell*> LeaderboardPopup::Rows() const {
+  std::vector<FriendsListCell*> shown;
+  for (const auto& row : rows)
+    shown.push_back(row.Get());
+  return shown;
+}
+
+void LeaderboardPopup::Unload() {
+  if (leaderboardCarousel) leaderboardCarousel->onStopScrolling.Unsubscribe(this);
+  if (const auto chat = PhotonController::instance()) chat->onOnlineStatusChanged.Unsubscribe(this);
+  filling.Stop();
+  if (leaderboardScrollView) leaderboardScrollView->SetVerticalPosition(0);
+  TarvoScreen::Unload();
+}
+
+}  // namespace tarvo
