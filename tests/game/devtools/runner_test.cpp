@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "engine/scene/engine.h"
+#include "game/devtools/diagnostics/diagnostics.h"
 #include "game/devtools/diagnostics/event_logger.h"
 #include "game/devtools/testing/test_manager.h"
 #include "services/launch_settings.h"
@@ -134,6 +135,16 @@ TEST_F(EngineTest, EventsOfOneFrameAreLoggedInOrder) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(lines[0].starts_with("EVENT: [") && lines[0].ends_with("] first")) << lines[0];
   EXPECT_TRUE(lines[1].ends_with("] second"));
+}
+
+TEST_F(EngineTest, TheOverlayReadsFrameTimeAndMemoryAndDebugLinesGrowOnly) {
+  EXPECT_EQ(DiagnosticsOverlay::ReadOut(0.02f, 3 * 1'048'576), "20.0 ms  50 fps  3.0 MB");
+  EXPECT_EQ(DiagnosticsOverlay::ReadOut(0, 0), "0.0 ms  0 fps  0.0 MB");
+  OnScreenDebug::ExtendList(-5);
+  EXPECT_EQ(OnScreenDebug::DebugLogs().size(), 1u);
+  OnScreenDebug::ExtendList(3);
+  OnScreenDebug::ExtendList(1);
+  EXPECT_EQ(OnScreenDebug::DebugLogs().size(), 4u);
 }
 
 }  // namespace
