@@ -33,6 +33,7 @@ void NotificationManager::Describe(Fields& fields) {
 }
 
 void NotificationManager::Start() {
+  Rating.Initialize();
   if (const auto session = PlayFabManager::instance()) {
     session->onPlayerLogin.Subscribe(this, [this] { hasJustLoggedIn = true; });
     session->onTitleDataChanged.Subscribe(this, &NotificationManager::OnTitleDataChanged);
@@ -69,6 +70,7 @@ NotificationManager::NotificationPtr NotificationManager::EnqueueNotification(No
 }
 
 void NotificationManager::CheckTriggers() {
+  Rating.CheckTriggers();
   WonLastBattle = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/progression/title_records.h"
 #include "game/home/notifications/notification_data.h"
+#include "game/home/rating/rating_manager.h"
 #include "game/shell/singleton.h"
 
 namespace tarvo {
@@ -34,6 +35,7 @@ class NotificationManager : public LazySingleton<NotificationManager> {
   /// Holds every notice back until a home screen clears it.
   bool InBootFlow = true;
   bool IsShowingNotification = false;
+  RatingManager Rating;
 
  private:
   void Start() override;
