@@ -109,6 +109,26 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
   EXPECT_EQ(loadout.MainCharacterColorIndex, 1);
 }
 
+TEST_F(Description, APurchaseAnsweredWithNothingIsAFailureAndChargesNothing) {
+  Give({"GM=200"});
+  const int gems = ServerWallet().at("GM");
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  Tap("CostumeButton");
+  Tap("NextSkin");
+  WaitUntil([&] { return !screen.Busy(); }, "the costume's model");
+  Tap("ApplyButton");
+  WaitForNode("PurchaseButton");
+  Tap("CloseButton");  // The prompt holds the price; the answer below comes instead of the purchase.
+  Store::instance()->OnPurchaseSucessful(PurchaseManager::PurchaseItemResult{});
+  WaitForNode("popup_generic_message/AcceptButton");
+  Screenshot("character_description_empty_answer");
+  Tap("popup_generic_message/AcceptButton");
+  EXPECT_TRUE(screen.IsSelectedSkinLocked());
+  EXPECT_EQ(ServerWallet().at("GM"), gems);
+  Tap("CloseCostumes");
+  Leave();
+}
+
 TEST_F(Description, LeavingWithAnUnappliedLookAsksFirst) {
   DescriptionScreen& screen = OpenDescription("vekt_01");
   std::vector<std::pair<std::string, int>> exits;

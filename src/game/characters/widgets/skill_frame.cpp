@@ -400,6 +400,13 @@ void SkillFrame::SetUpgradeButtonInteractable(bool state) {
   if (upgradeButton) upgradeButton->SetInteractable(state && !IsCharacterAnimating && !isUpgradeInProgress);
 }
 
+void SkillFrame::RefreshUpgradeState() {
+  const bool shown = PlayerSkill && PlayerSkill->Unlocked();
+  if (upgradeArrow) upgradeArrow->SetActive(shown && CanUpgrade());
+  if (upgradeButton && shown)
+    upgradeButton->SetInteractable(CanUpgrade() && !IsCharacterAnimating && !isUpgradeInProgress);
+}
+
 void SkillFrame::SetUpgradeInProgress(bool state) {
   isUpgradeInProgress = state;
   if (OnUpgradeInProgress) OnUpgradeInProgress(state);

@@ -60,6 +60,8 @@ class SkillFrame : public Component, public ParameterProvider {
   void ShowUpgrade(bool state);
   void SetFadeState(bool faded);
   void SetUpgradeButtonInteractable(bool state);
+  /// Shows again whether an upgrade is in reach, after another card has spent fragments or gold.
+  void RefreshUpgradeState();
   /// Marks the card without telling the owner, while another card upgrades.
   void UpgradeInProgress(bool state) { isUpgradeInProgress = state; }
   void SetUpgradeInProgress(bool state);
