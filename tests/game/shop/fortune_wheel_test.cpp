@@ -291,6 +291,8 @@ TEST_F(FortuneWheelScreenTest, AVisitThatATutorialHoldsOnToStopsItsCountdown) {
   RunSeconds(0.6);
   Screenshot("fortune_wheel_boat_info");
   EXPECT_EQ(TextOf("Common/Contents/Coins/Amount"), "40 - 80");
+  // The epic boat's character is whichever the player's rank offers: no name, and no bare placeholder.
+  EXPECT_EQ(TextOf("Epic/Contents/Character/Guaranteed"), "");
   PressKey(Key::Escape);
   WaitUntil([&] { return client.CurrentState() == State::WaitSpin && screen.IsInteractable(); },
             "the wheel again");
