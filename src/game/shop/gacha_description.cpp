@@ -105,8 +105,12 @@ void UIGachaDescriptionComponent::Initialize(const tarvocore::GachaDefinition* d
 
 void UIGachaDescriptionComponent::ShowCharacter(const tarvocore::GachaSlot& slot) {
   ConfiguringCharId = !slot.item.empty() && !slot.item.front().empty() ? slot.item.front().front() : "";
-  if (characterGuaranteedText)
-    characterGuaranteedText->SetText(UIManager::TranslateTerm(GUARANTEED_CHARACTER_TERM, this));
+  if (characterGuaranteedText) {
+    // A wildcard such as "LCH" names no one, and the line would show its bare placeholder.
+    const bool isNamed = GameData::CharacterDB().GetCharacter(ConfiguringCharId) != nullptr;
+    characterGuaranteedText->SetText(isNamed ? UIManager::TranslateTerm(GUARANTEED_CHARACTER_TERM, this)
+                                             : "");
+  }
   if (!characterRewardImage) return;
   characterRewardImage->GetNode().SetActive(false);
   CharacterLoader::LoadIcon(ConfiguringCharId, IconType::CharacterPortrait,

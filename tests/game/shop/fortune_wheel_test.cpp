@@ -291,6 +291,8 @@ TEST_F(FortuneWheelScreenTest, AVisitThatATutorialHoldsOnToStopsItsCountdown) {
   RunSeconds(0.6);
   Screenshot("fortune_wheel_boat_info");
   EXPECT_EQ(TextOf("Common/Contents/Coins/Amount"), "40 - 80");
+  // The epic boat's character is whichever the player's rank offers: no name, and no bare placeholder.
+  EXPECT_EQ(TextOf("Epic/Contents/Character/Guaranteed"), "");
   PressKey(Key::Escape);
   WaitUntil([&] { return client.CurrentState() == State::WaitSpin && screen.IsInteractable(); },
             "the wheel again");
@@ -333,6 +335,39 @@ TEST_F(FortuneWheelScreenTest, ASpinThatMeetsAServerDownIsSentAgainAndPaysOnce) 
   WaitForBackend();
   EXPECT_EQ(UserData().SoftCurrency(), gold + goldHeld);
   EXPECT_EQ(wheel.givenRewards->size(), held.size());
+}
+
+class TutorialFortuneWheelScreenTest : public FortuneWheelScreenTest {
+ protected:
+  TutorialFortuneWheelScreenTest()
+      : FortuneWheelScreenTest({.TitleData = {{"Tutorial 2.0", R"([{"Id": "a", "Action": "WaitForSeconds",
+                                                                    "Value": 600}])"}}}) {
+    TutorialManager::instance()->Initialize();
+    TutorialManager::instance()->StartTutorial(false);
+  }
+};
+
+TEST_F(TutorialFortuneWheelScreenTest, ATutorialWheelPaysOnceThoughItIsShownAgain) {
+  ASSERT_TRUE(TutorialManager::instance()->IsRunningTutorial());
+  const int gold = UserData().SoftCurrency();
+  for (const bool isFirst : {true, false}) {
+    SCOPED_TRACE(isFirst ? "the first visit" : "the second visit");
+    TutorialManager::instance()->SetNextFortuneWheel("tutorial_wheel");
+    FortuneWheelClient& client = Client(OpenWheel());
+    WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+    ASSERT_EQ(UserData().FortuneWheel().fortuneWheelContext->Boxes.size(), 4u);
+    EXPECT_EQ(UserData().FortuneWheel().ShouldApplyRewards(), isFirst);
+    PullLever();
+    WaitUntil([&] { return Ui().GetScreen(ScreenNames::RewardSummary) != nullptr; }, "the rewards", 30);
+    RunSeconds(1.5);
+    Tap("TapSurface");
+    WaitUntil([&] { return client.CurrentState() == State::Exit; }, "the end of the visit", 30);
+    // The winning boat of the tutorial wheel holds 200 gold.
+    EXPECT_EQ(UserData().SoftCurrency(), gold + 200);
+  }
+  UserData().UpdatePlayerInfo();
+  WaitForBackend();
+  EXPECT_EQ(UserData().SoftCurrency(), gold + 200);
 }
 
 class OneBoatFortuneWheelScreenTest : public FortuneWheelScreenTest {

@@ -53,9 +53,11 @@ void FortuneWheel::IsOpen(StatusCallback callback) {
 void FortuneWheel::Build(std::function<void()> callback) {
   shouldApplyRewards = true;
   CloudScriptRequest request{.FunctionName = GET_FUNCTION};
+  servedTutorialId.clear();
   if (const auto tutorials = TutorialManager::instance()) {
     const std::string id = tutorials->GetNextFortuneWheel();
     if (!id.empty()) {
+      servedTutorialId = id;
       const auto& claimed = PlayFabUserData::instance()->ClaimedTutorialRewards;
       shouldApplyRewards = std::ranges::count(claimed, id) == 0;
       request.FunctionParameter = Json::Object({{"TutorialId", id}});
@@ -83,6 +85,12 @@ void FortuneWheel::ConsumeSpin() {
                  [this](std::optional<std::vector<Reward>> rewards) {
                    if (!rewards) return OnFailed();
                    givenRewards = std::move(rewards);
+                   // The server pays a tutorial's wheel once: a later visit of it must not add its
+                   // rewards to the wallet on screen again.
+                   auto& claimed = PlayFabUserData::instance()->ClaimedTutorialRewards;
+                   if (!servedTutorialId.empty() && std::ranges::count(claimed, servedTutorialId) == 0) {
+                     claimed.push_back(servedTutorialId);
+                   }
                  }),
       WhileAlive(this, [this](const BackendError&) { OnFailed(); }),
       WhileAlive(this, [this](const tarvocore::ScriptError&) { OnFailed(); }));

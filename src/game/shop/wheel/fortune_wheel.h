@@ -61,6 +61,9 @@ class FortuneWheel : public Tracked {
   void OnFailed();
 
   int closedCount = 0;
+  /// The tutorial wheel that the last fetch asked for, which the server's next spin goes by; empty for
+  /// the player's own wheel.
+  std::string servedTutorialId;
   bool shouldApplyRewards = false;
   bool hasFailed = false;
 };
