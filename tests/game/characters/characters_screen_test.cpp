@@ -202,6 +202,8 @@ TEST_F(CharactersScreenTest, SortsByRankPutTheCharactersAtHandFirstAndTheLockedO
   Tap("SortButton");
   WaitUntil([&] { return !screen.IsSorting(); }, "the sort");
   EXPECT_EQ(TextOf("SortLabel"), "Nivel más alto");
+  // The skill preview follows the language as well.
+  EXPECT_EQ(TextOf("SkillPreview/Skill1/Filled/Plate/SkillName"), "Toque de Chispa");
   Screenshot("characters_spanish");
 }
 
