@@ -97,6 +97,8 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
   add("--match-port", online.MatchPort, "The match server's port; 0 takes a free one", port);
   add("--battle-port", online.BattlePort, "The battle server's port; 0 takes a free one", port);
   add("--capacity", online.Capacity, "Connections to each of the two", CLI::Range(2, 200'000));
+  add("--online-connections-per-address", online.ConnectionsPerAddress,
+      "Of them from one address; 0 for no bound", CLI::Range(0, 200'000));
   add("--threads", online.Threads, "The battle server's network threads", CLI::Range(1, 64));
   add("--handshake-seconds", online.HandshakeSeconds, "To authorise, and to ask for a match", positive);
   add("--search-seconds", online.SearchSeconds, "To find an opponent", positive);

@@ -25,6 +25,8 @@ class Wander : public GameTest {
       PressKey(Key::Escape);
     }
     RunSeconds(dice.Value() * 0.5);
+    for (const ScreenNames name : {ScreenNames::Shop})
+      if (Ui().IsShowing(name)) reached.insert(name);
   }
 
   static bool IsHomeInReach() {
@@ -78,13 +80,23 @@ class Wander : public GameTest {
   }
 
   SeededRandom dice{20261228};
+  /// The screens of which the walk must find its way to each.
+  std::set<ScreenNames> reached;
 };
 
 TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
   BootToHome();
+  std::set<ScreenNames> reached;
   for (int action = 1; action <= ACTIONS; ++action) {
     DoSomething();
+    for (const auto& screen : Ui().ExistingScreens()) {
+      if (screen && screen->GetNode().IsActiveInHierarchy()) reached.insert(screen->ScreenName);
+    }
     if (action % ACTIONS_BETWEEN_CHECKS == 0) ExpectAWayHome();
+  }
+  // Screens that a random walk from the home screen must come upon.
+  for (const ScreenNames screen : {ScreenNames::CharacterDescription, ScreenNames::Shop}) {
+    EXPECT_TRUE(reached.contains(screen)) << EnumName(screen);
   }
 }
 

@@ -453,6 +453,23 @@ TEST_F(OnlineTest, FloodsAndCrowdsAreCutOff) {
   EXPECT_EQ(links[0]->Await(GameOverResponse)->PopInt32(), 1);
 }
 
+TEST_F(OnlineTest, OneAddressTakesNoMoreThanItsShareOfEitherServer) {
+  constexpr int SHARE = 4;
+  Start({.Capacity = 32, .ConnectionsPerAddress = SHARE, .MessagesPerSecond = 1'000'000});
+  std::vector<std::unique_ptr<LoopbackConnection>> crowd;
+  for (const int port : {Matchmake(*ana, "mm").ServerPort, Matchmake(*ana, "friendly").ServerPort}) {
+    for (int i = 0; i < SHARE; ++i) {
+      crowd.push_back(std::make_unique<LoopbackConnection>(port, LOOPBACK + 1));
+      EXPECT_NO_THROW(crowd.back()->Read(4)) << "greeted";
+    }
+    LoopbackConnection oneTooMany(port, LOOPBACK + 1);
+    EXPECT_THROW(oneTooMany.Read(1), ConnectionLost);
+  }
+  const Links links = Meet(FindEachOther());
+  PlayOut(links);
+  links[0]->Await(GameResultResponse);
+}
+
 TEST_F(OnlineTest, ADevelopmentServerMayTakeAPlayerIdForATicket) {
   Start({.Capacity = 32, .AcceptPlayerIds = true});
   EXPECT_TRUE(BattleClient::Connect(network, Matchmake(*ana, "friendly").ServerPort)->Authorize(ben->Id));

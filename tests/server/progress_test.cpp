@@ -138,7 +138,7 @@ class Tours : public TimedTest {
                                  {"EventList", R"([{"Id": "week", "TypeOfEvent": 2, "Data": "lantern_week",
                          "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}},
                    // Its stages are won without a match.
-                   .Arguments = {"--shortest-tour-stage-seconds", "0"}}) {}
+                   .FastMatches = true}) {}
 
   WorldTourEventInfo Load(const char* function = "getActiveTours") {
     return FromJson<WorldTourEventInfo>(ana.Run(function));
@@ -202,6 +202,24 @@ TEST_F(Tours, ReplacingIsFreeThenPaidThenUnaffordable) {
   EXPECT_EQ(Refresh("Replace", id)["error"], "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_FUNDS");
   EXPECT_EQ(ana.Balance("GM"), 5);
   EXPECT_EQ(id, TourAt(Load(), 0).Id);
+}
+
+TEST_F(Tours, NoTwoToursOnTheMapShowTheSameOpponent) {
+  const auto expectOneFaceEach = [](const WorldTourEventInfo& map) {
+    std::vector<std::string> faces = {map.TimeLimitedTour->Tour->GetCurrentStage()->CharacterID};
+    for (const TourInfo& info : *map.TourInfoList)
+      faces.push_back(info.Tour->GetCurrentStage()->CharacterID);
+    std::ranges::sort(faces);
+    EXPECT_TRUE(std::ranges::adjacent_find(faces) == faces.end()) << testing::PrintToString(faces);
+  };
+  expectOneFaceEach(Load());
+  for (int replacement = 0; replacement < 5; ++replacement) {
+    const std::string id = TourAt(Load(), replacement % 3).Id;
+    ASSERT_TRUE(Refresh("Replace", id).Contains("Tour"));
+    expectOneFaceEach(Load());
+  }
+  GoTo("2040-01-03T06:00:01Z");
+  expectOneFaceEach(Load());
 }
 
 TEST_F(Tours, ADayRefreshesUntouchedToursAndAWeekStartsANewEvent) {

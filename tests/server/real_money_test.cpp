@@ -1,7 +1,10 @@
+#include <thread>
+
 #include "core/progression/shop.h"
 #include "core/progression/store_receipt.h"
 #include "server/accounts/secrets.h"
 #include "server/server_test.h"
+#include "server/siege.h"
 
 namespace tarvo {
 namespace {
@@ -25,6 +28,8 @@ StoreReceipt ReceiptFor(ApiClient& buyer, const std::string& transaction,
 
 class RealMoney : public ServerTest {
  protected:
+  explicit RealMoney(TestServerOptions options = {}) : ServerTest(std::move(options)) {}
+
   Json Redeem(ApiClient& player, const StoreReceipt& receipt) {
     return Redeem(player, ToJson(receipt).Dump());
   }
@@ -99,6 +104,106 @@ TEST_F(RealMoney, AForgedReceiptOrOneOfAnotherAccountIsRefused) {
   EXPECT_FALSE(IsPending(ana));
   EXPECT_EQ(ana.Balance("GM"), gems);
   EXPECT_TRUE(Redeem(bea, signedForBea)["Redeemed"].AsBool()) << "the right account still can";
+}
+
+/// Buys gold with gems and redeems receipts for gems, each request sent until it has been answered twice.
+/// Each receipt is then presented again, under a new request id, and must grant nothing. Returns the gold
+/// packs bought and the receipts redeemed.
+std::pair<int, int> Shop(Siege& siege, ApiClient client, const std::string& key, int buyerNumber) {
+  int life = -1;
+  int packs = 0;
+  int receipts = 0;
+  for (int sent = 0;; ++sent) {
+    const std::string requestId = fmt::format("buyer-{}-{}", buyerNumber, sent);
+    const auto send = [&](std::string_view function, const Json& parameter, const std::string& id) {
+      const Json answer = siege.Send(client, life, function, parameter, id);
+      EXPECT_EQ(siege.Send(client, life, function, parameter, id), answer) << function << " answered twice";
+      return answer;
+    };
+    if (sent % 2 == 0) {
+      const Json answer =
+          send("makePurchase", Json::Object({{"ItemID", "gold_small"}, {"ProductQuantity", 1}}), requestId);
+      packs += answer.IsArray();
+    } else {
+      StoreReceipt receipt{.TransactionId = requestId,
+                           .ProductId = PRODUCT,
+                           .Account = client.Id,
+                           .PurchaseTime = "2026-01-01T00:00:00Z"};
+      receipt.Signature = Sign(key, receipt.SignedText());
+      const Json parameter = Json::Object({{"Receipt", ToJson(receipt).Dump()}});
+      const Json answer = send("redeemStoreReceipt", parameter, requestId);
+      if (answer.Contains("Redeemed") && !answer["AlreadyRedeemed"].AsBool()) ++receipts;
+      EXPECT_TRUE(send("redeemStoreReceipt", parameter, requestId + "-again")["AlreadyRedeemed"].AsBool());
+      send("getRealMoneyPendingPurchases", Json::Object(), requestId + "-fetch");
+    }
+    if (siege.Answered()) return {packs, receipts};
+  }
+}
+
+TEST_F(RealMoney, KillsDuringConcurrentPurchasesLoseNoAnsweredOneAndGrantNoneTwice) {
+  constexpr int KILLS = 20;
+  constexpr int BUYERS = 3;
+  constexpr int PACK_PRICE = 20;
+  constexpr int PACK_GOLD = 450;
+  Give(ana, {"GM=1000000"});
+  const int gems = ana.Balance("GM");
+  const int gold = ana.Balance("GD");
+  const std::string key = ana.Run("getStoreKey")["Key"].AsString();
+
+  Siege siege{.Port = server.Port()};
+  std::atomic<int> packs = 0;
+  std::atomic<int> receipts = 0;
+  std::vector<std::jthread> buyers;
+  for (int buyer = 0; buyer < BUYERS; ++buyer) {
+    buyers.emplace_back([&, buyer] {
+      ApiClient client(0);
+      client.Ticket = ana.Ticket;
+      client.Id = ana.Id;
+      const auto [bought, redeemed] = Shop(siege, std::move(client), key, buyer);
+      packs += bought;
+      receipts += redeemed;
+    });
+  }
+  SeededRandom random(18);
+  siege.Besiege(server, random, KILLS);
+  buyers.clear();
+
+  ana.Port = server.Port();
+  ana.Run("getRealMoneyPendingPurchases");
+  EXPECT_GT(packs, 0);
+  EXPECT_GT(receipts, 0);
+  EXPECT_EQ(ana.Balance("GM"), gems - PACK_PRICE * packs + PACK_GEMS * receipts);
+  EXPECT_EQ(ana.Balance("GD"), gold + PACK_GOLD * packs);
+  std::cout << "after " << KILLS << " kills: " << packs << " packs bought, " << receipts
+            << " receipts redeemed\n";
+}
+
+/// A shop whose one offer is sold for real money.
+class RealMoneyOffer : public RealMoney {
+ protected:
+  RealMoneyOffer()
+      : RealMoney({.TitleData = {{"server/Shop", R"({"Offers": [{"ItemID": "offer_lantern", "Price": 2.99,
+          "Currency": "RM", "PurchaseID": "tarvo.offer_lantern", "IconOrPrefabName": "gacha_small",
+          "ContentIDs": ["GD", "shop_rare"], "Amount": [1000, 1], "OfferContentTypes": ["GD", "Gacha"],
+          "DisplayName": "IDS_TARVO_D01_UI_STORE_ITEM_OFFER_APPRENTICE",
+          "Description": "IDS_TARVO_D01_UI_STORE_ITEM_OFFER_APPRENTICE_DESC"}]})"}}}) {}
+};
+
+TEST_F(RealMoneyOffer, IsBoughtOnceInItsTurnAndDeliversAListForEachContent) {
+  const StoresData shop = FromJson<StoresData>(ana.Run("getShopContents"));
+  ASSERT_TRUE(shop.SpecialOffer);
+  EXPECT_NE(std::ranges::find(shop.IAPIDs, "tarvo.offer_lantern"), shop.IAPIDs.end()) << "the store sells it";
+  const Json prepared =
+      ana.Run("makePurchase", Json::Object({{"ItemID", "offer_lantern"}, {"ProductQuantity", 1}}));
+  EXPECT_EQ(prepared["ProductId"], "tarvo.offer_lantern");
+  const int gold = ana.Balance("GD");
+  EXPECT_TRUE(Redeem(ana, ReceiptFor(ana, "T1", "tarvo.offer_lantern"))["Redeemed"].AsBool());
+  const auto lists = Fetch(ana);
+  ASSERT_EQ(lists.size(), 2u) << "the gold, and the chest's contents";
+  EXPECT_EQ(lists[0], (std::vector<std::pair<std::string, int>>{{"GD", 1000}}));
+  EXPECT_FALSE(lists[1].empty());
+  EXPECT_GE(ana.Balance("GD"), gold + 1000);
+  EXPECT_FALSE(FromJson<StoresData>(ana.Run("getShopContents")).SpecialOffer) << "sold once in its turn";
 }
 
 class StorelessServer : public ServerTest {

@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/random_source.h"
 #include "server_test.h"
+#include "siege.h"
 
 namespace tarvo {
 namespace {
@@ -138,32 +139,12 @@ TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(ana.Balance("GD"), 150);
 }
 
-/// What the spenders and the killer share.
-struct Siege {
-  std::mutex Mutex;
-  std::condition_variable Changed;
-  int Port = 0;
-  int Life = 0;
-  int Answers = 0;
-  bool Over = false;
-};
-
 /// Pays to replace one tour again and again. Each request goes out until it has been answered twice.
 /// Returns the number of payments.
 int Spend(Siege& siege, ApiClient client, Json tourId, int spenderNumber) {
   int life = -1;
   const auto send = [&](const std::string& requestId) {
-    while (true) {
-      try {
-        if (life >= 0) return client.Run("replaceActiveTour", Replacing(tourId), requestId);
-      } catch (const ConnectionLost&) {
-        // The server was killed: wait for its next life, below.
-      }
-      std::unique_lock lock(siege.Mutex);
-      siege.Changed.wait(lock, [&] { return siege.Life > life; });
-      life = siege.Life;
-      client.Port = siege.Port;
-    }
+    return siege.Send(client, life, "replaceActiveTour", Replacing(tourId), requestId);
   };
   for (int sent = 0, paid = 0;; ++sent) {
     const std::string requestId = fmt::format("spender-{}-{}", spenderNumber, sent);
@@ -175,10 +156,7 @@ int Spend(Siege& siege, ApiClient client, Json tourId, int spenderNumber) {
     } else {
       EXPECT_EQ(answer["error"], "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_FUNDS") << "an answered change was lost";
     }
-    const std::scoped_lock lock(siege.Mutex);
-    ++siege.Answers;
-    siege.Changed.notify_all();
-    if (siege.Over) return paid;
+    if (siege.Answered()) return paid;
   }
 }
 
@@ -207,17 +185,7 @@ TEST_F(Robustness, EveryAnsweredPaymentSurvivesKillsExactlyOnce) {
   }
 
   SeededRandom random(20);
-  for (int kill = 1; kill <= KILLS; ++kill) {
-    std::unique_lock lock(siege.Mutex);
-    const int moment = siege.Answers + random.Range(1, 40);
-    siege.Changed.wait(lock, [&] { return siege.Answers >= moment; });
-    server.Kill();
-    server.StartOnNewPort();
-    siege.Port = server.Port();
-    siege.Life = kill;
-    siege.Over = kill == KILLS;
-    siege.Changed.notify_all();
-  }
+  siege.Besiege(server, random, KILLS);
   spenders.clear();
 
   for (const int who : {0, 1}) {

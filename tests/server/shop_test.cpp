@@ -72,7 +72,6 @@ TEST_F(Shop, ARefusedPurchaseSaysWhyAndChangesNothing) {
   } cases[] = {
       {"nothing", 1, 0, "PURCHASEUNAVAILABLE"},
       {"tour_master", 1, 0, "PURCHASEUNAVAILABLE"},
-      {"gems_small", 1, 0, "PURCHASEUNAVAILABLE"},
       {"trisk_01_sp_01", 1, 0, "PURCHASEUNAVAILABLE"},
       {"shop_common", 2, 0, "PURCHASEUNAVAILABLE"},
       {"shop_legendary", 1, 0, "CURRENCY_GEM"},

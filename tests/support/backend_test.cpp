@@ -13,10 +13,15 @@ DriverOptions StartingNow(DriverOptions options) {
   return options;
 }
 
+TestServerOptions ForFastMatches(TestServerOptions options) {
+  options.FastMatches = true;
+  return options;
+}
+
 }  // namespace
 
 BackendTest::BackendTest(DriverOptions driverOptions, TestServerOptions serverOptions)
-    : EngineTest(StartingNow(std::move(driverOptions))), server(std::move(serverOptions)) {
+    : EngineTest(StartingNow(std::move(driverOptions))), server(ForFastMatches(std::move(serverOptions))) {
   StartManagers();
 }
 

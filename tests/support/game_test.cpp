@@ -33,9 +33,8 @@ TestServerOptions WithShortTutorial(TestServerOptions options) {
   return options;
 }
 
-/// The driver's clock runs faster than the server's, and so do the matches of a tour.
 TestServerOptions ForFastMatches(TestServerOptions options) {
-  options.Arguments.insert(options.Arguments.begin(), {"--shortest-tour-stage-seconds", "0"});
+  options.FastMatches = true;
   return options;
 }
 

@@ -34,6 +34,7 @@ void TestServer::Start() {
                                         std::to_string(clockOffset.count())};
   if (options.Private) arguments.push_back("--private");
   if (!options.Content.empty()) arguments.insert(arguments.end(), {"--content", options.Content});
+  if (options.FastMatches) arguments.insert(arguments.end(), {"--shortest-tour-stage-seconds", "0"});
   arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
   process.reset();
   process = Launch(std::move(arguments));

@@ -19,6 +19,9 @@ struct TestServerOptions {
   bool Private = true;
   /// More options for its command line, such as {"--tour-stages-per-day", "2"}.
   std::vector<std::string> Arguments;
+  /// Whether a tour stage may be finished as soon as it starts: the game's test clock runs faster than the
+  /// server's, and so do its matches.
+  bool FastMatches = false;
 };
 
 /// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.

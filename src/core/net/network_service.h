@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/net/buffer_manager.h"
@@ -40,6 +41,8 @@ class NetworkService {
 
   /// A connection that has this many bytes waiting, beyond what the system buffers, is ended.
   size_t SendQueueLimit = 256 * 1024;
+  /// Server: connections from one address; one more is closed at once. 0 sets no bound.
+  size_t ConnectionsPerAddress = 0;
 
  private:
   void OnNewClientAccepted(std::unique_ptr<Socket> client);
@@ -53,6 +56,7 @@ class NetworkService {
   std::mutex lockConnections;
   std::optional<BufferManager> eventArgsBufferManager;
   std::unordered_set<std::shared_ptr<UserToken>> connections;
+  std::unordered_map<std::string, size_t> connectionsByAddress;
 };
 
 }  // namespace tarvocore

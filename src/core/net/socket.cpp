@@ -77,6 +77,12 @@ class AsioSocket final : public Socket {
 
   void Post(std::function<void()> task) override { asio::post(executor, std::move(task)); }
 
+  std::string RemoteAddress() const override {
+    ErrorCode gone;
+    const tcp::endpoint peer = socket.remote_endpoint(gone);
+    return gone ? "" : peer.address().to_string();
+  }
+
   void ReceiveAsync(std::span<uint8_t> buffer, std::function<void(Transfer)> completed) override {
     socket.async_read_some(asio::buffer(buffer.data(), buffer.size()),
                            [completed = std::move(completed)](ErrorCode error, size_t bytes) {

@@ -33,6 +33,8 @@ class Socket {
   virtual ~Socket() = default;
 
   virtual void Post(std::function<void()> task) = 0;
+  /// The other end's address as text, or "" when it is gone.
+  virtual std::string RemoteAddress() const = 0;
   virtual void ReceiveAsync(std::span<uint8_t> buffer, std::function<void(Transfer)> completed) = 0;
 
   /// Sends what the system takes without waiting, which may be nothing.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/data/character_database.h"
+#include "core/data/pvp_rank.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
@@ -154,8 +155,7 @@ void LoadoutElement::Configure(const tarvocore::PlayerCharacter& character, Comp
 
 void LoadoutElement::ShowRankLock(const tarvocore::CharacterDatabaseElement& definition) {
   const tarvocore::PvpRank* rank = GameData::Ranks().GetById(definition.UnlockRankID);
-  hasCharacterRank = rank != nullptr;
-  characterRankName = rank ? std::optional(rank->Name) : std::nullopt;
+  characterRank = rank;
   if (lockRankIcon) {
     lockRankIcon->GetNode().SetActive(rank != nullptr);
     if (rank) lockRankIcon->Configure(rank, /*enableVFX=*/false);
@@ -352,8 +352,8 @@ void LoadoutElement::OnPointerUp(PointerEvent&) {
 }
 
 std::optional<std::string> LoadoutElement::GetParameterValue(const std::string& parameter) {
-  if (parameter != "RANK" || !characterRankName) return std::nullopt;
-  return UIManager::TranslateTerm(*characterRankName);
+  if (parameter != "RANK" || !characterRank) return std::nullopt;
+  return UIManager::TranslateTerm(characterRank->Name);
 }
 
 }  // namespace tarvo

@@ -146,8 +146,8 @@ class LoadoutElement : public Component,
   Handle<ScrollElementHandler> ScrollHandler;
   float ScrollHandlerDelta = 1;
   int ScrollHandlerSign = 1;
-  std::optional<std::string> characterRankName;
-  bool hasCharacterRank = false;
+  /// The rank at which the character unlocks, or null.
+  const tarvocore::PvpRank* characterRank = nullptr;
 };
 
 }  // namespace tarvo

@@ -1,19 +1,19 @@
 #include "game/shop/description_link.h"
 
-#include "base/log.h"
-#include "game/shell/screens/ui_manager.h"
+#include "game/characters/loadout/loadout_widget.h"
 
 namespace tarvo {
 
-// The loadout widget, which shows the description screen, is not part of the game yet: until it is, the
-// shop has no description to open, and its taps on characters change nothing.
 bool ShopDescriptions::Open(const std::string& characterId) {
-  Log::Info("The shop has no description to show for {}", characterId);
-  return false;
+  LoadoutWidget* widget = LoadoutWidget::Instance();
+  if (!widget || !widget->CanOpenDescription()) return false;
+  widget->ShowDescription(nullptr, characterId);
+  return true;
 }
 
 bool ShopDescriptions::IsShowing() {
-  return UIManager::instance()->IsShowing(ScreenNames::CharacterDescription);
+  const LoadoutWidget* widget = LoadoutWidget::Instance();
+  return widget && widget->IsShowingDescriptionScreen();
 }
 
 }  // namespace tarvo

@@ -4,7 +4,8 @@
 
 namespace tarvo {
 
-/// The one way by which the shop opens a character's description, and learns that it has closed.
+/// The one way by which the shop opens a character's description: through the loadout widget, which the
+/// shop screen makes when there is none and hides, and which tells it when the description closes.
 namespace ShopDescriptions {
 
 /// Opens the description of the character; false when there is none to open.

@@ -8,6 +8,7 @@
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/gacha_description.h"
+#include "game/shop/shop_assets.h"
 #include "game/shop/shop_price_tag.h"
 #include "game/shop/shop_scene_manager.h"
 #include "game/shop/shop_screen.h"
@@ -18,18 +19,12 @@ namespace {
 
 const RegisterComponent<ShopButton> REGISTRATION("ShopButton");
 
-const std::map<std::string, std::string, std::less<>> GACHA_RARITY_TERMS = {
+const std::map<std::string, std::string, std::less<>> GachaPrefabRarityLocalization = {
     {"gacha_mini", "IDS_TARVO_D01_GENERIC_RARITY_COMMON"},
     {"gacha_small", "IDS_TARVO_D01_GENERIC_RARITY_RARE"},
     {"gacha_medium", "IDS_TARVO_D01_GENERIC_RARITY_EPIC"},
     {"gacha_large", "IDS_TARVO_D01_GENERIC_RARITY_LEGENDARY"},
 };
-
-/// A sprite's name without its folders.
-std::string_view BaseName(const std::string& name) {
-  const auto slash = name.find_last_of('/');
-  return slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
-}
 
 bool Contains(const std::vector<std::string>& list, std::string_view value) {
   return std::ranges::find(list, value) != list.end();
@@ -124,20 +119,17 @@ void ShopButton::ConfigureOffer(const tarvocore::CatalogItemPtr& offer) {
       OfferItem& slot = **found;
       if (slot.ItemGroup) slot.ItemGroup->SetActive(true);
       const bool isChest = keys[i].find(GACHA_ITEM_TYPE) != std::string::npos;
-      const auto rarityTerm = GACHA_RARITY_TERMS.find(offer->IconOrPrefabName);
+      const auto rarityTerm = GachaPrefabRarityLocalization.find(offer->IconOrPrefabName);
       if (slot.ContentLabel) {
         slot.ContentLabel->SetText(
-            isChest && rarityTerm != GACHA_RARITY_TERMS.end()
+            isChest && rarityTerm != GachaPrefabRarityLocalization.end()
                 ? UIManager::TranslateTerm(rarityTerm->second)
                 : (i < offer->Amount.size() ? fmt::format("{}", offer->Amount[i]) : ""));
       }
-      const auto sprite =
-          std::ranges::find_if(slot.AdditionalSprites, [&](const std::shared_ptr<Sprite>& candidate) {
-            return candidate && BaseName(candidate->Name()) == offer->IconOrPrefabName;
-          });
-      if (sprite != slot.AdditionalSprites.end()) {
-        if (slot.ContentImage) slot.ContentImage->SetSprite(*sprite);
-        if (isChest) rarityIndex = static_cast<int>(sprite - slot.AdditionalSprites.begin());
+      if (const int sprite = ShopAssets::FindNamed(slot.AdditionalSprites, offer->IconOrPrefabName);
+          sprite >= 0) {
+        if (slot.ContentImage) slot.ContentImage->SetSprite(slot.AdditionalSprites[sprite]);
+        if (isChest) rarityIndex = sprite;
       }
       slots.erase(found);
     }

@@ -14,6 +14,7 @@
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/description_link.h"
 #include "game/shop/gacha_description.h"
+#include "game/shop/shop_assets.h"
 #include "game/shop/shop_price_tag.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/shop_skill_purchase_frame.h"
@@ -58,11 +59,6 @@ std::string GetCharacterColorName(const std::string& characterId) {
   }
 }
 
-std::string_view BaseName(const std::string& name) {
-  const auto slash = name.find_last_of('/');
-  return slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
-}
-
 }  // namespace
 
 void ShopConfirmation::Describe(Fields& fields) {
@@ -76,6 +72,7 @@ void ShopConfirmation::Describe(Fields& fields) {
   fields.Optional("PurchaseButton", PurchaseButton);
   fields.Optional("TapBackground", TapBackground);
   fields.Optional("ModelPosition", ModelPosition);
+  fields.Optional("ChestScale", ChestScale);
   fields.Optional("CurrencyPicture", CurrencyPicture);
   fields.Optional("CurrencyPictures", CurrencyPictures);
   fields.Optional("FragmentIcons", FragmentIcons);
@@ -246,12 +243,11 @@ void ShopConfirmation::ShowCardTexts() {
 void ShopConfirmation::ShowChest(const tarvocore::CatalogItem& item) {
   const auto shop = Store::instance()->Shop;
   if (!shop || !ModelPosition) return;
-  const auto& chests = shop->GetGachaPrefabs();
-  const auto chest = std::ranges::find_if(
-      chests, [&](const Handle<Node>& c) { return c && c->Name() == item.IconOrPrefabName; });
-  if (chest == chests.end()) return;
-  Node& model = Instantiate(**chest, &*ModelPosition);
+  const Handle<Node> chest = ShopAssets::FindNamed(shop->GetGachaPrefabs(), item.IconOrPrefabName);
+  if (!chest) return;
+  Node& model = Instantiate(*chest, &*ModelPosition);
   model.ResetLocalTransform();
+  model.SetLocalScale(Vec3(ChestScale));
   model.SetLayerRecursively(ModelPosition->Layer());
   InstantiatedModel = &model;
 }
@@ -278,11 +274,9 @@ void ShopConfirmation::LoadCharacterModel(const std::string& characterId, bool f
 
 void ShopConfirmation::LoadCurrencyPicture(const std::string& name) {
   if (!CurrencyPicture) return;
-  const auto found = std::ranges::find_if(CurrencyPictures, [&](const std::shared_ptr<Sprite>& sprite) {
-    return sprite && BaseName(sprite->Name()) == name;
-  });
-  if (found == CurrencyPictures.end()) return;
-  CurrencyPicture->SetSprite(*found);
+  const int found = ShopAssets::FindNamed(CurrencyPictures, name);
+  if (found < 0) return;
+  CurrencyPicture->SetSprite(CurrencyPictures[found]);
   CurrencyPicture->GetNode().SetActive(true);
 }
 

@@ -49,6 +49,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   bool ShowingRewards() const;
   std::optional<std::string> GetParameterValue(const std::string& name) override;
   static Form FormOf(const tarvocore::CatalogItem& item);
+  /// Shows the item again once the character's description has closed.
+  void OnDescriptionScreenClose();
 
   const CatalogItemPtr& ConfiguredCatalogItem() const { return configuredCatalogItem; }
   /// Invoked each time that the panel has closed.
@@ -85,7 +87,6 @@ class ShopConfirmation : public Component, public ParameterProvider {
   void Exposed_ScreenTap();
   void PlayCharacterEffects();
   void OnStoreStateChange(bool busy);
-  void OnDescriptionScreenClose();
   void TurnOffScreen();
   void Cleanup();
   void Subscribe();
@@ -106,6 +107,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   Handle<TarvoButton> PurchaseButton;
   Handle<Node> TapBackground;
   Handle<Node> ModelPosition;
+  /// A chest is smaller than a character, and stands larger in the panel.
+  float ChestScale = 1;
   Handle<Image> CurrencyPicture;
   std::vector<std::shared_ptr<Sprite>> CurrencyPictures;
   std::vector<Handle<Node>> FragmentIcons;

@@ -10,6 +10,7 @@
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shop/shop_assets.h"
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/shop_skill_purchase_frame.h"
@@ -180,12 +181,9 @@ void ShopConfirmation::OpenGachaAnimation(const RewardLists& earnedRewards, bool
   if (InfoContainer) InfoContainer->SetActive(false);
   if (TapBackground) TapBackground->SetActive(true);
   DestroyModel();
-  const auto& chests = shop->GetGachaPrefabs();
-  const std::string& name = configuredCatalogItem->IconOrPrefabName;
-  const auto chest =
-      std::ranges::find_if(chests, [&](const Handle<Node>& c) { return c && c->Name() == name; });
-  shop->ShowGachaReward(earnedRewards.front(), chest == chests.end() ? Handle<Node>() : *chest, apply,
-                        WhileAlive(this, [this] {
+  const Handle<Node> chest =
+      ShopAssets::FindNamed(shop->GetGachaPrefabs(), configuredCatalogItem->IconOrPrefabName);
+  shop->ShowGachaReward(earnedRewards.front(), chest, apply, WhileAlive(this, [this] {
                           SetStatusBar(true);
                           Close();
                         }));

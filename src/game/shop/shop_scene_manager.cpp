@@ -10,6 +10,7 @@
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shop/description_link.h"
+#include "game/shop/shop_assets.h"
 #include "game/shop/shop_price_tag.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/store.h"
@@ -35,12 +36,13 @@ void ShopSceneManager::Describe(Fields& fields) {
   fields.Optional("ChestScale", ChestScale);
   fields.Optional("ChestRotation", ChestRotation);
   fields.Optional("SwapShopEffect", SwapShopEffect);
+  fields.Optional("CharacterTapArea", CharacterTapArea);
   fields.Handler("Exposed_OnCharacterClick", &ShopSceneManager::Exposed_OnCharacterClick);
 }
 
 void ShopSceneManager::OnCreate() {
   for (const Handle<ShopPriceTag>& tag : GachaPriceTags)
-    gachaPositions.push_back(tag->GetNode().Position());
+    gachaScreenPositions.push_back(tag->GetNode().Position());
 }
 
 void ShopSceneManager::SetCharacterInScene(const std::string& characterId, bool faded) {
@@ -79,11 +81,8 @@ void ShopSceneManager::SetGachaCatalogInScene(const std::vector<tarvocore::Catal
       continue;
     }
     const tarvocore::CatalogItem& item = *gachaItems[i];
-    const auto chest = std::ranges::find_if(chestTemplates, [&](const Handle<Node>& chest) {
-      return chest && chest->Name() == item.IconOrPrefabName;
-    });
-    if (chest != chestTemplates.end()) {
-      Node& model = Instantiate(**chest, &tag.GetNode());
+    if (const Handle<Node> chest = ShopAssets::FindNamed(chestTemplates, item.IconOrPrefabName)) {
+      Node& model = Instantiate(*chest, &tag.GetNode());
       model.ResetLocalTransform();
       model.SetLocalScale(Vec3(ChestScale));
       model.SetLocalEuler(ChestRotation);
@@ -95,6 +94,7 @@ void ShopSceneManager::SetGachaCatalogInScene(const std::vector<tarvocore::Catal
 
 void ShopSceneManager::SetSceneState(int catalog) {
   if (CharacterPosition) CharacterPosition->SetActive(catalog == static_cast<int>(StoreTab::Cards));
+  if (CharacterTapArea) CharacterTapArea->SetActive(catalog == static_cast<int>(StoreTab::Cards));
   if (GachaContainer) GachaContainer->SetActive(catalog == static_cast<int>(StoreTab::Chests));
 }
 
@@ -123,8 +123,8 @@ void ShopSceneItem::Describe(Fields& fields) {
 }
 
 void ShopSceneItem::OnCreate() {
-  fadeInSpeed = FadeInTime > 0 ? 1 / FadeInTime : 1;
-  fadeOutSpeed = FadeOutTime > 0 ? 1 / FadeOutTime : 1;
+  FadeInSpeed = FadeInTime > 0 ? 1 / FadeInTime : 1;
+  FadeOutSpeed = FadeOutTime > 0 ? 1 / FadeOutTime : 1;
   for (const Handle<Node>& visual : ConfigurableItems)
     visual->SetActive(false);
   if (BackgroundImage) DefaultBackground = BackgroundImage->GetSprite();
@@ -133,7 +133,7 @@ void ShopSceneItem::OnCreate() {
 
 void ShopSceneItem::Configure(const tarvocore::CatalogItemPtr& catalogItem) {
   GetNode().SetActive(true);
-  currentFadeTime = 1;
+  CurrentFadeTime = 1;
   if (currentState == ItemState::Created) {
     SetItem(*catalogItem);
     currentFade = 1;
@@ -145,7 +145,7 @@ void ShopSceneItem::Configure(const tarvocore::CatalogItemPtr& catalogItem) {
 
 void ShopSceneItem::Hide(bool instantHide) {
   ItemPendingToConfigure = nullptr;
-  currentFadeTime = 1;
+  CurrentFadeTime = 1;
   if (!instantHide) return FadeOut();
   currentFade = 0;
   SetCurrentFade();
@@ -222,7 +222,7 @@ void ShopSceneItem::SetSkillProgressionBar(const std::string& skillId) {
 }
 
 void ShopSceneItem::FadeIn() {
-  currentFadeTime = 1;
+  CurrentFadeTime = 1;
   if (FadeInTime <= 0) {
     currentFade = 1;
     return SetCurrentFade();
@@ -232,7 +232,7 @@ void ShopSceneItem::FadeIn() {
 }
 
 void ShopSceneItem::FadeOut() {
-  currentFadeTime = 1;
+  CurrentFadeTime = 1;
   if (FadeOutTime <= 0) {
     currentFade = 0;
     return SetCurrentFade();
@@ -244,11 +244,11 @@ void ShopSceneItem::FadeOut() {
 void ShopSceneItem::Update() {
   const float step = Time::DeltaTime();
   if (currentState == ItemState::FadingOut) {
-    currentFadeTime -= step * fadeOutSpeed;
-    currentFade -= step * fadeOutSpeed;
+    CurrentFadeTime -= step * FadeOutSpeed;
+    currentFade -= step * FadeOutSpeed;
   } else if (currentState == ItemState::FadingIn) {
-    currentFadeTime -= step * fadeInSpeed;
-    currentFade += step * fadeInSpeed;
+    CurrentFadeTime -= step * FadeInSpeed;
+    currentFade += step * FadeInSpeed;
   } else {
     return;
   }
@@ -256,7 +256,7 @@ void ShopSceneItem::Update() {
 }
 
 void ShopSceneItem::SetCurrentFade() {
-  if (currentFadeTime <= 0 && currentState != ItemState::Created) {
+  if (CurrentFadeTime <= 0 && currentState != ItemState::Created) {
     currentState = currentFade >= 1 ? ItemState::Visible : ItemState::Hidden;
     currentFade = std::clamp(currentFade, 0.0F, 1.0F);
     if (currentState == ItemState::Hidden) {

@@ -23,7 +23,7 @@ class ShopSceneManager : public Component {
   void Describe(Fields& fields) override;
 
   /// Where the chest stands are, in the order of their tags.
-  const std::vector<Vec3>& GachaPositions() const { return gachaPositions; }
+  const std::vector<Vec3>& GachaScreenPositions() const { return gachaScreenPositions; }
   /// The last model to arrive stays on the stand.
   void SetCharacterInScene(const std::string& characterId, bool faded);
   void SetGachaCatalogInScene(const std::vector<tarvocore::CatalogItemPtr>& gachaItems,
@@ -48,10 +48,12 @@ class ShopSceneManager : public Component {
   float ChestScale = 1;
   Vec3 ChestRotation{};
   Handle<ParticleSystem> SwapShopEffect;
+  /// Where a tap on the stand opens the character's description.
+  Handle<Node> CharacterTapArea;
   Handle<Node> LoadedCharacterModel;
   std::string loadedCharacterId;
   bool LoadingCharacterModel = false;
-  std::vector<Vec3> gachaPositions;
+  std::vector<Vec3> gachaScreenPositions;
 };
 
 /// The picture, name, background, badge and price of one shop tile, which fades from one item to the next.
@@ -92,9 +94,9 @@ class ShopSceneItem : public Component {
   Handle<CharacterProgressBar> SkillProgressionBar;
 
   float currentFade = 0;
-  float currentFadeTime = 0;
-  float fadeInSpeed = 1;
-  float fadeOutSpeed = 1;
+  float CurrentFadeTime = 0;
+  float FadeInSpeed = 1;
+  float FadeOutSpeed = 1;
   tarvocore::CatalogItemPtr ItemPendingToConfigure;
   std::shared_ptr<Sprite> DefaultBackground;
   std::shared_ptr<Font> DefaultFont;

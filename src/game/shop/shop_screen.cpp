@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
+#include "game/characters/loadout/loadout_widget.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
@@ -24,7 +25,7 @@ const RegisterComponent<ShopScreen> REGISTRATION("ShopScreen");
 using CatalogIndex = Store::CatalogIndex;
 
 /// The store's catalogues that fill each tab's shelves. The chests stand on the stall, not on the shelves.
-const std::map<ShopScreen::StoreTab, std::vector<CatalogIndex>> CATALOGS_TO_LOAD_INTO_TAB = {
+const std::map<ShopScreen::StoreTab, std::vector<CatalogIndex>> CatalogsToLoadIntoTab = {
     {ShopScreen::StoreTab::Cards, {CatalogIndex::Skills}},
     {ShopScreen::StoreTab::Chests, {}},
     {ShopScreen::StoreTab::Currency, {CatalogIndex::Gems, CatalogIndex::Gold}},
@@ -39,6 +40,7 @@ void ShopScreen::StoreTabElements::Describe(Fields& fields) {
 
 void ShopScreen::Describe(Fields& fields) {
   TarvoScreen::Describe(fields);
+  fields.Required("LoadoutWidgetPrefab", LoadoutWidgetPrefab);
   fields.Required("ItemButtonPrefab", ItemButtonPrefab);
   fields.Required("ItemGachaButtonPrefab", ItemGachaButtonPrefab);
   fields.Required("ItemsContainer", ItemsContainer);
@@ -77,6 +79,11 @@ Routine ShopScreen::Init(ScreenOptions) {
   resolvePendingPurchases = false;
   IsShowingConfirmPopup = false;
   if (auto* bar = UIManager::instance()->StatusHudInstance()) bar->ShowToShopButtons(false);
+  LoadoutWidget* widget = LoadoutWidget::Instance();
+  if (!widget) widget = &LoadoutWidget::CreateFromPrefab(*LoadoutWidgetPrefab);
+  widget->Initialize(this, /*interactable=*/false);
+  widget->SetActive(false);
+  widget->onDescriptionClosed.Subscribe(this, &ShopScreen::OnDescriptionClose);
 
   store->UpdateShopCatalog(
       WhileAlive(this, [this] { updatingStore = false; }),
@@ -90,7 +97,9 @@ Routine ShopScreen::Init(ScreenOptions) {
     GachaPrefabs = chests ? chests->GachaPrefabs : std::vector<Handle<Node>>();
     loadingChests = false;
   }));
+  // The stall stands in front of the player's arena, which its own backdrop covers.
   co_await SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/false);
+  if (LoadoutWidget* loaded = LoadoutWidget::Instance()) loaded->SetActive(false);
   co_await While([this] { return updatingStore || checkingPending || loadingChests; });
 
   store->OnRealMoneyPurchaseSucessful.Subscribe(this, &ShopScreen::OnRealMoneyPurchaseSuccess);
@@ -124,7 +133,7 @@ void ShopScreen::Initialize(int firstTab) {
     button.GetNode().SetActive(false);
     MainShelvesButtons.push_back(&button);
   }
-  for (const Vec3& position : ShopSceneManagerInstance->GachaPositions()) {
+  for (const Vec3& position : ShopSceneManagerInstance->GachaScreenPositions()) {
     ShopButton& button = Instantiate(*ItemGachaButtonPrefab, &*ItemsContainer);
     button.GetNode().ResetLocalTransform();
     button.GetNode().SetPosition(position);
@@ -196,8 +205,8 @@ void ShopScreen::OnTabChange(int tab) {
 void ShopScreen::SetCatalog(int tab) {
   std::vector<CatalogItemPtr> items;
   const auto store = Store::instance();
-  if (const auto found = CATALOGS_TO_LOAD_INTO_TAB.find(static_cast<StoreTab>(tab));
-      found != CATALOGS_TO_LOAD_INTO_TAB.end()) {
+  if (const auto found = CatalogsToLoadIntoTab.find(static_cast<StoreTab>(tab));
+      found != CatalogsToLoadIntoTab.end()) {
     for (const CatalogIndex index : found->second) {
       if (const auto* catalog = store->GetCatalog(index))
         items.insert(items.end(), catalog->begin(), catalog->end());
@@ -233,6 +242,10 @@ void ShopScreen::SetOffer() {
                                 if (OfferButton) OfferButton->SetAsDisabledOffer();
                               }));
   }
+}
+
+void ShopScreen::OnOfferExpired() {
+  if (OfferButton) OfferButton->SetAsDisabledOffer();
 }
 
 void ShopScreen::SetTimer() {
@@ -288,8 +301,10 @@ void ShopScreen::OnConfirmPopupClosed() {
   IsShowingConfirmPopup = false;
 }
 
-void ShopScreen::OnDescriptionClose() {
+void ShopScreen::OnDescriptionClose(const std::optional<std::string>&) {
   SetCatalog(CurrentCatalogIndex);
+  for (const auto& panel : {ShopPurchase, GachaPurchase, OfferPurchase})
+    panel->OnDescriptionScreenClose();
 }
 
 void ShopScreen::SetStatusHudInteractability(bool interactable) {
@@ -329,6 +344,7 @@ void ShopScreen::PlayItemsAnimation(bool intro) {
 
 void ShopScreen::Unload() {
   if (ShopSceneManagerInstance) ShopSceneManagerInstance->GetNode().Destroy();
+  if (LoadoutWidget* widget = LoadoutWidget::Instance()) widget->onDescriptionClosed.Unsubscribe(this);
   if (const auto store = Store::instance()) {
     store->OnRealMoneyPurchaseSucessful.Unsubscribe(this);
     store->OnRealMoneyPurchaseFailed.Unsubscribe(this);

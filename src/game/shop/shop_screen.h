@@ -9,6 +9,7 @@ namespace tarvo {
 class Animator;
 class GachaRewardsScreen;
 class Image;
+class LoadoutWidget;
 class RewardsSummaryScreen;
 class ShopButton;
 class ShopConfirmation;
@@ -91,18 +92,20 @@ class ShopScreen : public TarvoScreen {
   void SetCatalog(int tab);
   void SetOffer();
   void SetTimer();
+  void OnOfferExpired();
   void PlayItemsAnimation(bool intro);
   Routine SnapshotBackground();
   Routine RunOfferReward(RewardLists rewards, std::function<void()> onFinish);
   void OnRealMoneyPurchaseSuccess(const RewardLists& earned);
   void OnRealMoneyPurchaseFailed(const PurchaseManager::PurchaseError& error);
   void OnRealMoneyPurchaseDeferred();
-  void OnDescriptionClose();
+  void OnDescriptionClose(const std::optional<std::string>& characterId);
   void Exposed_ShowCards() { OnTabChange(static_cast<int>(StoreTab::Cards)); }
   void Exposed_ShowChests() { OnTabChange(static_cast<int>(StoreTab::Chests)); }
   void Exposed_ShowCurrency() { OnTabChange(static_cast<int>(StoreTab::Currency)); }
 
   // Set in the template
+  Handle<LoadoutWidget> LoadoutWidgetPrefab;
   Handle<ShopButton> ItemButtonPrefab;
   Handle<ShopButton> ItemGachaButtonPrefab;
   Handle<Node> ItemsContainer;

@@ -6,6 +6,7 @@
 #include "game/hud/rewards/rewards_summary_screen.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/status_bar/status_hud.h"
+#include "game/shop/shop_assets.h"
 #include "game/shop/shop_screen.h"
 
 namespace tarvo {
@@ -87,10 +88,9 @@ Routine ShopScreen::RunOfferReward(RewardLists rewards, std::function<void()> on
     bool finished = false;
     const auto done = [&finished] { finished = true; };
     if (list.size() > 1) {
-      const auto chest = std::ranges::find_if(GachaPrefabs, [&](const Handle<Node>& c) {
-        return c && offer && c->Name() == offer->IconOrPrefabName;
-      });
-      ShowGachaReward(list, chest == GachaPrefabs.end() ? Handle<Node>() : *chest, true, done);
+      const Handle<Node> chest =
+          offer ? ShopAssets::FindNamed(GachaPrefabs, offer->IconOrPrefabName) : Handle<Node>();
+      ShowGachaReward(list, chest, true, done);
     } else if (FliesToTheBar(list.front().RewardId)) {
       ShowCurrencyReward(list.front(), done);
     } else {

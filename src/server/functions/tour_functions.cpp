@@ -74,6 +74,16 @@ class TourState {
     return static_cast<int>(found - Tours.begin());
   }
 
+  /// The opponents that the map shows for the timed tour and every slot but one (-1 for none).
+  std::vector<std::string> ShownOpponents(int exceptSlot) const {
+    std::vector<std::string> shown;
+    if (Info.TimeLimitedTour) shown.push_back(TourMaker::ShownOpponent(*Info.TimeLimitedTour));
+    for (int slot = 0; slot < std::ssize(Tours); ++slot) {
+      if (slot != exceptSlot) shown.push_back(TourMaker::ShownOpponent(Tours[slot]));
+    }
+    return shown;
+  }
+
   /// Moves on to the running event, and replaces the tours that are finished or due.
   void Refresh() {
     const auto event = call.Title.Dates.TourEventAt(call.Now);
@@ -89,7 +99,7 @@ class TourState {
     const bool isDue = call.Now >= Info.NextRefreshDateTime;
     if (isDue) {
       Info.NextRefreshDateTime = std::min(NextRefreshHour(), running.EndTime);
-      Info.TimeLimitedTour = maker.MakeTimed(Info.NextRefreshDateTime);
+      Info.TimeLimitedTour = maker.MakeTimed(Info.NextRefreshDateTime, ShownOpponents(-1));
     } else if (Info.TimeLimitedTour && Info.TimeLimitedTour->Completed) {
       Info.TimeLimitedTour.reset();
     }
@@ -138,12 +148,24 @@ class TourState {
 
   /// A tour that is under way stays, and so does one that was paid for, until it is finished.
   void RefreshSlots(const TourMaker& maker, bool isDue) {
-    std::vector<TourInfo> refreshed;
-    for (int slot = 0; slot < std::max<int>(std::ssize(Tours), maker.FreeSlots()); ++slot) {
+    const int slots = std::max<int>(std::ssize(Tours), maker.FreeSlots());
+    std::vector<bool> stays(slots);
+    std::vector<std::string> shown;
+    if (Info.TimeLimitedTour) shown.push_back(TourMaker::ShownOpponent(*Info.TimeLimitedTour));
+    for (int slot = 0; slot < slots; ++slot) {
       const bool isFree = slot < maker.FreeSlots();
-      const bool stays = slot < std::ssize(Tours) && !Tours[slot].Completed &&
-                         (!isDue || !isFree || Tours[slot].CompletedStages > 0);
-      if (stays || isFree) refreshed.push_back(stays ? Tours[slot] : maker.MakeForSlot(slot));
+      stays[slot] = slot < std::ssize(Tours) && !Tours[slot].Completed &&
+                    (!isDue || !isFree || Tours[slot].CompletedStages > 0);
+      if (stays[slot]) shown.push_back(TourMaker::ShownOpponent(Tours[slot]));
+    }
+    std::vector<TourInfo> refreshed;
+    for (int slot = 0; slot < slots; ++slot) {
+      if (stays[slot]) {
+        refreshed.push_back(Tours[slot]);
+      } else if (slot < maker.FreeSlots()) {
+        refreshed.push_back(maker.MakeForSlot(slot, shown));
+        shown.push_back(TourMaker::ShownOpponent(refreshed.back()));
+      }
     }
     Tours = std::move(refreshed);
   }
@@ -212,7 +234,7 @@ Json ReplaceActiveTour(Call& call) {
   }
 
   state.Tours.resize(std::max(held, slot + 1));
-  state.Tours[slot] = TourMaker(call).MakeForSlot(slot);
+  state.Tours[slot] = TourMaker(call).MakeForSlot(slot, state.ShownOpponents(slot));
   state.Info.FreeSkipUsed |= !unlocks;
   state.Save();
   return ToJson(state.Tours[slot]);

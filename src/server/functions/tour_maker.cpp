@@ -20,13 +20,13 @@ int TourMaker::FreeSlots() const {
   return std::min<int>(std::ssize(RecipesOf(call.Title.Tours)), call.Title.TourSettings.NumActiveTours);
 }
 
-TourInfo TourMaker::MakeForSlot(int slot) const {
+TourInfo TourMaker::MakeForSlot(int slot, const std::vector<std::string>& shown) const {
   const std::vector<TourRecipe>& recipes = RecipesOf(call.Title.Tours);
-  return Make(slot < std::ssize(recipes) ? recipes[slot] : call.Random.Pick(recipes));
+  return Make(slot < std::ssize(recipes) ? recipes[slot] : call.Random.Pick(recipes), shown);
 }
 
-TourInfo TourMaker::MakeTimed(DateTime endTime) const {
-  const TourInfo info = Make(call.Random.Pick(RecipesOf(call.Title.TimedTours)));
+TourInfo TourMaker::MakeTimed(DateTime endTime, const std::vector<std::string>& shown) const {
+  const TourInfo info = Make(call.Random.Pick(RecipesOf(call.Title.TimedTours)), shown);
   info.Tour->StartTime = call.Now;
   info.Tour->EndTime = endTime;
   return info;
@@ -40,13 +40,22 @@ const std::vector<TourRecipe>& TourMaker::RecipesOf(const std::vector<TourTier>&
   return reached->Tours;
 }
 
-TourInfo TourMaker::Make(const TourRecipe& recipe) const {
+std::string TourMaker::ShownOpponent(const TourInfo& info) {
+  const TourStage* stage = info.Tour ? info.Tour->GetCurrentStage() : nullptr;
+  return stage ? stage->CharacterID : "";
+}
+
+TourInfo TourMaker::Make(const TourRecipe& recipe, const std::vector<std::string>& shown) const {
   std::vector<const CharacterDatabaseElement*> cast;
   for (const CharacterDatabaseElement& character : call.Title.Characters().GetAllCharacters()) {
     if (character.Released && character.ID != playerLoadout.MainCharacterID) cast.push_back(&character);
   }
   if (cast.empty()) cast.push_back(&call.Title.Characters().GetAllCharacters().front());
   call.Random.Shuffle(cast);
+  // Two pins of one face would read as one tour.
+  std::ranges::stable_partition(cast, [&](const CharacterDatabaseElement* character) {
+    return !std::ranges::count(shown, character->ID);
+  });
 
   const auto tour = std::make_shared<Tour>(Tour{.Id = NewId(),
                                                 .CP = recipe.CP,

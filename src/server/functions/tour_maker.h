@@ -12,13 +12,16 @@ class TourMaker {
 
   /// How many slots hold a tour without an unlock.
   int FreeSlots() const;
-  /// A free slot always gets its own kind of tour, so that the map offers every difficulty.
-  tarvocore::TourInfo MakeForSlot(int slot) const;
-  tarvocore::TourInfo MakeTimed(DateTime endTime) const;
+  /// A free slot always gets its own kind of tour, so that the map offers every difficulty. `shown` names
+  /// the opponents that the map's other tours show: the new tour opens with another, where the cast allows.
+  tarvocore::TourInfo MakeForSlot(int slot, const std::vector<std::string>& shown = {}) const;
+  tarvocore::TourInfo MakeTimed(DateTime endTime, const std::vector<std::string>& shown = {}) const;
+  /// The opponent that the map shows for a tour: the one of its current stage.
+  static std::string ShownOpponent(const tarvocore::TourInfo& info);
 
  private:
   const std::vector<TourRecipe>& RecipesOf(const std::vector<TourTier>& tiers) const;
-  tarvocore::TourInfo Make(const TourRecipe& recipe) const;
+  tarvocore::TourInfo Make(const TourRecipe& recipe, const std::vector<std::string>& shown) const;
   tarvocore::TourStage MakeStage(const TourRecipe& recipe, int index,
                                  const std::vector<const tarvocore::CharacterDatabaseElement*>& cast) const;
 

@@ -20,6 +20,7 @@ Gate::Gate(Backend& backend, Clock& clock, Role givenRole)
       service(std::make_unique<tarvocore::NetworkService>(role.IsBattleServer ? Limits().Threads : 1)) {
   service->SessionCreated = std::bind_front(&Gate::Admit, this);
   service->SendQueueLimit = Limits().SendQueueBytes;
+  service->ConnectionsPerAddress = Limits().ConnectionsPerAddress;
   service->Initialize(role.IsBattleServer, Limits().Capacity);
   port = service->Listen(backend.Settings.OnlineListenAddress(), role.Port, BACKLOG);
 

@@ -12,8 +12,9 @@ struct OnlineSettings {
   /// 0 takes a free one. Games learn both from the backend.
   int MatchPort = 0;
   int BattlePort = 0;
-  /// Connections to each of the two.
+  /// Connections to each of the two, and of them from one address (0: no bound).
   int Capacity = 8192;
+  int ConnectionsPerAddress = 256;
   int Threads = 2;
   /// For development only: takes a bare player id for a ticket, so anybody can play as anybody.
   bool AcceptPlayerIds = false;

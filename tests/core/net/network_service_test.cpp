@@ -45,10 +45,20 @@ class EchoServer : public testing::Test {
     return message ? std::optional(message->PopMessageCode()) : std::nullopt;
   }
 
+  /// Far more than the system buffers, for a client that reads nothing: numbered debug messages.
+  static void SendFillers(TestPeer& session) {
+    for (int i = 0; i < FILLERS; ++i) {
+      session.Send(*Packet::Create(MessageCode::DebugMessageResponse, i, FILLER));
+    }
+  }
+
   static bool Echoes(TestPeer& client) {
     client.Send(*Packet::Create(MessageCode::MatchmakeRequest));
     return NextCode(client) == MessageCode::MatchmakeRequest;
   }
+
+  static constexpr int FILLERS = 4000;
+  static inline const std::string FILLER = std::string(3000, 'x');
 
   std::mutex mutex;
   std::vector<std::shared_ptr<TestPeer>> sessions;
@@ -58,40 +68,30 @@ class EchoServer : public testing::Test {
 };
 
 TEST_F(EchoServer, KeepsOrderWhenTheSystemTakesOnlyPartOfASend) {
-  constexpr int MESSAGES = 4000;
-  const std::string filler(3000, 'x');
-  server->SendQueueLimit = 2 * MESSAGES * filler.size();
+  server->SendQueueLimit = 2 * FILLERS * FILLER.size();
   Listen();
   const auto [client, session] = Join();
 
-  // The client reads nothing until far more has been sent than the system will buffer.
   std::promise<void> wakeUp = FreezeClients();
-  for (int i = 0; i < MESSAGES; ++i) {
-    session->Send(*Packet::Create(MessageCode::DebugMessageResponse, i, filler));
-  }
+  SendFillers(*session);
   wakeUp.set_value();
 
-  for (int i = 0; i < MESSAGES; ++i) {
+  for (int i = 0; i < FILLERS; ++i) {
     const PacketPtr message = client->Await();
     ASSERT_TRUE(message);
     message->PopMessageCode();
     ASSERT_EQ(message->PopInt32(), i);
-    ASSERT_EQ(message->PopString(), filler);
+    ASSERT_EQ(message->PopString(), FILLER);
   }
 }
 
 TEST_F(EchoServer, ANewerBoardTakesThePlaceOfOneThatStillWaits) {
-  constexpr int FILLERS = 4000;
-  const std::string filler(3000, 'x');
-  server->SendQueueLimit = 2 * FILLERS * filler.size();
+  server->SendQueueLimit = 2 * FILLERS * FILLER.size();
   Listen();
   const auto [client, session] = Join();
 
-  // Far more than the system buffers goes first, so that everything after it waits in the queue.
   std::promise<void> wakeUp = FreezeClients();
-  for (int i = 0; i < FILLERS; ++i) {
-    session->Send(*Packet::Create(MessageCode::DebugMessageResponse, i, filler));
-  }
+  SendFillers(*session);  // So that everything after them waits in the queue.
   for (int board = 1; board <= 3; ++board) {
     session->Send(*Packet::Create(MessageCode::BoardStateRequest, board, std::string(1500, 'b')));
     session->Send(*Packet::Create(MessageCode::P1EndTurnResponse, board));

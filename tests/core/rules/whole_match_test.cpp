@@ -118,6 +118,7 @@ class TrickleSocket : public Socket {
   explicit TrickleSocket(std::unique_ptr<Socket> real) : real(std::move(real)) {}
 
   void Post(std::function<void()> task) override { real->Post(std::move(task)); }
+  std::string RemoteAddress() const override { return real->RemoteAddress(); }
   void ReceiveAsync(std::span<uint8_t> buffer, std::function<void(Transfer)> completed) override {
     real->ReceiveAsync(buffer.first(1), std::move(completed));
   }

@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <deque>
+
 #include "game/social/chat/photon_controller.h"
 #include "services/launch_settings.h"
 #include "support/api_client.h"
@@ -41,7 +44,7 @@ class Chatter final : public ChatListener, public Tracked {
 class Chat : public BackendTest {
  protected:
   std::unique_ptr<Chatter> Join(const std::string& deviceId) {
-    ApiClient player(server.Port());
+    ApiClient& player = players.emplace_back(server.Port());
     player.LogIn(deviceId);
     const Json answer = player.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}));
     auto chatter = std::make_unique<Chatter>(player.Id, answer["Token"].AsString());
@@ -50,16 +53,31 @@ class Chat : public BackendTest {
     return chatter;
   }
 
+  /// Presence and plain lines pass only between friends.
+  void Befriend(const Chatter& one, const Chatter& other) {
+    ApiClient& asker = PlayerOf(one);
+    asker.Run("requestFriend", Json::Object({{"FriendPlayFabId", other.Id}}));
+    PlayerOf(other).Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", one.Id}}));
+  }
+
+  ApiClient& PlayerOf(const Chatter& chatter) {
+    return *std::ranges::find(players, chatter.Id, &ApiClient::Id);
+  }
+
   std::vector<std::string> Hear(Chatter& chatter, std::size_t count) {
     const auto expected = Engine::ExpectAnswer();
     WaitUntil([&] { return chatter.Heard.size() >= count; }, "the chat");
     return std::exchange(chatter.Heard, {});
   }
+
+  /// Each chatter's account, which stays in place.
+  std::deque<ApiClient> players;
 };
 
 TEST_F(Chat, CarriesMessagesAndPresence) {
   const auto ana = Join("the-device-of-ana");
   const auto ben = Join("the-device-of-ben");
+  Befriend(*ana, *ben);
   ana->Connection->AddFriends({ben->Id});
   EXPECT_THAT(Hear(*ana, 1), ElementsAre(ben->Id + " is 0"));
   ben->Connection->SetOnlineStatus(ChatConnection::STATUS_ONLINE);

@@ -146,15 +146,18 @@ TEST_F(Friends, ARefusalIsNeverReportedAsSuccess) {
 }
 
 TEST_F(Friends, TheLinkComesBackAndRecordsNothingWhileItIsDown) {
+  ChatDevice ben(server.Port(), "ben-device");
+  Befriend(ben);
+  const std::string benId = ben.Api.Id;
   server.Stop();
-  Chat().SendPrivateMessage("BEN", "lost on the way");
+  Chat().SendPrivateMessage(benId, "lost on the way");
   WaitUntil([] { return !Chat().CanChat(); });
-  EXPECT_FALSE(Chat().SendPrivateMessage("BEN", "refused"));
+  EXPECT_FALSE(Chat().SendPrivateMessage(benId, "refused"));
   server.Start();
   WaitUntil([] { return Chat().CanChat(); }, "the chat");
-  Chat().SendPrivateMessage("BEN", "back");
+  Chat().SendPrivateMessage(benId, "back");
   Settle();
-  EXPECT_EQ(HistoryWith("BEN"), (Texts{"lost on the way", "back"}));
+  EXPECT_EQ(HistoryWith(benId), (Texts{"lost on the way", "back"}));
 }
 
 TEST_F(Friends, AnotherDeviceOfTheSameAccountLogsThisOneOut) {

@@ -2,7 +2,10 @@
 
 #include "engine/scene/template.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/layout/layout_group.h"
+#include "engine/ui/rect_transform.h"
 #include "game/characters/loadout_element.h"
+#include "game/characters/screen/characters_screen.h"
 #include "game/shell/widgets/drag/drag_handler.h"
 #include "support/game_test.h"
 
@@ -176,6 +179,19 @@ TEST(LoadoutWidgetScale, PinnedLabelsFollowTheScalersMatch) {
   EXPECT_FLOAT_EQ(LoadoutWidget::ScaleFactor(nullptr, {720, 1600}), 1);
   scaler.MatchWidthOrHeight = 3;
   EXPECT_FLOAT_EQ(LoadoutWidget::ScaleFactor(&scaler, {720, 1600}), 1.2f);
+}
+
+TEST_F(ScreenTest, AGridOfCardsShowsTwoSideBySideOrElseTwoRows) {
+  for (const auto& [cards, columns] : {std::pair(2, 2), {3, 2}, {5, 3}, {1, 1}}) {
+    Node& grid = Spawn(
+        R"({"rect": {"size": [10, 400]}, "Grid": {"cell": [200, 150], "spacing": [20, 10], "padding": [30, 0]}})");
+    for (int i = 0; i < cards; ++i)
+      grid.CreateChild("Card");
+    CharactersScreen::SetContainerSize(*grid.Get<Grid>());
+    EXPECT_EQ(grid.Get<Grid>()->Columns, columns) << cards;
+    EXPECT_FLOAT_EQ(RectOf(grid).Width(), columns * 200.0f + (columns - 1) * 20.0f + 60) << cards;
+    EXPECT_FLOAT_EQ(RectOf(grid).Height(), 400) << cards;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/system_clock.h"
 #include "core/data/character_database.h"
+#include "engine/localization/localization.h"
 #include "engine/text/label.h"
 #include "game/backend/game_data.h"
 #include "game/home/fortune_wheel_screen.h"
@@ -222,6 +223,43 @@ TEST_F(FortuneWheelScreenTest, APullWithoutAWonMatchEndsInAMessageAndTheWayOut) 
   EXPECT_TRUE(client.HasFailed());
 }
 
+TEST_F(FortuneWheelScreenTest, AShortPullOrALockedLeverSpinsNothing) {
+  GrantSpins(1);
+  FortuneWheelClient& client = Client(OpenWheel());
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  const Node& lever = *FindNode("SpinButton");
+  const Vec2 start = PositionOf(*FindNode("SpinRangeStart"));
+  const Vec2 end = PositionOf(*FindNode("SpinRangeEnd"));
+  Drag(start, start + (end - start) * 0.6f, 0.2);
+  RunSeconds(0.5);
+  EXPECT_EQ(client.CurrentState(), State::WaitSpin);
+  EXPECT_NEAR(glm::distance(PositionOf(lever), start), 0, 1);
+
+  client.allowSpin = false;
+  PullLever();
+  RunSeconds(0.5);
+  EXPECT_EQ(client.CurrentState(), State::WaitSpin);
+  client.allowSpin = true;
+  // Beyond the track's end the lever stays at the end, and the pull counts.
+  TouchDown(start);
+  RunSeconds(0.05);
+  TouchMove(end + Vec2(200, 0));
+  RunSeconds(0.05);
+  EXPECT_NEAR(glm::distance(PositionOf(lever), end), 0, 1);
+  TouchUp(end + Vec2(200, 0));
+  WaitUntil([&] { return client.CurrentState() == State::Spin; }, "the spin");
+}
+
+TEST_F(FortuneWheelScreenTest, SpeaksSpanish) {
+  Localization::SetLanguage("es");
+  FortuneWheelClient& client = Client(OpenWheel());
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
+  Tap("InfoButton");
+  RunSeconds(0.5);
+  Screenshot("fortune_wheel_es");
+  EXPECT_THAT(TextOf("RefreshInfoBox/Text"), testing::StartsWith("Esperan 6 barcas."));
+}
+
 TEST_F(FortuneWheelScreenTest, AnOrderThatNamesNoBoatIsAFailureWithAMessage) {
   GrantSpins(1);
   FortuneWheelClient& client = Client(OpenWheel());
@@ -248,6 +286,14 @@ TEST_F(FortuneWheelScreenTest, AVisitThatATutorialHoldsOnToStopsItsCountdown) {
   RunSeconds(0.5);
   Screenshot("fortune_wheel_info_box");
   EXPECT_THAT(TextOf("RefreshInfoBox/Text"), testing::StartsWith("6 boats are waiting."));
+  Tap("BoatsButton");
+  WaitUntil([&] { return Ui().IsShowing(ScreenNames::FortuneWheelBoatInfo); }, "what the boats carry");
+  RunSeconds(0.6);
+  Screenshot("fortune_wheel_boat_info");
+  EXPECT_EQ(TextOf("Common/Contents/Coins/Amount"), "40 - 80");
+  PressKey(Key::Escape);
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin && screen.IsInteractable(); },
+            "the wheel again");
   bool handedOver = false;
   screen.onLeavingScreen = [&] { handedOver = true; };
   Tap("BackButton");

@@ -1,6 +1,7 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/shop/shop_confirmation.h"
+#include "game/shop/shop_scene_manager.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/store.h"
 #include "services/backend_client.h"
@@ -16,6 +17,8 @@ using tarvocore::SoftCurrencyPlayFabKey;
 /// A new player in the shop, as they would go: from home, by taps.
 class ShopJourney : public GameTest {
  protected:
+  explicit ShopJourney(TestServerOptions options = {}) : GameTest(std::move(options)) {}
+
   void OpenShop() {
     Tap("ShopButton");
     WaitForScreen(ScreenNames::Shop);
@@ -53,7 +56,8 @@ class ShopJourney : public GameTest {
   void ExpectTheWalletIsTheServers(std::string_view step) {
     WaitUntilIdle();
     const auto balances = ServerBalances();
-    for (const char* currency : {HardCurrencyPlayFabKey, SoftCurrencyPlayFabKey})
+    for (const char* currency :
+         {HardCurrencyPlayFabKey, SoftCurrencyPlayFabKey, tarvocore::TarvoCoinsPlayFabKey})
       EXPECT_EQ(Wallet(currency), balances.at(currency)) << currency << " after " << step;
   }
 
@@ -129,6 +133,20 @@ TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer
   Screenshot("shop_gems_bought");
 }
 
+TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) {
+  BootToHome();
+  OpenShop();
+  WaitUntil([] { return !Store::instance()->Shop->SceneManager()->LoadedCharacterId().empty(); },
+            "the stand");
+  Tap("stall_scene/StandTap");
+  WaitForScreen(ScreenNames::CharacterDescription);
+  Screenshot("shop_description");
+  PressKey(Key::Escape);
+  WaitUntilClosed(ScreenNames::CharacterDescription);
+  WaitForScreen(ScreenNames::Shop);
+  EXPECT_TRUE(FindNode("Slot1/item_button")) << "the shelves are there again";
+}
+
 TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   BootToHome();
   OpenShop();
@@ -172,6 +190,54 @@ TEST_F(ShopJourney, EachFailureOfThePlatformStoreChargesNothing) {
   EXPECT_EQ(TakeErrors().size(), 7u) << "each failure is logged";
   EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems);
   ExpectTheWalletIsTheServers("the failures");
+}
+
+TEST_F(ShopJourney, ANewRotationWhileTheShopIsOpenRefusesYesterdaysCardAndUndoesItsPrice) {
+  BootRichToHome();
+  OpenShop();
+  Tap("Slot1/item_button");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  const std::string shown = panel.ConfiguredCatalogItem()->ItemID;
+  server.AdvanceClock(std::chrono::hours(24));
+  Tap("ShopPurchase/SkillFrame/BuyOne");
+  WaitForScreen(ScreenNames::PopupGenericMessage);
+  Screenshot("shop_rotation_refused");
+  Tap("popup_generic_message/AcceptButton");
+  WaitUntilIdle();
+  RunSeconds(1);
+  ExpectTheWalletIsTheServers("yesterday's card");
+  EXPECT_EQ(TakeErrors().size(), 1u) << "the refusal is logged";
+  // The panel never sells an item other than the one it shows.
+  if (IsOpen("ShopPurchase")) {
+    EXPECT_EQ(panel.ConfiguredCatalogItem()->ItemID, shown);
+  }
+}
+
+/// A shop whose gold shelf sells tickets, which the status bar does not count.
+class TicketShopJourney : public ShopJourney {
+ protected:
+  TicketShopJourney()
+      : ShopJourney({.TitleData = {{"server/Shop", R"({"GoldPacks": [{"ItemID": "tickets_small", "Price": 10,
+          "Currency": "GM", "IconOrPrefabName": "tickets", "ContentIDs": ["TK"], "Amount": [5],
+          "DisplayName": "IDS_TARVO_D01_UI_STORE_ITEM_TICKETS_SMALL", "Description": "IDS_TARVO_D01_UI_STORE_ITEM_TICKETS_SMALL_DESC"}]})"}}}) {
+  }
+};
+
+TEST_F(TicketShopJourney, APackOfAnotherCurrencyIsCreditedAndFreesTheBar) {
+  BootToHome();
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  const int tickets = Wallet(tarvocore::TarvoCoinsPlayFabKey);
+  Tap("Slot4/item_button");
+  WaitForPanel("ShopPurchase");
+  Screenshot("shop_tickets_panel");
+  Tap("ShopPurchase/Info/Buy");
+  WaitUntil([&] { return Wallet(tarvocore::TarvoCoinsPlayFabKey) == tickets + 5; }, "the tickets");
+  ExpectTheWalletIsTheServers("tickets");
+  ClosePanel("ShopPurchase");
+  Tap("Header/BackButton");
+  WaitForScreen(ScreenNames::Home);
 }
 
 }  // namespace

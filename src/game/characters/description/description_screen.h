@@ -163,6 +163,11 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   void PlayFragmentIncrementAudio(int value);
   Routine AnimateFragments(float end, std::function<void()> onFinished);
   void PerformLevelUp();
+  /// Counts a number up on a label, pulsing the animator at each whole step.
+  Routine AnimateAddAmount(Handle<Label> text, Handle<Animator> animator, std::string trigger, int from,
+                           float to, float speed);
+  static void UpdateAndAnimate(Label* text, Animator* animator, const std::string& trigger, float value,
+                               int& lastShown);
 
   // The stage.
   void UpdateCameraValues();
@@ -277,6 +282,8 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   bool initializing = false;
   bool Initialized = false;
   bool arenaWasShown = true;
+  /// The backend's word on the records came while the screen was busy: it is shown once the screen rests.
+  bool recordsChanged = false;
   std::optional<tarvocore::ItemBasicPricing> SkinOrColorPurchasingInfo;
   bool purchasingColor = false;
   int BlankFragmentsToUse = 0;

@@ -192,7 +192,10 @@ void DescriptionScreen::OnSkillUpgraded(SkillFrame& card, bool characterLevelled
                                       ? templates[skill->Rarity].Get()
                                       : nullptr;
   if (characterLevelledUp) SetAnimatingCharacter(true);
-  UpdateBlankFragments();  // The upgrade may have used some.
+  UpdateBlankFragments();  // The upgrade may have used some, and the other cards may be out of reach now.
+  for (const auto& other : activeSkillFrames) {
+    if (other && other.Get() != &card) other->RefreshUpgradeState();
+  }
 
   const auto* record = Record();
   AddNextCharacterFragmentTarget(characterLevelledUp || !record
@@ -307,6 +310,31 @@ void DescriptionScreen::PerformLevelUp() {
       {std::make_shared<tarvocore::PlayerCharacter>(*record), Handle<Node>(loadedCharacterModel),
        Handle<BattleCharacterController>(loadedCharacterController)},
       onShown);
+}
+
+}  // namespace tarvo
+
+namespace tarvo {
+
+Routine DescriptionScreen::AnimateAddAmount(Handle<Label> text, Handle<Animator> animator,
+                                            std::string trigger, int from, float to, float speed) {
+  float value = static_cast<float>(from);
+  int lastShown = from;
+  while (true) {
+    co_await EndOfFrame();
+    if (value >= to) co_return;
+    UpdateAndAnimate(text, animator, trigger, value, lastShown);
+    value += Time::DeltaTime() * speed;
+  }
+}
+
+void DescriptionScreen::UpdateAndAnimate(Label* text, Animator* animator, const std::string& trigger,
+                                         float value, int& lastShown) {
+  const int whole = static_cast<int>(std::nearbyint(value));  // Halves go to the even number.
+  if (whole == lastShown) return;
+  lastShown = whole;
+  if (text) text->SetText(std::to_string(whole));
+  if (animator) animator->SetTrigger(trigger);
 }
 
 }  // namespace tarvo

@@ -85,7 +85,9 @@ void LoadoutElementSlot::SetMode(InteractionMode value) {
 }
 
 void LoadoutElementSlot::UpdateSlotState() {
-  if (emptySlotEffect) emptySlotEffect->SetActive(!element && mode == InteractionMode::Assignment);
+  // A slot that takes no cards does not ask for one.
+  if (emptySlotEffect)
+    emptySlotEffect->SetActive(!element && mode == InteractionMode::Assignment && AllowDraggingIn);
 }
 
 bool LoadoutElementSlot::SetItem(DragHandler& item) {
@@ -212,9 +214,7 @@ void LoadoutElementSlot::OnModelLoaded(Node* model, const ModelRequest& request)
   loadedSkinId = request.SkinId;
   loadedColorIndex = request.ColorIndex;
   UnloadModel();
-  for (Node* child : model->Children()) {
-    if (child->Tag() == "CharacterProp") child->SetActive(false);
-  }
+  DisableProps(*model);
   ConfigureModel(*model);
   if (spawnEffectController) spawnEffectController->StartWipeInEffect(*model);
   loadedCharacterModel = *model;
@@ -258,6 +258,12 @@ void LoadoutElementSlot::ConfigureModel(Node& model) {
     }
   }
   onElementConfigured();
+}
+
+void LoadoutElementSlot::DisableProps(Node& model) {
+  for (Node* child : model.Children()) {
+    if (child->Tag() == "CharacterProp") child->SetActive(false);
+  }
 }
 
 void LoadoutElementSlot::FixAnimationBug() {

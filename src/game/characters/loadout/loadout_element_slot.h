@@ -47,6 +47,7 @@ class LoadoutElementSlot : public DropSlot, public ClickListener {
 
   bool SetItem(DragHandler& item) override;
   bool ReleaseCurrentItem() override;
+  void OnReleaseItem() { ReleaseCurrentItem(); }
   void OnDrag(PointerEvent& pointer) override;
   void OnPointerClick(PointerEvent& pointer) override;
 
@@ -99,6 +100,7 @@ class LoadoutElementSlot : public DropSlot, public ClickListener {
   };
   void OnModelLoaded(Node* model, const ModelRequest& request);
   void ConfigureModel(Node& model);
+  static void DisableProps(Node& model);
   void FixAnimationBug();
   void PlaySpawnEffect(bool fromDescription);
   static Routine PlaySpawnSound(Handle<LoadoutElementSlot> slot);

@@ -1,7 +1,6 @@
 #include "game/characters/loadout/loadout_skill_preview.h"
 
 #include "core/data/character_database.h"
-#include "engine/ui/canvas_group.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
@@ -13,16 +12,8 @@ namespace {
 
 const RegisterComponent<LoadoutSkillPreview> REGISTRATION("LoadoutSkillPreview");
 
-int SkillLevelOf(const std::string& characterId, const std::string& skillId) {
-  const auto& skills = PlayFabUserData::instance()->Skills;
-  const auto character = skills.find(characterId);
-  if (character == skills.end()) return 0;
-  const auto skill = character->second.find(skillId);
-  return skill == character->second.end() ? 0 : skill->second.SkillLevel;
-}
-
 void SetFaded(const Handle<SkillFrame>& frame, bool faded) {
-  if (frame) frame->GetNode().GetOrAdd<CanvasGroup>().Alpha = faded ? LoadoutSkillPreview::FADED_ALPHA : 1;
+  if (frame) frame->SetFadeState(faded);
 }
 
 }  // namespace
@@ -85,7 +76,8 @@ void LoadoutSkillPreview::SlotChanged(DropSlot& changed) {
       if (id.empty()) {
         ConfigureSkill(*frame, nullptr, "", 0, nullptr);
       } else if (const auto* skill = definition->GetSkill(id)) {
-        ConfigureSkill(*frame, skill, definition->ID, SkillLevelOf(definition->ID, id), nullptr);
+        ConfigureSkill(*frame, skill, definition->ID, LoadoutWidget::PlayerSkillLevel(definition->ID, id),
+                       nullptr);
       }
     }
     if (std::ssize(MainCharacterSkills) > 2 && MainCharacterSkills[2]) {
@@ -131,12 +123,12 @@ void LoadoutSkillPreview::SelectedSlot(const LoadoutElementSlot& slot) {
 
 void LoadoutSkillPreview::ConfigureSkill(SkillFrame& frame, const tarvocore::AbilityDatabaseElement* skill,
                                          const std::string& ownerId, int level,
-                                         const tarvocore::AbilityDatabaseElement*) {
+                                         const tarvocore::AbilityDatabaseElement* relativeSkill) {
   const auto* tutorial = TutorialManager::instance().Get();
   const bool tutorialAllows =
       !tutorial || !tutorial->IsRunningTutorial() || tutorial->HasCompletedMainTutorial();
   if (skill && tutorialAllows) {
-    frame.Configure(*skill, ownerId, std::max(level - 1, 0), {});
+    frame.Configure(*skill, ownerId, std::max(level - 1, 0), {.RelativeSkill = relativeSkill});
     frame.GetNode().SetActive(true);
   } else {
     frame.GetNode().SetActive(false);

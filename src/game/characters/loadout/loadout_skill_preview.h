@@ -19,8 +19,6 @@ class SkillFrame;
 /// which is measured against the main skill beside it.
 class LoadoutSkillPreview : public Component {
  public:
-  static constexpr float FADED_ALPHA = 0.35f;
-
   void Describe(Fields& fields) override;
 
   /// Follows the widget's slots from now on.

@@ -49,14 +49,14 @@ int CachedColorOf(const std::string& characterId, const std::string& skin) {
   return record ? record->GetCachedColor(skin) : 0;
 }
 
-int SkillLevelOf(const std::string& characterId, const std::string& skillId) {
+}  // namespace
+
+int LoadoutWidget::PlayerSkillLevel(const std::string& characterId, const std::string& skillId) {
   const auto character = Store().Skills.find(characterId);
   if (character == Store().Skills.end()) return 0;
   const auto skill = character->second.find(skillId);
   return skill == character->second.end() ? 0 : skill->second.SkillLevel;
 }
-
-}  // namespace
 
 void LoadoutWidget::ColorBasedEffect::Describe(Fields& fields) {
   fields.Required("ColorCode", ColorCode);
@@ -271,7 +271,7 @@ bool LoadoutWidget::SaveConfiguredLoadout() {
   for (int i = 0; i < SUPPORTS; ++i) {
     composed.SkillIDs[i] = main && i < std::ssize(main->CachedSkillIds) ? main->CachedSkillIds[i] : "";
     composed.SkillLevels[i] =
-        composed.SkillIDs[i].empty() ? 0 : SkillLevelOf(composed.MainCharacterID, composed.SkillIDs[i]);
+        composed.SkillIDs[i].empty() ? 0 : PlayerSkillLevel(composed.MainCharacterID, composed.SkillIDs[i]);
   }
 
   if (IsUnchangedSinceCaching(composed)) {

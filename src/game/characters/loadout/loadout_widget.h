@@ -101,6 +101,8 @@ class LoadoutWidget : public Component {
   bool CharacterInCurrentLoadout(const std::string& characterId) const;
 
   void CacheCharacters();
+  /// The player's level of a character's skill; 0 without a record.
+  static int PlayerSkillLevel(const std::string& characterId, const std::string& skillId);
   /// Sends the loadout of the slots, unless nothing changed. True when it sent.
   bool SaveConfiguredLoadout();
   /// Pins a UI element over a slot's UI anchor.

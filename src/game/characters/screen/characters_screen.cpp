@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout/layout.h"
+#include "engine/ui/layout/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
@@ -37,6 +38,7 @@ namespace {
 using tarvocore::PlayerLoadout;
 
 const RegisterComponent<CharactersScreen> REGISTRATION("CharactersScreen");
+const RegisterComponent<CharacterScreenLocal> LOCAL_REGISTRATION("CharacterScreenLocal");
 
 constexpr std::string_view ITEM_PLACE_SOUND = "event:/UI/UI_Item_Place";
 constexpr std::string_view BLUE_FIRE_SOUND = "event:/UI/UI_VFX_BlueFire";
@@ -164,6 +166,7 @@ Routine CharactersScreen::Init(ScreenOptions options) {
     SkillPreviews->SetActiveState(true);
   }
   exitCalled = false;
+  Localization::OnChanged().Subscribe(this, &CharactersScreen::OnLanguageChanged);
   if (auto* status = UIManager::instance()->StatusHudInstance()) {
     if (const auto* loadout = PlayFabUserData::instance()->ActiveLoadout())
       status->LoadIcon(loadout->MainCharacterID);
@@ -259,8 +262,17 @@ void CharactersScreen::ApplySupportSlotLocks() {
   LoadoutElementSlot& support2 = *loadoutWidget->supportCharacter2Slot;
   support1.AllowDraggingIn = support1.IsClickable = player.IsSupportSlot1Unlocked();
   support2.AllowDraggingIn = support2.IsClickable = player.IsSupportSlot2Unlocked();
+  for (LoadoutElementSlot* slot : {&support1, &support2})
+    slot->SetMode(slot->Mode());
   if (support1InfoElements) support1InfoElements->UpdateSlotInfoState();
   if (support2InfoElements) support2InfoElements->UpdateSlotInfoState();
+}
+
+void CharactersScreen::OnLanguageChanged() {
+  if (SortLabel && CurrentSortingIndex < std::ssize(SortingsAvailable)) {
+    SortLabel->SetText(UIManager::TranslateTerm(SortingsAvailable[CurrentSortingIndex].LocString));
+  }
+  EvaluateAffinityBonus();
 }
 
 void CharactersScreen::OnChangedIndex(int index) {
@@ -416,6 +428,7 @@ void CharactersScreen::Unload() {
     loadoutWidget->canDropIn = nullptr;
     loadoutWidget->onDescriptionClosed.Unsubscribe(this);
   }
+  Localization::OnChanged().Unsubscribe(this);
   PlayFabUserData::instance()->SaveSeenCharacterBadges();
   SaveLoadout(nullptr);
   if (LoadoutWidget* widget = LoadoutWidget::Instance()) widget->SetActive(false);
@@ -458,6 +471,25 @@ void CharactersScreen::UpdateLoadout(const PlayerLoadout* loadout,
 
 void CharactersScreen::AllowScrollableAreaMovement(bool allowMovement) {
   if (charactersScrollContainer) charactersScrollContainer->AllowMovement = allowMovement;
+}
+
+void CharactersScreen::SetContainerSize(Grid& container) {
+  const int children = container.GetNode().ChildCount();
+  const int columns = children == 2 ? 2 : (children + 1) / 2;
+  container.Columns = columns;
+  const float width = static_cast<float>(columns) * container.Cell.x +
+                      static_cast<float>(std::max(columns - 1, 0)) * container.Spacing.x +
+                      container.Padding.Total().x;
+  RectOf(container.GetNode()).SetLength(HORIZONTAL, width);
+}
+
+void CharacterScreenLocal::Describe(Fields& fields) {
+  TarvoScreen::Describe(fields);
+  fields.Optional("FinishSelectionButton", FinishSelectionButton);
+}
+
+Routine CharacterScreenLocal::Init(ScreenOptions) {
+  co_await NextFrame();
 }
 
 }  // namespace tarvo

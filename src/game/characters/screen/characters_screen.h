@@ -17,6 +17,7 @@ class AdvancedScrollRect;
 class AffinityBonusEffect;
 class Animator;
 class CanvasGroup;
+class Grid;
 class Image;
 class Label;
 class LoadoutElement;
@@ -90,6 +91,8 @@ class CharactersScreen : public TarvoScreen, public ParameterProvider {
   void SortBySortingType(SortingTypes sortType);
   Routine SortBySortingDefinitionIndexCoroutine(int definitionIndex);
   void Exposed_ShowAffinityBonusMessage(int slot);
+  /// Fits a grid of cards: two side by side, or else two rows.
+  static void SetContainerSize(Grid& container);
 
   void SetInteractable(bool isActive) override;
   void Unload() override;
@@ -117,6 +120,7 @@ class CharactersScreen : public TarvoScreen, public ParameterProvider {
   void PlaceInLoadoutSlot(LoadoutElement& card);
   void ApplySupportSlotLocks();
   void OnChangedIndex(int index);
+  void OnLanguageChanged();
   void OnElementClick(LoadoutElement& card);
   void OpenDescription(LoadoutElement* card);
   void OnDescriptionClosed(const std::optional<std::string>& characterId);
@@ -136,6 +140,7 @@ class CharactersScreen : public TarvoScreen, public ParameterProvider {
                                const tarvocore::CharacterDatabaseElement& affinityCharacter,
                                const tarvocore::CharacterDatabaseElement& character, int level);
   static void UnconfigureAffinityWidget(AffinityWidget& widget);
+  void ToggleAffinityMessage(int slot);
 
   Handle<LoadoutWidget> loadoutWidgetPrefab;
   Handle<AdvancedScrollRect> charactersScrollContainer;
@@ -172,6 +177,18 @@ class CharactersScreen : public TarvoScreen, public ParameterProvider {
   std::optional<SortingDefinition> CurrentSortingDefinition;
   Handle<AffinityBonusEffect> currentAffinityBonusEffect;
   CharacterSlot CurrentlyLocalizingCharacterSlot = CharacterSlot::Main;
+};
+
+/// A screen with nothing to set up; its one control is left to its template.
+class CharacterScreenLocal : public TarvoScreen {
+ public:
+  void Describe(Fields& fields) override;
+
+ protected:
+  Routine Init(ScreenOptions options) override;
+
+ private:
+  Handle<Node> FinishSelectionButton;
 };
 
 }  // namespace tarvo

@@ -157,6 +157,10 @@ void CharactersScreen::UnconfigureAffinityWidget(AffinityWidget& widget) {
 }
 
 void CharactersScreen::Exposed_ShowAffinityBonusMessage(int slot) {
+  ToggleAffinityMessage(slot);
+}
+
+void CharactersScreen::ToggleAffinityMessage(int slot) {
   if (slot < 0 || slot >= std::ssize(affinityWidgets)) return;
   Animator* animator = affinityWidgets[slot].affinityBonusMsgAnimator.Get();
   if (!animator) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/enum_names.h"
+#include "base/log.h"
 #include "base/strings.h"
 #include "engine/anim/animator.h"
 #include "engine/text/label.h"
@@ -68,13 +69,6 @@ std::string DescriptionTerm(AbilityComponentType type) {
   return IsDescribedType(type) ? DESC_TERM_PREFIX + std::string(EnumName(type)) : "";
 }
 
-std::shared_ptr<Sprite> TypeIcon(AbilityComponentType type) {
-  for (const auto& entry : PuzzleDefinition::Instance()->AbilityTypeIcons) {
-    if (entry.Type == type) return entry.Sprite;
-  }
-  return nullptr;
-}
-
 /// What the next level adds to an effect: its main value, and the second one that some types carry.
 std::pair<int, int> Gains(const SkillFrame::SkillInfo& current, const SkillFrame::SkillInfo* next) {
   if (!next) return {0, 0};
@@ -125,11 +119,26 @@ void SkillInfoElements::Describe(Fields& fields) {
   fields.Optional("nextLevelBonusText", nextLevelBonusText);
 }
 
-void SkillInfoElements::SetActive(bool state) const {
-  if (root) root->SetActive(state);
-  if (background) background->SetColor(state ? onColor : offColor);
-  if (nextLevelBonusBg) nextLevelBonusBg->SetActive(state);
-  if (nextLevelBonusText) nextLevelBonusText->GetNode().SetActive(state);
+void SkillFrame::SetInfoElementActive(const SkillInfoElements& row, bool state) {
+  if (row.root) row.root->SetActive(state);
+  if (row.background) row.background->SetColor(state ? row.onColor : row.offColor);
+  if (row.nextLevelBonusBg) row.nextLevelBonusBg->SetActive(state);
+  if (row.nextLevelBonusText) row.nextLevelBonusText->GetNode().SetActive(state);
+}
+
+std::shared_ptr<Sprite> SkillFrame::TypeIcon(AbilityComponentType type) {
+  for (const auto& entry : PuzzleDefinition::Instance()->AbilityTypeIcons) {
+    if (entry.Type == type) return entry.Sprite;
+  }
+  return nullptr;
+}
+
+void SkillFrame::EnablePowerGemByColor(const std::vector<Handle<Node>>* objects,
+                                       tarvocore::GemColorCode color) {
+  if (!objects) return Log::Error("DescriptionScreen: The Gem Object Array is not initialized");
+  for (int i = 0; i < std::ssize(*objects); ++i) {
+    if ((*objects)[i]) (*objects)[i]->SetActive(i == static_cast<int>(color));
+  }
 }
 
 void SkillFrame::Describe(Fields& fields) {
@@ -315,7 +324,7 @@ void SkillFrame::ShowEffectRows() {
     currentSkillInfo = &current[i];
     const SkillInfoElements& row = skillInfoElements[i];
     const auto icon = TypeIcon(current[i].type);
-    row.SetActive(true);
+    SetInfoElementActive(row, true);
     if (row.icon) {
       row.icon->SetSprite(icon);
       row.icon->SetEnabled(icon != nullptr);
@@ -339,9 +348,9 @@ void SkillFrame::ShowEffectRows() {
     currentSkillInfo = nullptr;
   }
   for (std::size_t i = shown; i < skillInfoElements.size(); ++i) {
-    skillInfoElements[i].SetActive(false);
-    if (i < previewSkillInfoElements.size()) previewSkillInfoElements[i].SetActive(false);
-    if (i < upgradeSkillInfoElements.size()) upgradeSkillInfoElements[i].SetActive(false);
+    SetInfoElementActive(skillInfoElements[i], false);
+    if (i < previewSkillInfoElements.size()) SetInfoElementActive(previewSkillInfoElements[i], false);
+    if (i < upgradeSkillInfoElements.size()) SetInfoElementActive(upgradeSkillInfoElements[i], false);
   }
 }
 
@@ -389,6 +398,13 @@ void SkillFrame::SetFadeState(bool faded) {
 
 void SkillFrame::SetUpgradeButtonInteractable(bool state) {
   if (upgradeButton) upgradeButton->SetInteractable(state && !IsCharacterAnimating && !isUpgradeInProgress);
+}
+
+void SkillFrame::RefreshUpgradeState() {
+  const bool shown = PlayerSkill && PlayerSkill->Unlocked();
+  if (upgradeArrow) upgradeArrow->SetActive(shown && CanUpgrade());
+  if (upgradeButton && shown)
+    upgradeButton->SetInteractable(CanUpgrade() && !IsCharacterAnimating && !isUpgradeInProgress);
 }
 
 void SkillFrame::SetUpgradeInProgress(bool state) {

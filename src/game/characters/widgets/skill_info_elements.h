@@ -14,7 +14,6 @@ class Node;
 /// gain of the next level beside it.
 struct SkillInfoElements {
   void Describe(Fields& fields);
-  void SetActive(bool state) const;
 
   Handle<Node> root;
   Handle<Image> icon;

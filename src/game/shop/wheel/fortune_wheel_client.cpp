@@ -516,7 +516,7 @@ bool FortuneWheelClient::IsBoatInfoOpen() const {
   return info && info->GetNode().IsActiveInHierarchy();
 }
 
-bool FortuneWheelClient::HasWaitedInVain(double& since) const {
+bool FortuneWheelClient::HasWaitedInVain(double& since) {
   // While the connection is down its own popup holds the player, and the call waits to be sent again.
   const auto connectivity = ConnectivityManager::instance();
   if (connectivity && !connectivity->IsConnected()) since = Time::RealElapsed();

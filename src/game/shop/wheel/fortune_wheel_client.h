@@ -122,7 +122,7 @@ class FortuneWheelClient : public Component {
   Boat* HotSpotBoat();
   /// Gives up on a wait that began at `since` when the backend has failed or kept silent too long while
   /// the connection was up.
-  bool HasWaitedInVain(double& since) const;
+  bool HasWaitedInVain(double& since);
   void Fail(std::string term);
 
   // Set in the scene
