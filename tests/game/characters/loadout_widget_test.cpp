@@ -123,6 +123,18 @@ TEST_F(LoadoutWidgetTest, AModelThatCannotBeFoundCountsAsDoneAndALateOneIsDroppe
   EXPECT_EQ(configured, 4);
 }
 
+TEST_F(LoadoutWidgetTest, ACardGoneBeforeItsPortraitStillReportsSoThatNobodyWaits) {
+  BootToHome();
+  const Handle<Node> canvas = Spawn(R"({"rect": {}, "Canvas": {}})");
+  auto& card = *Instantiate("characters/loadout/character_card", canvas.Get()).Get<LoadoutElement>();
+  std::optional<bool> reported;
+  card.Configure(Player().Characters.at("oska_01"), [&](bool configured) { reported = configured; });
+  ASSERT_FALSE(reported) << "the portrait is still on its way";
+  card.GetNode().DestroyNow();
+  WaitUntil([&] { return reported.has_value(); }, "the card's report");
+  EXPECT_TRUE(*reported);
+}
+
 TEST_F(LoadoutWidgetTest, SavingKeepsTheSupportsOfSlotsThatShowedSomebodyElse) {
   auto& widget = ShowWidget();
   tarvocore::PlayerLoadout team = *Player().ActiveLoadout();
