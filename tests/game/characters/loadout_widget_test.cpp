@@ -121,6 +121,16 @@ TEST_F(LoadoutWidgetTest, AModelThatCannotBeFoundCountsAsDoneAndALateOneIsDroppe
   EXPECT_EQ(slot.LoadedModel(), model);
   EXPECT_EQ(slot.LoadedCharColorIndex(), 1);
   EXPECT_EQ(configured, 4);
+
+  // Emptied while its model is on the way: the model goes when it comes, and nothing is left loading.
+  slot.LoadCachedCharacterModel("halrin_01", /*force=*/false, /*fromDescription=*/false);
+  ASSERT_TRUE(slot.IsLoadingModel);
+  slot.ClearLoadedCharacter();
+  slot.UnloadModel();
+  WaitForModels(widget);
+  RunFrames(5);
+  EXPECT_FALSE(slot.LoadedModel());
+  EXPECT_EQ(slot.ModelAnchor()->ChildCount(), 0);
 }
 
 TEST_F(LoadoutWidgetTest, ACardGoneBeforeItsPortraitStillReportsSoThatNobodyWaits) {
