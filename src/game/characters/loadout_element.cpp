@@ -107,11 +107,13 @@ void LoadoutElement::TakeDragHandler() {
 }
 
 void LoadoutElement::RequestPortrait(const std::string& iconId,
-                                     std::function<void(std::shared_ptr<Sprite>)> onLoaded) {
+                                     std::function<void(std::shared_ptr<Sprite>)> onLoaded,
+                                     Completion onGone) {
   const Handle<LoadoutElement> card(this);
   CharacterLoader::LoadIcon(iconId, IconType::CharacterPortrait,
-                            [card, onLoaded](std::shared_ptr<Sprite> sprite) {
-                              if (card && !card->isDestroyed) onLoaded(std::move(sprite));
+                            [card, onLoaded, onGone](std::shared_ptr<Sprite> sprite) {
+                              if (card && !card->isDestroyed) return onLoaded(std::move(sprite));
+                              if (onGone) onGone(true);
                             });
 }
 
@@ -143,13 +145,16 @@ void LoadoutElement::Configure(const tarvocore::PlayerCharacter& character, Comp
   characterLoaded = std::make_shared<LoadoutCharacter>(
       LoadoutCharacter{definition, std::make_shared<tarvocore::PlayerCharacter>(character)});
 
-  RequestPortrait(skin, [this, skin, onConfigured](std::shared_ptr<Sprite> portrait) {
-    if (portrait) {
-      loadedContent.loadoutIcon = std::move(portrait);
-      UpdateItemData(skin);
-    }
-    if (onConfigured) onConfigured(true);
-  });
+  RequestPortrait(
+      skin,
+      [this, skin, onConfigured](std::shared_ptr<Sprite> portrait) {
+        if (portrait) {
+          loadedContent.loadoutIcon = std::move(portrait);
+          UpdateItemData(skin);
+        }
+        if (onConfigured) onConfigured(true);
+      },
+      onConfigured);
   Deselect();
 }
 
@@ -190,10 +195,13 @@ void LoadoutElement::ConfigureAsComingSoon(const std::string& iconId, Completion
   IsComingSoonElement = true;
   for (const auto& node : elementsToDisableOnComingSoon)
     SetShown(node, false);
-  RequestPortrait(iconId, [this, onConfigured](std::shared_ptr<Sprite> portrait) {
-    if (comingSoonImage && portrait) comingSoonImage->SetSprite(std::move(portrait));
-    if (onConfigured) onConfigured(true);
-  });
+  RequestPortrait(
+      iconId,
+      [this, onConfigured](std::shared_ptr<Sprite> portrait) {
+        if (comingSoonImage && portrait) comingSoonImage->SetSprite(std::move(portrait));
+        if (onConfigured) onConfigured(true);
+      },
+      onConfigured);
 }
 
 const tarvocore::PlayerCharacter* LoadoutElement::PlayerRecord() const {

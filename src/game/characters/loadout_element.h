@@ -100,7 +100,9 @@ class LoadoutElement : public Component,
 
  private:
   void TakeDragHandler();
-  void RequestPortrait(const std::string& iconId, std::function<void(std::shared_ptr<Sprite>)> onLoaded);
+  /// `onGone` answers instead of `onLoaded` when the card went before the portrait came.
+  void RequestPortrait(const std::string& iconId, std::function<void(std::shared_ptr<Sprite>)> onLoaded,
+                       Completion onGone = nullptr);
   void ShowSupportSkillIcons(const tarvocore::CharacterDatabaseElement& definition, int level);
   void ShowRankLock(const tarvocore::CharacterDatabaseElement& definition);
   const tarvocore::PlayerCharacter* PlayerRecord() const;

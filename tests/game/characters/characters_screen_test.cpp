@@ -174,6 +174,33 @@ TEST_F(CharactersScreenTest, ATeamThatTheServerRefusesLeavesTheOneItKeeps) {
   TakeErrors();
 }
 
+TEST_F(CharactersScreenTest, AModelLeftInASlotFromElsewhereGivesWayToTheSavedTeam) {
+  BootToHome();
+  auto& screen = OpenFromHome();
+  tarvocore::PlayerLoadout withoutSecond = *Player().ActiveLoadout();
+  withoutSecond.SupportCharacterIDs = {withoutSecond.GetSupportCharacterID(0), ""};
+  bool finished = false;
+  screen.UpdateLoadout(&withoutSecond, [&] { finished = true; });
+  WaitUntil([&] { return finished; }, "the answer");
+  Leave();
+  const std::vector<std::string> saved = Team(*Player().ActiveLoadout());
+  ASSERT_EQ(saved[2], "");
+
+  // An owned character outside the team, as a save that was never answered leaves it.
+  std::string stray;
+  for (const auto& [id, character] : Player().Characters) {
+    if (character.Unlocked() && std::ranges::count(saved, id) == 0) stray = id;
+  }
+  ASSERT_FALSE(stray.empty());
+  Widget().supportCharacter2Slot->LoadCachedCharacterModel(stray, /*force=*/false, /*fromDescription=*/false);
+  WaitUntil([] { return !Widget().LoadingModels(); }, "the stray model");
+
+  OpenFromHome();
+  EXPECT_EQ(SlotsShow(), saved);
+  Leave();
+  EXPECT_EQ(Team(*Player().ActiveLoadout()), saved);
+}
+
 TEST_F(CharactersScreenTest, SortsByRankPutTheCharactersAtHandFirstAndTheLockedOnesByTheirRanks) {
   BootToHome();
   auto& screen = OpenFromHome();

@@ -121,6 +121,28 @@ TEST_F(LoadoutWidgetTest, AModelThatCannotBeFoundCountsAsDoneAndALateOneIsDroppe
   EXPECT_EQ(slot.LoadedModel(), model);
   EXPECT_EQ(slot.LoadedCharColorIndex(), 1);
   EXPECT_EQ(configured, 4);
+
+  // Emptied while its model is on the way: the model goes when it comes, and nothing is left loading.
+  slot.LoadCachedCharacterModel("halrin_01", /*force=*/false, /*fromDescription=*/false);
+  ASSERT_TRUE(slot.IsLoadingModel);
+  slot.ClearLoadedCharacter();
+  slot.UnloadModel();
+  WaitForModels(widget);
+  RunFrames(5);
+  EXPECT_FALSE(slot.LoadedModel());
+  EXPECT_EQ(slot.ModelAnchor()->ChildCount(), 0);
+}
+
+TEST_F(LoadoutWidgetTest, ACardGoneBeforeItsPortraitStillReportsSoThatNobodyWaits) {
+  BootToHome();
+  const Handle<Node> canvas = Spawn(R"({"rect": {}, "Canvas": {}})");
+  auto& card = *Instantiate("characters/loadout/character_card", canvas.Get()).Get<LoadoutElement>();
+  std::optional<bool> reported;
+  card.Configure(Player().Characters.at("oska_01"), [&](bool configured) { reported = configured; });
+  ASSERT_FALSE(reported) << "the portrait is still on its way";
+  card.GetNode().DestroyNow();
+  WaitUntil([&] { return reported.has_value(); }, "the card's report");
+  EXPECT_TRUE(*reported);
 }
 
 TEST_F(LoadoutWidgetTest, SavingKeepsTheSupportsOfSlotsThatShowedSomebodyElse) {

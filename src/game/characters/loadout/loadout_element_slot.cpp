@@ -198,8 +198,10 @@ void LoadoutElementSlot::LoadCharacterModel(const std::string& characterId, cons
 }
 
 void LoadoutElementSlot::OnModelLoaded(Node* model, const ModelRequest& request) {
-  const bool isCurrent = request.Number == latestModelRequest && loadedCharID == request.CharacterId;
-  if (isCurrent) IsLoadingModel = false;
+  const bool isLatest = request.Number == latestModelRequest;
+  const bool isCurrent = isLatest && loadedCharID == request.CharacterId;
+  // The newest answer ends the loading, also when the slot was emptied meanwhile.
+  if (isLatest) IsLoadingModel = false;
   if (!model) {
     // Counted as done, so that nothing waits for a model that will never come.
     if (isCurrent) onElementConfigured();

@@ -121,6 +121,7 @@ Routine CharactersScreen::Init(ScreenOptions options) {
   loadoutWidget = LoadoutWidget::Instance();
   if (!loadoutWidget) loadoutWidget = &LoadoutWidget::CreateFromPrefab(*loadoutWidgetPrefab);
   loadoutWidget->Initialize(this, /*interactable=*/true);
+  ClearSlotsOutsideLoadout();
   loadoutWidget->SetSlotsMode(LoadoutElementSlot::InteractionMode::Assignment);
   loadoutWidget->SetSlotsShowOwnLoadout(true);
   const Handle<CharactersScreen> self(this);
@@ -253,6 +254,21 @@ void CharactersScreen::PlaceInLoadoutSlot(LoadoutElement& card) {
   if (!slot->SetItem(*card.GetDragHandler())) {
     slot->onElementConfigured.Unsubscribe(*subscription);
     --slotsLoading;
+  }
+}
+
+void CharactersScreen::ClearSlotsOutsideLoadout() {
+  // Another host, or a save that was never answered, may have left a model that is not the saved team's, and
+  // the slots are saved as they stand.
+  const PlayerLoadout* loadout = PlayFabUserData::instance()->ActiveLoadout();
+  const std::string team[] = {loadout ? loadout->MainCharacterID : "",
+                              loadout ? loadout->GetSupportCharacterID(0) : "",
+                              loadout ? loadout->GetSupportCharacterID(1) : ""};
+  const auto slots = Slots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i]->LoadedCharacterId().value_or("") == team[i]) continue;
+    slots[i]->ClearLoadedCharacter();
+    slots[i]->UnloadModel();
   }
 }
 

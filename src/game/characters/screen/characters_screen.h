@@ -119,6 +119,7 @@ class CharactersScreen : public TarvoScreen, public ParameterProvider {
   void OnCardConfigured(Handle<LoadoutElement> card, bool isComingSoon, bool succeeded);
   void PlaceInLoadoutSlot(LoadoutElement& card);
   void ApplySupportSlotLocks();
+  void ClearSlotsOutsideLoadout();
   void OnChangedIndex(int index);
   void OnLanguageChanged();
   void OnElementClick(LoadoutElement& card);
