@@ -154,5 +154,19 @@ TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {
   EXPECT_EQ(Ben().TakeInbox(), (std::vector<std::string>{"\\challenge decline"}));
 }
 
+TEST_F(FriendsJourney, AProfileTakesNothingThatAnotherPlayerWroteOnTrust) {
+  Ben().Api.Call(
+      "UpdateUserData",
+      Json::Object({{"Data", Json::Object({{"SelectedArena", "../../nowhere"}, {"Avatar", "<b>x</b>"}})}}));
+  BootToHome();
+  Ui().ShowScreen(ScreenNames::PlayerProfile, {Ben().Api.Id});
+  auto& profile = dynamic_cast<PlayerProfileScreen&>(WaitForScreen(ScreenNames::PlayerProfile));
+  WaitUntil([&] { return profile.IsInteractable(); }, "Ben's profile");
+  EXPECT_TRUE(profile.IsNonFriend());
+  EXPECT_EQ(profile.MainCharacter().CharacterId, "vekt_01");
+  EXPECT_EQ(TextOf("player_profile/Texts/Name"), "Ben");
+  EXPECT_TRUE(FindNode("player_profile/Other/AddButton"));
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "core/progression/fortune_wheel_records.h"
 #include "core/progression/title_records.h"
 #include "game/home/notifications/notification_data.h"
 #include "game/home/rating/rating_manager.h"
@@ -40,8 +41,10 @@ class NotificationManager : public LazySingleton<NotificationManager> {
   static void SetLastPushNotificationRequest(DateTime value);
   /// Once a run, at the first title data: schedules the local notices.
   void SetupPushNotifications();
-  /// Schedules the season's, the world tour's and the prize wheel's notices from now.
+  /// Schedules the season's and the world tour's notices from now.
   void ScheduleLocalNotifications();
+  /// The prize wheel's, from a status that its screens have asked for anyway.
+  static void ScheduleWheelRefill(const tarvocore::FortuneWheelStatus& status);
   void Exposed_ShowPushNotificationRequest();
   void Exposed_DelayPushNotificationRequest();
   void Exposed_ContinueToTarvoScreen(std::string screenTemplate);

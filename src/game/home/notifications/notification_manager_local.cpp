@@ -12,7 +12,6 @@
 #include "game/home/notifications/notification_manager.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shop/wheel/fortune_wheel.h"
 #include "services/local_notifications.h"
 
 namespace tarvo {
@@ -54,9 +53,10 @@ void NotificationManager::SetLastPushNotificationRequest(DateTime value) {
 }
 
 void NotificationManager::SetupPushNotifications() {
-  if (const auto session = PlayFabManager::instance()) {
-    session->onTitleDataChanged.Unsubscribe(this, &NotificationManager::SetupPushNotifications);
-  }
+  const auto session = PlayFabManager::instance();
+  // A load that failed brings nothing to schedule by: the next one will.
+  if (!session || !session->IsTitleDataLoaded()) return;
+  session->onTitleDataChanged.Unsubscribe(this, &NotificationManager::SetupPushNotifications);
   ScheduleLocalNotifications();
 }
 
@@ -120,14 +120,13 @@ void NotificationManager::ScheduleLocalNotifications() {
                "IDS_TARVO_D01_UI_NOTIFICATION_DESC_PVE_ENDING_SOON");
     }
   }
+}
 
-  PlayFabUserData::instance()->FortuneWheel().IsOpen(
-      WhileAlive(this, [now](const std::optional<tarvocore::FortuneWheelStatus>& status) {
-        if (!status || status->FutureRefresh <= now) return;
-        Schedule(LocalNotificationType::ShopRefreshed, status->FutureRefresh,
-                 "IDS_TARVO_D01_UI_NOTIFICATION_HEADER_TICKETS_REFILLED",
-                 "IDS_TARVO_D01_UI_NOTIFICATION_DESC_TICKETS_REFILLED");
-      }));
+void NotificationManager::ScheduleWheelRefill(const tarvocore::FortuneWheelStatus& status) {
+  if (status.FutureRefresh <= TimeManager::instance()->ServerUtcNow()) return;
+  Schedule(LocalNotificationType::ShopRefreshed, status.FutureRefresh,
+           "IDS_TARVO_D01_UI_NOTIFICATION_HEADER_TICKETS_REFILLED",
+           "IDS_TARVO_D01_UI_NOTIFICATION_DESC_TICKETS_REFILLED");
 }
 
 void NotificationManager::ShowDueNotices() {

@@ -228,11 +228,17 @@ void UIManager::OnAppPause(bool paused) {
     NetworkManager::instance()->Send(
         tarvocore::Packet::Create(paused ? AppMinimizationRequest : AppInFocusRequest), 0);
   }
-  // The challenger has waited all the while, and may be gone.
-  auto* challenge = dynamic_cast<MatchRequestScreen*>(currentActiveScreen.Get());
-  if (!paused && IsOpen(challenge) && challenge->ScreenName == ScreenNames::PopupMatchRequest) {
-    challenge->DeclineMatchRequest();
-  }
+  // The challenger has waited all the while, and may be gone. The challenge is an overlay, which leaves the
+  // screen beneath it the active one; one that another overlay covers stays.
+  auto* challenge = dynamic_cast<MatchRequestScreen*>(GetScreen(ScreenNames::PopupMatchRequest));
+  if (!paused && IsOpen(challenge) && !IsCoveredByOverlay(*challenge)) challenge->DeclineMatchRequest();
+}
+
+bool UIManager::IsCoveredByOverlay(const TarvoScreen& screen) const {
+  return std::ranges::any_of(existingScreens, [&](const Handle<TarvoScreen>& other) {
+    return other && other.Get() != &screen && IsOpen(other) && !other->IsPrimary() && !other->IsPersist() &&
+           !other->NonInteractive();
+  });
 }
 
 void UIManager::OnAppQuit() {

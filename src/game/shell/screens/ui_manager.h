@@ -130,6 +130,8 @@ class UIManager : public LazySingleton<UIManager> {
   void OnAppQuit() override;
 
  private:
+  /// Whether an open overlay other than `screen` stands on the stack, above or beside it.
+  bool IsCoveredByOverlay(const TarvoScreen& screen) const;
   friend class TarvoScreen;
 
   TarvoScreen& FindOrInstantiate(TarvoScreen& screenTemplate);

@@ -5,6 +5,7 @@
 #include "engine/text/label.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/home/notifications/notification_manager.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/wheel/fortune_wheel.h"
@@ -27,6 +28,7 @@ void OnlineMatchScreen::RefreshFortuneWheelStatus() {
   UpdateFortuneWheelWidgets(true);
   Wheel().IsOpen(WhileAlive(this, [this](const std::optional<tarvocore::FortuneWheelStatus>& status) {
     fortuneWheelStatus = status;
+    if (status) NotificationManager::ScheduleWheelRefill(*status);
     UpdateFortuneWheelWidgets(true);
     refreshingFortuneWheelStatus = false;
   }));
