@@ -65,6 +65,8 @@ TEST_F(Settings, ANewNameIsKeptAndTheBackKeyLeadsOutStepByStep) {
   BootToSettings();
   Tap("AccountButton");
   EXPECT_EQ(TextOf("Header/Title"), "Account");
+  EXPECT_EQ(TextOf("ServiceName"), "Games account")
+      << "the sign-in of this machine, by no other service's name";
   Tap("ChangeNameButton");
   TypeInto("ChangeNamePanel/NameField", "Marisol");
   PressKey(Key::Enter);

@@ -25,7 +25,6 @@ class GameManager : public Singleton<GameManager>, public ParameterProvider {
   enum class MatchmakingState { Inactive, FindingGame, LoadingGame, PlayingGame };
 
   static constexpr const char* BOOT_SCENE = "boot";
-  static constexpr const char* SOCIAL_ACCOUNT_SERVICE_NAME = "Google Play Games";
   static constexpr const char* LOGIN_PREF_DEVICE = "LoginDevice";
   static constexpr const char* LOGIN_PREF_SOCIAL = "LoginSocial";
   static constexpr std::array<const char*, 3> LOCALIZATION_SOURCES = {

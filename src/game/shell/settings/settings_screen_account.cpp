@@ -26,6 +26,8 @@ using enum LoginStates;
 
 /// For the games service to finish signing out.
 constexpr float SIGN_OUT_SECONDS = 3;
+/// The panel's name for the games account.
+constexpr std::string_view GAMES_SERVICE_TERM = "IDS_TARVO_D01_UI_ACCOUNT_CONNECTED";
 
 void LogStep(std::string_view step) {
   Log::Info("Tarvo.SettingsScreen.Exposed_OnConnectionButton.{}", step);
@@ -71,7 +73,8 @@ void SettingsScreen::UpdateAccountInfo() {
 
 void SettingsScreen::UpdateConnectionInfo() {
   Log::Info("Tarvo.SettingsScreen.UpdateConnectionInfo. Set connectionInfoText.");
-  connectionInfoText->SetText(GameManager::SOCIAL_ACCOUNT_SERVICE_NAME);
+  // The games account of this machine is the game's own sign-in, so the panel gives it no platform's name.
+  connectionInfoText->SetTerm(std::string(GAMES_SERVICE_TERM));
   Log::Info("Tarvo.SettingsScreen.UpdateConnectionInfo. Set connectionButton.");
   const LoginStates state = PlayFabManager::instance()->LoginState;
   connectionButton->SetInteractable(true);
