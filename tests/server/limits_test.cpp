@@ -187,6 +187,11 @@ TEST(BehindAProxy, EachPlayerIsKnownByTheAddressThatTheProxyNames) {
   for (int attempt = 0; attempt < 5; ++attempt)
     ASSERT_EQ(guesser.LogInBy("LoginWithUsername", guess), 2003);
   EXPECT_EQ(guesser.LogInBy("LoginWithUsername", CREDENTIALS), 2004);
+  // A proxy may add a header line of its own after the one that the guesser wrote.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    guesser.ForwardedFor = fmt::format("192.0.2.{}\r\nX-Forwarded-For: 203.0.113.9", attempt);
+    EXPECT_EQ(guesser.LogInBy("LoginWithUsername", guess), 2004);
+  }
   EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
 
   ApiClient direct(server.Port(), OWNER);
