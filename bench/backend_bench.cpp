@@ -121,7 +121,7 @@ class LoadedServer {
     Accounts(sql).AddDevice(player.Id(), DeviceId(number));
     Accounts(sql).SetDisplayName(player.Id(), fmt::format("Player{}", number));
     player.SetStatistic(tarvocore::WinsPlayFabKey, random.Range(0, MAX_WINS));
-    tickets.push_back(IssueTicket(sql, player.Id(), TicketPurpose::Session, now + std::chrono::days(1)));
+    tickets.push_back(IssueTicket(sql, player.Id(), TicketPurpose::Session, now + std::chrono::days(1), 0));
   }
 
   // Each client sends as fast as the server answers, far faster than a player may.

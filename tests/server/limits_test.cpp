@@ -1,6 +1,8 @@
 // What one hostile player, or one address, can take from the server, and what a well-behaved player beside it
 // is served all the while.
 
+#include <algorithm>
+#include <deque>
 #include <thread>
 
 #include "server_test.h"
@@ -89,13 +91,15 @@ TEST_F(Limits, AStoredEventCountIsBoundedForEachPlayer) {
   EXPECT_EQ(bea.Post("WritePlayerEvent", event).ErrorCode(), 0);
 }
 
-class ChangeLimits : public ServerTest {
+/// The bounds on what a player stores by making requests in a loop.
+class StoredLimits : public ServerTest {
  protected:
-  ChangeLimits() : ServerTest({.Arguments = {"--changes-per-player-day", "4"}}) {}
+  StoredLimits()
+      : ServerTest({.Arguments = {"--changes-per-player-day", "4", "--tickets-per-player", "3"}}) {}
 };
 
 // Every change keeps its answer for a day: this is what bounds what a flood of them stores.
-TEST_F(ChangeLimits, APlayerMakesOnlySoManyChangesADayAndAResendIsStillAnswered) {
+TEST_F(StoredLimits, APlayerMakesOnlySoManyChangesADayAndAResendIsStillAnswered) {
   const auto change = [&](int number) {
     return ana.Post("UpdateUserData", R"({"Data": {"Avatar": "fox"}})", fmt::format("change-{}", number));
   };
@@ -106,6 +110,18 @@ TEST_F(ChangeLimits, APlayerMakesOnlySoManyChangesADayAndAResendIsStillAnswered)
   EXPECT_EQ(NewPlayer("Bea").Post("UpdateUserData", R"({"Data": {"Avatar": "owl"}})").Status, 200);
   server.AdvanceClock(std::chrono::days(1));
   EXPECT_EQ(change(5).Status, 200);
+}
+
+TEST_F(StoredLimits, LogInsInALoopKeepOnlyTheLatestSessionsOfAPlayer) {
+  ApiClient bea = NewPlayer("Bea");
+  std::deque<ApiClient> devices;
+  for (int login = 0; login < 6; ++login)
+    devices.emplace_back(server.Port()).LogIn("device-of-Ana");
+  const auto isServed = [](ApiClient& device) { return device.Post("GetAccountInfo", "{}").Status == 200; };
+  EXPECT_TRUE(isServed(devices.back()));
+  EXPECT_FALSE(isServed(ana));
+  EXPECT_EQ(std::ranges::count_if(devices, isServed), 3);
+  EXPECT_TRUE(isServed(bea));
 }
 
 TEST_F(Limits, ATourStageEndsNoSoonerThanAMatchAndOnlySoOftenADay) {
@@ -171,6 +187,11 @@ TEST(BehindAProxy, EachPlayerIsKnownByTheAddressThatTheProxyNames) {
   for (int attempt = 0; attempt < 5; ++attempt)
     ASSERT_EQ(guesser.LogInBy("LoginWithUsername", guess), 2003);
   EXPECT_EQ(guesser.LogInBy("LoginWithUsername", CREDENTIALS), 2004);
+  // A proxy may add a header line of its own after the one that the guesser wrote.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    guesser.ForwardedFor = fmt::format("192.0.2.{}\r\nX-Forwarded-For: 203.0.113.9", attempt);
+    EXPECT_EQ(guesser.LogInBy("LoginWithUsername", guess), 2004);
+  }
   EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
 
   ApiClient direct(server.Port(), OWNER);

@@ -91,7 +91,8 @@ Json OpenSession(const Request& request, Sql& sql, const std::string& id, bool i
   Standing(player, request.Server.Title, request.Now).SaveIfSeasonChanged();
   return ToJson(LoginResult{
       .PlayFabId = id,
-      .SessionTicket = IssueTicket(sql, id, TicketPurpose::Session, request.Now + SESSION_LIFETIME),
+      .SessionTicket = IssueTicket(sql, id, TicketPurpose::Session, request.Now + SESSION_LIFETIME,
+                                   request.Server.Settings.Limits.TicketsPerPlayer),
       .NewlyCreated = isNew,
       .ContentKey = request.Server.ContentKey});
 }
@@ -247,8 +248,9 @@ Json LinkSocialAccount(Call& call) {
 Json GetChatToken(const Request& request) {
   return request.ChangeUnrecorded([](Call& call) {
     RefuseUnless(call.Args.Text("AppId") == CHAT_APP_ID, InvalidParams, "There is no such chat application");
-    return Json::Object({{"Token", IssueTicket(call.Db, call.Caller.Id(), TicketPurpose::Chat,
-                                               call.Now + SESSION_LIFETIME)}});
+    return Json::Object(
+        {{"Token", IssueTicket(call.Db, call.Caller.Id(), TicketPurpose::Chat, call.Now + SESSION_LIFETIME,
+                               call.Server.Settings.Limits.TicketsPerPlayer)}});
   });
 }
 

@@ -4,10 +4,21 @@
 
 namespace tarvo {
 
-std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose purpose, DateTime expiry) {
+std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose purpose, DateTime expiry,
+                        int kept) {
   std::string ticket = NewSecret();
+  const std::string hash = HashSecret(ticket);
   sql.Run("INSERT INTO tickets (ticket_hash, account_id, purpose, expires) VALUES (?, ?, ?, ?)",
-          {HashSecret(ticket), playerId, static_cast<int>(purpose), expiry.UnixSeconds()});
+          {hash, playerId, static_cast<int>(purpose), expiry.UnixSeconds()});
+  if (kept > 0) {
+    // The new one stays; of the others, those that expire last. Tickets of one second are all as old.
+    sql.Run(
+        "DELETE FROM tickets WHERE account_id = ? AND purpose = ? AND ticket_hash <> ? AND ticket_hash NOT "
+        "IN "
+        "(SELECT ticket_hash FROM tickets WHERE account_id = ? AND purpose = ? AND ticket_hash <> ? "
+        "ORDER BY expires DESC LIMIT ?)",
+        {playerId, static_cast<int>(purpose), hash, playerId, static_cast<int>(purpose), hash, kept - 1});
+  }
   return ticket;
 }
 

@@ -8,8 +8,11 @@ namespace tarvo {
 /// A ticket is good for one purpose only. The numbers are stored.
 enum class TicketPurpose { Session = 0, Chat = 1, Match = 2 };
 
-/// A new secret that stands for the player until it expires. Only its hash is stored.
-std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose purpose, DateTime expiry);
+/// A new secret that stands for the player until it expires. Only its hash is stored. The player keeps the
+/// `kept` latest tickets of that purpose (0: all), and older ones end, so that log-ins in a loop store no
+/// more.
+std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose purpose, DateTime expiry,
+                        int kept);
 
 /// The player that a ticket stands for, if it is still good.
 std::optional<std::string> FindTicketHolder(Sql& sql, std::string_view ticket, TicketPurpose purpose,

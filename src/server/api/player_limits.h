@@ -19,6 +19,9 @@ struct PlayerLimits {
   int EventsPerPlayerDay = 100;
   /// The changes that one player may make in 24 hours. Each keeps its answer for a day, a few KB at most.
   int ChangesPerPlayerDay = 5'000;
+  /// The live tickets of each kind (sessions, chat tokens, match tickets) that one player holds: a new one
+  /// ends the oldest. Enough for every device of a player.
+  int TicketsPerPlayer = 16;
   /// A world-tour stage is finished no sooner than this after its start: no real match is shorter.
   double ShortestTourStageSeconds = 20;
   /// The world-tour stages that one player may finish in a day (UTC).

@@ -96,6 +96,18 @@ class Census : public std::enable_shared_from_this<Census> {
   std::unordered_map<std::string, int> byAddress;
 };
 
+/// Every line of a field, in order, as one list: a proxy may add a line of its own after what the client
+/// sent.
+std::string JoinedField(const http::request<http::string_body>& message, std::string_view name) {
+  std::string joined;
+  const auto [first, last] = message.equal_range(name);
+  for (auto field = first; field != last; ++field) {
+    if (!joined.empty()) joined += ", ";
+    joined += field->value();
+  }
+  return joined;
+}
+
 class SocketSession : public MessageSocket, public std::enable_shared_from_this<SocketSession> {
  public:
   SocketSession(tcp::socket socket, Census::PlacePtr place)
@@ -244,7 +256,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                         .RequestId = std::string(message["X-Request-Id"]),
                         .Body = std::move(message.body()),
                         .RemoteAddress = remoteAddress,
-                        .ForwardedFor = std::string(message["X-Forwarded-For"])};
+                        .ForwardedFor = JoinedField(message, "X-Forwarded-For")};
     stream.expires_never();
     handler.OnRequest(std::move(request), [self = shared_from_this()](HttpResponse response) mutable {
       // The session moves with the answer, so that it is never destroyed on a worker.

@@ -17,7 +17,8 @@ struct HttpRequest {
   std::string RequestId;
   std::string Body;
   std::string RemoteAddress;
-  std::string ForwardedFor;  ///< X-Forwarded-For, as sent: only a trusted proxy's is believed.
+  /// X-Forwarded-For as sent, its lines joined as one list: only a trusted proxy's is believed.
+  std::string ForwardedFor;
 };
 
 struct HttpResponse {

@@ -18,7 +18,8 @@ Json Matchmake(const Request& request) {
     return ToJson(tarvocore::MatchmakeResult{
         .ServerHostname = call.Server.Settings.OnlinePublicAddress(),
         .ServerPort = mode == GAME_MODE_MATCHMAKE ? call.Server.MatchPort : call.Server.BattlePort,
-        .Ticket = IssueTicket(call.Db, call.Caller.Id(), TicketPurpose::Match, call.Now + lifetime)});
+        .Ticket = IssueTicket(call.Db, call.Caller.Id(), TicketPurpose::Match, call.Now + lifetime,
+                              call.Server.Settings.Limits.TicketsPerPlayer)});
   });
 }
 

@@ -113,8 +113,9 @@ constexpr SqlText MIGRATIONS[] = {
       previous_season TEXT NOT NULL);
     )",
     R"(
-    -- Counts a player's changes of the last day.
+    -- Counts a player's changes of the last day, and finds a player's tickets.
     CREATE INDEX answers_by_account ON answers (account_id, created);
+    CREATE INDEX tickets_by_holder ON tickets (account_id, purpose, expires);
     )",
 };
 
