@@ -248,6 +248,29 @@ TEST_F(Description, ACharacterWhoseModelFailsCanStillBeLeft) {
   Leave();
 }
 
+TEST_F(Description, TheCountersExplainThemselvesOneAtATimeForAWhile) {
+  OpenDescription("vekt_01");
+  const auto shown = [](std::string_view name) {
+    const Node* tip = FindNode(name);
+    return tip && tip->IsActiveInHierarchy();
+  };
+  Tap("Blanks");
+  RunSeconds(0.5);
+  Screenshot("character_description_tooltip");
+  EXPECT_TRUE(shown("BlanksTip"));
+  EXPECT_NE(TextOf("BlanksTip/Text").find("Blank fragments"), std::string::npos) << TextOf("BlanksTip/Text");
+  Tap("Progress");
+  EXPECT_FALSE(shown("ProgressTip")) << "one explanation at a time";
+
+  RunSeconds(4);
+  EXPECT_FALSE(shown("BlanksTip")) << "it goes away by itself";
+  Tap("Progress");
+  RunSeconds(0.5);
+  Screenshot("character_description_tooltip_progress");
+  EXPECT_TRUE(shown("ProgressTip"));
+  Leave();
+}
+
 class FragmentBar : public DescriptionFixture {};
 
 TEST_F(FragmentBar, PulsesAtEveryCountedFragmentUpToTheLast) {
