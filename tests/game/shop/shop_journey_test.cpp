@@ -1,4 +1,6 @@
+#include "engine/anim/animator.h"
 #include "engine/os/stored_settings.h"
+#include "engine/ui/raw_image.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_scene_manager.h"
@@ -131,6 +133,35 @@ TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer
   WaitUntil([&] { return Wallet(HardCurrencyPlayFabKey) == gems + 80; }, "the gems", 30);
   ExpectTheWalletIsTheServers("a gem pack");
   Screenshot("shop_gems_bought");
+}
+
+TEST_F(ShopJourney, TheShelvesComeInAndAPanelOpensOverABlurredStillOfTheStall) {
+  BootToHome();
+  OpenShop();
+  RunSeconds(1);
+  const Handle<Animator> items = Store::instance()->Shop->GetNode().Get<Animator>();
+  ASSERT_TRUE(items);
+  EXPECT_TRUE(items->CurrentState().IsName("Shown")) << "the intro has played";
+
+  Node& shop = Store::instance()->Shop->GetNode();
+  const RawImage* still = shop.Find("Snapshot")->Get<RawImage>();
+  const Node& blur = *shop.Find("Blur");
+  EXPECT_FALSE(still->IsEnabled());
+  Tap("Slot1/item_button");
+  WaitForPanel("ShopPurchase");
+  EXPECT_TRUE(still->IsEnabled() && still->GetTexture()) << "the stall stands blurred behind the panel";
+  EXPECT_TRUE(blur.IsActiveSelf());
+  Screenshot("shop_panel_over_still");
+  ClosePanel("ShopPurchase");
+  EXPECT_FALSE(still->IsEnabled());
+  EXPECT_FALSE(blur.IsActiveSelf());
+
+  Store::instance()->Shop->Exposed_CloseShop();
+  RunFrames(1);
+  if (items) {
+    EXPECT_TRUE(items->CurrentState().IsName("Outro")) << "the shelves go out";
+  }
+  WaitForScreen(ScreenNames::Home);
 }
 
 TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) {
