@@ -164,6 +164,23 @@ TEST_F(ShopJourney, TheShelvesComeInAndAPanelOpensOverABlurredStillOfTheStall) {
   WaitForScreen(ScreenNames::Home);
 }
 
+TEST_F(ShopJourney, APanelOpensAndClosesThroughItsAnimation) {
+  BootToHome();
+  OpenShop();
+  Tap("Slot1/item_button");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  const Handle<Animator> animator = panel.GetNode().Get<Animator>();
+  ASSERT_TRUE(animator);
+  EXPECT_TRUE(animator->CurrentState().IsName(ShopConfirmation::IDLE_STATE)) << "the opening has settled";
+  WaitUntilIdle();
+  Tap("ShopPurchase/Panel/CloseButton");
+  RunFrames(2);
+  EXPECT_TRUE(IsOpen("ShopPurchase")) << "the closing plays first";
+  EXPECT_TRUE(Store::instance()->Shop->IsShowingConfirmPopup);
+  WaitUntil([&] { return !IsOpen("ShopPurchase"); }, "the panel's close", 5);
+  EXPECT_FALSE(Store::instance()->Shop->IsShowingConfirmPopup);
+}
+
 TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) {
   BootToHome();
   OpenShop();
