@@ -7,8 +7,10 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/definitions/puzzle_definition.h"
+#include "game/battle/rendering/character_shadow.h"
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
+#include "game/content/resource_constants.h"
 #include "game/shop/description_link.h"
 #include "game/shop/shop_assets.h"
 #include "game/shop/shop_price_tag.h"
@@ -25,6 +27,16 @@ void Play(const Handle<ParticleSystem>& effect) {
   if (!effect) return;
   effect->GetNode().SetActive(true);
   effect->Play();
+}
+
+/// Blob shadows under the model's joints, on the floor of the stand it stands on.
+void AddShadow(Node& model) {
+  const Node* shadowTemplate = Templates::Find(ResourceConstants::CHARACTER_SHADOW_PREFAB);
+  if (!shadowTemplate) return;
+  Node& shadow = Instantiate(*shadowTemplate, &model);
+  shadow.ResetLocalTransform();
+  shadow.SetLayerRecursively(model.Layer());
+  if (auto* blobs = shadow.Get<CharacterShadow>()) blobs->Init(model, /*isLocal=*/true, 1.0F);
 }
 
 }  // namespace
@@ -67,6 +79,7 @@ void ShopSceneManager::Stand(Node& model, const std::string& characterId, bool f
   model.SetParent(&*CharacterPosition, Keep::Local);
   model.ResetLocalTransform();
   model.SetLayerRecursively(CharacterPosition->Layer());
+  AddShadow(model);
   if (faded) CharacterLoader::AddFadeToCharacter(model);
   LoadedCharacterModel = &model;
   loadedCharacterId = characterId;
@@ -87,6 +100,7 @@ void ShopSceneManager::SetGachaCatalogInScene(const std::vector<tarvocore::Catal
       model.SetLocalScale(Vec3(ChestScale));
       model.SetLocalEuler(ChestRotation);
       model.SetLayerRecursively(tag.GetNode().Layer());
+      if (auto* shadow = model.Get<CharacterShadow>()) shadow->Init(model, /*isLocal=*/true, 1.0F);
     }
     tag.Configure(item, 1, 0, true);
   }

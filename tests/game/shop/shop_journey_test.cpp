@@ -2,6 +2,7 @@
 #include "engine/os/stored_settings.h"
 #include "engine/ui/raw_image.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/rendering/character_shadow.h"
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_scene_manager.h"
 #include "game/shop/shop_screen.h"
@@ -186,6 +187,10 @@ TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) 
   OpenShop();
   WaitUntil([] { return !Store::instance()->Shop->SceneManager()->LoadedCharacterId().empty(); },
             "the stand");
+  const Node* stand = Store::instance()->Shop->SceneManager()->GetNode().FindDescendant("Stand");
+  EXPECT_TRUE(stand && stand->GetInChildren<CharacterShadow>())
+      << "the character casts its shadow on the stand";
+  Screenshot("shop_stand_shadow");
   Tap("stall_scene/StandTap");
   WaitForScreen(ScreenNames::CharacterDescription);
   Screenshot("shop_description");
