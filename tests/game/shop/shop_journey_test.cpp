@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 #include "engine/os/stored_settings.h"
+#include "engine/text/label.h"
 #include "engine/ui/raw_image.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/rendering/character_shadow.h"
@@ -243,6 +244,18 @@ TEST_F(ShopJourney, EachFailureOfThePlatformStoreChargesNothing) {
   EXPECT_EQ(TakeErrors().size(), 7u) << "each failure is logged";
   EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems);
   ExpectTheWalletIsTheServers("the failures");
+}
+
+TEST_F(ShopJourney, ThePanelsShortOfGoldMessageSpeaksOfGold) {
+  BootToHome();
+  OpenShop();
+  Tap("Slot1/item_button");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  panel.ShowNotEnoughCurrencyPopup(SoftCurrencyPlayFabKey);
+  WaitForScreen(ScreenNames::PopupGenericMessage);
+  const std::string& message = FindNode("popup_generic_message/Message")->Get<Label>()->Text();
+  EXPECT_TRUE(message.starts_with("You do not have enough gold")) << message;
+  Screenshot("shop_not_enough_gold");
 }
 
 TEST_F(ShopJourney, ANewRotationWhileTheShopIsOpenRefusesYesterdaysCardAndUndoesItsPrice) {
