@@ -7,10 +7,12 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/definitions/puzzle_definition.h"
+#include "game/battle/director/battle_manager.h"
 #include "game/battle/rendering/character_shadow.h"
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
 #include "game/content/resource_constants.h"
+#include "game/hud/effects/vfx_manager.h"
 #include "game/shop/description_link.h"
 #include "game/shop/shop_assets.h"
 #include "game/shop/shop_price_tag.h"
@@ -27,6 +29,17 @@ void Play(const Handle<ParticleSystem>& effect) {
   if (!effect) return;
   effect->GetNode().SetActive(true);
   effect->Play();
+}
+
+/// One of a tile's fade effects, from the shared pool; null without a template.
+ParticleSystem* SpawnFadeEffect(const Handle<ParticleSystem>& effectTemplate, Node& tile) {
+  if (!effectTemplate) return nullptr;
+  const auto battle = BattleManager::instance();
+  if (!battle || !battle->VFXManager) return nullptr;
+  ParticleSystem& effect = battle->VFXManager->SpawnShopFadeParticleVFX(*effectTemplate, &tile);
+  effect.GetNode().ResetLocalTransform();
+  effect.GetNode().SetLayerRecursively(tile.Layer());
+  return &effect;
 }
 
 /// Blob shadows under the model's joints, on the floor of the stand it stands on.
@@ -128,8 +141,8 @@ void ShopSceneItem::Describe(Fields& fields) {
   fields.Optional("ItemPrizeLabel", ItemPrizeLabel);
   fields.Optional("FadeInTime", FadeInTime);
   fields.Optional("FadeOutTime", FadeOutTime);
-  fields.Optional("FadeInParticle", FadeInParticle);
-  fields.Optional("FadeOutParticle", FadeOutParticle);
+  fields.Optional("FadeInParticlePrefab", FadeInParticlePrefab);
+  fields.Optional("FadeOutParticlePrefab", FadeOutParticlePrefab);
   fields.Optional("ConfigurableItems", ConfigurableItems);
   fields.Optional("ItemNameLabel", ItemNameLabel);
   fields.Optional("BackgroundImage", BackgroundImage);
@@ -137,6 +150,8 @@ void ShopSceneItem::Describe(Fields& fields) {
 }
 
 void ShopSceneItem::OnCreate() {
+  FadeInParticle = SpawnFadeEffect(FadeInParticlePrefab, GetNode());
+  FadeOutParticle = SpawnFadeEffect(FadeOutParticlePrefab, GetNode());
   FadeInSpeed = FadeInTime > 0 ? 1 / FadeInTime : 1;
   FadeOutSpeed = FadeOutTime > 0 ? 1 / FadeOutTime : 1;
   for (const Handle<Node>& visual : ConfigurableItems)

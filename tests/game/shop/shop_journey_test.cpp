@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 #include "engine/os/stored_settings.h"
+#include "engine/particles/particle_system.h"
 #include "engine/text/label.h"
 #include "engine/ui/raw_image.h"
 #include "game/backend/session/play_fab_manager.h"
@@ -164,6 +165,23 @@ TEST_F(ShopJourney, TheShelvesComeInAndAPanelOpensOverABlurredStillOfTheStall) {
     EXPECT_TRUE(items->CurrentState().IsName("Outro")) << "the shelves go out";
   }
   WaitForScreen(ScreenNames::Home);
+}
+
+TEST_F(ShopJourney, EachShelfTileFadesWithTheSameTwoPooledEffects) {
+  BootToHome();
+  OpenShop();
+  const ShopSceneItem& tile = *FindNode("Slot1/item_button")->GetInChildren<ShopSceneItem>();
+  const Handle<ParticleSystem> fadeIn = tile.FadeInEffect();
+  const Handle<ParticleSystem> fadeOut = tile.FadeOutEffect();
+  ASSERT_TRUE(fadeIn && fadeOut);
+  EXPECT_TRUE(fadeIn->GetNode().IsChildOf(tile.GetNode()));
+  Tap("Tabs/Currency");
+  RunFrames(2);
+  EXPECT_TRUE(fadeOut->IsPlaying()) << "the card goes";
+  RunSeconds(0.5);
+  EXPECT_EQ(tile.FadeInEffect(), fadeIn) << "no effect is made per fade";
+  EXPECT_EQ(tile.FadeOutEffect(), fadeOut);
+  Screenshot("shop_currency_faded_in");
 }
 
 TEST_F(ShopJourney, APanelOpensAndClosesThroughItsAnimation) {
