@@ -12,6 +12,7 @@
 #include "game/content/characters/character_loader.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shell/transitions/generic_animation_callback.h"
 #include "game/shop/description_link.h"
 #include "game/shop/gacha_description.h"
 #include "game/shop/shop_assets.h"
@@ -111,6 +112,9 @@ void ShopConfirmation::OnDestroy() {
 void ShopConfirmation::Initialize() {
   if (Initialized) return;
   if (!PriceTag) PriceTag = GetNode().GetInChildren<ShopPriceTag>(Search::IncludeInactive);
+  if (!ScreenAnimator) ScreenAnimator = GetNode().Get<Animator>();
+  if (auto* callback = GetNode().Get<GenericAnimationCallback>())
+    callback->onStateExit.Subscribe(this, &ShopConfirmation::AnimatorCallback);
   Initialized = true;
 }
 
@@ -132,6 +136,18 @@ void ShopConfirmation::Configure(const CatalogItemPtr& catalogItem, int itemInde
   GetNode().SetActive(true);
   ConfigurePanel(catalogItem, gachaDefinition);
   Subscribe();
+  // With an animator, the panel is ready once its opening has settled.
+  if (!HasAnimator() && TutorialManager::IsInMainTutorial())
+    TutorialManager::instance()->ShopConfirmationReady();
+}
+
+bool ShopConfirmation::HasAnimator() const {
+  return ScreenAnimator && ScreenAnimator->Controller();
+}
+
+void ShopConfirmation::AnimatorCallback(int, int) {
+  if (!HasAnimator() || !GetNode().IsActiveSelf()) return;
+  if (!ScreenAnimator->CurrentState().IsName(IDLE_STATE)) return Cleanup();
   if (TutorialManager::IsInMainTutorial()) TutorialManager::instance()->ShopConfirmationReady();
 }
 
@@ -348,7 +364,9 @@ void ShopConfirmation::Close() {
 }
 
 void ShopConfirmation::TurnOffScreen() {
-  closing = true;
+  if (std::exchange(closing, true) && HasAnimator()) return;
+  // The closing animation's end cleans up.
+  if (HasAnimator()) return ScreenAnimator->SetTrigger(CLOSE_TRIGGER);
   Cleanup();
 }
 

@@ -27,6 +27,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   using RewardLists = std::vector<std::vector<tarvocore::Reward>>;
 
   static constexpr const char* CLOSE_TRIGGER = "CloseShop";
+  /// Where the panel's animator settles once the panel has opened.
+  static constexpr const char* IDLE_STATE = "boardbreakerInfoIdle";
   static constexpr const char* CARD_PURCHASE_ANIMATION_STATE = "shop_card_purchase";
   static constexpr const char* CHARACTER_ICON_KEY = tarvocore::CatalogItem::CHARACTER_ICON_KEY;
   static constexpr const char* SKILL_ICON_KEY = tarvocore::CatalogItem::SKILL_ICON_KEY;
@@ -88,6 +90,9 @@ class ShopConfirmation : public Component, public ParameterProvider {
   void PlayCharacterEffects();
   void OnStoreStateChange(bool busy);
   void TurnOffScreen();
+  bool HasAnimator() const;
+  /// Each state that the panel's animator leaves: the opening settles, or the closing has played.
+  void AnimatorCallback(int shortNameHash, int tagHash);
   void Cleanup();
   void Subscribe();
 

@@ -7,8 +7,12 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/definitions/puzzle_definition.h"
+#include "game/battle/director/battle_manager.h"
+#include "game/battle/rendering/character_shadow.h"
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
+#include "game/content/resource_constants.h"
+#include "game/hud/effects/vfx_manager.h"
 #include "game/shop/description_link.h"
 #include "game/shop/shop_assets.h"
 #include "game/shop/shop_price_tag.h"
@@ -25,6 +29,27 @@ void Play(const Handle<ParticleSystem>& effect) {
   if (!effect) return;
   effect->GetNode().SetActive(true);
   effect->Play();
+}
+
+/// One of a tile's fade effects, from the shared pool; null without a template.
+ParticleSystem* SpawnFadeEffect(const Handle<ParticleSystem>& effectTemplate, Node& tile) {
+  if (!effectTemplate) return nullptr;
+  const auto battle = BattleManager::instance();
+  if (!battle || !battle->VFXManager) return nullptr;
+  ParticleSystem& effect = battle->VFXManager->SpawnShopFadeParticleVFX(*effectTemplate, &tile);
+  effect.GetNode().ResetLocalTransform();
+  effect.GetNode().SetLayerRecursively(tile.Layer());
+  return &effect;
+}
+
+/// Blob shadows under the model's joints, on the floor of the stand it stands on.
+void AddShadow(Node& model) {
+  const Node* shadowTemplate = Templates::Find(ResourceConstants::CHARACTER_SHADOW_PREFAB);
+  if (!shadowTemplate) return;
+  Node& shadow = Instantiate(*shadowTemplate, &model);
+  shadow.ResetLocalTransform();
+  shadow.SetLayerRecursively(model.Layer());
+  if (auto* blobs = shadow.Get<CharacterShadow>()) blobs->Init(model, /*isLocal=*/true, 1.0F);
 }
 
 }  // namespace
@@ -67,6 +92,7 @@ void ShopSceneManager::Stand(Node& model, const std::string& characterId, bool f
   model.SetParent(&*CharacterPosition, Keep::Local);
   model.ResetLocalTransform();
   model.SetLayerRecursively(CharacterPosition->Layer());
+  AddShadow(model);
   if (faded) CharacterLoader::AddFadeToCharacter(model);
   LoadedCharacterModel = &model;
   loadedCharacterId = characterId;
@@ -87,6 +113,7 @@ void ShopSceneManager::SetGachaCatalogInScene(const std::vector<tarvocore::Catal
       model.SetLocalScale(Vec3(ChestScale));
       model.SetLocalEuler(ChestRotation);
       model.SetLayerRecursively(tag.GetNode().Layer());
+      if (auto* shadow = model.Get<CharacterShadow>()) shadow->Init(model, /*isLocal=*/true, 1.0F);
     }
     tag.Configure(item, 1, 0, true);
   }
@@ -114,8 +141,8 @@ void ShopSceneItem::Describe(Fields& fields) {
   fields.Optional("ItemPrizeLabel", ItemPrizeLabel);
   fields.Optional("FadeInTime", FadeInTime);
   fields.Optional("FadeOutTime", FadeOutTime);
-  fields.Optional("FadeInParticle", FadeInParticle);
-  fields.Optional("FadeOutParticle", FadeOutParticle);
+  fields.Optional("FadeInParticlePrefab", FadeInParticlePrefab);
+  fields.Optional("FadeOutParticlePrefab", FadeOutParticlePrefab);
   fields.Optional("ConfigurableItems", ConfigurableItems);
   fields.Optional("ItemNameLabel", ItemNameLabel);
   fields.Optional("BackgroundImage", BackgroundImage);
@@ -123,6 +150,8 @@ void ShopSceneItem::Describe(Fields& fields) {
 }
 
 void ShopSceneItem::OnCreate() {
+  FadeInParticle = SpawnFadeEffect(FadeInParticlePrefab, GetNode());
+  FadeOutParticle = SpawnFadeEffect(FadeOutParticlePrefab, GetNode());
   FadeInSpeed = FadeInTime > 0 ? 1 / FadeInTime : 1;
   FadeOutSpeed = FadeOutTime > 0 ? 1 / FadeOutTime : 1;
   for (const Handle<Node>& visual : ConfigurableItems)

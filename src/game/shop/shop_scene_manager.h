@@ -65,6 +65,8 @@ class ShopSceneItem : public Component {
 
   /// At once the first time; later, once the item shown has faded out.
   void Configure(const tarvocore::CatalogItemPtr& catalogItem);
+  Handle<ParticleSystem> FadeInEffect() const { return FadeInParticle; }
+  Handle<ParticleSystem> FadeOutEffect() const { return FadeOutParticle; }
   void Hide(bool instantHide);
   ItemState CurrentState() const { return currentState; }
   float CurrentFade() const { return currentFade; }
@@ -86,12 +88,15 @@ class ShopSceneItem : public Component {
   Handle<Label> ItemPrizeLabel;
   float FadeInTime = 0.15F;
   float FadeOutTime = 0.15F;
-  Handle<ParticleSystem> FadeInParticle;
-  Handle<ParticleSystem> FadeOutParticle;
+  Handle<ParticleSystem> FadeInParticlePrefab;
+  Handle<ParticleSystem> FadeOutParticlePrefab;
   std::vector<Handle<Node>> ConfigurableItems;
   Handle<Label> ItemNameLabel;
   Handle<Image> BackgroundImage;
   Handle<CharacterProgressBar> SkillProgressionBar;
+  /// Taken once from the effect pool, and played again at every fade.
+  Handle<ParticleSystem> FadeInParticle;
+  Handle<ParticleSystem> FadeOutParticle;
 
   float currentFade = 0;
   float CurrentFadeTime = 0;

@@ -284,19 +284,44 @@ void ShopScreen::OpenConfirmationPopup(const CatalogItemPtr& item, int index,
                                        const tarvocore::GachaDefinition* gachaDefinition) {
   if (IsShowingConfirmPopup || !item) return;
   IsShowingConfirmPopup = true;
-  if (BackgroundBlur) BackgroundBlur->SetActive(true);
+  StartRoutine(OpenOverBlur(item, index, gachaDefinition));
+}
+
+Routine ShopScreen::OpenOverBlur(CatalogItemPtr item, int index,
+                                 const tarvocore::GachaDefinition* gachaDefinition) {
+  co_await SnapshotBackground();
   if (ShopPurchase->GetNode().IsActiveSelf() || GachaPurchase->GetNode().IsActiveSelf() ||
       OfferPurchase->GetNode().IsActiveSelf()) {
-    return;
+    co_return;
   }
   if (auto* bar = UIManager::instance()->StatusHudInstance()) bar->HideInfoBoxes();
-  if (Store::instance()->IsGacha(item->ItemID)) return GachaPurchase->Configure(item, index, gachaDefinition);
-  if (item->IsOffer) return OfferPurchase->Configure(item, index, nullptr);
-  ShopPurchase->Configure(item, index, nullptr);
+  if (Store::instance()->IsGacha(item->ItemID)) {
+    GachaPurchase->Configure(item, index, gachaDefinition);
+  } else {
+    (item->IsOffer ? OfferPurchase : ShopPurchase)->Configure(item, index, nullptr);
+  }
+}
+
+Routine ShopScreen::SnapshotBackground() {
+  // The still is taken of this frame, before anything opens over the stall.
+  SnapshotToBackgroundImage();
+  co_await EndOfFrame();
+  if (BackgroundBlur) BackgroundBlur->SetActive(true);
+}
+
+void ShopScreen::HideBackgroundBlur() {
+  if (BackgroundBlur) BackgroundBlur->SetActive(false);
+  DisableSnapshot();
+  ResetSnapshotScreenOwner();
+}
+
+void ShopScreen::OnAfterSnapshot() {
+  // What the still was for may have closed while it was blurred.
+  if (!BackgroundBlur || !BackgroundBlur->IsActiveSelf()) DisableSnapshot();
 }
 
 void ShopScreen::OnConfirmPopupClosed() {
-  if (BackgroundBlur) BackgroundBlur->SetActive(false);
+  HideBackgroundBlur();
   SetCatalog(CurrentCatalogIndex);
   IsShowingConfirmPopup = false;
 }

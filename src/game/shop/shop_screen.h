@@ -84,6 +84,7 @@ class ShopScreen : public TarvoScreen {
   Routine Init(ScreenOptions options) override;
   void OnStart() override;
   void OnDisable() override;
+  void OnAfterSnapshot() override;
 
  private:
   void Initialize(int firstTab);
@@ -94,7 +95,13 @@ class ShopScreen : public TarvoScreen {
   void SetTimer();
   void OnOfferExpired();
   void PlayItemsAnimation(bool intro);
+  /// Opens the item's panel once the still behind it has been taken.
+  Routine OpenOverBlur(CatalogItemPtr item, int index, const tarvocore::GachaDefinition* gachaDefinition);
+  /// A blurred still of the shop under the scrim, which then stands still behind a panel or a chest.
   Routine SnapshotBackground();
+  void HideBackgroundBlur();
+  Routine RunGachaReward(Rewards rewards, Handle<Node> chestTemplate, bool applyRewards,
+                         std::function<void()> onFinish);
   Routine RunOfferReward(RewardLists rewards, std::function<void()> onFinish);
   void OnRealMoneyPurchaseSuccess(const RewardLists& earned);
   void OnRealMoneyPurchaseFailed(const PurchaseManager::PurchaseError& error);

@@ -53,7 +53,12 @@ void ShopScreen::ShowRewards(const Rewards& rewards, bool applyRewards, std::fun
 void ShopScreen::ShowGachaReward(const Rewards& rewards, Handle<Node> chestTemplate, bool applyRewards,
                                  std::function<void()> onFinish) {
   showingRewards = true;
-  if (BackgroundBlur) BackgroundBlur->SetActive(true);
+  StartRoutine(RunGachaReward(rewards, std::move(chestTemplate), applyRewards, std::move(onFinish)));
+}
+
+Routine ShopScreen::RunGachaReward(Rewards rewards, Handle<Node> chestTemplate, bool applyRewards,
+                                   std::function<void()> onFinish) {
+  co_await SnapshotBackground();
   if (GachaBackground) GachaBackground->SetActive(true);
   UIManager::instance()->ShowScreen<GachaRewardsScreen>(
       ScreenNames::GachaRewards, {chestTemplate},
@@ -63,7 +68,8 @@ void ShopScreen::ShowGachaReward(const Rewards& rewards, Handle<Node> chestTempl
                            WhileAlive(this,
                                       [this, onFinish] {
                                         if (GachaBackground) GachaBackground->SetActive(false);
-                                        if (BackgroundBlur) BackgroundBlur->SetActive(false);
+                                        // A panel still open keeps its still until it closes.
+                                        if (!IsShowingConfirmPopup) HideBackgroundBlur();
                                         GachaScreen = nullptr;
                                         showingRewards = false;
                                         if (onFinish) onFinish();

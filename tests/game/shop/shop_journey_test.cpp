@@ -1,5 +1,10 @@
+#include "engine/anim/animator.h"
 #include "engine/os/stored_settings.h"
+#include "engine/particles/particle_system.h"
+#include "engine/text/label.h"
+#include "engine/ui/raw_image.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/rendering/character_shadow.h"
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_scene_manager.h"
 #include "game/shop/shop_screen.h"
@@ -133,11 +138,78 @@ TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer
   Screenshot("shop_gems_bought");
 }
 
+TEST_F(ShopJourney, TheShelvesComeInAndAPanelOpensOverABlurredStillOfTheStall) {
+  BootToHome();
+  OpenShop();
+  RunSeconds(1);
+  const Handle<Animator> items = Store::instance()->Shop->GetNode().Get<Animator>();
+  ASSERT_TRUE(items);
+  EXPECT_TRUE(items->CurrentState().IsName("Shown")) << "the intro has played";
+
+  Node& shop = Store::instance()->Shop->GetNode();
+  const RawImage* still = shop.Find("Snapshot")->Get<RawImage>();
+  const Node& blur = *shop.Find("Blur");
+  EXPECT_FALSE(still->IsEnabled());
+  Tap("Slot1/item_button");
+  WaitForPanel("ShopPurchase");
+  EXPECT_TRUE(still->IsEnabled() && still->GetTexture()) << "the stall stands blurred behind the panel";
+  EXPECT_TRUE(blur.IsActiveSelf());
+  Screenshot("shop_panel_over_still");
+  ClosePanel("ShopPurchase");
+  EXPECT_FALSE(still->IsEnabled());
+  EXPECT_FALSE(blur.IsActiveSelf());
+
+  Store::instance()->Shop->Exposed_CloseShop();
+  RunFrames(1);
+  if (items) {
+    EXPECT_TRUE(items->CurrentState().IsName("Outro")) << "the shelves go out";
+  }
+  WaitForScreen(ScreenNames::Home);
+}
+
+TEST_F(ShopJourney, EachShelfTileFadesWithTheSameTwoPooledEffects) {
+  BootToHome();
+  OpenShop();
+  const ShopSceneItem& tile = *FindNode("Slot1/item_button")->GetInChildren<ShopSceneItem>();
+  const Handle<ParticleSystem> fadeIn = tile.FadeInEffect();
+  const Handle<ParticleSystem> fadeOut = tile.FadeOutEffect();
+  ASSERT_TRUE(fadeIn && fadeOut);
+  EXPECT_TRUE(fadeIn->GetNode().IsChildOf(tile.GetNode()));
+  Tap("Tabs/Currency");
+  RunFrames(2);
+  EXPECT_TRUE(fadeOut->IsPlaying()) << "the card goes";
+  RunSeconds(0.5);
+  EXPECT_EQ(tile.FadeInEffect(), fadeIn) << "no effect is made per fade";
+  EXPECT_EQ(tile.FadeOutEffect(), fadeOut);
+  Screenshot("shop_currency_faded_in");
+}
+
+TEST_F(ShopJourney, APanelOpensAndClosesThroughItsAnimation) {
+  BootToHome();
+  OpenShop();
+  Tap("Slot1/item_button");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  const Handle<Animator> animator = panel.GetNode().Get<Animator>();
+  ASSERT_TRUE(animator);
+  EXPECT_TRUE(animator->CurrentState().IsName(ShopConfirmation::IDLE_STATE)) << "the opening has settled";
+  WaitUntilIdle();
+  Tap("ShopPurchase/Panel/CloseButton");
+  RunFrames(2);
+  EXPECT_TRUE(IsOpen("ShopPurchase")) << "the closing plays first";
+  EXPECT_TRUE(Store::instance()->Shop->IsShowingConfirmPopup);
+  WaitUntil([&] { return !IsOpen("ShopPurchase"); }, "the panel's close", 5);
+  EXPECT_FALSE(Store::instance()->Shop->IsShowingConfirmPopup);
+}
+
 TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) {
   BootToHome();
   OpenShop();
   WaitUntil([] { return !Store::instance()->Shop->SceneManager()->LoadedCharacterId().empty(); },
             "the stand");
+  const Node* stand = Store::instance()->Shop->SceneManager()->GetNode().FindDescendant("Stand");
+  EXPECT_TRUE(stand && stand->GetInChildren<CharacterShadow>())
+      << "the character casts its shadow on the stand";
+  Screenshot("shop_stand_shadow");
   Tap("stall_scene/StandTap");
   WaitForScreen(ScreenNames::CharacterDescription);
   Screenshot("shop_description");
@@ -190,6 +262,18 @@ TEST_F(ShopJourney, EachFailureOfThePlatformStoreChargesNothing) {
   EXPECT_EQ(TakeErrors().size(), 7u) << "each failure is logged";
   EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems);
   ExpectTheWalletIsTheServers("the failures");
+}
+
+TEST_F(ShopJourney, ThePanelsShortOfGoldMessageSpeaksOfGold) {
+  BootToHome();
+  OpenShop();
+  Tap("Slot1/item_button");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  panel.ShowNotEnoughCurrencyPopup(SoftCurrencyPlayFabKey);
+  WaitForScreen(ScreenNames::PopupGenericMessage);
+  const std::string& message = FindNode("popup_generic_message/Message")->Get<Label>()->Text();
+  EXPECT_TRUE(message.starts_with("You do not have enough gold")) << message;
+  Screenshot("shop_not_enough_gold");
 }
 
 TEST_F(ShopJourney, ANewRotationWhileTheShopIsOpenRefusesYesterdaysCardAndUndoesItsPrice) {
