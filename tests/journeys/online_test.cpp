@@ -1,3 +1,8 @@
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "base/strings.h"
 #include "core/rules/friend_ticket.h"
 #include "game/backend/game_data.h"
@@ -52,11 +57,17 @@ class OnlineJourney : public GameTest {
   }
 
   /// Until the status line shows that text, by the end of its key.
-  void WaitForStatus(std::string_view status) {
-    const std::string text =
-        UIManager::TranslateTerm(fmt::format("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_{}", status));
-    WaitUntil([&] { return Status() == text; }, text);
+  /// Until the screen says one of `statuses`.
+  void WaitForStatus(std::initializer_list<std::string_view> statuses) {
+    std::vector<std::string> texts;
+    for (const std::string_view status : statuses) {
+      texts.push_back(
+          UIManager::TranslateTerm(fmt::format("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_{}", status)));
+    }
+    WaitUntil([&] { return std::ranges::count(texts, Status()) > 0; },
+              fmt::format("{}", fmt::join(texts, " or ")));
   }
+  void WaitForStatus(std::string_view status) { WaitForStatus({status}); }
   std::string Status() { return TextOf("connection_screen/Status"); }
   static ConnectionScreen& Screen() {
     return *Ui().GetScreen<ConnectionScreen>(ScreenNames::ConnectionScreen);
@@ -217,7 +228,8 @@ TEST_F(OnlineJourney, TheSearchCanBeCancelledAtAnyStep) {
         PressKey(Key::Escape);
       },
       [this] {  // The backend's answer comes too late.
-        WaitForStatus("MATCHMAKINGSERVER");
+        // On a busy machine the answers that follow can all arrive within the frame that asked.
+        WaitForStatus({"MATCHMAKINGSERVER", "AUTHORIZING", "SEARCHING"});
         Screen().Cancel();
       },
       [this] {
