@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "description_fixture.h"
 #include "engine/anim/animator.h"
 #include "engine/scene/template.h"
@@ -161,6 +163,12 @@ TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
   Tap("TapSurface");
   WaitUntil([&] { return ready; }, "the description to show the new level");
   EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "2");
+  RunFrames(3);
+  Screenshot("character_description_level_fade");
+  const auto children = screen.GetNode().Children();
+  EXPECT_TRUE(std::ranges::any_of(children, [](const Node* child) {
+    return child->Name().starts_with("LevelUpFade") && child->IsActiveInHierarchy();
+  })) << "the new level fades in";
   WaitUntil(
       [] {
         return !SkillLevelUpManager::instance()->Busy() && !SkillLevelUpManager::instance()->IsEnabled();
