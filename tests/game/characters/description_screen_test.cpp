@@ -179,6 +179,7 @@ TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
   EXPECT_EQ(UserData().GetPlayerSkill("vekt_01_sp_01")->SkillLevel, 3) << "the server agrees";
   EXPECT_EQ(TextOf("Skill1/LevelNumber"), "3");
   EXPECT_EQ(UserData().GetPlayerCharacter("vekt_01")->CharacterLevel, 2);
+  RunSeconds(1);  // Past the fade.
   Screenshot("character_description_levelled");
   Leave();
 }
