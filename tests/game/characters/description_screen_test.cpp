@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "description_fixture.h"
 #include "engine/anim/animator.h"
 #include "engine/scene/template.h"
@@ -161,6 +163,12 @@ TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
   Tap("TapSurface");
   WaitUntil([&] { return ready; }, "the description to show the new level");
   EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "2");
+  RunFrames(3);
+  Screenshot("character_description_level_fade");
+  const auto children = screen.GetNode().Children();
+  EXPECT_TRUE(std::ranges::any_of(children, [](const Node* child) {
+    return child->Name().starts_with("LevelUpFade") && child->IsActiveInHierarchy();
+  })) << "the new level fades in";
   WaitUntil(
       [] {
         return !SkillLevelUpManager::instance()->Busy() && !SkillLevelUpManager::instance()->IsEnabled();
@@ -171,6 +179,7 @@ TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
   EXPECT_EQ(UserData().GetPlayerSkill("vekt_01_sp_01")->SkillLevel, 3) << "the server agrees";
   EXPECT_EQ(TextOf("Skill1/LevelNumber"), "3");
   EXPECT_EQ(UserData().GetPlayerCharacter("vekt_01")->CharacterLevel, 2);
+  RunSeconds(1);  // Past the fade.
   Screenshot("character_description_levelled");
   Leave();
 }
