@@ -7,6 +7,11 @@
 #include "engine/ui/image.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/character/battle_character_controller.h"
+#include "game/battle/character/character_anim_type.h"
+#include "game/battle/director/battle_manager.h"
+#include "game/battle/events/animation_state_event_controller.h"
+#include "game/battle/setup/battle_parameters.h"
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
@@ -26,6 +31,22 @@ namespace tarvo {
 namespace {
 
 const RegisterComponent<ShopConfirmation> REGISTRATION("ShopConfirmation");
+
+/// The sparring partner of a skill card's animation, never seen.
+constexpr const char* DUMMY_ID = "pelva_01";
+
+BattleCharacterParameters PanelParameters(bool isPlayer1, const std::string& characterId) {
+  return BattleCharacterParameters(isPlayer1, characterId, 0, 1, {}, false);
+}
+
+/// At the model's anchor, in the pose and size that the panel gives it.
+void PlaceOn(BattleCharacterController& controller, Node& anchor, float turn) {
+  Node& node = controller.GetNode();
+  node.SetParent(&anchor, Keep::Local);
+  node.ResetLocalTransform();
+  if (turn != 0) node.SetLocalRotation(node.LocalRotation() * FromEuler({0, turn, 0}));
+  node.SetLayerRecursively(anchor.Layer());
+}
 
 constexpr const char* UNLOCK_CHARACTER_TERM = "IDS_TARVO_D01_UI_STORE_POPUP_UNLOCK_CHARACTER";
 constexpr const char* OFFER_DESCRIPTION_TERM = "IDS_TARVO_D01_UI_SYSTEMS_DESC_OFFER_PURCHASE";
@@ -86,6 +107,7 @@ void ShopConfirmation::Describe(Fields& fields) {
   fields.Optional("CharacterPurchaseUIEffect", CharacterPurchaseUIEffect);
   fields.Optional("PriceTag", PriceTag);
   fields.Optional("ScreenAnimator", ScreenAnimator);
+  fields.Optional("DelayBetweenAnimations", DelayBetweenAnimations);
   fields.Handler("OnPurchaseClick", &ShopConfirmation::OnPurchaseClick);
   fields.Handler("Exposed_Previous", &ShopConfirmation::Exposed_Previous);
   fields.Handler("Exposed_Next", &ShopConfirmation::Exposed_Next);
@@ -129,6 +151,7 @@ ShopConfirmation::Form ShopConfirmation::FormOf(const tarvocore::CatalogItem& it
 void ShopConfirmation::Configure(const CatalogItemPtr& catalogItem, int itemIndex,
                                  const tarvocore::GachaDefinition* gachaDefinition) {
   closing = false;
+  AnimateCharacter = false;
   reloadRetries = 0;
   Initialize();
   ConfiguredCatalogItemIndex = itemIndex;
@@ -162,6 +185,7 @@ void ShopConfirmation::Subscribe() {
 void ShopConfirmation::ConfigurePanel(const CatalogItemPtr& item,
                                       const tarvocore::GachaDefinition* gachaDefinition) {
   DestroyModel();
+  AnimateCharacter = false;
   ShowNodeIf(InfoContainer, true);
   configuredCatalogItem = item;
   for (const Handle<Node>& icon : FragmentIcons)
@@ -215,6 +239,9 @@ void ShopConfirmation::ConfigurePanel(const CatalogItemPtr& item,
       ShowNodeIf(InfoContainer, false);
       UpdatePanel(*item, false, false, false, true);
       LoadCharacterModel(tarvocore::Reward::GetCharacterIdFromSkillReward(item->ItemID), item->IsSoldOut());
+      LoadDummyModel();
+      AnimateCharacter = true;
+      ElapsedTimeAfterAnimation = 0;
       return;
     case Form::CurrencyPack:
       UpdatePanel(*item, true, false, false, false);
@@ -271,21 +298,88 @@ void ShopConfirmation::ShowChest(const tarvocore::CatalogItem& item) {
 void ShopConfirmation::LoadCharacterModel(const std::string& characterId, bool faded) {
   if (!ModelPosition) return;
   loadingModel = true;
-  CharacterLoader::LoadModelWithAnimator(characterId, AnimType::Select,
-                                         [panel = Handle<ShopConfirmation>(this), faded](Node* model) {
-                                           if (!model) {
-                                             if (panel) panel->loadingModel = false;
-                                             return;
-                                           }
-                                           if (!panel || !panel->loadingModel) return model->Destroy();
-                                           panel->loadingModel = false;
-                                           panel->DestroyModel();
-                                           model->SetParent(&*panel->ModelPosition, Keep::Local);
-                                           model->ResetLocalTransform();
-                                           model->SetLayerRecursively(panel->ModelPosition->Layer());
-                                           if (faded) CharacterLoader::AddFadeToCharacter(*model);
-                                           panel->InstantiatedModel = model;
-                                         });
+  const Handle<ShopConfirmation> panel(this);
+  CharacterLoader::LoadDefinition(
+      characterId, CharacterLoader::DefinitionType::BattleDef,
+      [panel, characterId, faded](std::shared_ptr<CharacterDefinition> definition) {
+        if (!panel) return;
+        if (!definition) {
+          panel->loadingModel = false;
+          return;
+        }
+        CharacterLoader::LoadModelWithAnimator(
+            characterId, AnimType::Info, [panel, characterId, definition, faded](Node* model) {
+              if (!model) {
+                if (panel) panel->loadingModel = false;
+                return;
+              }
+              // The panel cleaned up meanwhile.
+              if (!panel || !panel->loadingModel) return model->Destroy();
+              panel->loadingModel = false;
+              panel->BuildCharacter(*model, characterId, definition, faded);
+            });
+      });
+}
+
+void ShopConfirmation::BuildCharacter(Node& model, const std::string& characterId,
+                                      std::shared_ptr<CharacterDefinition> definition, bool faded) {
+  DestroyModel();
+  if (faded) CharacterLoader::AddFadeToCharacter(model);
+  const auto battle = BattleManager::instance();
+  BattleCharacterController& controller =
+      battle->BuildCharacter(PanelParameters(true, characterId), std::move(definition), model, true, 0, true);
+  PlaceOn(controller, *ModelPosition, 0);
+  battle->Player1BattleController = controller;
+  InstantiatedCharacterController = controller;
+  InstantiatedModel = &model;
+}
+
+void ShopConfirmation::LoadDummyModel() {
+  if (!ModelPosition) return;
+  LoadingDummyModel = true;
+  const Handle<ShopConfirmation> panel(this);
+  CharacterLoader::LoadDefinition(
+      DUMMY_ID, CharacterLoader::DefinitionType::BattleDef,
+      [panel](std::shared_ptr<CharacterDefinition> definition) {
+        if (!panel) return;
+        if (!definition) {
+          panel->LoadingDummyModel = false;
+          return;
+        }
+        CharacterLoader::LoadModelWithAnimator(DUMMY_ID, AnimType::Battle, [panel, definition](Node* model) {
+          if (!model) {
+            if (panel) panel->LoadingDummyModel = false;
+            return;
+          }
+          if (!panel || !panel->LoadingDummyModel) return model->Destroy();
+          panel->LoadingDummyModel = false;
+          if (panel->InstantiatedDummyModel) panel->InstantiatedDummyModel->Destroy();
+          const auto battle = BattleManager::instance();
+          BattleCharacterController& dummy =
+              battle->BuildCharacter(PanelParameters(false, DUMMY_ID), definition, *model, true, 0, true);
+          PlaceOn(dummy, *panel->ModelPosition, -90);
+          dummy.SetVisibility(false);
+          battle->Player2BattleController = dummy;
+          panel->InstantiatedDummyController = dummy;
+          panel->InstantiatedDummyModel = &dummy.GetNode();
+          if (auto* events = model->GetInChildren<AnimationStateEventController>()) events->SetEnabled(false);
+        });
+      });
+}
+
+void ShopConfirmation::Update() {
+  if (!AnimateCharacter || !InstantiatedCharacterController || !configuredCatalogItem) return;
+  const auto* skill = GameData::CharacterDB().GetAbility(configuredCatalogItem->ItemID);
+  if (!skill) return;
+  const CharacterAnimType playing = InstantiatedCharacterController->GetCurrentAnimationType();
+  if (playing != CharacterAnimType::Idle && playing != CharacterAnimType::None) return;
+  if (ElapsedTimeAfterAnimation < DelayBetweenAnimations) {
+    ElapsedTimeAfterAnimation += Time::DeltaTime();
+    return;
+  }
+  const CharacterAnimType move = CharacterAnimTypeExtension::Parse(skill->AnimType);
+  if (move != CharacterAnimType::None) InstantiatedCharacterController->PlayAnimation(move);
+  ElapsedTimeAfterAnimation = 0;
 }
 
 void ShopConfirmation::LoadCurrencyPicture(const std::string& name) {
@@ -296,7 +390,21 @@ void ShopConfirmation::LoadCurrencyPicture(const std::string& name) {
   CurrencyPicture->GetNode().SetActive(true);
 }
 
+void ShopConfirmation::DestroyCharacterController() {
+  if (!InstantiatedCharacterController) return;
+  // Gone already when the whole scene is being taken down.
+  if (const auto battle = BattleManager::instance())
+    battle->CleanupCinematicElements(InstantiatedCharacterController);
+  InstantiatedCharacterController->GetNode().Destroy();
+  InstantiatedCharacterController = nullptr;
+  InstantiatedModel = nullptr;
+}
+
 void ShopConfirmation::DestroyModel() {
+  DestroyCharacterController();
+  if (InstantiatedDummyModel) InstantiatedDummyModel->Destroy();
+  InstantiatedDummyModel = nullptr;
+  InstantiatedDummyController = nullptr;
   if (InstantiatedModel) InstantiatedModel->Destroy();
   InstantiatedModel = nullptr;
 }
@@ -304,7 +412,7 @@ void ShopConfirmation::DestroyModel() {
 bool ShopConfirmation::InteractCondition() const {
   const auto store = Store::instance();
   return !closing && !store->Busy() && !store->HasPendingRequests() && !waitingForCatalogUpdate &&
-         !ShowingRewards() && !loadingModel;
+         !ShowingRewards() && !loadingModel && !LoadingDummyModel;
 }
 
 bool ShopConfirmation::ShowingRewards() const {
@@ -314,7 +422,9 @@ bool ShopConfirmation::ShowingRewards() const {
 
 void ShopConfirmation::OnDirectionClick(bool isRight) {
   const auto store = Store::instance();
-  if (closing || store->Busy() || ShowingRewards() || loadingModel || loadingIcon || !store->Shop) return;
+  if (closing || store->Busy() || ShowingRewards() || loadingModel || loadingIcon || LoadingDummyModel ||
+      !store->Shop)
+    return;
   const CatalogItemPtr next = store->Shop->GetNextItem(isRight, configuredCatalogItem);
   if (!next || next == configuredCatalogItem) return;
   const auto catalog = store->GetCatalogIndexOfItem(next->ItemID);
@@ -373,6 +483,8 @@ void ShopConfirmation::TurnOffScreen() {
 void ShopConfirmation::Cleanup() {
   DestroyModel();
   loadingModel = false;
+  LoadingDummyModel = false;
+  AnimateCharacter = false;
   if (const auto store = Store::instance()) {
     store->OnPurchaseSucessful.Unsubscribe(this);
     store->OnPurchaseFailed.Unsubscribe(this);

@@ -8,6 +8,8 @@
 namespace tarvo {
 
 class Animator;
+class BattleCharacterController;
+class CharacterDefinition;
 class CharacterProgressBar;
 class Image;
 class Label;
@@ -80,6 +82,13 @@ class ShopConfirmation : public Component, public ParameterProvider {
   void ShowCardTexts();
   void ShowChest(const tarvocore::CatalogItem& item);
   void LoadCharacterModel(const std::string& characterId, bool faded);
+  /// Stands the loaded model on the panel as a battle character, so that it can play its skills.
+  void BuildCharacter(Node& model, const std::string& characterId,
+                      std::shared_ptr<CharacterDefinition> definition, bool faded);
+  /// The unseen opponent that a skill's animation plays against.
+  void LoadDummyModel();
+  void DestroyCharacterController();
+  void Update() override;
   void LoadCurrencyPicture(const std::string& name);
   void DestroyModel();
   void OnDirectionClick(bool isRight);
@@ -132,6 +141,14 @@ class ShopConfirmation : public Component, public ParameterProvider {
   int ConfiguredCatalogItemIndex = 0;
   int ConfiguredCatalogIndex = -1;
   Handle<Node> InstantiatedModel;
+  Handle<BattleCharacterController> InstantiatedCharacterController;
+  Handle<Node> InstantiatedDummyModel;
+  Handle<BattleCharacterController> InstantiatedDummyController;
+  bool LoadingDummyModel = false;
+  /// The skill's animation repeats, with `DelayBetweenAnimations` seconds of rest between plays.
+  bool AnimateCharacter = false;
+  float ElapsedTimeAfterAnimation = 0;
+  float DelayBetweenAnimations = 1;
   bool loadingModel = false;
   bool loadingIcon = false;
   bool waitingForCatalogUpdate = false;

@@ -4,6 +4,8 @@
 #include "engine/text/label.h"
 #include "engine/ui/raw_image.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/character/battle_character_controller.h"
+#include "game/battle/director/battle_manager.h"
 #include "game/battle/rendering/character_shadow.h"
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_scene_manager.h"
@@ -182,6 +184,29 @@ TEST_F(ShopJourney, EachShelfTileFadesWithTheSameTwoPooledEffects) {
   EXPECT_EQ(tile.FadeInEffect(), fadeIn) << "no effect is made per fade";
   EXPECT_EQ(tile.FadeOutEffect(), fadeOut);
   Screenshot("shop_currency_faded_in");
+}
+
+TEST_F(ShopJourney, ASkillCardsOwnerStandsInThePanelAndRepeatsTheSkill) {
+  BootToHome();
+  OpenShop();
+  Tap("Slot1/item_button");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  WaitUntil([&] { return panel.InteractCondition(); }, "the models");
+  const auto battle = BattleManager::instance();
+  const Handle<BattleCharacterController> owner = battle->Player1BattleController;
+  ASSERT_TRUE(owner && battle->Player2BattleController);
+  EXPECT_TRUE(owner->GetNode().IsChildOf(panel.GetNode()));
+  EXPECT_TRUE(battle->Player2BattleController->GetNode().IsChildOf(panel.GetNode())) << "the unseen opponent";
+  bool played = false;
+  for (int frame = 0; frame < 240 && !played; ++frame) {
+    RunFrames(1);
+    const CharacterAnimType now = owner->GetCurrentAnimationType();
+    played = now != CharacterAnimType::Idle && now != CharacterAnimType::None;
+  }
+  EXPECT_TRUE(played) << "the skill's move plays after a rest";
+  Screenshot("shop_skill_move");
+  ClosePanel("ShopPurchase");
+  EXPECT_FALSE(owner) << "the character goes with the panel";
 }
 
 TEST_F(ShopJourney, APanelOpensAndClosesThroughItsAnimation) {
