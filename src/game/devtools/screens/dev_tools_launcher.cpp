@@ -6,23 +6,24 @@
 namespace tarvo {
 namespace {
 
-/// Opens the developer screen once the home screen takes input, when a launch option asks for it. Only a
-/// private server is trusted with it: nobody else can be met there.
+/// Opens the developer screen or the animation test bed once the home screen takes input, when a launch
+/// option asks for it. Only a private server is trusted with them: nobody else can be met there.
 class DevToolsLauncher : public Component {
  protected:
   void Start() override {
     const auto& settings = LaunchSettings::Current();
-    if (!settings.OpenDevScreen || !settings.IsPrivateServer) return SetEnabled(false);
-    StartRoutine(OpenWhenHome());
+    if (!settings.IsPrivateServer || (!settings.OpenDevScreen && !settings.OpenAnimTestBed))
+      return SetEnabled(false);
+    StartRoutine(OpenWhenHome(settings.OpenAnimTestBed ? ScreenNames::AnimTestBed : ScreenNames::DevScreen));
   }
 
  private:
-  static Routine OpenWhenHome() {
+  static Routine OpenWhenHome(ScreenNames screen) {
     co_await Until([] {
       const TarvoScreen* home = UIManager::instance()->GetScreen(ScreenNames::Home);
       return home && home->IsInteractable();
     });
-    UIManager::instance()->ShowScreen(ScreenNames::DevScreen, {});
+    UIManager::instance()->ShowScreen(screen, {});
   }
 };
 

@@ -72,6 +72,7 @@ enum class ScreenNames {
 
   // Development tools, which only a launch option opens.
   DevScreen = 120,
+  AnimTestBed,
 };
 
 /// Where a screen's template is: "screens/world_tour" for `WorldTour`, "screens/match_ko" for `MatchKO`.

@@ -1,0 +1,109 @@
+#include "game/devtools/screens/anim_test_bed.h"
+
+#include <set>
+
+#include "engine/anim/animator.h"
+#include "engine/input/input.h"
+#include "engine/os/stored_settings.h"
+#include "engine/time/time.h"
+#include "game/battle/character/battle_character_controller.h"
+#include "game/battle/director/battle_manager.h"
+#include "services/launch_settings.h"
+#include "support/game_test.h"
+
+namespace tarvo {
+namespace {
+
+TEST(AnimTestBed, TheMusicOfAnArenaWithoutASecondPartIsLeftAlone) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"arena_01", "01"},      {"arena_02_night", "02"}, {"", std::nullopt},
+      {"arena", std::nullopt}, {"arena_", std::nullopt}, {"_", std::nullopt},
+  };
+  for (const auto& [arena, suffix] : cases)
+    EXPECT_EQ(AnimTestBed::ArenaSuffix(arena), suffix) << arena;
+}
+
+class AnimTestBedTest : public GameTest {
+ protected:
+  AnimTestBedScreen& OpenTestBed(bool privateServer) {
+    BootToHome();
+    LaunchSettings::Current().IsPrivateServer = privateServer;
+    return Open<AnimTestBedScreen>(ScreenNames::AnimTestBed);
+  }
+  static BattleCharacterController* Fighter(int side) {
+    return BattleManager::instance()->GetBattleController(side);
+  }
+  void WaitForFighters() {
+    WaitUntil([] { return Fighter(0) && Fighter(1); }, "both characters on stage");
+  }
+};
+
+TEST_F(AnimTestBedTest, StagesTheStoredCharactersAndPlaysEveryClipOfTheDrivenSide) {
+  StoredSettings::SetString("AnimTestBedSelection1", "halrin_01");
+  StoredSettings::SetString("AnimTestBedSkinSelection1", "no_such_skin");
+  auto& bed = OpenTestBed(true);
+  EXPECT_FALSE(FindNode("Error/Message"));
+  WaitForFighters();
+  EXPECT_TRUE(BattleManager::instance()->GetCharacterObjects().contains("halrin_01"));
+  // A support chosen from its list joins its side.
+  bed.SelectPlayer1Support(4);
+  WaitUntil([] { return BattleManager::instance()->GetCharacterObjects().size() == 3; }, "the support");
+  // A skin that the character does not have is forgotten.
+  EXPECT_EQ(StoredSettings::GetString("AnimTestBedSkinSelection1"), "");
+  EXPECT_EQ(StoredSettings::GetString(AnimTestBed::ARENA_SELECTION_KEY), AnimTestBed::SelectedArena());
+  Screenshot("anim_test_bed");
+
+  const auto clips = bed.ClipsOf(0);
+  ASSERT_GT(clips.size(), 10u);
+  std::set<int> played;
+  Tap("PlayAll");
+  WaitUntil(
+      [&] {
+        played.insert(Fighter(0)->StateMachine->CurrentState().ShortNameHash);
+        return !bed.isPlayingEveryClip;
+      },
+      "every clip", 120);
+  EXPECT_GE(played.size(), clips.size());
+}
+
+TEST_F(AnimTestBedTest, KeysStepTheSpeedSwapSidesAndStageAFinalHit) {
+  auto& bed = OpenTestBed(true);
+  WaitForFighters();
+  for (int press = 0; press < 3; ++press)
+    PressKey(Key::Backquote);
+  RunFrames(2);
+  EXPECT_FLOAT_EQ(Time::Scale(), 0.1f);
+  EXPECT_EQ(TextOf("Speed/Label"), "Speed: 0.1x");
+  PressKey(Key::Backquote);
+  RunFrames(2);
+  EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+
+  Tap("Keys");
+  RunFrames(1);
+  EXPECT_EQ(bed.NumKeysForPlayer1, 1);
+  EXPECT_EQ(bed.SupportPlayer, 1);
+  Tap("Keys");
+  RunFrames(1);
+  EXPECT_EQ(bed.NumKeysForPlayer1, 0);
+
+  bed.ToggleFinalHit(0);
+  EXPECT_EQ(bed.p2Health, 0);
+  EXPECT_TRUE(Fighter(1)->StateMachine->GetBool("KO"));
+  EXPECT_EQ(TextOf("Counters/FinalHitText"), "Final Hit: On");
+  bed.ToggleFinalHit(0);
+  EXPECT_EQ(bed.p2Health, 1);
+  EXPECT_FALSE(Fighter(1)->StateMachine->GetBool("KO"));
+  bed.ToggleFinalHit(7);
+  EXPECT_EQ(bed.p1Health, 1);
+}
+
+TEST_F(AnimTestBedTest, OnAPublicServerShowsOnlyItsErrorPanel) {
+  OpenTestBed(false);
+  EXPECT_TRUE(FindNode("Error/Message"));
+  EXPECT_FALSE(FindNode("Main/Top"));
+  RunSeconds(1);
+  EXPECT_FALSE(Fighter(0));
+}
+
+}  // namespace
+}  // namespace tarvo
