@@ -126,7 +126,8 @@ class LoadedServer {
 
   // Each client sends as fast as the server answers, far faster than a player may.
   TestServer server{{.TitleData = {{"server/NewPlayer", R"({"Currencies": {"GM": 100000000}})"}},
-                     .Arguments = {"--player-request-burst", "0"}}};
+                     .Arguments = {"--player-request-burst", "0", "--logins-per-address-minute", "0",
+                                   "--tickets-per-player", "0"}}};
   SeededRandom random{1};
   std::vector<std::string> tickets;
 };

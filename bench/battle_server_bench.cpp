@@ -179,9 +179,9 @@ class BattleLoad {
   }
 
   // Every player comes from one address, which the server would otherwise take for one crowd.
-  TestServer server{
-      {.Private = false,
-       .Arguments = {"--accounts-per-address-hour", "1000000", "--online-connections-per-address", "0"}}};
+  TestServer server{{.Private = false,
+                     .Arguments = {"--accounts-per-address-hour", "1000000", "--logins-per-address-minute",
+                                   "0", "--online-connections-per-address", "0"}}};
   std::vector<Seat> seats{PLAYERS};
   int currentFrame = 0;
   NetworkService network{CLIENT_THREADS};

@@ -132,6 +132,8 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
   add("--player-request-burst", limits.PlayerRequestBurst, "API requests that a player may send at once");
   add("--player-requests-per-second", limits.PlayerRequestsPerSecond, "And then each second");
   add("--accounts-per-address-hour", limits.AccountsPerAddressHour, "New accounts from one address");
+  add("--logins-per-address-minute", limits.LoginsPerAddressMinute,
+      "Log-ins without a password from one address");
   add("--passwords-per-address-minute", limits.PasswordsPerAddressMinute,
       "Log-ins and registrations with a password from one address");
   add("--free-password-attempts", limits.FreePasswordAttempts,

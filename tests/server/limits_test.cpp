@@ -199,6 +199,16 @@ TEST(BehindAProxy, EachPlayerIsKnownByTheAddressThatTheProxyNames) {
   EXPECT_EQ(direct.LogInBy("LoginWithUsername", CREDENTIALS), 0);
 }
 
+TEST(LoginFlood, OneAddressLogsInOnlySoOftenAndAnotherIsServed) {
+  TestServer server({.Arguments = {"--logins-per-address-minute", "3"}});
+  const auto logIn = [&](std::uint32_t source) {
+    return ApiClient(server.Port(), source)
+        .LogInBy("LoginWithCustomId", R"({"CustomId": "device-of-Ana", "CreateAccount": true})"_json);
+  };
+  EXPECT_EQ(Codes(5, [&] { return logIn(GUESSER); }), (std::map<int, int>{{0, 3}, {2004, 2}}));
+  EXPECT_EQ(logIn(OWNER), 0);
+}
+
 TEST(PasswordFlood, ParallelRegistrationsFromOneAddressLeaveRoomForOthers) {
   TestServer server;
   ApiClient owner(server.Port(), OWNER);

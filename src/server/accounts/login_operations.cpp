@@ -100,6 +100,8 @@ Json OpenSession(const Request& request, Sql& sql, const std::string& id, bool i
 /// Logs in to the account that `find` gives, or else to a new one that `link` gives the identity.
 template <class Find, class Link>
 Json LoginOrCreate(const Request& request, Find find, Link link) {
+  RefuseUnless(request.Server.Throttles.Logins.TryTake(request.Address), TooManyAttempts,
+               "Too many log-ins from this address: try again in a minute");
   const bool mayCreate = request.Args.Get("CreateAccount", false);
   Json answer;
   request.Server.Storage.Write([&](Sql& sql) {

@@ -11,6 +11,8 @@ struct PlayerLimits {
   int PlayerRequestsPerSecond = 30;
   /// New accounts that one address may make in an hour.
   int AccountsPerAddressHour = 30;
+  /// Log-ins without a password from one address in a minute. Each is a write, however cheap.
+  int LoginsPerAddressMinute = 120;
   /// Log-ins and registrations with a password, whose hashing is slow, from one address in a minute.
   int PasswordsPerAddressMinute = 20;
   /// Wrong passwords for one account from one address before that address has to rest.

@@ -11,12 +11,14 @@ struct RequestThrottles {
   explicit RequestThrottles(const PlayerLimits& limits)
       : PlayerRequests(limits.PlayerRequestBurst, limits.PlayerRequestsPerSecond),
         NewAccounts(limits.AccountsPerAddressHour, limits.AccountsPerAddressHour / SECONDS_PER_HOUR),
+        Logins(limits.LoginsPerAddressMinute, limits.LoginsPerAddressMinute / SECONDS_PER_MINUTE),
         Passwords(limits.PasswordsPerAddressMinute, limits.PasswordsPerAddressMinute / SECONDS_PER_MINUTE) {}
 
   /// By player id.
   RateLimiter PlayerRequests;
   /// By `AddressKey`.
   RateLimiter NewAccounts;
+  RateLimiter Logins;
   RateLimiter Passwords;
 
  private:
