@@ -323,7 +323,9 @@ void ShopConfirmation::LoadCharacterModel(const std::string& characterId, bool f
 
 void ShopConfirmation::BuildCharacter(Node& model, const std::string& characterId,
                                       std::shared_ptr<CharacterDefinition> definition, bool faded) {
-  DestroyModel();
+  // Only the character goes: the opponent may have arrived first.
+  DestroyCharacterController();
+  if (InstantiatedModel) InstantiatedModel->Destroy();
   if (faded) CharacterLoader::AddFadeToCharacter(model);
   const auto battle = BattleManager::instance();
   BattleCharacterController& controller =

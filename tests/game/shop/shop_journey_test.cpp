@@ -194,7 +194,7 @@ TEST_F(ShopJourney, ASkillCardsOwnerStandsInThePanelAndRepeatsTheSkill) {
   WaitUntil([&] { return panel.InteractCondition(); }, "the models");
   const auto battle = BattleManager::instance();
   const Handle<BattleCharacterController> owner = battle->Player1BattleController;
-  ASSERT_TRUE(owner && battle->Player2BattleController);
+  ASSERT_TRUE(owner && battle->Player2BattleController) << panel.ConfiguredCatalogItem()->ItemID;
   EXPECT_TRUE(owner->GetNode().IsChildOf(panel.GetNode()));
   EXPECT_TRUE(battle->Player2BattleController->GetNode().IsChildOf(panel.GetNode())) << "the unseen opponent";
   bool played = false;
