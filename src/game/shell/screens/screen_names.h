@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/enum_names.h"
+
 namespace tarvo {
 
 /// Identifies a screen. Title data names screens by these numbers.
@@ -73,7 +75,17 @@ enum class ScreenNames {
   // Development tools, which only a launch option opens.
   DevScreen = 120,
   AnimTestBed,
+  ConsoleArcadeScreen,
+  ConsoleHomeScreen,
+  ConsoleHowToPlayScreen,
+  ConsoleLocalMatchScreen,
+  ConsoleOnlineMatchScreen,
+  ConsoleSettingsScreen,
 };
+
+/// The development tools lie above the highest value whose name is known by default.
+template <>
+inline constexpr int ENUM_MAX<ScreenNames> = 159;
 
 /// Where a screen's template is: "screens/world_tour" for `WorldTour`, "screens/match_ko" for `MatchKO`.
 std::string ScreenTemplatePath(ScreenNames name);
