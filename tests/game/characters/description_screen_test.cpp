@@ -239,6 +239,22 @@ TEST_F(Description, AnUpgradeThatTheServerRefusesIsTakenBack) {
   Leave();
 }
 
+TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
+  Give({"vekt_01_sp_01=12"});
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  Tap("Skill1/UpgradeButton");
+  const Animator& preview = *FindNode("Skill1/UpgradePreview")->Get<Animator>();
+  WaitUntil([&] { return preview.CurrentState().IsName("Upgrading"); }, "the preview of the upgrade");
+  RunSeconds(0.5);
+  Screenshot("character_description_upgrade_preview");
+  EXPECT_EQ(TextOf("Skill1/LevelNumber"), "1") << "the new level waits for the preview";
+  EXPECT_TRUE(FindNode("Skill1")->Get<SkillFrame>()->IsUpgradeInProgress());
+  EXPECT_TRUE(TextOf("Skill1/UpgradePreview/Gain1/Bonus/Text").starts_with("+"));
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2" && !screen.Busy(); }, "the upgrade to apply");
+  EXPECT_FALSE(preview.GetBool("IsUpgrading"));
+  Leave();
+}
+
 TEST_F(Description, AnEmptySlotShowsALockedCard) {
   UserData().GetPlayerCharacter("vekt_01")->CachedSkillIds[1] = "";
   OpenDescription("vekt_01");
