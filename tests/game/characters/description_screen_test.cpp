@@ -3,6 +3,8 @@
 #include "description_fixture.h"
 #include "engine/anim/animator.h"
 #include "engine/scene/template.h"
+#include "game/backend/badges/badge_options.h"
+#include "game/characters/widgets/badge_component.h"
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/characters/widgets/skill_frame.h"
 #include "game/shell/controls/tarvo_button.h"
@@ -252,6 +254,23 @@ TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
   EXPECT_TRUE(TextOf("Skill1/UpgradePreview/Gain1/Bonus/Text").starts_with("+"));
   WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2" && !screen.Busy(); }, "the upgrade to apply");
   EXPECT_FALSE(preview.GetBool("IsUpgrading"));
+  Leave();
+}
+
+TEST_F(Description, ASkillCardBadgesItsOwnSkillUntilItIsSeen) {
+  BadgeOptions::SetCharacterSkillAsUnseen("vekt_01_sp_01");  // As a reward that unlocks it does.
+  OpenDescription("vekt_01");
+  Screenshot("character_description_skill_badges");
+  const auto badged = [](std::string_view card) {
+    const Node* badge = FindNode(std::string(card) + "/Badge");
+    return badge && badge->IsActiveInHierarchy();
+  };
+  ASSERT_TRUE(badged("Skill1")) << "a skill never looked at is new";
+  EXPECT_FALSE(badged("Skill2")) << "the character's other skill is not";
+  BadgeManager::instance()->MarkeBadgeAsViewed(BadgeTypes::Skill, 0, {}, {"vekt_01_sp_01"});
+  FindNode("Skill1")->Get<SkillFrame>()->Badge()->UpdateBadge({"vekt_01_sp_01"});
+  RunFrames(2);
+  EXPECT_FALSE(badged("Skill1")) << "a seen skill loses its badge";
   Leave();
 }
 

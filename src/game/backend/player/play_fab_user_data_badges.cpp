@@ -115,6 +115,10 @@ BadgeReturn PlayFabUserData::ScreenSeenCheck(const BadgeParameters& parameters) 
 }
 
 BadgeReturn PlayFabUserData::SkillCheck(const BadgeParameters& parameters) {
+  // A skill card asks about its own skill; everything else about all of a character's skills.
+  if (const auto* skill = GetPlayerSkill(FirstOf(parameters))) {
+    return Novelties(skill->Unlocked() && BadgeOptions::GetOnCharacterSkills(skill->SkillDatabaseID) ? 1 : 0);
+  }
   return Novelties(CountSkills(Skills, FirstOf(parameters), [](const auto& skill) {
     return skill.Unlocked() && BadgeOptions::GetOnCharacterSkills(skill.SkillDatabaseID);
   }));
