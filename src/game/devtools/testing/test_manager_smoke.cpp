@@ -267,12 +267,15 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   for (const int winner : {0, 1}) {
     if (winner == 1) BattleManager::instance()->ResetBattle();
     startBattle();
+    LogStep(fmt::format("TestManager starting battle {}", winner + 1));
     co_await Until([] { return BattleManager::instance() && BattleManager::instance()->GetPuzzleClient(); });
+    LogStep("TestManager waiting for the boards to play");
     co_await Until([] {
       const PuzzleClient* client = BattleManager::instance()->GetPuzzleClient();
       const PuzzleController* board = client ? client->GetPuzzleController(0) : nullptr;
       return board && board->IsActiveGemPhase();
     });
+    LogStep(fmt::format("TestManager ending the battle for player {}", winner + 1));
     if (const auto room = NetworkManager::instance()->GameRoom) room->GameIsFinished(winner, false);
     co_await Until([] { return BattleManager::instance()->IsGameOver(); });
     const auto expected =
