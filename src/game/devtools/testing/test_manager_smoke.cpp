@@ -173,18 +173,21 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   co_await WaitUntilScreenInteractable(ScreenNames::Multiplayer, Into<OnlineMatchScreen>(lobby));
   if (!lobby.As<OnlineMatchScreen>()) co_return fail("Unable to find multiplayer screen within {0} sec.");
   co_await Seconds(5);
-  co_await ClickButton("PlayerLevelGroup");
+  co_await ClickButton("ProfileButton");
   LogStep("Entering Player Profile screen");
   co_await WaitUntilScreenInteractable(ScreenNames::PlayerProfile, Into<PlayerProfileScreen>(profile));
   if (!profile.As<PlayerProfileScreen>()) co_return fail("Unable to find profile screen within {0} sec.");
   co_await Seconds(5);
-  co_await ClickButton("backButton");
+  co_await ClickButton("BackButton");
   LogStep("Entering Multiplayer screen");
   co_await WaitUntilScreenInteractable(ScreenNames::Multiplayer, Into<OnlineMatchScreen>(lobby));
 
   co_await Seconds(5);
+  // The team opens from the home screen.
+  co_await ClickButton("BackButton");
+  co_await WaitUntilScreenInteractable(ScreenNames::Home, Into<HomeScreen>(home));
   LogStep("Entering Characters screen");
-  co_await ClickButton("EditTeam_Btn");
+  co_await ClickButton("CharactersButton");
   co_await WaitUntilScreenInteractable(ScreenNames::CharacterSelect, Into<CharactersScreen>(characters));
   if (!characters.As<CharactersScreen>()) co_return fail("Unable to find characters screen within {0} sec.");
   co_await Until([&characters] {
@@ -209,14 +212,16 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
     co_return fail("Unable to find description screen within {0} sec.");
   co_await Seconds(5);
   LogStep("Leaving Character Description screen");
-  co_await ClickButton("exit_button");
+  co_await ClickButton("BackButton");
   LogStep("Leaving Characters Screen");
   co_await ClickButton("BackButton");
+  co_await WaitUntilScreenInteractable(ScreenNames::Home, Into<HomeScreen>(home));
   LogStep("Entering back to Multiplyer screen");
+  co_await ClickButton("MultiPlayerLaunchButton");
   co_await WaitUntilScreenInteractable(ScreenNames::Multiplayer, Into<OnlineMatchScreen>(lobby));
 
   LogStep("Entering connection screen");
-  co_await ClickButton("FightBtn");
+  co_await ClickButton("FightButton");
   co_await WaitUntilScreenInteractable(ScreenNames::ConnectionScreen, Into<ConnectionScreen>(connection));
   if (!connection.As<ConnectionScreen>()) co_return fail("Unable to find connection screen within {0} sec.");
   LogStep("Leaving connection screen");
@@ -241,7 +246,7 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   if (!wheel.As<FortuneWheelScreen>()) co_return fail("Unable to find fortune wheel within {0} sec.");
   co_await Seconds(5);
   LogStep("Leaving Fortune Wheel screen");
-  co_await ClickButton("exitButton");
+  co_await ClickButton("BackButton");
   LogStep("Entering Home screen");
   co_await WaitUntilScreenInteractable(ScreenNames::Home, Into<HomeScreen>(home));
 
@@ -262,12 +267,15 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   for (const int winner : {0, 1}) {
     if (winner == 1) BattleManager::instance()->ResetBattle();
     startBattle();
+    LogStep(fmt::format("TestManager starting battle {}", winner + 1));
     co_await Until([] { return BattleManager::instance() && BattleManager::instance()->GetPuzzleClient(); });
+    LogStep("TestManager waiting for the boards to play");
     co_await Until([] {
       const PuzzleClient* client = BattleManager::instance()->GetPuzzleClient();
       const PuzzleController* board = client ? client->GetPuzzleController(0) : nullptr;
       return board && board->IsActiveGemPhase();
     });
+    LogStep(fmt::format("TestManager ending the battle for player {}", winner + 1));
     if (const auto room = NetworkManager::instance()->GameRoom) room->GameIsFinished(winner, false);
     co_await Until([] { return BattleManager::instance()->IsGameOver(); });
     const auto expected =
