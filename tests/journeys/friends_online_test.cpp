@@ -58,5 +58,23 @@ TEST_F(FriendsOnlineJourney, TwoGamesBecomeFriendsAndSeeEachOtherOnlineUntilOneQ
   WaitUntil([&] { return !SeesFriendOnline(); }, "the friend offline", PRESENCE_SECONDS);
 }
 
+TEST_F(FriendsOnlineJourney, AChallengeTakesBothGamesIntoAFriendMatch) {
+  BootToHome();
+  StartFriendGame();
+  OpenFriends();
+  TypeInto("SearchField", friendName);
+  Tap("SearchButton");
+  AnswerPopup(FriendScreen::FRIENDREQUESTSENT);
+  ASSERT_EQ(NextLine(), "accepted");
+  WaitUntil([&] { return SeesFriendOnline(); }, "the friend online");
+  ASSERT_EQ(NextLine(), "online");
+
+  Tap("FriendCell/FightButton");
+  WaitForNode("battle", FRIEND_PATIENCE_SECONDS);
+  EXPECT_EQ(NextLine(), "battle");
+  friendGame->CloseInput();
+  EXPECT_EQ(friendGame->Wait(), 0);
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -1,7 +1,8 @@
 // The whole game in a process and on a profile of its own, on the given server. It prints a line for each
 // step, its player's id first. By default it plays one ranked match: "playing", then the match as it was
 // shown. With "befriend" and another player's id it prints its name, accepts that player's friend request
-// ("accepted"), and tells each change of their presence ("online", "offline") until its input closes.
+// ("accepted"), and tells each change of their presence ("online", "offline") and each challenge of theirs
+// that it accepts once the match begins ("battle"), until its input closes.
 #include <poll.h>
 #include <unistd.h>
 
@@ -54,13 +55,23 @@ void Befriend(GameDriver& game, const std::string& friendId) {
   std::cout << "accepted" << std::endl;
   bool online = false;
   while (true) {
+    const auto challenged = [] {
+      return GameDriver::FindNode("popup_match_request/AcceptButton") != nullptr;
+    };
     AwaitOtherGame(
         game,
         [&] {
           const FriendData* entry = PlayFabUserData::instance()->FindFriend(friendId);
-          return InputHasClosed() || (entry && entry->IsOnline != online);
+          return InputHasClosed() || challenged() || (entry && entry->IsOnline != online);
         },
-        "a change of presence");
+        "a change of presence or a challenge");
+    if (challenged()) {
+      game.Tap("popup_match_request/AcceptButton");
+      AwaitOtherGame(
+          game, [] { return GameDriver::FindNode("battle") != nullptr; }, "the friend match");
+      std::cout << "battle" << std::endl;
+      continue;
+    }
     const FriendData* entry = PlayFabUserData::instance()->FindFriend(friendId);
     if (!entry || entry->IsOnline == online) return;
     online = entry->IsOnline;
