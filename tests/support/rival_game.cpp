@@ -1,10 +1,19 @@
-// The whole game in a process and on a profile of its own, which plays one ranked match on the given server.
-// It prints a line for each step: its player's id, "playing", and the match as it was shown.
+// The whole game in a process and on a profile of its own, on the given server. It prints a line for each
+// step, its player's id first. By default it plays one ranked match: "playing", then the match as it was
+// shown. With "befriend" and another player's id it prints its name, accepts that player's friend request
+// ("accepted"), and tells each change of their presence ("online", "offline") and each challenge of theirs
+// that it accepts once the match begins ("battle"), until its input closes.
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
 #include <iostream>
 
 #include "base/system_clock.h"
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
+#include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
@@ -16,7 +25,61 @@
 namespace tarvo {
 namespace {
 
-int Play(const std::string& serverUrl, const std::filesystem::path& profile) {
+/// Real seconds, since the game's clock runs ahead while nothing is outstanding.
+constexpr auto PATIENCE = std::chrono::seconds(120);
+
+/// Runs frames until `condition` holds, or throws once the other game has been waited for too long.
+void AwaitOtherGame(GameDriver& game, const std::function<bool()>& condition, std::string_view what) {
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error(std::string("waited in vain for ") + std::string(what));
+    }
+    game.RunFrames();
+  }
+}
+
+bool InputHasClosed() {
+  pollfd input{.fd = STDIN_FILENO, .events = POLLIN};
+  if (poll(&input, 1, 0) <= 0) return false;
+  char byte = 0;
+  return read(STDIN_FILENO, &byte, 1) <= 0;
+}
+
+void Befriend(GameDriver& game, const std::string& friendId) {
+  std::cout << PlayFabUserData::instance()->UserAccountInfo->DisplayName << std::endl;
+  game.Tap("FriendsTile");
+  AwaitOtherGame(
+      game, [] { return GameDriver::FindNode("FriendCell/AcceptButton") != nullptr; }, "a friend request");
+  game.Tap("FriendCell/AcceptButton");
+  std::cout << "accepted" << std::endl;
+  bool online = false;
+  while (true) {
+    const auto challenged = [] {
+      return GameDriver::FindNode("popup_match_request/AcceptButton") != nullptr;
+    };
+    AwaitOtherGame(
+        game,
+        [&] {
+          const FriendData* entry = PlayFabUserData::instance()->FindFriend(friendId);
+          return InputHasClosed() || challenged() || (entry && entry->IsOnline != online);
+        },
+        "a change of presence or a challenge");
+    if (challenged()) {
+      game.Tap("popup_match_request/AcceptButton");
+      AwaitOtherGame(
+          game, [] { return GameDriver::FindNode("battle") != nullptr; }, "the friend match");
+      std::cout << "battle" << std::endl;
+      continue;
+    }
+    const FriendData* entry = PlayFabUserData::instance()->FindFriend(friendId);
+    if (!entry || entry->IsOnline == online) return;
+    online = entry->IsOnline;
+    std::cout << (online ? "online" : "offline") << std::endl;
+  }
+}
+
+int Play(const std::string& serverUrl, const std::filesystem::path& profile, const std::string& friendId) {
   GameDriver game(
       {.Content = true, .ProfileFolder = profile, .StartTime = SystemClock().UtcNow(), .Seed = 2});
   FillPackageCache(Device::DataFolder());
@@ -27,10 +90,14 @@ int Play(const std::string& serverUrl, const std::filesystem::path& profile) {
   game.WaitUntilGone("loading");
   std::cout << PlayFabManager::instance()->PlayFabId << std::endl;
 
-  StartSearch(game);
-  PlayUntilOpponentIsSeen(game);
-  std::cout << "playing" << std::endl;
-  std::cout << ToJson(AwaitResult(game)).Dump() << std::endl;
+  if (!friendId.empty()) {
+    Befriend(game, friendId);
+  } else {
+    StartSearch(game);
+    PlayUntilOpponentIsSeen(game);
+    std::cout << "playing" << std::endl;
+    std::cout << ToJson(AwaitResult(game)).Dump() << std::endl;
+  }
 
   const auto errors = game.TakeErrors();
   for (const std::string& error : errors) {
@@ -44,8 +111,11 @@ int Play(const std::string& serverUrl, const std::filesystem::path& profile) {
 
 int main(int count, char** arguments) {
   try {
-    if (count != 3) throw std::invalid_argument("usage: rival-game SERVER-URL PROFILE");
-    return tarvo::Play(arguments[1], arguments[2]);
+    const bool befriends = count == 5 && std::string_view(arguments[3]) == "befriend";
+    if (count != 3 && !befriends) {
+      throw std::invalid_argument("usage: rival-game SERVER-URL PROFILE [befriend PLAYER-ID]");
+    }
+    return tarvo::Play(arguments[1], arguments[2], befriends ? arguments[4] : "");
   } catch (const std::exception& error) {
     std::cerr << "rival-game: " << error.what() << '\n';
     return 1;
