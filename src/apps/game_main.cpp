@@ -28,7 +28,20 @@ std::string CheckServerUrl(std::string& url) {
                                                                    : "must start with http:// or https://";
 }
 
-void Play(const std::filesystem::path& profile, const std::string& serverUrl, bool verbose) {
+struct DevelopmentOptions {
+  std::string TestFolder;
+  bool DevScreen = false;
+  bool AnimTestBed = false;
+  bool Diagnostics = false;
+};
+
+const char* Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+void Play(const std::filesystem::path& profile, const std::string& serverUrl, bool verbose,
+          const DevelopmentOptions& development) {
   signal(SIGPIPE, SIG_IGN);  // A lost connection is an error to answer, not a reason to die.
   Log::SetLevel(verbose ? LogLevel::Info : LogLevel::Off);
 
@@ -45,6 +58,12 @@ void Play(const std::filesystem::path& profile, const std::string& serverUrl, bo
   LaunchSettings::Current().ServerUrl = privateServer ? privateServer->WaitForUrl() : serverUrl;
   LaunchSettings::Current().IsPrivateServer = privateServer.has_value();
   LaunchSettings::Current().Verbose = verbose;
+  LaunchSettings::Current().TestFolder = development.TestFolder;
+  LaunchSettings::Current().TestAccountEmail = Setting("TARVO_TEST_ACCOUNT_EMAIL");
+  LaunchSettings::Current().TestAccountPassword = Setting("TARVO_TEST_ACCOUNT_PASSWORD");
+  LaunchSettings::Current().OpenDevScreen = development.DevScreen;
+  LaunchSettings::Current().OpenAnimTestBed = development.AnimTestBed;
+  LaunchSettings::Current().ShowDiagnostics = development.Diagnostics;
   Scene::Load(GameManager::BOOT_SCENE);
   engine.Run();
 }
@@ -60,9 +79,21 @@ int Run(int argumentCount, char** arguments) {
   app.add_option("--profile", profile,
                  "The folder for one player's settings and saves [$XDG_DATA_HOME/tarvo]");
   app.add_flag("--verbose", verbose, "Keep the log on");
+  DevelopmentOptions development;
+  app.add_option("--test-folder", development.TestFolder,
+                 "Where the test runner finds tarvodevicetests.txt and writes its results [the profile]")
+      ->group("Development");
+  app.add_flag("--dev-screen", development.DevScreen, "Open the developer screen (private server only)")
+      ->group("Development");
+  app.add_flag("--anim-test-bed", development.AnimTestBed,
+               "Open the animation test bed (private server only)")
+      ->group("Development");
+  app.add_flag("--diagnostics", development.Diagnostics, "Show frame time and memory in a corner")
+      ->group("Development");
   CLI11_PARSE(app, argumentCount, arguments);
 
-  Play(std::filesystem::absolute(profile.empty() ? DefaultProfile() : profile), serverUrl, verbose);
+  Play(std::filesystem::absolute(profile.empty() ? DefaultProfile() : profile), serverUrl, verbose,
+       development);
   return 0;
 }
 

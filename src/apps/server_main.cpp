@@ -137,6 +137,7 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
   add("--free-password-attempts", limits.FreePasswordAttempts,
       "Wrong passwords for an account from one address before it rests");
   add("--events-per-player-day", limits.EventsPerPlayerDay, "Player events that a player may write");
+  add("--changes-per-player-day", limits.ChangesPerPlayerDay, "Changing requests that a player may make");
   add("--shortest-tour-stage-seconds", limits.ShortestTourStageSeconds,
       "The least time from a tour stage's start to its end");
   add("--tour-stages-per-day", limits.TourStagesPerDay, "Tour stages that a player may finish");

@@ -24,6 +24,19 @@ struct LaunchSettings {
   /// Keeps the log on after start-up.
   bool Verbose = false;
 
+  // Development and test tools.
+  /// Where the test runner looks for its list and writes its results; empty is the profile's folder.
+  std::string TestFolder;
+  /// A test account for test builds; nothing signs in with it by itself.
+  std::string TestAccountEmail;
+  std::string TestAccountPassword;
+  /// Opens the developer screen, or the animation test bed, once the game reaches its home screen. Only a
+  /// private server honours either.
+  bool OpenDevScreen = false;
+  bool OpenAnimTestBed = false;
+  /// Frame time and memory in a corner of the window.
+  bool ShowDiagnostics = false;
+
   /// The address of a path on the server, such as "/terms".
   std::string UrlOf(std::string_view path) const;
 };

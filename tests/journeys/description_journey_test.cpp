@@ -37,6 +37,7 @@ TEST_F(DescriptionJourney, TheHeroOpensItsDescriptionWhereASkillIsUpgradedAndThe
   Tap("popup_generic_message/AcceptButton");
   WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2" && !screen->Busy(); }, "the upgrade");
   Screenshot("journey_description_upgraded");
+  EXPECT_FALSE(FindNode("Skill2/UpgradeArrow")) << "the blank fragments that it counted on are spent";
 
   Tap("CostumeButton");
   Tap("NextSkin");

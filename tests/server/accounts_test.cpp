@@ -107,6 +107,9 @@ TEST_F(Accounts, AResentRegistrationLogsInAndATakenFirstNameGetsDigits) {
   EXPECT_EQ(
       resent.LogInBy("RegisterAccount", R"({"Username": "Marta", "Password": "a-guess"})"_json, "register-1"),
       2003);
+  // Nor is the registration's id good for any other request of the new player.
+  EXPECT_EQ(first.Post("UpdateUserData", R"({"Data": {"Avatar": "owl"}})", "register-1").ErrorCode(), 1000);
+  EXPECT_TRUE(first.Stored("Avatar").IsNull());
 
   EXPECT_THAT(first.Call("UpdateDisplayName", R"({"DisplayName": "Ana"})"_json)["DisplayName"].AsString(),
               testing::MatchesRegex("Ana[0-9]+"));

@@ -22,16 +22,16 @@ class Limits : public ServerTest {
       : ServerTest({.Arguments = {"--player-request-burst", "40", "--player-requests-per-second", "1",
                                   "--accounts-per-address-hour", "3", "--events-per-player-day", "3",
                                   "--tour-stages-per-day", "2"}}) {}
-
-  /// Counts the answers of each code.
-  template <class Send>
-  static std::map<int, int> Codes(int count, Send send) {
-    std::map<int, int> codes;
-    for (int sent = 0; sent < count; ++sent)
-      ++codes[send()];
-    return codes;
-  }
 };
+
+/// Counts the answers of each code.
+template <class Send>
+std::map<int, int> Codes(int count, Send send) {
+  std::map<int, int> codes;
+  for (int sent = 0; sent < count; ++sent)
+    ++codes[send()];
+  return codes;
+}
 
 TEST_F(Limits, ARequestIdUsedForAnotherRequestIsRefusedAndChangesNothing) {
   const auto post = [&](std::string_view operation, std::string_view body) {
@@ -87,6 +87,25 @@ TEST_F(Limits, AStoredEventCountIsBoundedForEachPlayer) {
   EXPECT_EQ(Codes(5, [&] { return ana.Post("WritePlayerEvent", event).ErrorCode(); }),
             (std::map<int, int>{{0, 3}, {2004, 2}}));
   EXPECT_EQ(bea.Post("WritePlayerEvent", event).ErrorCode(), 0);
+}
+
+class ChangeLimits : public ServerTest {
+ protected:
+  ChangeLimits() : ServerTest({.Arguments = {"--changes-per-player-day", "4"}}) {}
+};
+
+// Every change keeps its answer for a day: this is what bounds what a flood of them stores.
+TEST_F(ChangeLimits, APlayerMakesOnlySoManyChangesADayAndAResendIsStillAnswered) {
+  const auto change = [&](int number) {
+    return ana.Post("UpdateUserData", R"({"Data": {"Avatar": "fox"}})", fmt::format("change-{}", number));
+  };
+  EXPECT_EQ(Codes(5, [&, number = 0]() mutable { return change(number++).ErrorCode(); }),
+            (std::map<int, int>{{0, 3}, {2004, 2}}))
+      << "with the display name set at the start";
+  EXPECT_EQ(change(0).Status, 200) << "a resend";
+  EXPECT_EQ(NewPlayer("Bea").Post("UpdateUserData", R"({"Data": {"Avatar": "owl"}})").Status, 200);
+  server.AdvanceClock(std::chrono::days(1));
+  EXPECT_EQ(change(5).Status, 200);
 }
 
 TEST_F(Limits, ATourStageEndsNoSoonerThanAMatchAndOnlySoOftenADay) {

@@ -28,6 +28,8 @@ StoreReceipt ReceiptFor(ApiClient& buyer, const std::string& transaction,
 
 class RealMoney : public ServerTest {
  protected:
+  explicit RealMoney(TestServerOptions options = {}) : ServerTest(std::move(options)) {}
+
   Json Redeem(ApiClient& player, const StoreReceipt& receipt) {
     return Redeem(player, ToJson(receipt).Dump());
   }
@@ -174,6 +176,34 @@ TEST_F(RealMoney, KillsDuringConcurrentPurchasesLoseNoAnsweredOneAndGrantNoneTwi
   EXPECT_EQ(ana.Balance("GD"), gold + PACK_GOLD * packs);
   std::cout << "after " << KILLS << " kills: " << packs << " packs bought, " << receipts
             << " receipts redeemed\n";
+}
+
+/// A shop whose one offer is sold for real money.
+class RealMoneyOffer : public RealMoney {
+ protected:
+  RealMoneyOffer()
+      : RealMoney({.TitleData = {{"server/Shop", R"({"Offers": [{"ItemID": "offer_lantern", "Price": 2.99,
+          "Currency": "RM", "PurchaseID": "tarvo.offer_lantern", "IconOrPrefabName": "gacha_small",
+          "ContentIDs": ["GD", "shop_rare"], "Amount": [1000, 1], "OfferContentTypes": ["GD", "Gacha"],
+          "DisplayName": "IDS_TARVO_D01_UI_STORE_ITEM_OFFER_APPRENTICE",
+          "Description": "IDS_TARVO_D01_UI_STORE_ITEM_OFFER_APPRENTICE_DESC"}]})"}}}) {}
+};
+
+TEST_F(RealMoneyOffer, IsBoughtOnceInItsTurnAndDeliversAListForEachContent) {
+  const StoresData shop = FromJson<StoresData>(ana.Run("getShopContents"));
+  ASSERT_TRUE(shop.SpecialOffer);
+  EXPECT_NE(std::ranges::find(shop.IAPIDs, "tarvo.offer_lantern"), shop.IAPIDs.end()) << "the store sells it";
+  const Json prepared =
+      ana.Run("makePurchase", Json::Object({{"ItemID", "offer_lantern"}, {"ProductQuantity", 1}}));
+  EXPECT_EQ(prepared["ProductId"], "tarvo.offer_lantern");
+  const int gold = ana.Balance("GD");
+  EXPECT_TRUE(Redeem(ana, ReceiptFor(ana, "T1", "tarvo.offer_lantern"))["Redeemed"].AsBool());
+  const auto lists = Fetch(ana);
+  ASSERT_EQ(lists.size(), 2u) << "the gold, and the chest's contents";
+  EXPECT_EQ(lists[0], (std::vector<std::pair<std::string, int>>{{"GD", 1000}}));
+  EXPECT_FALSE(lists[1].empty());
+  EXPECT_GE(ana.Balance("GD"), gold + 1000);
+  EXPECT_FALSE(FromJson<StoresData>(ana.Run("getShopContents")).SpecialOffer) << "sold once in its turn";
 }
 
 class StorelessServer : public ServerTest {

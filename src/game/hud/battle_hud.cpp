@@ -355,8 +355,10 @@ void BattleHud::OnDisconnectFromServer() {
 
 void BattleHud::ShowKnockOutScreen(std::function<void()> finishCallback) {
   pveChallengeContainer->SetActive(false);
-  // A warning of counter gems that will never fall would stay on through the result.
+  // A warning of counter gems that will never fall would stay on through the result, and the result's panel
+  // would cover half of the emblem on the rail.
   StopMessages();
+  middleDecorationImage->GetNode().SetActive(false);
   UIManager::instance()->ShowScreen(*knockOutScreenTemplate, {}, [finishCallback](TarvoScreen& screen) {
     screen.OnClosedAction = finishCallback;
   });

@@ -186,8 +186,8 @@ Json RegisterAccount(const Request& request) {
   const Credentials given =
       ReadNewCredentials(request, request.Args.Get("RequireBothUsernameAndEmail", false));
 
-  // The answer holds a ticket and so is not kept. A resend is known by its id, and logs in with its password,
-  // which is why that id is kept with no digest.
+  // The answer holds a ticket and so is not kept. A resend is known by its id, and logs in with its password.
+  // The digest, which leaves the password out, keeps any other request from passing under that id.
   bool isResend = false;
   request.Server.Storage.Read([&](Sql& sql) {
     const auto holder = Accounts(sql).ByUsername(given.Username);
@@ -205,7 +205,7 @@ Json RegisterAccount(const Request& request) {
   request.Server.Storage.Write([&](Sql& sql) {
     const std::string id = CreatePlayer(sql, request.Server.Title, request.Now);
     ClaimCredentials(sql, id, given, passwordHash);
-    KeepAnswer(sql, id, requestId, {Json::Object(), ""}, request.Now);
+    KeepAnswer(sql, id, requestId, {Json::Object(), request.Digest()}, request.Now);
     answer = OpenSession(request, sql, id, true);
   });
   return answer;

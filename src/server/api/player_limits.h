@@ -17,6 +17,8 @@ struct PlayerLimits {
   int FreePasswordAttempts = 5;
   /// The player events that one player may write in a day. They are kept 30 days.
   int EventsPerPlayerDay = 100;
+  /// The changes that one player may make in 24 hours. Each keeps its answer for a day, a few KB at most.
+  int ChangesPerPlayerDay = 5'000;
   /// A world-tour stage is finished no sooner than this after its start: no real match is shorter.
   double ShortestTourStageSeconds = 20;
   /// The world-tour stages that one player may finish in a day (UTC).

@@ -48,6 +48,10 @@ Json Request::Change(const Work& work) const {
                    "X-Request-Id was used for another request: a new request needs a new id");
       return std::move(earlier->Answer);
     }
+    // Each change keeps its answer for a day, so this bounds what a player can store there.
+    const int perDay = Server.Settings.Limits.ChangesPerPlayerDay;
+    RefuseUnless(perDay <= 0 || ChangesSince(call.Db, call.Caller.Id(), Now - std::chrono::days(1)) < perDay,
+                 TooManyAttempts, "Too many changes today: try again tomorrow");
     Json answer = work(call);
     KeepAnswer(call.Db, call.Caller.Id(), requestId, {answer, digest}, Now);
     return answer;
@@ -112,6 +116,13 @@ std::optional<KeptAnswer> FindAnswer(Sql& sql, const std::string& playerId, cons
                            {playerId, requestId});
   if (!row) return std::nullopt;
   return KeptAnswer{Json::Parse(row->Text(0)), row->Text(1)};
+}
+
+int ChangesSince(Sql& sql, const std::string& playerId, DateTime since) {
+  return sql
+      .Row("SELECT COUNT(*) FROM answers WHERE account_id = ? AND created > ?",
+           {playerId, since.UnixSeconds()})
+      ->Int(0);
 }
 
 void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,

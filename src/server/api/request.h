@@ -74,6 +74,8 @@ struct KeptAnswer {
 };
 
 std::optional<KeptAnswer> FindAnswer(Sql& sql, const std::string& playerId, const std::string& requestId);
+/// The answers kept for a player since that moment.
+int ChangesSince(Sql& sql, const std::string& playerId, DateTime since);
 void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,
                 DateTime now);
 

@@ -112,6 +112,10 @@ constexpr SqlText MIGRATIONS[] = {
       term INTEGER NOT NULL,
       previous_season TEXT NOT NULL);
     )",
+    R"(
+    -- Counts a player's changes of the last day.
+    CREATE INDEX answers_by_account ON answers (account_id, created);
+    )",
 };
 
 }  // namespace

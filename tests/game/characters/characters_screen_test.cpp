@@ -1,6 +1,10 @@
 #include "game/characters/screen/characters_screen.h"
 
+#include <fstream>
+#include <regex>
+
 #include "engine/text/label.h"
+#include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
@@ -12,9 +16,15 @@
 #include "game/shell/widgets/drag/drag_handler.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 #include "support/game_test.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
+
+Routine MarkWhenDone(Routine work, bool* done) {
+  co_await work;
+  *done = true;
+}
 
 /// A player whose support slots are open, as after a few online wins.
 class CharactersScreenTest : public GameTest {
@@ -192,6 +202,8 @@ TEST_F(CharactersScreenTest, SortsByRankPutTheCharactersAtHandFirstAndTheLockedO
   Tap("SortButton");
   WaitUntil([&] { return !screen.IsSorting(); }, "the sort");
   EXPECT_EQ(TextOf("SortLabel"), "Nivel más alto");
+  // The skill preview follows the language as well.
+  EXPECT_EQ(TextOf("SkillPreview/Skill1/Filled/Plate/SkillName"), "Toque de Chispa");
   Screenshot("characters_spanish");
 }
 
@@ -230,6 +242,50 @@ TEST_F(CharactersScreenTest, TheShopButtonSavesTheTeamAndOpensTheShop) {
   WaitForScreen(ScreenNames::Shop);
   WaitForBackend();
   EXPECT_EQ(Player().ActiveLoadout()->GetSupportCharacterID(1), "");
+}
+
+TEST_F(CharactersScreenTest, OptionsAndFiltersNarrowTheCardsDown) {
+  BootToHome();
+  Ui().ShowScreen(ScreenNames::CharacterSelect, {std::string("vekt_01"), 3, std::string("mobey_01")});
+  auto& screen = dynamic_cast<CharactersScreen&>(WaitForScreen(ScreenNames::CharacterSelect));
+  WaitUntil([&] { return screen.IsInteractable(); }, "the screen");
+  EXPECT_EQ(CardOrder(screen), (std::vector<std::string>{"mobey_01", "vekt_01"})) << "a number is no id";
+
+  bool filtered = false;
+  screen.StartRoutine(MarkWhenDone(
+      screen.FilterCharacters({"vekt_01", "nobody_01"}, CharacterFilterTypes::CHARACTER_LIST), &filtered));
+  WaitUntil([&] { return filtered; }, "the filter");
+  EXPECT_EQ(CardOrder(screen), (std::vector<std::string>{"vekt_01"}));
+  EXPECT_FALSE(FindNode("Character_mobey_01"));
+
+  bool reset = false;
+  screen.StartRoutine(MarkWhenDone(screen.ResetFilters(), &reset));
+  WaitUntil([&] { return reset; }, "the reset");
+  EXPECT_EQ(screen.ActiveElements().size(), 2u);
+  EXPECT_TRUE(FindNode("Character_mobey_01"));
+}
+
+/// Vekt, the first main character, without affinity skills.
+class WithoutAffinitySkills : public GameTest {
+ protected:
+  WithoutAffinitySkills() : GameTest({.TitleData = {{"CharacterList", CharacterList()}}}) {}
+
+  static std::string CharacterList() {
+    std::ifstream file(AssetSources() / "title_data/CharacterList.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return std::regex_replace(text, std::regex(R"("AffinitySkills": \[\s*"vekt_01_affinity_1"[^\]]*\])"),
+                              R"("AffinitySkills": [])");
+  }
+};
+
+TEST_F(WithoutAffinitySkills, TheBonusShowsWithAnEmptyPlaceForTheSkill) {
+  BootToHome();
+  ASSERT_TRUE(GameData::CharacterDB().GetCharacter("vekt_01")->AffinitySkills.empty());
+  Tap("CharactersButton");
+  auto& screen = dynamic_cast<CharactersScreen&>(WaitForScreen(ScreenNames::CharacterSelect));
+  WaitUntil([&] { return screen.IsInteractable(); }, "the screen");
+  EXPECT_EQ(TextOf("MainAffinity/BonusContainer/BonusLevel"), "1");
+  EXPECT_FALSE(FindNode("MainAffinity/Message/AffinitySkill"));
 }
 
 }  // namespace

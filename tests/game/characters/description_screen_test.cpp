@@ -109,6 +109,26 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
   EXPECT_EQ(loadout.MainCharacterColorIndex, 1);
 }
 
+TEST_F(Description, APurchaseAnsweredWithNothingIsAFailureAndChargesNothing) {
+  Give({"GM=200"});
+  const int gems = ServerWallet().at("GM");
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  Tap("CostumeButton");
+  Tap("NextSkin");
+  WaitUntil([&] { return !screen.Busy(); }, "the costume's model");
+  Tap("ApplyButton");
+  WaitForNode("PurchaseButton");
+  Tap("CloseButton");  // The prompt holds the price; the answer below comes instead of the purchase.
+  Store::instance()->OnPurchaseSucessful(PurchaseManager::PurchaseItemResult{});
+  WaitForNode("popup_generic_message/AcceptButton");
+  Screenshot("character_description_empty_answer");
+  Tap("popup_generic_message/AcceptButton");
+  EXPECT_TRUE(screen.IsSelectedSkinLocked());
+  EXPECT_EQ(ServerWallet().at("GM"), gems);
+  Tap("CloseCostumes");
+  Leave();
+}
+
 TEST_F(Description, LeavingWithAnUnappliedLookAsksFirst) {
   DescriptionScreen& screen = OpenDescription("vekt_01");
   std::vector<std::pair<std::string, int>> exits;
@@ -184,6 +204,30 @@ TEST_F(Description, OpenedFromTheShopItLeavesTheTeamAsItWas) {
   EXPECT_EQ(after.SkillIDs[1], "vekt_01_sp_03") << "the swap was sent";
   EXPECT_EQ(after.GetSupportCharacterID(0), "halrin_01");
   EXPECT_EQ(after.GetSupportCharacterID(1), "mobey_01");
+}
+
+TEST_F(Description, AnUpgradeThatTheServerRefusesIsTakenBack) {
+  Give({"vekt_01_sp_01=12"});
+  UserData().AddAmountOfCurrency("GD", 1000,
+                                 false);  // The device believes in gold that the server never gave.
+  DescriptionScreen& screen = OpenDescription("vekt_01");
+  Tap("Skill1/UpgradeButton");  // 40 of the 100 gold that there are.
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2" && !screen.Busy(); }, "the first upgrade");
+  Tap("Skill1/UpgradeButton");  // 80, which the server cannot charge.
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "3"; },
+            "the second upgrade, shown ahead of the server");
+
+  Tap("TapSurface");  // Its experience, too, was shown ahead: Vekt's new level.
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2"; }, "the server's word", 30);
+  EXPECT_EQ(UserData().GetPlayerSkill("vekt_01_sp_01")->SkillLevel, 2);
+  EXPECT_EQ(TakeErrors().size(), 1u) << "the difference in gold is reported";
+  LoadPlayer();
+  EXPECT_EQ(UserData().GetPlayerSkill("vekt_01_sp_01")->SkillLevel, 2);
+  EXPECT_EQ(UserData().SoftCurrency(), 60);
+  EXPECT_EQ(UserData().GetPlayerCharacter("vekt_01")->CharacterLevel, 1);
+  EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "1");
+  Screenshot("character_description_refused");
+  Leave();
 }
 
 TEST_F(Description, AnEmptySlotShowsALockedCard) {

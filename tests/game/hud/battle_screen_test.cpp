@@ -228,10 +228,11 @@ TEST_F(BattleScreenTest, TheKnockOutClearsTheBannersOfTheMatch) {
   StartStillBattle();
   Hud().ShowGarbageGemMessage(0, 6, GarbageGemMessage::Warning);
   RunFrames();
-  ASSERT_TRUE(IsShown("CounterGems"));
+  ASSERT_TRUE(IsShown("CounterGems") && IsShown("RankEmblem"));
   Hud().ShowKnockOutScreen({});
   RunFrames();
   EXPECT_FALSE(IsShown("CounterGems"));
+  EXPECT_FALSE(IsShown("RankEmblem")) << "the result's panel would cut it in half";
 }
 
 TEST_F(BattleScreenTest, PeekTurnsTheBoardForAsLongAsItIsHeld) {

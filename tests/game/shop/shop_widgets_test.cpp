@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/template.h"
 #include "game/backend/game_data.h"
 #include "game/shop/gacha_description.h"
 #include "game/shop/shop_button.h"
@@ -16,7 +17,7 @@ using tarvocore::GachaSlot;
 /// The counts ask the character database about skills.
 class GachaDescription : public EngineTest {
  protected:
-  GachaDescription() { GameData::SetBattle(RealBattleData()); }
+  GachaDescription() : EngineTest({.Content = true}) { GameData::SetBattle(RealBattleData()); }
 };
 
 GachaSlot Slot(std::vector<std::vector<std::string>> items, std::vector<std::vector<int>> amounts,
@@ -46,6 +47,22 @@ TEST_F(GachaDescription, EachRarityCountsTheLeastThatAnyAlternativeGivesForCerta
   EXPECT_EQ(Description::GetSlotTypeIndex(Slot({{"COL"}}, {{1}})),
             Description::RewardGroupType::CUSTOMIZATIONS);
   EXPECT_EQ(Description::GetSlotTypeIndex(Slot({{"GD"}}, {{}})), Description::RewardGroupType::NUM_GROUPS);
+}
+
+TEST_F(GachaDescription, APanelShownForOneChestAfterAnotherKeepsNothingOfTheFirst) {
+  Node& panel = Instantiate("shop/chest_contents");
+  auto& description = *panel.Get<UIGachaDescriptionComponent>();
+  Node& coins = *panel.Find("Coins");
+  Node& gems = *panel.Find("Gems");
+  const tarvocore::GachaDefinition noCoins{.slots = {Slot({{"GD"}}, {{50}}, 0), Slot({{"GM"}}, {{5}})}};
+  const tarvocore::GachaDefinition coinsOnly{.slots = {Slot({{"GD"}}, {{50}, {200}})}};
+  description.Initialize(&noCoins, false);
+  EXPECT_FALSE(coins.IsActiveSelf()) << "a slot that never pays";
+  EXPECT_TRUE(gems.IsActiveSelf());
+  description.Initialize(&coinsOnly, false);
+  EXPECT_TRUE(coins.IsActiveSelf()) << "the second chest's coins";
+  EXPECT_FALSE(gems.IsActiveSelf()) << "the first chest's gems";
+  EXPECT_EQ(description.SlotText(coinsOnly.slots[0]), "50 - 200");
 }
 
 TEST(OfferCountdown, ShowsDaysHoursMinutesAndSecondsAndStopsAtZero) {

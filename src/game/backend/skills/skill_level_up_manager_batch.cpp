@@ -86,6 +86,8 @@ void SkillLevelUpManager::ApplyResponse(const SkillLevelUpResponse& response) {
       if (auto* skill = collection.FindSkill(characterId, skillId)) skill->UpdateFrom(record);
     }
   }
+  // The answer may take back a step that was shown ahead of it.
+  PlayFabUserData::instance()->onPlayerCharactersChanged();
 }
 
 void SkillLevelUpManager::RequeueRequests() {

@@ -11,7 +11,6 @@
 #include "game/backend/game_data.h"
 #include "game/battle/camera/camera_manager.h"
 #include "game/battle/character/battle_character_controller.h"
-#include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/characters/widgets/skill_frame.h"
 #include "game/shell/screens/ui_manager.h"
@@ -29,13 +28,6 @@ constexpr int OPTION_COUNT = 3;
 std::string AmountTerm(AbilityComponentType type) {
   if (type > AbilityComponentType::DMGR) return "";
   return fmt::format("IDS_TARVO_D01_UI_ABILITY_TYPE_VALUE_{}_UPDATE", EnumName(type));
-}
-
-std::shared_ptr<Sprite> TypeIcon(AbilityComponentType type) {
-  for (const auto& entry : PuzzleDefinition::Instance()->AbilityTypeIcons) {
-    if (entry.Type == type) return entry.Sprite;
-  }
-  return nullptr;
 }
 
 /// An entry of a level table, or 0 beyond it.
@@ -136,7 +128,7 @@ void CharacterLevelUpScreen::SetupSkill(Label* nameText, const std::vector<Skill
     OldSkillInfo = i < before.size() ? &before[i] : nullptr;
     if (row.root) row.root->SetActive(true);
     if (row.icon) {
-      const auto icon = TypeIcon(now[i].type);
+      const auto icon = SkillFrame::TypeIcon(now[i].type);
       row.icon->SetSprite(icon);
       row.icon->SetEnabled(icon != nullptr);
     }

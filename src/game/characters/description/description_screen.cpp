@@ -216,6 +216,7 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
   if (descCamera)
     director->InitializeSuperBackground(descCamera->GetNode().Position() + superBackgroundOffset);
 
+  PlayFabUserData::instance()->onPlayerCharactersChanged.Subscribe(this, [this] { recordsChanged = true; });
   const auto store = Store::instance();
   store->OnPurchaseSucessful.Subscribe(this, &DescriptionScreen::OnSkinOrColorPurchaseSuccess);
   store->OnPurchaseFailed.Subscribe(this, &DescriptionScreen::OnSkinOrColorPurchaseFailed);
@@ -259,6 +260,10 @@ void DescriptionScreen::EnableInteractability() {
 
 void DescriptionScreen::OnUpdate() {
   PlaceModels();
+  if (recordsChanged && !Busy() && !isClosing) {
+    recordsChanged = false;
+    Configure(loadedCharacter, selectedSkin, selectedColorIndex, false);
+  }
   const bool blocked = CinematicBlocker && CinematicBlocker->IsActiveSelf();
   SetInteractable(!loadingCharacter && !blocked);
 }
@@ -296,7 +301,10 @@ void DescriptionScreen::Configure(std::shared_ptr<LoadoutCharacter> character, s
   const auto* step = levels.GetCharacterLevelDefinition(record);
   currentCharacterFragmentsNeeded = step ? step->FragmentsNeeded : 0;
   ConfigureSkinsAndColors(skinId, colorIndex);
-  StartRoutine(LoadCharacterModel(definition->ID, selectedSkin, colorIndex));
+  // The same look on stage stays, and the screen does not wait for a load that would end at once.
+  const bool isOnStage = loadedCharacterController && loadedSkin == selectedSkin && !loadingCharacter &&
+                         modelRequestsPending == 0;
+  if (!isOnStage) StartRoutine(LoadCharacterModel(definition->ID, selectedSkin, colorIndex));
   isMaxLevel = levels.IsMaxCharacterLevel(record);
   ConfigureInfoPanel(*definition, record);
   UpdateCharacterFragments(static_cast<float>(record.CharacterFragments));
@@ -465,6 +473,7 @@ void DescriptionScreen::Unload() {
     store->OnPurchaseSucessful.Unsubscribe(this);
     store->OnPurchaseFailed.Unsubscribe(this);
   }
+  if (const auto player = PlayFabUserData::instance()) player->onPlayerCharactersChanged.Unsubscribe(this);
   if (const auto director = BattleManager::instance()) director->CleanupAllCinematicElements();
   // Back as it was, which the screen beneath chose.
   SceneLoader::SetArenaActive(arenaWasShown);

@@ -282,6 +282,8 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   bool initializing = false;
   bool Initialized = false;
   bool arenaWasShown = true;
+  /// The backend's word on the records came while the screen was busy: it is shown once the screen rests.
+  bool recordsChanged = false;
   std::optional<tarvocore::ItemBasicPricing> SkinOrColorPurchasingInfo;
   bool purchasingColor = false;
   int BlankFragmentsToUse = 0;

@@ -192,7 +192,10 @@ void DescriptionScreen::OnSkillUpgraded(SkillFrame& card, bool characterLevelled
                                       ? templates[skill->Rarity].Get()
                                       : nullptr;
   if (characterLevelledUp) SetAnimatingCharacter(true);
-  UpdateBlankFragments();  // The upgrade may have used some.
+  UpdateBlankFragments();  // The upgrade may have used some, and the other cards may be out of reach now.
+  for (const auto& other : activeSkillFrames) {
+    if (other && other.Get() != &card) other->RefreshUpgradeState();
+  }
 
   const auto* record = Record();
   AddNextCharacterFragmentTarget(characterLevelledUp || !record

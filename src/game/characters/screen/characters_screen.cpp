@@ -273,6 +273,9 @@ void CharactersScreen::OnLanguageChanged() {
     SortLabel->SetText(UIManager::TranslateTerm(SortingsAvailable[CurrentSortingIndex].LocString));
   }
   EvaluateAffinityBonus();
+  // The main slot's refresh renames all five preview cards.
+  if (SkillPreviews && SkillPreviews->GetNode().IsActiveSelf())
+    SkillPreviews->RefreshSlot(*loadoutWidget->mainCharacterSlot);
 }
 
 void CharactersScreen::OnChangedIndex(int index) {

@@ -69,13 +69,6 @@ std::string DescriptionTerm(AbilityComponentType type) {
   return IsDescribedType(type) ? DESC_TERM_PREFIX + std::string(EnumName(type)) : "";
 }
 
-std::shared_ptr<Sprite> TypeIcon(AbilityComponentType type) {
-  for (const auto& entry : PuzzleDefinition::Instance()->AbilityTypeIcons) {
-    if (entry.Type == type) return entry.Sprite;
-  }
-  return nullptr;
-}
-
 /// What the next level adds to an effect: its main value, and the second one that some types carry.
 std::pair<int, int> Gains(const SkillFrame::SkillInfo& current, const SkillFrame::SkillInfo* next) {
   if (!next) return {0, 0};
@@ -131,6 +124,13 @@ void SkillFrame::SetInfoElementActive(const SkillInfoElements& row, bool state) 
   if (row.background) row.background->SetColor(state ? row.onColor : row.offColor);
   if (row.nextLevelBonusBg) row.nextLevelBonusBg->SetActive(state);
   if (row.nextLevelBonusText) row.nextLevelBonusText->GetNode().SetActive(state);
+}
+
+std::shared_ptr<Sprite> SkillFrame::TypeIcon(AbilityComponentType type) {
+  for (const auto& entry : PuzzleDefinition::Instance()->AbilityTypeIcons) {
+    if (entry.Type == type) return entry.Sprite;
+  }
+  return nullptr;
 }
 
 void SkillFrame::EnablePowerGemByColor(const std::vector<Handle<Node>>* objects,
@@ -398,6 +398,13 @@ void SkillFrame::SetFadeState(bool faded) {
 
 void SkillFrame::SetUpgradeButtonInteractable(bool state) {
   if (upgradeButton) upgradeButton->SetInteractable(state && !IsCharacterAnimating && !isUpgradeInProgress);
+}
+
+void SkillFrame::RefreshUpgradeState() {
+  const bool shown = PlayerSkill && PlayerSkill->Unlocked();
+  if (upgradeArrow) upgradeArrow->SetActive(shown && CanUpgrade());
+  if (upgradeButton && shown)
+    upgradeButton->SetInteractable(CanUpgrade() && !IsCharacterAnimating && !isUpgradeInProgress);
 }
 
 void SkillFrame::SetUpgradeInProgress(bool state) {

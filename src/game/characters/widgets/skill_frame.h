@@ -19,6 +19,7 @@ class GenericAnimationCallback;
 class Image;
 class Label;
 class ParticleSystem;
+class Sprite;
 class TarvoButton;
 
 /// The card that shows one skill: its icon, name, description, level, upgrade price, fragments, and a row
@@ -59,6 +60,8 @@ class SkillFrame : public Component, public ParameterProvider {
   void ShowUpgrade(bool state);
   void SetFadeState(bool faded);
   void SetUpgradeButtonInteractable(bool state);
+  /// Shows again whether an upgrade is in reach, after another card has spent fragments or gold.
+  void RefreshUpgradeState();
   /// Marks the card without telling the owner, while another card upgrades.
   void UpgradeInProgress(bool state) { isUpgradeInProgress = state; }
   void SetUpgradeInProgress(bool state);
@@ -70,6 +73,8 @@ class SkillFrame : public Component, public ParameterProvider {
   /// Shows the object of that gem colour's index and hides the others.
   static void EnablePowerGemByColor(const std::vector<Handle<Node>>* objects, tarvocore::GemColorCode color);
   static void SetInfoElementActive(const SkillInfoElements& row, bool state);
+  /// The icon of an effect type, or none.
+  static std::shared_ptr<Sprite> TypeIcon(tarvocore::AbilityComponentType type);
 
   void Exposed_OnLevelUpClick();
   void Exposed_ShowInfo(bool state);

@@ -30,9 +30,18 @@ void NotificationManager::Describe(Fields& fields) {
   fields.Optional("GenericNotificationPrefab", GenericNotificationPrefab);
   fields.Handler("ShowGameNotificationRequest", &NotificationManager::ShowGameNotificationRequest);
   fields.Handler("Exposed_ContinueToTarvoScreen", &NotificationManager::Exposed_ContinueToTarvoScreen);
+  fields.Handler("Exposed_ShowPushNotificationRequest",
+                 &NotificationManager::Exposed_ShowPushNotificationRequest);
+  fields.Handler("Exposed_DelayPushNotificationRequest",
+                 &NotificationManager::Exposed_DelayPushNotificationRequest);
 }
 
 void NotificationManager::Start() {
+  Rating.Initialize();
+  SetHasAcceptedPushNotifications(true);
+  if (const auto session = PlayFabManager::instance()) {
+    session->onTitleDataChanged.Subscribe(this, &NotificationManager::SetupPushNotifications);
+  }
   if (const auto session = PlayFabManager::instance()) {
     session->onPlayerLogin.Subscribe(this, [this] { hasJustLoggedIn = true; });
     session->onTitleDataChanged.Subscribe(this, &NotificationManager::OnTitleDataChanged);
@@ -69,6 +78,7 @@ NotificationManager::NotificationPtr NotificationManager::EnqueueNotification(No
 }
 
 void NotificationManager::CheckTriggers() {
+  Rating.CheckTriggers();
   WonLastBattle = false;
 }
 
@@ -88,6 +98,7 @@ bool NotificationManager::MayShowNotification() const {
 }
 
 void NotificationManager::Update() {
+  ShowDueNotices();
   if (queue.empty() || !MayShowNotification()) return;
   const NotificationPtr notification = std::move(queue.front());
   queue.pop_front();

@@ -4,6 +4,7 @@
 
 #include "core/progression/title_records.h"
 #include "game/home/notifications/notification_data.h"
+#include "game/home/rating/rating_manager.h"
 #include "game/shell/singleton.h"
 
 namespace tarvo {
@@ -27,6 +28,22 @@ class NotificationManager : public LazySingleton<NotificationManager> {
   /// Called by the screens that the player comes back to after a battle.
   void CheckTriggers();
   void ShowGameNotificationRequest();
+
+  // Local notices, for when the player is away. The desktop has no push service, so nothing is registered.
+
+  static constexpr const char* ACCEPTED_PUSH_NOTIFICATIONS = "PushNotification";
+  static constexpr const char* LAST_PUSH_NOTIFICATIONS_REQUEST = "PushNotificationRequest";
+
+  static bool HasAcceptedPushNotifications();
+  static void SetHasAcceptedPushNotifications(bool value);
+  static DateTime LastPushNotificationRequest();
+  static void SetLastPushNotificationRequest(DateTime value);
+  /// Once a run, at the first title data: schedules the local notices.
+  void SetupPushNotifications();
+  /// Schedules the season's, the world tour's and the prize wheel's notices from now.
+  void ScheduleLocalNotifications();
+  void Exposed_ShowPushNotificationRequest();
+  void Exposed_DelayPushNotificationRequest();
   void Exposed_ContinueToTarvoScreen(std::string screenTemplate);
 
   /// Set when the winner of a battle poses.
@@ -34,6 +51,7 @@ class NotificationManager : public LazySingleton<NotificationManager> {
   /// Holds every notice back until a home screen clears it.
   bool InBootFlow = true;
   bool IsShowingNotification = false;
+  RatingManager Rating;
 
  private:
   void Start() override;
@@ -46,6 +64,7 @@ class NotificationManager : public LazySingleton<NotificationManager> {
   Routine ShowFlyover(NotificationPtr notification);
 
   void OnTitleDataChanged();
+  void ShowDueNotices();
   void AddUpdateNotifications();
   void EnqueueUpdate(const tarvocore::UpdateInfo& update);
   void MarkUpdateAsSeen();
@@ -57,6 +76,7 @@ class NotificationManager : public LazySingleton<NotificationManager> {
   Handle<GenericNotification> banner;
   std::deque<int> UpdatesToShow;  // Queued, and not yet acknowledged.
   bool hasJustLoggedIn = false;
+  double noticesShownAt = -1e9;
 };
 
 }  // namespace tarvo

@@ -69,6 +69,9 @@ enum class ScreenNames {
   TutorialCompleteScreen,
   TutorialCompleteChestAnimation,
   TutorialSupportUnlockedPopup,
+
+  // Development tools, which only a launch option opens.
+  DevScreen = 120,
 };
 
 /// Where a screen's template is: "screens/world_tour" for `WorldTour`, "screens/match_ko" for `MatchKO`.

@@ -181,6 +181,12 @@ void OnlineMatchScreen::ShowArenaName() {
   arenaNameText->SetText(arena ? arena->Name : "");
 }
 
+void OnlineMatchScreen::OpenRewards(const tarvocore::PvpRank& rank) {
+  if (!GachaDefinitions || rank.index < 0 || rank.index >= std::ssize(*GachaDefinitions)) return;
+  UIManager::instance()->ShowScreen(ScreenNames::SeasonRewardsPopup,
+                                    {(*GachaDefinitions)[static_cast<std::size_t>(rank.index)], rank});
+}
+
 void OnlineMatchScreen::ShowFriendsList() {
   UIManager::instance()->ShowScreen(FRIENDS_SCREEN);
 }
@@ -267,6 +273,9 @@ void OnlineMatchScreen::InitializeSwipe() {
     if (!element) continue;
     element->GetNode().SetActive(true);
     if (element->Configure(rank, player->Points, player->CurrentRank)) currentRankIndex = position;
+    element->onRankRewardClicked.Subscribe(this, [this](const tarvocore::PvpRank& tapped) {
+      if (!RankSwipe->isMoving()) OpenRewards(tapped);
+    });
     element->onRankIconClicked.Subscribe(this, [this](const tarvocore::PvpRank& tapped) {
       // A tap that ends a swipe is no choice.
       if (!RankSwipe->isMoving()) OpenLeaderboard(tapped);

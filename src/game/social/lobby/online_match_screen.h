@@ -34,6 +34,8 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   /// The leaderboard of the player's rank, or of that one.
   void OpenLeaderboard();
   void OpenLeaderboard(const tarvocore::PvpRank& rank);
+  /// The season chest of that rank, once the chests are known.
+  void OpenRewards(const tarvocore::PvpRank& rank);
   void ShowFriendsList();
   void Exposed_ShowArenaSelector();
   void ShowRecentMatches();

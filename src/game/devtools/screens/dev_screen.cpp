@@ -1,0 +1,146 @@
+#include "game/devtools/screens/dev_screen.h"
+
+#include "base/log.h"
+#include "engine/scene/scene.h"
+#include "engine/text/label.h"
+#include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/input_field.h"
+#include "game/backend/game_data.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/session/play_fab_manager.h"
+#include "game/backend/title/arenas.h"
+#include "game/battle/setup/battle_parameters.h"
+#include "game/devtools/diagnostics/diagnostics.h"
+#include "game/shell/screens/scene_loader.h"
+#include "game/shell/screens/ui_manager.h"
+
+namespace tarvo {
+namespace {
+
+const RegisterComponent<DevScreen> REGISTRATION("DevScreen");
+
+}  // namespace
+
+void DevScreen::Describe(Fields& fields) {
+  TarvoScreen::Describe(fields);
+  fields.Required("UsernameField", UsernameField);
+  fields.Required("PasswordField", PasswordField);
+  fields.Required("CharacterIdsField", CharacterIdsField);
+  fields.Required("CurrencyDropDown", CurrencyDropDown);
+  fields.Required("GrantCharacterDropDown", GrantCharacterDropDown);
+  fields.Required("ErrorMessage", ErrorMessage);
+  fields.Required("ArenaSelectButtonText", ArenaSelectButtonText);
+  fields.Handler("Login", &DevScreen::Login);
+  fields.Handler("SelectNextArena", &DevScreen::SelectNextArena);
+  fields.Handler("PlaySinglePlayerGame", &DevScreen::PlaySinglePlayerGame);
+  fields.Handler("LoadFortuneWheelScene", &DevScreen::LoadFortuneWheelScene);
+  fields.Handler("Exposed_LoadCharactersScreen", &DevScreen::Exposed_LoadCharactersScreen);
+  fields.Handler("ShowGenericPopup", &DevScreen::ShowGenericPopup);
+  fields.Handler("ToggleFPSCounter", &DevScreen::ToggleFPSCounter);
+  fields.Handler("Exposed_Back", &DevScreen::Exposed_Back);
+}
+
+Routine DevScreen::Init(ScreenOptions /*options*/) {
+  AddUpdateOperation(UpdateType::CharacterDropDowns,
+                     [this](UpdateOperation& operation) { SetCharacterDropDowns(operation); });
+  AddUpdateOperation(UpdateType::CurrencyDropDown,
+                     [this](UpdateOperation& operation) { SetCurrencyDropDowns(operation); });
+  UpdateArenaSelectionLabel();
+  co_await SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/false);
+}
+
+void DevScreen::SetCharacterDropDowns(UpdateOperation& updateOps) {
+  const auto player = PlayFabUserData::instance();
+  if (!player || player->Characters.empty()) return updateOps.SetStatus(UpdateStatus::Failed);
+  std::vector<std::string> ids;
+  for (const auto& [id, character] : player->Characters)
+    ids.push_back(id);
+  GrantCharacterDropDown->SetOptions(ids);
+  updateOps.SetStatus(UpdateStatus::Completed);
+}
+
+void DevScreen::SetCurrencyDropDowns(UpdateOperation& updateOps) {
+  const auto session = PlayFabManager::instance();
+  if (!session) return updateOps.SetStatus(UpdateStatus::Failed);
+  CurrencyDropDown->SetOptions(session->VirtualCurrencyKeys);
+  updateOps.SetStatus(UpdateStatus::Completed);
+}
+
+void DevScreen::UpdateArenaSelectionLabel() {
+  const auto player = PlayFabUserData::instance();
+  if (!PlayFabManager::instance()->IsArenaValid(player->SelectedArena())) {
+    player->SetSelectedArena(PlayFabManager::instance()->DefaultArena());
+  }
+  ArenaSelectButtonText->SetText(player->SelectedArena());
+}
+
+void DevScreen::SelectNextArena() {
+  const auto& arenas = Arenas::All();
+  // With no arena listed there is nothing to move to.
+  if (arenas.empty()) return;
+  SelectedArenaIndex = (SelectedArenaIndex + 1) % static_cast<int>(arenas.size());
+  const std::string& id = arenas[SelectedArenaIndex].ID;
+  PlayFabUserData::instance()->SetSelectedArena(id);
+  ArenaSelectButtonText->SetText(id);
+}
+
+void DevScreen::Login() {
+  const std::string name = UsernameField->Text();
+  PlayFabManager::instance()->LoginWithUsername(
+      name, PasswordField->Text(),
+      [self = Handle<DevScreen>(this), name](LoginReturn result) {
+        if (!self) return;
+        if (result == LoginReturn::LOGIN_SUCCESS) {
+          PlayFabUserData::instance()->LoadPlayerCharacters();
+          self->ErrorMessage->SetText("Logged in as " + name);
+          self->AddUpdateOperation(UpdateType::CharacterDropDowns, [self](UpdateOperation& operation) {
+            self->SetCharacterDropDowns(operation);
+          });
+        } else {
+          self->ErrorMessage->SetText("Could not log in.");
+        }
+      },
+      /*registerIfNotFound=*/true);
+}
+
+void DevScreen::PlaySinglePlayerGame() {
+  const auto player = PlayFabUserData::instance();
+  const tarvocore::PlayerLoadout* active = player ? player->ActiveLoadout() : nullptr;
+  const tarvocore::PlayerLoadout player1 =
+      active ? *active : tarvocore::PlayerLoadout::DefaultPlayer1Loadout();
+  tarvocore::PlayerLoadout player2 = tarvocore::PlayerLoadout::DefaultPlayer2Loadout();
+  if (const std::string& id = CharacterIdsField->Text(); !id.empty()) {
+    player2.MainCharacterID = id;
+    player2.MainCharacterSkinID = id;
+    player2.SkillIDs = {id + "_sp_01", id + "_sp_02"};
+  }
+  GameData::Mode().CurrentGameMode = tarvocore::GameMode::DebugSingle;
+  try {
+    const auto battle = std::make_shared<BattleParameters>(BattleMode::Default, player1, player2);
+    battle->Arena = player->SelectedArena();
+    UIManager::instance()->ShowScreen(ScreenNames::Battle, {battle});
+  } catch (const std::exception& error) {
+    // A character id that is no character.
+    ErrorMessage->SetText(error.what());
+  }
+}
+
+void DevScreen::LoadFortuneWheelScene() {
+  UIManager::instance()->ShowScreen(ScreenNames::FortuneWheel, {});
+}
+
+void DevScreen::Exposed_LoadCharactersScreen() {
+  UIManager::instance()->ShowScreen(ScreenNames::CharacterSelect, {});
+}
+
+void DevScreen::ShowGenericPopup() {
+  UIManager::instance()->ShowMessagePopup("TEST POPUP", "Message", "Ok");
+}
+
+void DevScreen::ToggleFPSCounter() {
+  if (auto* counter = Scene::FindComponent<FPSCounter>(Search::IncludeInactive)) {
+    counter->SetEnabled(!counter->IsEnabled());
+  }
+}
+
+}  // namespace tarvo

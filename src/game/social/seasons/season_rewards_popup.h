@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/data/pvp_rank.h"
+#include "core/progression/reward.h"
+#include "game/shell/screens/tarvo_screen.h"
+
+namespace tarvo {
+
+class Image;
+class Label;
+
+/// One character that a rank opens, on the season rewards popup; a tap shows its description.
+class SeasonRewardPopupCharacterCard : public Component {
+ public:
+  void Describe(Fields& fields) override;
+
+  void SetCharacter(const std::string& characterId);
+  void OnCardTapped();
+  const std::string& CharacterId() const { return characterId; }
+
+ private:
+  Handle<Image> portraitImage;
+  Handle<Label> nameText;
+  std::string characterId;
+};
+
+/// What a rank of the ladder brings: its season chest, the characters that it opens and the battle modifiers
+/// that apply at it. Its options are the rank's chest definition and the rank.
+class SeasonRewardsPopup : public TarvoScreen {
+ public:
+  static constexpr const char* HEADERLOCKEY = "IDS_TARVO_D01_UI_PVP_SEASON_CHEST_TITLE";
+  static constexpr const char* DESCRIPTIONLOCKEY = "IDS_TARVO_D01_UI_PVP_SEASON_CHEST_DESCRIPTION";
+  static constexpr float MODIFIER_ICON_FRACTION = 0.25f;
+  static constexpr const char* MODIFIER_MARKUP[] = {"", "<sprite=3>", "<sprite=4>", "<sprite=5>"};
+
+  /// The markup of a modifier against its base: none just below it, up to three quarters of a pie.
+  static std::string ModifierIcon(float modifier, float base);
+
+  void Describe(Fields& fields) override;
+  void Unload() override;
+
+  int CharacterCount() const { return static_cast<int>(cards.size()); }
+
+ protected:
+  Routine Init(ScreenOptions options) override;
+
+ private:
+  void LoadBattleModifiers(int rankPosition);
+  void ShowCharacters(const tarvocore::PvpRank& rank);
+
+  Handle<Label> popupTitle;
+  Handle<Label> popupDescription;
+  Handle<Label> chestSlotsText;
+  Handle<Node> modifierGroup;
+  Handle<Label> counterGemModifierText;
+  Handle<Label> healthModifierText;
+  Handle<Node> characterUnlockArea;
+  Handle<Node> characterContainer;
+  Handle<SeasonRewardPopupCharacterCard> characterCardTemplate;
+  std::vector<Handle<SeasonRewardPopupCharacterCard>> cards;
+};
+
+}  // namespace tarvo
