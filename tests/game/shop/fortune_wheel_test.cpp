@@ -409,6 +409,37 @@ TEST_F(OneBoatFortuneWheelScreenTest, AnEmptyWheelShutsItsDoorAndARefreshBringsN
   EXPECT_EQ(client->Boats().size(), 1u);
 }
 
+TEST_F(OneBoatFortuneWheelScreenTest, TwoClosedAnswersInARowHideTheWheelAndAnOpenOneShowsItAgain) {
+  GrantSpins(1);
+  FortuneWheel& wheel = UserData().FortuneWheel();
+  std::vector<bool> open;
+  const auto ask = [&] {
+    wheel.IsOpen([&](const std::optional<FortuneWheel::Status>& status) {
+      open.push_back(status && status->IsOpen());
+    });
+    WaitForBackend();
+  };
+  ask();
+  EXPECT_TRUE(wheel.ShowFortuneWheel());
+  wheel.Build();
+  WaitForBackend();
+  wheel.ConsumeSpin();
+  WaitForBackend();
+  ASSERT_TRUE(wheel.givenRewards);
+  ask();
+  EXPECT_TRUE(wheel.ShowFortuneWheel()) << "one closed answer is not enough";
+  ask();
+  EXPECT_FALSE(wheel.ShowFortuneWheel());
+
+  bool bought = false;
+  wheel.PurchaseRefresh([&](bool success, const std::string&) { bought = success; });
+  WaitForBackend();
+  ASSERT_TRUE(bought);
+  ask();
+  EXPECT_TRUE(wheel.ShowFortuneWheel());
+  EXPECT_EQ(open, (std::vector<bool>{true, false, false, true}));
+}
+
 class PoorFortuneWheelScreenTest : public FortuneWheelScreenTest {
  protected:
   PoorFortuneWheelScreenTest()
