@@ -169,6 +169,8 @@ TEST_F(Sound, AnEmitterEndsOnlyItsLoopWhenItGoes) {
 
 TEST_F(Sound, WithoutASoundCardOnlyTheGameSpeaksAndOnce) {
   setenv("SDL_AUDIODRIVER", "alsa", 1);
+  // A device that no machine has stands for a machine without a sound card.
+  setenv("AUDIODEV", "tarvo_no_such_sound_card", 1);
   int warnings = 0;
   const LogListener listener(
       [&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
@@ -185,7 +187,8 @@ TEST_F(Sound, WithoutASoundCardOnlyTheGameSpeaksAndOnce) {
   for (int c = std::fgetc(captured); c != EOF; c = std::fgetc(captured))
     printed += static_cast<char>(c);
   std::fclose(captured);
-  if (opened) GTEST_SKIP() << "This machine has a sound card";
+  unsetenv("AUDIODEV");
+  EXPECT_FALSE(opened);
   EXPECT_EQ(warnings, 1);
   EXPECT_THAT(printed, testing::Not(testing::HasSubstr("ALSA lib")));
 }
