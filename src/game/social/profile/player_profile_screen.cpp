@@ -21,6 +21,8 @@
 #include "game/characters/loadout/loadout_element_slot.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/content/characters/character_loader.h"
+#include "game/content/packages/asset_bundle_manager.h"
+#include "game/content/resource_constants.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
@@ -449,6 +451,10 @@ void PlayerProfileScreen::Unload() {
     }
   }
   if (const auto chat = PhotonController::instance()) chat->onOnlineStatusChanged.Unsubscribe(this);
+  if (AssetBundleManager::IsAssetBundleLoaded(ResourceConstants::ARENA_ICONS_ASSET_BUNDLE)) {
+    AssetBundleManager::UnloadAssetBundle(ResourceConstants::ARENA_ICONS_ASSET_BUNDLE, false, false);
+    Resources::UnloadUnusedAssets();
+  }
   TarvoScreen::Unload();
 }
 
