@@ -27,6 +27,7 @@
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/chat/photon_controller.h"
+#include "game/social/leaderboards/social_manager.h"
 
 namespace tarvo {
 namespace {
@@ -95,6 +96,7 @@ void PlayerProfileScreen::Describe(Fields& fields) {
   fields.Handler("Exposed_CancelFriendRequest", &PlayerProfileScreen::Exposed_CancelFriendRequest);
   fields.Handler("Exposed_ChallengeFriend", &PlayerProfileScreen::Exposed_ChallengeFriend);
   fields.Handler("Exposed_RemoveFriend", &PlayerProfileScreen::Exposed_RemoveFriend);
+  fields.Handler("Exposed_ShowLeaderboardUI", &PlayerProfileScreen::Exposed_ShowLeaderboardUI);
 }
 
 Routine PlayerProfileScreen::Init(ScreenOptions options) {
@@ -416,6 +418,10 @@ void PlayerProfileScreen::Exposed_CancelFriendRequest() {
 
 void PlayerProfileScreen::Exposed_ChallengeFriend() {
   PhotonController::instance()->SendMatchRequest(playfabId, "");
+}
+
+void PlayerProfileScreen::Exposed_ShowLeaderboardUI() {
+  if (const auto social = SocialManager::instance()) social->ShowLeaderboardUI();
 }
 
 void PlayerProfileScreen::Exposed_RemoveFriend() {
