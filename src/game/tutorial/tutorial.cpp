@@ -8,8 +8,10 @@
 #include "game/tutorial/actions/battle_wait_actions.h"
 #include "game/tutorial/actions/flow_actions.h"
 #include "game/tutorial/actions/guidance_actions.h"
+#include "game/tutorial/actions/loadout_actions.h"
 #include "game/tutorial/actions/screen_actions.h"
 #include "game/tutorial/actions/wait_for_input_action.h"
+#include "game/tutorial/actions/wheel_actions.h"
 
 namespace tarvo {
 namespace {
@@ -103,6 +105,32 @@ std::unique_ptr<TutorialAction> MakeAction(TutorialActions code) {
       return make_unique<ShowGemGhostingTutorialAction>();
     case HideGhostingGems:
       return make_unique<HideGemGhostingTutorialAction>();
+    case ActivateLoadoutSlots:
+      return make_unique<ActivateLoadoutSlotsTutorialAction>();
+    case WaitForLoadoutSlotDrop:
+      return make_unique<WaitForLoadoutSlotDropTutorialAction>();
+    case SetActiveLoadout:
+      return make_unique<SetActiveLoadoutTutorialAction>();
+    case LoadoutElementInteractability:
+      return make_unique<LoadoutElementInteractabilityTutorialAction>();
+    case WaitForCharactedDescriptionReady:
+      return make_unique<WaitForCharactedDescriptionReadyTutorialAction>();
+    case FilterCharacters:
+      return make_unique<FilterCharactersTutorialAction>();
+    case ToggleCharacterScrollMovement:
+      return make_unique<AllowCharacterScreenScrollMovementTutorialAction>();
+    case WaitForLoadoutElementClicked:
+      return make_unique<WaitForLoadoutElementClickTutorialAction>();
+    case SetNextFortuneWheel:
+      return make_unique<SetNextFortuneWheelTutorialAction>();
+    case FortuneWheelStateChange:
+      return make_unique<FortuneWheelStateChangeTutorialAction>();
+    case WaitForFortuneWheel:
+      return make_unique<WaitForFortuneWheelFinishedTutorialAction>();
+    case ControlFortuneWheelInteractability:
+      return make_unique<SetFortuneWheelInteractableTutorialAction>();
+    case WaitForShopConfirmationReady:
+      return make_unique<WaitForShopConfirmationReadyTutorialAction>();
     default:
       return nullptr;
   }
