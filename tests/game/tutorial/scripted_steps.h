@@ -31,7 +31,11 @@ class ScriptedSteps : public GameTest {
     return step ? step->Id : "";
   }
   void WaitForStep(std::string id) {
-    WaitUntil([&id] { return CurrentStep() == id; }, "the step " + id);
+    try {
+      WaitUntil([&id] { return CurrentStep() == id; }, "the step " + id);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("{}, the tutorial being at \"{}\"", error.what(), CurrentStep()));
+    }
   }
   /// Gives a node of an open screen a key for the steps.
   static void Tag(std::string_view node, std::string key) {
