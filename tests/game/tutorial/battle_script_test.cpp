@@ -5,6 +5,7 @@
 #include "game/board/rules/board_cells.h"
 #include "game/board/rules/puzzle_controller.h"
 #include "game/hud/battle_hud.h"
+#include "game/hud/widgets/charged_button.h"
 #include "scripted_steps.h"
 
 namespace tarvo {
@@ -105,6 +106,38 @@ TEST_F(BattleScript, AStoppedWaitLeavesNothingBehindAndALossPlaysTheSequenceAgai
   WaitForStep("d");
   EXPECT_FALSE(director.matchStartsTutorialHook.HasSubscribers() || director.matchResultsTutorialHook.HasSubscribers());
   EXPECT_THAT(Player().CompletedTutorial.MainTutorialCompleted, testing::ElementsAre(0, 1));
+}
+
+TEST_F(BattleScript, WaitsForTheFallTheSuperAndItsAttackWhileThePauseHoldsTheBoard) {
+  BootWithScript(R"(
+      {"Id": "a", "Action": "WaitForSeconds", "Value": "2", "NextStepId": "battle"},
+      {"Id": "battle", "TutorialSequence": 1, "Action": "GoToBattle", "Value": {"EnemyLoadout": {"MainCharacterID": "pelva_01"}}, "NextStepId": "b"},
+      {"Id": "b", "TutorialSequence": 1, "Action": "ContinueToBattle", "Value": "false", "NextStepId": "c"},
+      {"Id": "c", "TutorialSequence": 1, "Action": "WaitForGemMovedDown", "Value": "3", "NextStepId": "d"},
+      {"Id": "d", "TutorialSequence": 1, "Action": "PauseGame", "NextStepId": "e"},
+      {"Id": "e", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "2", "NextStepId": "f"},
+      {"Id": "f", "TutorialSequence": 1, "Action": "ResumeGame", "NextStepId": "g"},
+      {"Id": "g", "TutorialSequence": 1, "Action": "ChargeSuper", "NextStepId": "h"},
+      {"Id": "h", "TutorialSequence": 1, "Action": "WaitForSkillReady", "NextStepId": "i"},
+      {"Id": "i", "TutorialSequence": 1, "Action": "WaitForButtonInBattleClick", "Value": "BattleSuperButton", "NextStepId": "j"},
+      {"Id": "j", "TutorialSequence": 1, "Action": "WaitForAttack", "Value": "SkillSuper", "NextStepId": "k"},
+      {"Id": "k", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "1000"})");
+  WaitForStep("c");
+  WaitForPair();
+  const int firstRow = FallingPair()->GetLowestRowOccupied();
+  WaitForStep("e");
+  const int pausedRow = FallingPair()->GetLowestRowOccupied();
+  EXPECT_LE(pausedRow, firstRow - 3);
+  RunSeconds(1);
+  EXPECT_EQ(FallingPair()->GetLowestRowOccupied(), pausedRow) << "the pause holds the pair";
+
+  WaitForStep("i");
+  const auto& super = *FindNode("SuperButton")->Get<ChargedButton>();
+  WaitUntil([&] { return super.CanUseCharge(); }, "the button to fill");
+  RunSeconds(0.5);
+  Screenshot("tutorial_super_ready");
+  PressKey(Key::C);
+  WaitForStep("k");
 }
 
 }  // namespace
