@@ -111,7 +111,7 @@ TEST_F(BattleScript, AStoppedWaitLeavesNothingBehindAndALossPlaysTheSequenceAgai
 TEST_F(BattleScript, WaitsForTheFallTheSuperAndItsAttackWhileThePauseHoldsTheBoard) {
   BootWithScript(R"(
       {"Id": "a", "Action": "WaitForSeconds", "Value": "2", "NextStepId": "battle"},
-      {"Id": "battle", "TutorialSequence": 1, "Action": "GoToBattle", "Value": {"EnemyLoadout": {"MainCharacterID": "pelva_01"}}, "NextStepId": "b"},
+      {"Id": "battle", "TutorialSequence": 1, "Action": "GoToBattle", "Value": "no record", "NextStepId": "b"},
       {"Id": "b", "TutorialSequence": 1, "Action": "ContinueToBattle", "Value": "false", "NextStepId": "c"},
       {"Id": "c", "TutorialSequence": 1, "Action": "WaitForGemMovedDown", "Value": "3", "NextStepId": "d"},
       {"Id": "d", "TutorialSequence": 1, "Action": "PauseGame", "NextStepId": "e"},
@@ -123,6 +123,8 @@ TEST_F(BattleScript, WaitsForTheFallTheSuperAndItsAttackWhileThePauseHoldsTheBoa
       {"Id": "j", "TutorialSequence": 1, "Action": "WaitForAttack", "Value": "SkillSuper", "NextStepId": "k"},
       {"Id": "k", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "1000"})");
   WaitForStep("c");
+  EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("Error parsing the data"), HasSubstr("Invalid json format")))
+      << "a script that does not read still opens a match";
   WaitForPair();
   const int firstRow = FallingPair()->GetLowestRowOccupied();
   WaitForStep("e");
