@@ -19,7 +19,9 @@ class BattleScript : public ScriptedSteps {
   static PuzzleController& LocalBoard() {
     return *BattleManager::instance()->GetPuzzleClient()->GetPuzzleController(0);
   }
-  static const tarvocore::ActiveGemData* FallingPair() { return LocalBoard().CurrentBoardState.ActiveGemData.get(); }
+  static const tarvocore::ActiveGemData* FallingPair() {
+    return LocalBoard().CurrentBoardState.ActiveGemData.get();
+  }
   void WaitForPair() {
     WaitUntil([] { return FallingPair() && LocalBoard().AcceptsInput(); }, "a falling pair");
   }
@@ -104,7 +106,8 @@ TEST_F(BattleScript, AStoppedWaitLeavesNothingBehindAndALossPlaysTheSequenceAgai
   director.matchStartsTutorialHook();
   director.matchResultsTutorialHook(true);
   WaitForStep("d");
-  EXPECT_FALSE(director.matchStartsTutorialHook.HasSubscribers() || director.matchResultsTutorialHook.HasSubscribers());
+  EXPECT_FALSE(director.matchStartsTutorialHook.HasSubscribers() ||
+               director.matchResultsTutorialHook.HasSubscribers());
   EXPECT_THAT(Player().CompletedTutorial.MainTutorialCompleted, testing::ElementsAre(0, 1));
 }
 
@@ -123,7 +126,8 @@ TEST_F(BattleScript, WaitsForTheFallTheSuperAndItsAttackWhileThePauseHoldsTheBoa
       {"Id": "j", "TutorialSequence": 1, "Action": "WaitForAttack", "Value": "SkillSuper", "NextStepId": "k"},
       {"Id": "k", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "1000"})");
   WaitForStep("c");
-  EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("Error parsing the data"), HasSubstr("Invalid json format")))
+  EXPECT_THAT(TakeErrors(),
+              testing::ElementsAre(HasSubstr("Error parsing the data"), HasSubstr("Invalid json format")))
       << "a script that does not read still opens a match";
   WaitForPair();
   const int firstRow = FallingPair()->GetLowestRowOccupied();

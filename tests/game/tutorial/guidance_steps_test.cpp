@@ -43,8 +43,9 @@ TEST_F(GuidanceSteps, PointBlockAndExplainWhereTheScriptSaysAndSkipWhatTheyCanno
   EXPECT_TRUE(Ui().IsShowing(ScreenNames::TutorialTooltip));
   EXPECT_FALSE(news.IsActiveSelf());
   EXPECT_FALSE(shop.IsActiveSelf());
-  EXPECT_THAT(TakeErrors(), UnorderedElementsAre(HasSubstr("2 is not a valid Animation Type"),
-                                                 HasSubstr("[SetObjectInteractabilityTutorialAction] Error parsing the data")))
+  EXPECT_THAT(TakeErrors(), UnorderedElementsAre(
+                                HasSubstr("2 is not a valid Animation Type"),
+                                HasSubstr("[SetObjectInteractabilityTutorialAction] Error parsing the data")))
       << "a step that cannot do its work says so and lets the script go on";
 
   // Only the hole lets a finger through, and the tutorial's press does not open the tour.
