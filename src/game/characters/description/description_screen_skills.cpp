@@ -186,6 +186,7 @@ void DescriptionScreen::OnSkillUpgradeInProgress(bool state) {
 }
 
 void DescriptionScreen::OnSkillUpgraded(SkillFrame& card, bool characterLevelledUp) {
+  if (isClosing) return;  // A card that goes with the screen reports its last upgrade on the way out.
   const auto& templates = &card == peekSkillFrame.Get() ? peekUpgradeEffectPrefabs : upgradeEffectPrefabs;
   const auto* skill = card.ConfiguredSkill();
   ThreeStepParticleMove* effect = skill && skill->Rarity >= 0 && skill->Rarity < std::ssize(templates)
