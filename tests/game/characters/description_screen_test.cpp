@@ -307,6 +307,21 @@ TEST_F(Description, ASkillCardBadgesItsOwnSkillUntilItIsSeen) {
   Leave();
 }
 
+TEST_F(Description, TheSkillsButtonCountsTheNewSparesUntilTheDrawerOpens) {
+  Give({"vekt_01_sp_03=5"});
+  BadgeOptions::SetCharacterSkillAsUnseen("vekt_01_sp_03");
+  BadgeOptions::SetCharacterSkillAsUnseen("vekt_01_sp_01");  // Equipped: its own card tells.
+  OpenDescription("vekt_01");
+  ASSERT_TRUE(FindNode("DrawerButton/Badge"));
+  EXPECT_EQ(TextOf("DrawerButton/Badge/Count"), "1");
+  Screenshot("character_description_new_spare");
+  Tap("DrawerButton");
+  Tap("CloseDrawer");
+  RunFrames(2);
+  EXPECT_FALSE(FindNode("DrawerButton/Badge")) << "an opened drawer has been seen";
+  Leave();
+}
+
 TEST_F(Description, AnEmptySlotShowsALockedCard) {
   UserData().GetPlayerCharacter("vekt_01")->CachedSkillIds[1] = "";
   OpenDescription("vekt_01");

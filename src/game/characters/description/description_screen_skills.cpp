@@ -127,6 +127,8 @@ void DescriptionScreen::Exposed_ToggleInventory() {
   for (const auto& [id, skill] : record->AllCharacterSkills(PlayFabUserData::instance()->Skills))
     seen.push_back(id);
   BadgeManager::instance()->MarkeBadgeAsViewed(BadgeTypes::Skill, 0, {}, seen);
+  // The button's count would otherwise stay until the screen is configured again.
+  if (inventorySkillsBadge) inventorySkillsBadge->UpdateBadge(unlockedInventorySkillIds);
 }
 
 void DescriptionScreen::Exposed_PeekInventorySkill(int inventorySkillFrameIndex) {
