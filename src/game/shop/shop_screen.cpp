@@ -1,7 +1,9 @@
 #include "game/shop/shop_screen.h"
 
 #include "engine/anim/animator.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/shell/controls/tarvo_button.h"
@@ -133,10 +135,15 @@ void ShopScreen::Initialize(int firstTab) {
     button.GetNode().SetActive(false);
     MainShelvesButtons.push_back(&button);
   }
-  for (const Vec3& position : ShopSceneManagerInstance->GachaScreenPositions()) {
+  const Canvas* canvas = ScreenCanvas();
+  const Camera* camera = canvas && canvas->GetCamera() ? canvas->GetCamera() : UIManager::UICamera();
+  for (const Vec2& position : ShopSceneManagerInstance->GachaScreenPositions()) {
     ShopButton& button = Instantiate(*ItemGachaButtonPrefab, &*ItemsContainer);
     button.GetNode().ResetLocalTransform();
-    button.GetNode().SetPosition(position);
+    if (camera && canvas) {
+      button.GetNode().SetPosition(
+          camera->ScreenToWorldPoint({position.x, position.y, canvas->PlaneDistance()}));
+    }
     GachaButtons.push_back(&button);
   }
   CurrentCatalogIndex = -1;

@@ -1,7 +1,9 @@
 #include "engine/anim/animator.h"
 #include "engine/os/stored_settings.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "engine/text/label.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/character/battle_character_controller.h"
@@ -114,6 +116,15 @@ TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer
   Tap("Tabs/Chests");
   RunSeconds(0.5);
   Screenshot("shop_chests");
+  const Camera& view = *Store::instance()->Shop->ScreenCanvas()->GetCamera();
+  const auto onScreen = [&](const Node& node) { return Vec2(view.WorldToScreenPoint(node.Position())); };
+  const auto buttons = FindNode("ChestButtons")->Children();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_LT(i, std::ssize(buttons));
+    const Vec2 stand = onScreen(*FindNode(fmt::format("Plinth{}/Tag", i + 1)));
+    EXPECT_LT(glm::distance(onScreen(*buttons[i]), stand), 1.0f) << "a chest's button lies over its stand";
+  }
   Tap("ChestButtons/gacha_button");
   WaitForPanel("GachaPurchase");
   Screenshot("shop_chest_panel");
