@@ -26,6 +26,11 @@ const RegisterComponent<ShopScreen> REGISTRATION("ShopScreen");
 
 using CatalogIndex = Store::CatalogIndex;
 
+/// The states of the items' animator after the outro trigger, and the longest that leaving waits for them.
+constexpr const char* OUTRO_STATE = "Outro";
+constexpr const char* GONE_STATE = "Gone";
+constexpr float MAX_OUTRO_WAIT = 1;
+
 /// The store's catalogues that fill each tab's shelves. The chests stand on the stall, not on the shelves.
 const std::map<ShopScreen::StoreTab, std::vector<CatalogIndex>> CatalogsToLoadIntoTab = {
     {ShopScreen::StoreTab::Cards, {CatalogIndex::Skills}},
@@ -75,6 +80,7 @@ void ShopScreen::Describe(Fields& fields) {
 }
 
 Routine ShopScreen::Init(ScreenOptions) {
+  leaving = false;
   const auto store = Store::instance();
   store->Shop = this;
   updatingStore = checkingPending = loadingChests = true;
@@ -363,8 +369,19 @@ void ShopScreen::Exposed_CloseShop() {
   for (const auto& panel : {GachaPurchase, ShopPurchase, OfferPurchase}) {
     if (panel->GetNode().IsActiveSelf()) return panel->Close();
   }
-  if (Store::instance()->Busy() || ShowingRewards()) return;
+  if (Store::instance()->Busy() || ShowingRewards() || leaving) return;
+  leaving = true;
+  SetInteractable(false);
   PlayItemsAnimation(false);
+  StartRoutine(ExitAfterOutro());
+}
+
+Routine ShopScreen::ExitAfterOutro() {
+  // Bounded, so that an animator without the outro's states cannot keep the player in the shop.
+  for (float waited = 0; ItemsAnimator && waited < MAX_OUTRO_WAIT; waited += Time::UnscaledDeltaTime()) {
+    if (ItemsAnimator->HasFinished(OUTRO_STATE) || ItemsAnimator->CurrentState().IsName(GONE_STATE)) break;
+    co_await NextFrame();
+  }
   Exit();
 }
 

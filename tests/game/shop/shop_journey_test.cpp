@@ -266,7 +266,17 @@ TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   Tap("Slot1/item_button");
   AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASEDEFERRED");
   Screenshot("shop_deferred");
+  const Handle<ShopScreen> shop(Store::instance()->Shop);
+  const Handle<Animator> shelves(shop->GetNode().Get<Animator>());
+  std::string shelvesAtTheEnd;
   Tap("Header/BackButton");
+  WaitUntil(
+      [&] {
+        if (shelves) shelvesAtTheEnd = shelves->CurrentState().IsName("Gone") ? "gone" : "still there";
+        return !shop;
+      },
+      "the shop to leave");
+  EXPECT_EQ(shelvesAtTheEnd, "gone") << "the shelves leave before the screen does";
   WaitForScreen(ScreenNames::Home);
   RunSeconds(3);
 
