@@ -255,6 +255,27 @@ TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) 
   EXPECT_TRUE(FindNode("Slot1/item_button")) << "the shelves are there again";
 }
 
+TEST_F(ShopJourney, ACharacterCardPurchaseFlaresAroundTheCharacterAndItsBar) {
+  BootToHome();
+  OpenShop();
+  Tap("Stage/Featured");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  ASSERT_EQ(ShopConfirmation::FormOf(*panel.ConfiguredCatalogItem()), ShopConfirmation::Form::CharacterCards);
+  Tap("ShopPurchase/Info/Buy");
+  bool flared = false;
+  WaitUntil(
+      [&] {
+        const Node* origin = FindNode("ShopPurchase/Stage/PurchaseEffect");
+        const auto* flames = origin ? origin->GetInChildren<ParticleSystem>() : nullptr;
+        flared = flared || (flames && flames->IsPlaying());
+        return flared && panel.InteractCondition();
+      },
+      "the cards and their effect");
+  Screenshot("shop_character_cards_bought");
+  ExpectTheWalletIsTheServers("character cards");
+  ClosePanel("ShopPurchase");
+}
+
 TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   BootToHome();
   OpenShop();
@@ -362,6 +383,7 @@ TEST_F(TicketShopJourney, APackOfAnotherCurrencyIsCreditedAndFreesTheBar) {
   Tap("Slot4/item_button");
   WaitForPanel("ShopPurchase");
   Screenshot("shop_tickets_panel");
+  EXPECT_TRUE(FindNode("ShopPurchase/Stage/Currency/tickets")) << "the pack's model, from its package";
   Tap("ShopPurchase/Info/Buy");
   WaitUntil([&] { return Wallet(tarvocore::TarvoCoinsPlayFabKey) == tickets + 5; }, "the tickets");
   ExpectTheWalletIsTheServers("tickets");
