@@ -7,6 +7,7 @@
 #include "base/child_process.h"
 #include "base/date_time.h"
 #include "base/files.h"
+#include "support/test_database.h"
 
 namespace tarvo {
 
@@ -34,6 +35,7 @@ class TestServer {
   std::string Url() const;
   std::filesystem::path DataDirectory() const { return folder.Path() / "data"; }
   std::filesystem::path TitleDataDirectory() const { return folder.Path() / "title_data"; }
+  const TestDatabase& Database() const { return database; }
   /// All that it has written to standard error.
   std::string Log() const;
   ChildProcess& Process() { return *process; }
@@ -60,6 +62,7 @@ class TestServer {
 
   TestServerOptions options;
   TemporaryDirectory folder;
+  TestDatabase database{DataDirectory() / "tarvo.db"};
   std::chrono::seconds clockOffset{};
   int port = 0;
   std::unique_ptr<ChildProcess> process;
