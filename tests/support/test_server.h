@@ -23,6 +23,8 @@ struct TestServerOptions {
   /// Whether a tour stage may be finished as soon as it starts: the game's test clock runs faster than the
   /// server's, and so do its matches.
   bool FastMatches = false;
+  /// A server whose data folder and database this one shares, as a second process of the same backend.
+  const class TestServer* Beside = nullptr;
 };
 
 /// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.
@@ -33,9 +35,11 @@ class TestServer {
 
   int Port() const { return port; }
   std::string Url() const;
-  std::filesystem::path DataDirectory() const { return folder.Path() / "data"; }
+  std::filesystem::path DataDirectory() const {
+    return options.Beside ? options.Beside->DataDirectory() : folder.Path() / "data";
+  }
   std::filesystem::path TitleDataDirectory() const { return folder.Path() / "title_data"; }
-  const TestDatabase& Database() const { return database; }
+  const TestDatabase& Database() const { return options.Beside ? options.Beside->Database() : database; }
   /// All that it has written to standard error.
   std::string Log() const;
   ChildProcess& Process() { return *process; }

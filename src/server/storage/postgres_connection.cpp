@@ -124,9 +124,11 @@ class PostgresConnection final : public SqlConnection {
   }
 
   void Begin(SqlTransaction kind) override {
+    // Writers take turns through one lock of the database, which each holds until it commits, so that every
+    // process's writes see all that was committed before them, as on a file that they share.
     const SqlText begin = kind == SqlTransaction::Read
                               ? SqlText("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
-                              : SqlText("BEGIN");
+                              : SqlText("BEGIN; SELECT pg_advisory_xact_lock(7480)");
     if (PQstatus(connection.get()) != CONNECTION_OK) Connect();
     try {
       RunScript(begin);
