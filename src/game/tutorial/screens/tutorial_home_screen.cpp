@@ -129,7 +129,7 @@ void TutorialHomeScreen::OnStart() {
 
 void TutorialHomeScreen::OnUpdate() {
   // The button leads only where a step of the tutorial waits for it.
-  const auto* tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialManager::instance();
   battleButton->SetActive(tutorial && tutorial->NextBattleAction.HasSubscribers());
 }
 
