@@ -4,6 +4,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/template.h"
+#include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_identifier.h"
 #include "script_check.h"
 #include "support/engine_test.h"
@@ -72,6 +73,12 @@ class TutorialScriptCheck : public EngineTest {
 
 TEST_F(TutorialScriptCheck, TheGamesScriptKeepsEveryRule) {
   EXPECT_THAT(Check(RealScript()), IsEmpty());
+}
+
+TEST_F(TutorialScriptCheck, EveryStepReadsAndHasItsAction) {
+  const auto steps = FromJson<std::vector<Tutorial>>(ReadTitleData("Tutorial 2.0").value());
+  EXPECT_FALSE(steps.empty());
+  EXPECT_THAT(TakeErrors(), IsEmpty());  // The reader logs each code that makes no action.
 }
 
 TEST_F(TutorialScriptCheck, EveryTutorialPackageExists) {
