@@ -17,7 +17,7 @@
 #include "support/board_picture.h"
 #include "support/game_test.h"
 #include "support/local_packages.h"
-#include "support/title_data.h"
+#include "support/tutorial_guide.h"
 
 namespace tarvo {
 namespace {
@@ -27,16 +27,9 @@ using testing::IsEmpty;
 
 constexpr double STEP_PATIENCE = 120;
 
-TestServerOptions WithTheRealTutorial() {
-  TestServerOptions options;
-  for (const char* key : {"Tutorial 2.0", "ScenesWithOnDemand", "TutorialAssetBundles"})
-    options.TitleData.emplace(key, ReadTitleData(key).value().Dump());
-  return options;
-}
-
 class TutorialWalkthrough : public GameTest {
  protected:
-  TutorialWalkthrough() : GameTest(WithTheRealTutorial()) {}
+  TutorialWalkthrough() : GameTest(WithTheGamesTutorial()) {}
 
   static TutorialManager& Tutorials() { return *TutorialManager::instance(); }
   static std::vector<int>& Saved() { return Player().CompletedTutorial.MainTutorialCompleted; }
