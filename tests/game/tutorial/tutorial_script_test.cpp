@@ -81,12 +81,20 @@ TEST_F(TutorialScriptCheck, EveryStepReadsAndHasItsAction) {
   EXPECT_THAT(TakeErrors(), IsEmpty());  // The reader logs each code that makes no action.
 }
 
-TEST_F(TutorialScriptCheck, EveryTutorialPackageExists) {
+TEST_F(TutorialScriptCheck, EveryPackageThatItNamesExists) {
+  const auto exists = [](const std::string& name) {
+    return std::filesystem::exists(Resources::Folder() / Resources::PACKAGES_FOLDER /
+                                   (name + std::string(Package::EXTENSION)));
+  };
   const Json names = ReadTitleData("TutorialAssetBundles").value();
-  for (const Json& name : names.AsArray()) {
-    EXPECT_TRUE(std::filesystem::exists(Resources::Folder() / Resources::PACKAGES_FOLDER /
-                                        (name.AsString() + std::string(Package::EXTENSION))))
-        << name.AsString();
+  for (const Json& name : names.AsArray())
+    EXPECT_TRUE(exists(name.AsString())) << name.AsString();
+  // A picture dialog shows the template of its package's own name.
+  const Json dialogs = ReadTitleData("VisualDialog").value();
+  for (const Json& step : dialogs.AsArray()) {
+    if (step["Action"].AsInt() != 0) continue;
+    const std::string name = step["Value"].AsString();
+    EXPECT_TRUE(exists(name)) << name;
   }
 }
 
