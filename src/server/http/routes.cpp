@@ -58,6 +58,9 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
     return ErrorResponse(error.Code, error.what());
   } catch (const JsonError& error) {
     return ErrorResponse(InvalidParams, error.what());
+  } catch (const StorageUnavailable& error) {
+    Log::Error("{} failed: {}", operation.Name, error.what());
+    return ErrorResponse(ServiceUnavailable, "The server's database is unavailable: try again in a moment");
   } catch (const std::exception& error) {
     Log::Error("{} failed: {}", operation.Name, error.what());
     return ErrorResponse(InternalError, "The server could not complete the request");

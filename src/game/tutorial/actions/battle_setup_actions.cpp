@@ -6,8 +6,8 @@
 #include "core/rules/game_room.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/battle/director/battle_manager.h"
 #include "game/battle/board/player_controller.h"
+#include "game/battle/director/battle_manager.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/board/link/network_manager.h"
 #include "game/board/rules/puzzle_controller.h"
@@ -105,7 +105,7 @@ Routine GoToBattleTutorialAction::ExecuteAction(std::string value, Callback onSt
   UIManager::instance()->ShowScreen<BattleHud>(
       ScreenNames::Battle, {std::shared_ptr<BattleParameters>(battle)},
       WhileAlive(this, [showMinimap = script.ShowMinimap, completeStep](GoToBattleTutorialAction* action,
-                                                                       BattleHud& hud) {
+                                                                        BattleHud& hud) {
         action->battleHud = &hud;
         hud.ChangeMinimapContentsVisibility(showMinimap);
         hud.tutorialIntroComplete = WhileAlive(action, completeStep);

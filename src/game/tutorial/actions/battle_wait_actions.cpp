@@ -29,7 +29,8 @@ using tarvocore::InputAction;
 constexpr int LOCAL_PLAYER = 0;
 
 Handle<PuzzleClient> Client() {
-  return Handle<PuzzleClient>(BattleManager::exists() ? BattleManager::instance()->GetPuzzleClient() : nullptr);
+  return Handle<PuzzleClient>(BattleManager::exists() ? BattleManager::instance()->GetPuzzleClient()
+                                                      : nullptr);
 }
 
 PlayerController* LocalPlayer() {
@@ -89,7 +90,8 @@ Routine WaitForGemFallTutorialAction::ExecuteAction(std::string value, Callback 
   if (!LocalBoard() || !rows) co_return onStepCompleted();
 
   std::shared_ptr<tarvocore::ActiveGemData> pair;
-  while (LocalBoard() && (!(pair = FallingPair()) || pair->ActiveGemState != tarvocore::ActiveGemState::Active))
+  while (LocalBoard() &&
+         (!(pair = FallingPair()) || pair->ActiveGemState != tarvocore::ActiveGemState::Active))
     co_await EndOfFrame();
   const int firstRow = pair ? pair->GetLowestRowOccupied() : 0;
   // A pair that lands before it has come so far has come as far as it can.
@@ -103,7 +105,8 @@ Routine WaitForGemFallTutorialAction::ExecuteAction(std::string value, Callback 
 Routine WaitForAttackTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
   StopAction();
   if (value != ANY && !IsSkillName(value)) {
-    ConsoleLog::PrintLine("Skipping WaitForAttackTutorialAction because tutorialStepValue is invalid: " + value);
+    ConsoleLog::PrintLine("Skipping WaitForAttackTutorialAction because tutorialStepValue is invalid: " +
+                          value);
     co_return onStepCompleted();
   }
   // An attack does not tell which skill made it, so any attack will do.
@@ -135,7 +138,8 @@ Routine WaitForChargeButtonClickedTutorialAction::ExecuteAction(std::string valu
   const TutorialIdentifier* identifier = TutorialManager::instance()->GetIdentifier(value);
   targetButton = identifier ? identifier->Get<ChargedButton>() : nullptr;
   if (!identifier) LogStepError(TAG, value + " identifier couldn't be found.");
-  if (identifier && !targetButton) LogStepError(TAG, value + " identifier doesn't have a ChargeButton component.");
+  if (identifier && !targetButton)
+    LogStepError(TAG, value + " identifier doesn't have a ChargeButton component.");
   if (!targetButton) co_return onStepCompleted();
 
   targetButton->onButtonUp.Subscribe(this, [this] {

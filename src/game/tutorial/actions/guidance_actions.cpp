@@ -4,9 +4,9 @@
 
 #include "base/strings.h"
 #include "engine/anim/animator.h"
+#include "engine/scene/maths.h"
 #include "engine/text/label.h"
 #include "engine/ui/controls/selectable.h"
-#include "engine/scene/maths.h"
 #include "engine/ui/rect_transform.h"
 #include "game/shell/guidance/input_blocker.h"
 #include "game/shell/screens/ui_manager.h"
@@ -26,7 +26,8 @@ Node* FindObject(const std::string& key) {
 /// The keyed objects of a JSON list, in its order; those that no object has are left out.
 std::vector<Node*> FindObjects(std::string_view value, std::string_view tag) {
   std::vector<Node*> objects;
-  for (const std::string& key : ReadStepValue<std::vector<std::string>>(value, tag).value_or(std::vector<std::string>())) {
+  for (const std::string& key :
+       ReadStepValue<std::vector<std::string>>(value, tag).value_or(std::vector<std::string>())) {
     if (Node* object = FindObject(key)) objects.push_back(object);
   }
   return objects;
@@ -82,7 +83,8 @@ Routine ShowGestureTutorialAction::ExecuteAction(std::string value, Callback onS
   co_await EndOfFrame();
   if (const auto gesture = ReadStepValue<GestureData>(value, "ShowGestureTutorialAction")) {
     if (gesture->Object.empty()) {
-      GestureOverlay::ShowGestureAtPosition(gesture->Type, gesture->XRatio, gesture->YRatio, gesture->Rotation);
+      GestureOverlay::ShowGestureAtPosition(gesture->Type, gesture->XRatio, gesture->YRatio,
+                                            gesture->Rotation);
     } else if (const Node* target = FindObject(gesture->Object)) {
       GestureOverlay::ShowGestureAtPosition(gesture->Type, target, nullptr, gesture->Rotation);
     }
@@ -166,7 +168,8 @@ Routine ShowNonIntrusiveMessageTutorialAction::ExecuteAction(std::string value, 
     label->SetActive(true);
     text->SetTerm(message->LocalizationKey);
   }
-  if (animator && message->Duration > 0) CoroutineRunner::RunCoroutine(HideTextLater(animator, message->Duration));
+  if (animator && message->Duration > 0)
+    CoroutineRunner::RunCoroutine(HideTextLater(animator, message->Duration));
   onStepCompleted();
 }
 

@@ -51,8 +51,8 @@ void SetElementInteractability(const Node& card, bool clickable, bool draggable)
 }  // namespace
 
 Routine ActivateLoadoutSlotsTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
-  const auto slotsData =
-      ReadStepValue<std::vector<tarvocore::ActivateLoadoutSlotsData>>(value, "ActivateLoadoutSlotsTutorialAction");
+  const auto slotsData = ReadStepValue<std::vector<tarvocore::ActivateLoadoutSlotsData>>(
+      value, "ActivateLoadoutSlotsTutorialAction");
   const auto* screen = dynamic_cast<CharactersScreen*>(CharacterSelect());
   if (slotsData && screen) {
     const auto slots = Slots(*screen);
@@ -132,7 +132,8 @@ Routine WaitForCharactedDescriptionReadyTutorialAction::ExecuteAction(std::strin
     co_await EndOfFrame();
   descScreen = dynamic_cast<DescriptionScreen*>(screen);
   if (!descScreen) {
-    LogStepError("WaitForCharactedDescriptionReadyTutorialAction", "Can't cast the screen to DescriptionScreen");
+    LogStepError("WaitForCharactedDescriptionReadyTutorialAction",
+                 "Can't cast the screen to DescriptionScreen");
     co_return onStepCompleted();
   }
   descScreen->OnCharacterDescriptionReady.Subscribe(this, [this, onStepCompleted] {
@@ -161,7 +162,8 @@ Routine AllowCharacterScreenScrollMovementTutorialAction::ExecuteAction(std::str
                                                                         Callback onStepCompleted) {
   const std::optional<bool> allows = ParseBool(value);
   if (!allows) {
-    LogStepError("AllowCharacterScreenScrollMovementTutorialAction", "\"" + value + "\" is neither true nor false");
+    LogStepError("AllowCharacterScreenScrollMovementTutorialAction",
+                 "\"" + value + "\" is neither true nor false");
   }
   auto* screen = dynamic_cast<CharactersScreen*>(CharacterSelect());
   if (allows && screen) screen->AllowScrollableAreaMovement(*allows);

@@ -62,4 +62,18 @@ void TutorialAnimationParameterPayload::Describe(Fields& fields) {
   fields.Optional("AnimationParameterValue", AnimationParameterValue);
 }
 
+void FieldTraits<TutorialAnimationParameterPayload>::Read(TutorialAnimationParameterPayload& payload,
+                                                          const Json& json, ReadContext& context) {
+  // The script may write a type, or a value, as a number or a boolean rather than as its text.
+  Json texts = json;
+  if (texts.IsObject()) {
+    for (auto& [name, member] : texts.AsObject()) {
+      if (member.IsNumber() || member.IsBool()) member = member.Dump();
+    }
+  }
+  Fields fields;
+  payload.Describe(fields);
+  fields.Read(texts, context);
+}
+
 }  // namespace tarvo

@@ -77,4 +77,9 @@ struct TutorialAnimationParameterPayload {
   void Describe(Fields& fields);
 };
 
+template <>
+struct FieldTraits<TutorialAnimationParameterPayload> {
+  static void Read(TutorialAnimationParameterPayload& payload, const Json& json, ReadContext& context);
+};
+
 }  // namespace tarvo

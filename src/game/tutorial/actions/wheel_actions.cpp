@@ -59,10 +59,11 @@ Routine WaitForFortuneWheelFinishedTutorialAction::ExecuteAction(std::string, Ca
   StopAction();
   screen = OpenWheel();
   if (!screen) co_return onStepCompleted();
-  screen->onLeavingScreen = WhileAlive(this, [onStepCompleted](WaitForFortuneWheelFinishedTutorialAction* action) {
-    action->StopAction();
-    onStepCompleted();
-  });
+  screen->onLeavingScreen =
+      WhileAlive(this, [onStepCompleted](WaitForFortuneWheelFinishedTutorialAction* action) {
+        action->StopAction();
+        onStepCompleted();
+      });
 }
 
 // Once this is off, the end of a later visit closes the screen as usual.
@@ -71,7 +72,8 @@ void WaitForFortuneWheelFinishedTutorialAction::StopAction() {
   screen = nullptr;
 }
 
-Routine SetFortuneWheelInteractableTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
+Routine SetFortuneWheelInteractableTutorialAction::ExecuteAction(std::string value,
+                                                                 Callback onStepCompleted) {
   const std::optional<bool> allows = ParseBool(value);
   if (!allows) {
     LogStepError("SetFortuneWheelInteractableTutorialAction", "\"" + value + "\" is neither true nor false");
@@ -86,8 +88,8 @@ Routine WaitForShopConfirmationReadyTutorialAction::ExecuteAction(std::string, C
   TutorialManager& tutorial = *TutorialManager::instance();
   // The panel tells only a player who is still in the main tutorial.
   if (tutorial.HasCompletedMainTutorial()) {
-    ConsoleLog::PrintLine("The purchase panel is not awaited after the main tutorial", Utils::LogLevel::Information,
-                          "WaitForShopConfirmationReadyTutorialAction");
+    ConsoleLog::PrintLine("The purchase panel is not awaited after the main tutorial",
+                          Utils::LogLevel::Information, "WaitForShopConfirmationReadyTutorialAction");
     co_return onStepCompleted();
   }
   tutorial.OnShopConfirmationReady.Subscribe(this, [this, onStepCompleted] {
