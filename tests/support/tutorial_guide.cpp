@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/os/display.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/controls/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/battle/board/gem_border.h"
 #include "game/battle/board/gem_manager.h"
@@ -75,9 +75,9 @@ std::string TutorialGuide::PlayTheMatch() {
   PlayerController& player = *client.GetPlayerController(0);
   if (IsLeftToThePlayer()) {
     if (player.AIHandler) return "";
-    player.EnableAIControl(std::make_unique<TunableAIHandler>(
-        player, *client.GetPuzzleController(0), GameData::CharacterDB().GetAIParameters("hard"), 1,
-        Engine::Random()));
+    player.EnableAIControl(std::make_unique<TunableAIHandler>(player, *client.GetPuzzleController(0),
+                                                              GameData::CharacterDB().GetAIParameters("hard"),
+                                                              1, Engine::Random()));
     return "played on";
   }
   if (std::string done = SteerOntoTheGhosts(); !done.empty()) return done;
@@ -88,7 +88,8 @@ std::string TutorialGuide::SteerOntoTheGhosts() {
   PuzzleClient& client = *BattleManager::instance()->GetPuzzleClient();
   const PlayerController& player = *client.GetPlayerController(0);
   PuzzleController& board = *client.GetPuzzleController(0);
-  if (!player.GemMan || !player.GemMan->TutorialForeshadow || player.GemMan->TutorialForeshadow->empty()) return "";
+  if (!player.GemMan || !player.GemMan->TutorialForeshadow || player.GemMan->TutorialForeshadow->empty())
+    return "";
   if (!board.IsActiveGemPhase() || !board.CurrentBoardState.ActiveGemData) return "";
 
   int column = -1;
@@ -122,8 +123,9 @@ std::string TutorialGuide::FollowTheHand() {
     driver.Drag(from, target ? GameDriver::PositionOf(*target) : from + Vec2(0, SWIPE_LENGTH), 0.6);
     return "dragged where the hand drags";
   }
-  for (const auto& [name, direction] : {std::pair{"SwipeRight", Vec2(1, 0)}, std::pair{"SwipeLeft", Vec2(-1, 0)},
-                                        std::pair{"SwipeDown", Vec2(0, -1)}}) {
+  for (const auto& [name, direction] :
+       {std::pair{"SwipeRight", Vec2(1, 0)}, std::pair{"SwipeLeft", Vec2(-1, 0)},
+        std::pair{"SwipeDown", Vec2(0, -1)}}) {
     if (const Node* hand = GameDriver::FindNode(fmt::format("gesture_overlay/{}", name))) {
       const Vec2 from = GameDriver::PositionOf(*hand);
       driver.Drag(from, from + direction * SWIPE_LENGTH, 0.4);
@@ -141,7 +143,8 @@ std::string TutorialGuide::TapOn() {
     }
   }
   const UIManager& screens = *UIManager::instance();
-  for (const ScreenNames screen : {ScreenNames::GachaRewards, ScreenNames::CharacterUnlock, ScreenNames::RewardSummary}) {
+  for (const ScreenNames screen :
+       {ScreenNames::GachaRewards, ScreenNames::CharacterUnlock, ScreenNames::RewardSummary}) {
     if (screens.IsShowing(screen)) {
       driver.TapAt(Vec2(Display::Size()) / 2.0f);
       return fmt::format("tapped on ({})", EnumName(screen));

@@ -7,7 +7,8 @@
 
 namespace tarvo {
 
-/// A server that gives new players the game's own tutorial, in place of the one step that journeys start with.
+/// A server that gives new players the game's own tutorial, in place of the one step that journeys start
+/// with.
 TestServerOptions WithTheGamesTutorial(TestServerOptions options = {});
 
 /// A new player who does what the tutorial shows: taps where a hand taps, drags where it drags, steers each

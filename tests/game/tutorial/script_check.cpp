@@ -51,15 +51,18 @@ Step ReadStep(const Json& json) {
   step.Number = json["TutorialStep"].IsInteger() ? json["TutorialStep"].AsInt() : 0;
   step.Action = ReadName<TutorialActions>(json["Action"]);
   const Json& type = json["TutorialType"];
-  step.IsOnDemand = type.IsInteger() ? type.AsInt() == 1 : type.IsString() && EqualsIgnoreCase(type.AsString(), "OnDemandTutorial");
+  step.IsOnDemand = type.IsInteger()
+                        ? type.AsInt() == 1
+                        : type.IsString() && EqualsIgnoreCase(type.AsString(), "OnDemandTutorial");
   step.IsPreload = json["IsPreLoadStep"].IsInteger() && json["IsPreLoadStep"].AsInt() > 0;
   step.IsFinal = json["IsFinalStep"].IsString() ? json["IsFinalStep"].AsString() : "";
   step.NextId = json["NextStepId"].IsString() ? json["NextStepId"].AsString() : "";
   const Json& value = json["Value"];
   step.Text = value.IsNull() ? "" : value.IsString() ? value.AsString() : value.Dump();
   step.Record = Json::TryParse(step.Text);
-  for (const Json& number : json["TutorialSequenceRequired"].IsArray() ? json["TutorialSequenceRequired"].AsArray()
-                                                                        : Json::Items{}) {
+  for (const Json& number : json["TutorialSequenceRequired"].IsArray()
+                                ? json["TutorialSequenceRequired"].AsArray()
+                                : Json::Items{}) {
     step.Required.push_back(number.AsInt());
   }
   return step;
@@ -179,7 +182,8 @@ class Checker {
           Fail(*at, "is reached twice: the sequence runs in a loop");
           break;
         }
-        if (at->IsPreload && isPastPreload) Fail(*at, "is a preload step after the sequence's first own step");
+        if (at->IsPreload && isPastPreload)
+          Fail(*at, "is a preload step after the sequence's first own step");
         if (!at->IsPreload && !isPastPreload) {
           isPastPreload = true;
           const auto own = std::ranges::find_if(list, [](const Step* step) { return !step->IsPreload; });
@@ -241,17 +245,20 @@ class Checker {
 
   void CheckOnDemandList() {
     std::set<ScreenNames> listed;
-    for (const Json& entry : script.ScreensOnDemand.IsArray() ? script.ScreensOnDemand.AsArray() : Json::Items{}) {
+    for (const Json& entry :
+         script.ScreensOnDemand.IsArray() ? script.ScreensOnDemand.AsArray() : Json::Items{}) {
       const auto screen = ReadName<ScreenNames>(entry["ScreenName"]);
       if (!screen || EnumName(*screen).empty()) {
         Fail("an on-demand entry names no screen: " + entry.Dump());
         continue;
       }
-      if (!listed.insert(*screen).second) Fail(fmt::format("{} offers on-demand tutorials twice", EnumName(*screen)));
+      if (!listed.insert(*screen).second)
+        Fail(fmt::format("{} offers on-demand tutorials twice", EnumName(*screen)));
       for (const Json& number : entry["Sequences"].IsArray() ? entry["Sequences"].AsArray() : Json::Items{}) {
         const auto found = sequences.find(number.AsInt());
         if (found == sequences.end() || !found->second.front()->IsOnDemand)
-          Fail(fmt::format("{} offers {}, which is no on-demand sequence", EnumName(*screen), number.AsInt()));
+          Fail(
+              fmt::format("{} offers {}, which is no on-demand sequence", EnumName(*screen), number.AsInt()));
         else
           screensOffering[number.AsInt()].push_back(*screen);
       }
@@ -261,7 +268,8 @@ class Checker {
       if (!head.IsOnDemand) continue;
       if (screensOffering[number].empty()) Fail(head, "begins an on-demand sequence that no screen offers");
       if (std::ranges::find(head.Required, lastMainSequence) == head.Required.end())
-        Fail(head, "may start during the main tutorial: it does not require the main tutorial's last sequence");
+        Fail(head,
+             "may start during the main tutorial: it does not require the main tutorial's last sequence");
       if (exits[number] && !exits[number]->NextId.empty())
         Fail(*exits[number], "leads an on-demand sequence on into another");
     }
@@ -300,15 +308,18 @@ class Checker {
     const ScreenNames screen = *context.Screen;
     if (screen == ScreenNames::CharacterSelect && key.ends_with(LOADOUT_CARD_SUFFIX)) {
       const std::string id = key.substr(0, key.size() - LOADOUT_CARD_SUFFIX.size());
-      if (!script.StartingCharacters.contains(id)) Fail(step, "names the card of " + id + ", whom a new player lacks");
+      if (!script.StartingCharacters.contains(id))
+        Fail(step, "names the card of " + id + ", whom a new player lacks");
       return;
     }
     if (screen == ScreenNames::Shop && script.ChestButtonKeys.contains(key)) return;
     const auto* keys = keysOf(screen);
-    if (!keys) return Fail(step, fmt::format("names \"{}\" on {}, which has no template", key, EnumName(screen)));
+    if (!keys)
+      return Fail(step, fmt::format("names \"{}\" on {}, which has no template", key, EnumName(screen)));
     const auto found = keys->find(key);
     if (found == keys->end())
-      return Fail(step, fmt::format("names \"{}\", which nothing on {} is tagged with", key, EnumName(screen)));
+      return Fail(step,
+                  fmt::format("names \"{}\", which nothing on {} is tagged with", key, EnumName(screen)));
     if (isButton && !found->second->Get<Button>())
       Fail(step, fmt::format("waits for a press of \"{}\", which is no button", key));
   }
@@ -333,7 +344,8 @@ class Checker {
     if (!table.IsArray()) return false;
     return std::ranges::any_of(table.AsArray(), [&](const Json& record) {
       const Json& value = record[field];
-      return (value.IsString() && value.AsString() == id) || (value.IsInteger() && std::to_string(value.AsInt()) == id);
+      return (value.IsString() && value.AsString() == id) ||
+             (value.IsInteger() && std::to_string(value.AsInt()) == id);
     });
   }
 
@@ -341,8 +353,7 @@ class Checker {
     const Json& record = step.Record ? *step.Record : Json();
     if (!record.IsObject()) return Fail(step, "needs the record of the match to open");
     const Json& enemy = record["EnemyLoadout"];
-    if (!enemy.IsObject() || !enemy["MainCharacterID"].IsString())
-      Fail(step, "names no opponent");
+    if (!enemy.IsObject() || !enemy["MainCharacterID"].IsString()) Fail(step, "names no opponent");
     const Json& gems = record["GemQueue"]["Gems"];
     if (!gems.IsArray() || gems.Size() == 0) Fail(step, "opens a match with no gem queue");
     for (const Json& pair : gems.IsArray() ? gems.AsArray() : Json::Items{}) {
@@ -351,13 +362,14 @@ class Checker {
     }
     for (const Json& gem : record["BoardState"].IsArray() ? record["BoardState"].AsArray() : Json::Items{}) {
       const bool fits = gem.IsArray() && gem.Size() >= 6 && gem.At(0).IsInteger() && gem.At(1).IsInteger() &&
-                        gem.At(0).AsInt() >= 0 && gem.At(0).AsInt() < BOARD_COLUMNS && gem.At(1).AsInt() >= 0 &&
-                        gem.At(1).AsInt() < BOARD_ROWS && gem.At(2).IsInteger() && gem.At(2).AsInt() >= 0 &&
-                        gem.At(2).AsInt() < GEM_COLOURS;
+                        gem.At(0).AsInt() >= 0 && gem.At(0).AsInt() < BOARD_COLUMNS &&
+                        gem.At(1).AsInt() >= 0 && gem.At(1).AsInt() < BOARD_ROWS && gem.At(2).IsInteger() &&
+                        gem.At(2).AsInt() >= 0 && gem.At(2).AsInt() < GEM_COLOURS;
       if (!fits) Fail(step, "places a gem that does not fit the board: " + gem.Dump());
     }
     const Json& profile = record["TutorialAIOverride"];
-    if (profile.IsString() && !profile.AsString().empty() && !Lists(script.AiProfiles, "ID", profile.AsString()))
+    if (profile.IsString() && !profile.AsString().empty() &&
+        !Lists(script.AiProfiles, "ID", profile.AsString()))
       Fail(step, "gives the opponent the computer profile " + profile.AsString() + ", which does not exist");
     const Json& arena = record["Arena"];
     if (arena.IsString() && !arena.AsString().empty() && !Lists(script.Arenas, "ID", arena.AsString()))
@@ -393,12 +405,14 @@ class Checker {
         context.Screen = ScreenNames::Battle;
         break;
       case ContinueToBattle:
-        if (context.Battle != Context::Battle::Opened) Fail(step, "starts a match that its sequence has not opened");
+        if (context.Battle != Context::Battle::Opened)
+          Fail(step, "starts a match that its sequence has not opened");
         RequireBool(step);
         context.Battle = Context::Battle::Started;
         break;
       case WinBattle:
-        if (context.Battle != Context::Battle::Started) Fail(step, "waits for the end of a match that never started");
+        if (context.Battle != Context::Battle::Started)
+          Fail(step, "waits for the end of a match that never started");
         context.Battle = Context::Battle::Won;
         context.Screen.reset();
         break;
@@ -427,7 +441,8 @@ class Checker {
         RequireKey(step, context, step.Text);
         break;
       case ShowMessage:
-        if (!Lists(script.Narratives, "SequenceID", step.Text)) Fail(step, "tells the story " + step.Text + ", which does not exist");
+        if (!Lists(script.Narratives, "SequenceID", step.Text))
+          Fail(step, "tells the story " + step.Text + ", which does not exist");
         break;
       case ShowDialog:
         if (!step.Record || !step.Record->IsObject() || !step.Record->Contains("VisualDialogId") ||
@@ -444,7 +459,8 @@ class Checker {
         RequireKeyList(step, context);
         break;
       case ShowGesture:
-        if (!step.Record || !step.Record->IsObject()) Fail(step, "needs the record of a gesture");
+        if (!step.Record || !step.Record->IsObject())
+          Fail(step, "needs the record of a gesture");
         else if ((*step.Record)["Object"].IsString() && !(*step.Record)["Object"].AsString().empty())
           RequireKey(step, context, (*step.Record)["Object"].AsString());
         break;
@@ -462,14 +478,17 @@ class Checker {
         break;
       case ShowNonIntrusiveMessage:
       case SetAnimationParameter:
-        if (!step.Record || !(*step.Record)["TutorialIdentifier"].IsString()) Fail(step, "names no object");
-        else RequireKey(step, context, (*step.Record)["TutorialIdentifier"].AsString());
+        if (!step.Record || !(*step.Record)["TutorialIdentifier"].IsString())
+          Fail(step, "names no object");
+        else
+          RequireKey(step, context, (*step.Record)["TutorialIdentifier"].AsString());
         break;
       case HideNonIntrusiveText:
         RequireKey(step, context, step.Text);
         break;
       case SetNextFortuneWheel:
-        if (!script.Wheels["TutorialWheels"].Contains(step.Text)) Fail(step, "chooses a wheel that the server lacks: " + step.Text);
+        if (!script.Wheels["TutorialWheels"].Contains(step.Text))
+          Fail(step, "chooses a wheel that the server lacks: " + step.Text);
         break;
       case FortuneWheelStateChange:
       case WaitForFortuneWheel:
@@ -485,9 +504,11 @@ class Checker {
         break;
       case LoadoutElementInteractability:
         RequireScreen(step, context, ScreenNames::CharacterSelect);
-        for (const Json& element : step.Record && step.Record->IsArray() ? step.Record->AsArray() : Json::Items{}) {
+        for (const Json& element :
+             step.Record&& step.Record->IsArray() ? step.Record->AsArray() : Json::Items{}) {
           const Json& id = element["ID"];
-          if (!id.IsString() || id.AsString() != "all") RequireKey(step, context, id.IsString() ? id.AsString() : "");
+          if (!id.IsString() || id.AsString() != "all")
+            RequireKey(step, context, id.IsString() ? id.AsString() : "");
         }
         break;
       case WaitForLoadoutElementClicked:
@@ -499,7 +520,8 @@ class Checker {
         break;
       case WaitForShopConfirmationReady:
         RequireScreen(step, context, ScreenNames::Shop);
-        if (context.IsOnDemand) Fail(step, "waits in an on-demand tutorial for a panel that signals only in the main one");
+        if (context.IsOnDemand)
+          Fail(step, "waits in an on-demand tutorial for a panel that signals only in the main one");
         break;
       case CheckNumberOfBattlesPlayed:
         if (!context.IsOnDemand && ParseInt(Trim(step.Text)).value_or(1) > 0)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Checks a tutorial script against the rules that the tutorial engine and its step actions put on it, so that a
-// mistake in the data shows up in a test rather than as a new player stuck on a step.
+// Checks a tutorial script against the rules that the tutorial engine and its step actions put on it, so that
+// a mistake in the data shows up in a test rather than as a new player stuck on a step.
 
 #include <functional>
 #include <map>

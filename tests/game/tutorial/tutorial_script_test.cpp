@@ -1,4 +1,5 @@
-// The tutorial's script is data that no compiler reads: these tests hold it to what its engine and steps need.
+// The tutorial's script is data that no compiler reads: these tests hold it to what its engine and steps
+// need.
 
 #include <gmock/gmock.h>
 
@@ -53,7 +54,8 @@ class TutorialScriptCheck : public EngineTest {
     auto [entry, isNew] = keys.try_emplace(screen);
     if (isNew) {
       std::vector<std::string> sources = {ScreenTemplatePath(screen)};
-      if (INSERTED_TEMPLATES.contains(screen)) std::ranges::copy(INSERTED_TEMPLATES.at(screen), std::back_inserter(sources));
+      if (INSERTED_TEMPLATES.contains(screen))
+        std::ranges::copy(INSERTED_TEMPLATES.at(screen), std::back_inserter(sources));
       if (!Templates::Find(sources.front())) return nullptr;
       for (const std::string& source : sources) {
         Templates::Find(source)->Visit([&](Node& node) {
@@ -139,10 +141,10 @@ TEST_F(TutorialScriptCheck, FindsWhatWouldStrandANewPlayer) {
       {"a sound script", "", "", nullptr},
       {"an id twice", R"("Id": "tip")", R"("Id": "start")", "shares its id"},
       {"a link to nothing", R"("NextStepId": "won")", R"("NextStepId": "gone")", "which is no step"},
-      {"a sequence left unsaved", R"("Action": "WinBattle",)", R"("Action": "WinBattle", "IsFinalStep": "false",)",
-       "without saving it"},
-      {"an unreadable final flag", R"("Action": "WinBattle",)", R"("Action": "WinBattle", "IsFinalStep": "yes",)",
-       "neither true nor false"},
+      {"a sequence left unsaved", R"("Action": "WinBattle",)",
+       R"("Action": "WinBattle", "IsFinalStep": "false",)", "without saving it"},
+      {"an unreadable final flag", R"("Action": "WinBattle",)",
+       R"("Action": "WinBattle", "IsFinalStep": "yes",)", "neither true nor false"},
       {"an exit before the last step", R"("TutorialStep": 3, "Action": "WinBattle")",
        R"("TutorialStep": 0, "Action": "WinBattle")", "shares its step number"},
       {"a cold start on no screen", R"("IsPreLoadStep": 1, "Action": "ScreenTransition")",
@@ -151,18 +153,22 @@ TEST_F(TutorialScriptCheck, FindsWhatWouldStrandANewPlayer) {
        R"("TutorialIdentifier": "BattleSuperButton")", "which nothing on Home is tagged with"},
       {"a match without its start", R"("Action": "ContinueToBattle", "Value": "true")",
        R"("Action": "WaitForSeconds", "Value": "1")", "never started"},
-      {"a match that never ends", R"("Action": "WinBattle")", R"("Action": "WaitForSeconds")", "no WinBattle step"},
+      {"a match that never ends", R"("Action": "WinBattle")", R"("Action": "WaitForSeconds")",
+       "no WinBattle step"},
       {"no gem queue", R"("GemQueue": {"Gems": ["0,0,1,1"]})", R"("GemQueue": {"Gems": []})", "no gem queue"},
       {"a broken pair", R"("0,0,1,1")", R"("0,0,9,1")", "four numbers"},
-      {"an end away from home", R"("Id": "home", "TutorialSequence": 1, "TutorialStep": 2, "Action": "ScreenTransition", "Value": "Home")",
+      {"an end away from home",
+       R"("Id": "home", "TutorialSequence": 1, "TutorialStep": 2, "Action": "ScreenTransition", "Value": "Home")",
        R"("Id": "home", "TutorialSequence": 1, "TutorialStep": 2, "Action": "ScreenTransition", "Value": "Shop")",
        "without leading to the home screen"},
       {"an unreachable main sequence", R"("NextStepId": "menu")", R"("NextStepId": "")", "never reaches"},
-      {"an on-demand tutorial during the main one", R"("TutorialSequenceRequired": [1])", R"("TutorialSequenceRequired": [])",
-       "may start during the main tutorial"},
+      {"an on-demand tutorial during the main one", R"("TutorialSequenceRequired": [1])",
+       R"("TutorialSequenceRequired": [])", "may start during the main tutorial"},
       {"a step of no action", R"("Action": "ShowTooltip",
-   "Value": {"Id": "b")", R"("Action": "Dance",
-   "Value": {"Id": "b")", "names no action"},
+   "Value": {"Id": "b")",
+       R"("Action": "Dance",
+   "Value": {"Id": "b")",
+       "names no action"},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);

@@ -5,6 +5,7 @@
 
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
+#include "engine/scene/template.h"
 #include "game/backend/game_data.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/director/battle_manager.h"
@@ -12,7 +13,6 @@
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "game/board/rules/puzzle_controller.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
-#include "engine/scene/template.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "support/board_picture.h"
 #include "support/game_test.h"
@@ -26,6 +26,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr double STEP_PATIENCE = 120;
+/// The most that the tutorial's wheel gives.
+constexpr int WHEEL_GEMS = 25;
 
 class TutorialWalkthrough : public GameTest {
  protected:
@@ -68,8 +70,10 @@ class TutorialWalkthrough : public GameTest {
     WaitForScreen(chest);
     WaitUntil(
         [&] {
-          if (Node* advance = FindNode("AdvanceButton")) TapAt(PositionOf(*advance));
-          else TapAt({270, 480});
+          if (Node* advance = FindNode("AdvanceButton"))
+            TapAt(PositionOf(*advance));
+          else
+            TapAt({270, 480});
           RunSeconds(0.3);
           return !Ui().IsShowing(chest) && !Ui().IsShowing(ScreenNames::GachaRewards) &&
                  !Ui().IsShowing(ScreenNames::CharacterUnlock);
@@ -127,6 +131,18 @@ class TutorialWalkthrough : public GameTest {
       OpenTheChest(ScreenNames::TutorialChestAnimationScreen);
   }
 
+  void FollowTheGuidesUntilSaved(int sequence) {
+    TutorialGuide guide(*this);
+    WaitUntil(
+        [&] {
+          guide.Follow();
+          RunSeconds(0.25);
+          return std::ranges::find(Saved(), sequence) != Saved().end();
+        },
+        fmt::format("sequence {} to be saved, at the step {}", sequence, CurrentStep()), STEP_PATIENCE * 5);
+    Screenshot(fmt::format("tutorial_sequence_{}_done", sequence));
+  }
+
   void PlayTheFirstMatch() {
     WaitForStep("battle_fuse_drop");
     Screenshot("tutorial_first_lesson");
@@ -136,7 +152,8 @@ class TutorialWalkthrough : public GameTest {
     DropInColumn(0);
     WaitForStep("battle_super_press");
     // The star has burst the power gem and the red beside it.
-    EXPECT_THAT(PictureOf(Board().CurrentBoardState.Board), testing::Each(testing::Not(testing::HasSubstr("R"))));
+    EXPECT_THAT(PictureOf(Board().CurrentBoardState.Board),
+                testing::Each(testing::Not(testing::HasSubstr("R"))));
     Screenshot("tutorial_super_lesson");
     Tap("SuperButton");
     WaitForStep("battle_won");
@@ -151,8 +168,40 @@ TEST_F(TutorialWalkthrough, PlaysTheWholeScriptFromANewPlayerToHome) {
   PlayTheFirstMatch();
   ASSERT_EQ(BattleManager::instance()->BattleOutcome, tarvocore::GameOutcome::Player1Win);
   ContinueFromTheResult();
-  WaitForStep("name_talk");
-  EXPECT_THAT(Saved(), ElementsAre(0));
+  WaitUntil([] { return !Saved().empty(); }, "the first match to be saved");
+
+  // From here on the player does what the hands and the buttons ask.
+  const int gems = Player().HardCurrency();
+  FollowTheGuidesUntilSaved(1);
+  FollowTheGuidesUntilSaved(2);
+  EXPECT_EQ(Player().ActiveLoadout()->MainCharacterID, "halrin_01");
+  FollowTheGuidesUntilSaved(3);
+  EXPECT_THAT(Player().ClaimedTutorialRewards, testing::Contains("tutorial_wheel"));
+  FollowTheGuidesUntilSaved(4);
+  EXPECT_LT(Player().HardCurrency(), gems + WHEEL_GEMS);  // The chest was paid for.
+  FollowTheGuidesUntilSaved(5);
+  FollowTheGuidesUntilSaved(6);
+  WaitForScreen(ScreenNames::Home);
+  EXPECT_THAT(Saved(), ElementsAre(0, 1, 2, 3, 4, 5, 6));
+  EXPECT_TRUE(Tutorials().HasCompletedMainTutorial());
+
+  // Each screen's tips play once.
+  const std::vector<int>& tips = Player().CompletedTutorial.OnDemandTutorialCompleted;
+  WaitUntil([&] { return !tips.empty(); }, "the home screen's tips", STEP_PATIENCE);
+  for (const ScreenNames screen : {ScreenNames::Shop, ScreenNames::WorldTour, ScreenNames::Leaderboard}) {
+    SCOPED_TRACE(EnumName(screen));
+    const std::size_t before = tips.size();
+    Open(screen);
+    WaitUntil([&] { return tips.size() == before + 1; }, "the screen's tips", STEP_PATIENCE);
+    Ui().ShowScreen(ScreenNames::Home);
+    WaitForScreen(ScreenNames::Home);
+    Open(screen);
+    RunSeconds(1);
+    EXPECT_EQ(tips.size(), before + 1);
+    EXPECT_FALSE(Tutorials().IsRunningTutorial());
+    Ui().ShowScreen(ScreenNames::Home);
+    WaitForScreen(ScreenNames::Home);
+  }
 }
 
 TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutIt) {
