@@ -123,6 +123,15 @@ class WanderThroughTheTutorial : public Wander {
     return step ? step->Id : "";
   }
 
+  void Look() {
+    for (const auto& screen : Ui().ExistingScreens()) {
+      if (screen && screen->GetNode().IsActiveInHierarchy()) seen.insert(screen->ScreenName);
+    }
+  }
+
+  /// The screens that the player has come upon.
+  std::set<ScreenNames> seen;
+
   /// Whatever the walk has done, the tutorial's guides lead on from there within a bounded time.
   void ExpectAWayOn() {
     TutorialGuide guide(*this);
@@ -132,6 +141,7 @@ class WanderThroughTheTutorial : public Wander {
           [&] {
             guide.Follow();
             RunSeconds(0.25);
+            Look();
             return CurrentStep() != from || TutorialManager::instance()->HasCompletedMainTutorial();
           },
           "a way on from the step " + from, 600);
@@ -148,11 +158,20 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
   StoredSettings::SetInt(TermsOfConditionsPopup::ACCEPTED_KEY, 1);
   Launch();
   for (int walk = 0; walk < WALKS && !TutorialManager::instance()->HasCompletedMainTutorial(); ++walk) {
-    for (int action = 0; action < ACTIONS_BETWEEN_GUIDES; ++action)
+    for (int action = 0; action < ACTIONS_BETWEEN_GUIDES; ++action) {
       DoSomething();
+      Look();
+    }
     ExpectAWayOn();
+    Look();
   }
+  EXPECT_TRUE(TutorialManager::instance()->HasCompletedMainTutorial());
   ExpectAWayHome();
+  // Screens of the tutorial that the walk must come upon.
+  for (const ScreenNames screen : {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
+                                   ScreenNames::TutorialCompleteChestAnimation}) {
+    EXPECT_TRUE(seen.contains(screen)) << EnumName(screen);
+  }
 }
 
 }  // namespace
