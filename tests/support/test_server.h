@@ -22,6 +22,8 @@ struct TestServerOptions {
   /// Whether a tour stage may be finished as soon as it starts: the game's test clock runs faster than the
   /// server's, and so do its matches.
   bool FastMatches = false;
+  /// Whether it speaks HTTPS and WSS alone, with a certificate for 127.0.0.1 and localhost made for it.
+  bool Tls = false;
 };
 
 /// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.
@@ -34,6 +36,8 @@ class TestServer {
   std::string Url() const;
   std::filesystem::path DataDirectory() const { return folder.Path() / "data"; }
   std::filesystem::path TitleDataDirectory() const { return folder.Path() / "title_data"; }
+  /// Its own certificate, which a client trusts to speak to it over TLS.
+  std::filesystem::path CertificateFile() const { return folder.Path() / "certificate.pem"; }
   /// All that it has written to standard error.
   std::string Log() const;
   ChildProcess& Process() { return *process; }
@@ -56,6 +60,7 @@ class TestServer {
 
  private:
   void WriteTitleData() const;
+  void MakeCertificate() const;
   std::unique_ptr<ChildProcess> Launch(std::vector<std::string> arguments) const;
 
   TestServerOptions options;
