@@ -109,7 +109,8 @@ TEST_F(TutorialScreens, TheBattleButtonShowsWhileAStepWaitsAndNeedsALeader) {
 TEST_F(TutorialScreens, AMilestoneChestGrantsOnceAndTheSkillChestClosesWithoutLoading) {
   Boot();
   const ScreenOptions skillChest{"skill_upgrade", "IDS_TARVO_TUTORIAL_FIRST_CHEST_TITLE",
-                                 "IDS_TARVO_TUTORIAL_FIRST_CHEST_SUBTITLE", "IDS_TARVO_TUTORIAL_FIRST_CHEST_TAP"};
+                                 "IDS_TARVO_TUTORIAL_FIRST_CHEST_SUBTITLE",
+                                 "IDS_TARVO_TUTORIAL_FIRST_CHEST_TAP"};
   const int gold = Player().SoftCurrency();
   OpenAndWait(ScreenNames::TutorialCompleteChestAnimation, skillChest);
   Screenshot("tutorial_milestone_chest");
