@@ -103,10 +103,9 @@ TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
     if (action % ACTIONS_BETWEEN_CHECKS == 0) ExpectAWayHome();
   }
   // Screens that a random walk from the home screen must come upon.
-  for (const ScreenNames screen :
-       {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription, ScreenNames::Shop,
-        ScreenNames::Multiplayer, ScreenNames::FriendScreen, ScreenNames::PlayerProfile,
-        ScreenNames::Leaderboard}) {
+  for (const ScreenNames screen : {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription,
+                                   ScreenNames::Shop, ScreenNames::Multiplayer, ScreenNames::FriendScreen,
+                                   ScreenNames::PlayerProfile, ScreenNames::Leaderboard}) {
     EXPECT_TRUE(reached.contains(screen)) << EnumName(screen);
   }
 }
