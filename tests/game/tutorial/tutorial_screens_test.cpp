@@ -2,8 +2,10 @@
 
 #include "engine/os/stored_settings.h"
 #include "engine/ui/image.h"
+#include "game/shell/controls/tooltip_component.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/screens/tutorial_home_screen.h"
+#include "game/tutorial/tutorial_tooltip_screen.h"
 #include "scripted_steps.h"
 
 namespace tarvo {
@@ -109,7 +111,8 @@ TEST_F(TutorialScreens, TheBattleButtonShowsWhileAStepWaitsAndNeedsALeader) {
 TEST_F(TutorialScreens, AMilestoneChestGrantsOnceAndTheSkillChestClosesWithoutLoading) {
   Boot();
   const ScreenOptions skillChest{"skill_upgrade", "IDS_TARVO_TUTORIAL_FIRST_CHEST_TITLE",
-                                 "IDS_TARVO_TUTORIAL_FIRST_CHEST_SUBTITLE", "IDS_TARVO_TUTORIAL_FIRST_CHEST_TAP"};
+                                 "IDS_TARVO_TUTORIAL_FIRST_CHEST_SUBTITLE",
+                                 "IDS_TARVO_TUTORIAL_FIRST_CHEST_TAP"};
   const int gold = Player().SoftCurrency();
   OpenAndWait(ScreenNames::TutorialCompleteChestAnimation, skillChest);
   Screenshot("tutorial_milestone_chest");
@@ -196,6 +199,34 @@ TEST_F(TutorialScreens, TheDemoPlaysItsDialogsInTurnAndSkipsOneThatIsMissing) {
   Tap("CloseButton");
   WaitUntilClosed(ScreenNames::DemoTutorialScreen);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Dialog 2 doesn't exist")));
+}
+
+TEST_F(TutorialScreens, TooltipsShareOneOverlayThatClosesWithTheLast) {
+  Boot();
+  const auto tip = [](std::string id, float duration) {
+    Ui().ShowTooltip(std::move(id), Vec2(300, 120), Vec2(0.5f, 0.5f), BubbleOrientation::Top,
+                     "IDS_TARVO_TUTORIAL_HOME_PROGRESS_TITLE", duration);
+  };
+  const auto bubbles = [] {
+    return std::ssize(FindNode("tutorial_tooltip")->GetAllInChildren<TooltipComponent>());
+  };
+  tip("", 0);
+  tip("", 0);
+  tip("named", 0);
+  auto& screen = dynamic_cast<TutorialTooltipScreen&>(WaitForScreen(ScreenNames::TutorialTooltip));
+  RunFrames(3);
+  EXPECT_EQ(screen.CalculateAnchorPointFromPercentages(Vec2(1, 1)), Vec2(540, 960));
+  EXPECT_EQ(bubbles(), 3);
+  Ui().HideTooltip("default_1");
+  RunFrames(1);
+  EXPECT_EQ(bubbles(), 2) << "the second unnamed one was default_1";
+  Ui().HideTooltip("");
+  WaitUntilClosed(ScreenNames::TutorialTooltip);
+
+  tip("brief", 2);
+  WaitForScreen(ScreenNames::TutorialTooltip);
+  WaitUntilClosed(ScreenNames::TutorialTooltip);
+  EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 }  // namespace
