@@ -54,7 +54,7 @@ class TutorialScreens : public ScriptedSteps {
     for (int tap = 0; tap < 40 && Ui().IsShowing(name); ++tap) {
       if (Ui().IsShowing(ScreenNames::CharacterUnlock)) {
         Ui().GetScreen(ScreenNames::CharacterUnlock)->Exit();
-      } else if (Node* surface = FindNode("TapSurface"); surface && surface->IsActiveInHierarchy()) {
+      } else if (Node* surface = FindNode("AdvanceButton"); surface && surface->IsActiveInHierarchy()) {
         TapAt(PositionOf(*surface));
       }
       RunSeconds(1);
@@ -151,7 +151,7 @@ TEST_F(TutorialScreens, TheFirstChestShowsItsCharacterAsNewAndGivesItBackWhateve
   TarvoScreen& chest = OpenAndWait(ScreenNames::TutorialChestAnimationScreen);
   WaitUntil([] { return Ui().IsShowing(ScreenNames::GachaRewards); }, "the chest");
   RunSeconds(1);
-  Tap("TapSurface");
+  Tap("AdvanceButton");
   WaitUntil([&] { return character().CharacterLevel == 0; }, "the character to show as new");
   chest.Exit();
   WaitUntilClosed(ScreenNames::TutorialChestAnimationScreen);
