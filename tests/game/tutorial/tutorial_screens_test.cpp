@@ -130,6 +130,13 @@ TEST_F(TutorialScreens, AMilestoneChestGrantsOnceAndTheSkillChestClosesWithoutLo
   OpenAndWait(ScreenNames::TutorialCompleteChestAnimation, {"tutorial_complete", "a", "b", "c"});
   OpenChestUntilClosed(ScreenNames::TutorialCompleteChestAnimation);
   EXPECT_GT(Player().SoftCurrency(), paid);
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::Loading)) << "the last chest leads on behind the loading screen";
+  // The farewell that follows it in the script is shown over the loading screen.
+  Ui().ShowScreen(ScreenNames::TutorialCompleteScreen);
+  WaitForNode("ContinueButton");
+  Screenshot("tutorial_complete_over_loading");
+  Tap("ContinueButton");
+  WaitUntilClosed(ScreenNames::TutorialCompleteScreen);
 
   Ui().ShowScreen(ScreenNames::TutorialCompleteChestAnimation, {"skill_upgrade"});
   WaitUntilClosed(ScreenNames::TutorialCompleteChestAnimation);
