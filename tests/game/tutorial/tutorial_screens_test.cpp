@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "game/shell/controls/tooltip_component.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
+#include "game/tutorial/dialogs/visual_dialog_popup.h"
 #include "game/tutorial/screens/tutorial_home_screen.h"
 #include "game/tutorial/tutorial_tooltip_screen.h"
 #include "scripted_steps.h"
@@ -206,6 +207,25 @@ TEST_F(TutorialScreens, TheDemoPlaysItsDialogsInTurnAndSkipsOneThatIsMissing) {
   Tap("CloseButton");
   WaitUntilClosed(ScreenNames::DemoTutorialScreen);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Dialog 2 doesn't exist")));
+}
+
+TEST_F(TutorialScreens, TheDemoShowsTheGamesPictureDialogs) {
+  Boot();
+  Ui().ShowScreen(ScreenNames::DemoTutorialScreen);
+  for (const std::string_view picture : {"dialog_power_gems", "dialog_crash_gems"}) {
+    SCOPED_TRACE(picture);
+    WaitForNode(picture);
+    WaitUntil(
+        [] {
+          const auto* popup = Ui().GetScreen<VisualDialogPopup>(ScreenNames::VisualDialogPopup);
+          return popup->IsInteractable() && !popup->LoadingDialog();
+        },
+        "the picture to load");
+    Screenshot(fmt::format("visual_dialog_{}", picture));
+    Tap("CloseButton");
+    WaitUntilGone(picture);
+  }
+  WaitUntilClosed(ScreenNames::DemoTutorialScreen);
 }
 
 TEST_F(TutorialScreens, TooltipsShareOneOverlayThatClosesWithTheLast) {
