@@ -2,8 +2,11 @@
 
 #include "engine/os/stored_settings.h"
 #include "engine/ui/image.h"
+#include "game/shell/controls/tooltip_component.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
+#include "game/tutorial/dialogs/visual_dialog_popup.h"
 #include "game/tutorial/screens/tutorial_home_screen.h"
+#include "game/tutorial/tutorial_tooltip_screen.h"
 #include "scripted_steps.h"
 
 namespace tarvo {
@@ -52,7 +55,7 @@ class TutorialScreens : public ScriptedSteps {
     for (int tap = 0; tap < 40 && Ui().IsShowing(name); ++tap) {
       if (Ui().IsShowing(ScreenNames::CharacterUnlock)) {
         Ui().GetScreen(ScreenNames::CharacterUnlock)->Exit();
-      } else if (Node* surface = FindNode("TapSurface"); surface && surface->IsActiveInHierarchy()) {
+      } else if (Node* surface = FindNode("AdvanceButton"); surface && surface->IsActiveInHierarchy()) {
         TapAt(PositionOf(*surface));
       }
       RunSeconds(1);
@@ -128,6 +131,13 @@ TEST_F(TutorialScreens, AMilestoneChestGrantsOnceAndTheSkillChestClosesWithoutLo
   OpenAndWait(ScreenNames::TutorialCompleteChestAnimation, {"tutorial_complete", "a", "b", "c"});
   OpenChestUntilClosed(ScreenNames::TutorialCompleteChestAnimation);
   EXPECT_GT(Player().SoftCurrency(), paid);
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::Loading)) << "the last chest leads on behind the loading screen";
+  // The farewell that follows it in the script is shown over the loading screen.
+  Ui().ShowScreen(ScreenNames::TutorialCompleteScreen);
+  WaitForNode("ContinueButton");
+  Screenshot("tutorial_complete_over_loading");
+  Tap("ContinueButton");
+  WaitUntilClosed(ScreenNames::TutorialCompleteScreen);
 
   Ui().ShowScreen(ScreenNames::TutorialCompleteChestAnimation, {"skill_upgrade"});
   WaitUntilClosed(ScreenNames::TutorialCompleteChestAnimation);
@@ -149,7 +159,7 @@ TEST_F(TutorialScreens, TheFirstChestShowsItsCharacterAsNewAndGivesItBackWhateve
   TarvoScreen& chest = OpenAndWait(ScreenNames::TutorialChestAnimationScreen);
   WaitUntil([] { return Ui().IsShowing(ScreenNames::GachaRewards); }, "the chest");
   RunSeconds(1);
-  Tap("TapSurface");
+  Tap("AdvanceButton");
   WaitUntil([&] { return character().CharacterLevel == 0; }, "the character to show as new");
   chest.Exit();
   WaitUntilClosed(ScreenNames::TutorialChestAnimationScreen);
@@ -197,6 +207,53 @@ TEST_F(TutorialScreens, TheDemoPlaysItsDialogsInTurnAndSkipsOneThatIsMissing) {
   Tap("CloseButton");
   WaitUntilClosed(ScreenNames::DemoTutorialScreen);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Dialog 2 doesn't exist")));
+}
+
+TEST_F(TutorialScreens, TheDemoShowsTheGamesPictureDialogs) {
+  Boot();
+  Ui().ShowScreen(ScreenNames::DemoTutorialScreen);
+  for (const std::string_view picture : {"dialog_power_gems", "dialog_crash_gems"}) {
+    SCOPED_TRACE(picture);
+    WaitForNode(picture);
+    WaitUntil(
+        [] {
+          const auto* popup = Ui().GetScreen<VisualDialogPopup>(ScreenNames::VisualDialogPopup);
+          return popup->IsInteractable() && !popup->LoadingDialog();
+        },
+        "the picture to load");
+    Screenshot(fmt::format("visual_dialog_{}", picture));
+    Tap("CloseButton");
+    WaitUntilGone(picture);
+  }
+  WaitUntilClosed(ScreenNames::DemoTutorialScreen);
+}
+
+TEST_F(TutorialScreens, TooltipsShareOneOverlayThatClosesWithTheLast) {
+  Boot();
+  const auto tip = [](std::string id, float duration) {
+    Ui().ShowTooltip(std::move(id), Vec2(300, 120), Vec2(0.5f, 0.5f), BubbleOrientation::Top,
+                     "IDS_TARVO_TUTORIAL_HOME_PROGRESS_TITLE", duration);
+  };
+  const auto bubbles = [] {
+    return std::ssize(FindNode("tutorial_tooltip")->GetAllInChildren<TooltipComponent>());
+  };
+  tip("", 0);
+  tip("", 0);
+  tip("named", 0);
+  auto& screen = dynamic_cast<TutorialTooltipScreen&>(WaitForScreen(ScreenNames::TutorialTooltip));
+  RunFrames(3);
+  EXPECT_EQ(screen.CalculateAnchorPointFromPercentages(Vec2(1, 1)), Vec2(540, 960));
+  EXPECT_EQ(bubbles(), 3);
+  Ui().HideTooltip("default_1");
+  RunFrames(1);
+  EXPECT_EQ(bubbles(), 2) << "the second unnamed one was default_1";
+  Ui().HideTooltip("");
+  WaitUntilClosed(ScreenNames::TutorialTooltip);
+
+  tip("brief", 2);
+  WaitForScreen(ScreenNames::TutorialTooltip);
+  WaitUntilClosed(ScreenNames::TutorialTooltip);
+  EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 }  // namespace
