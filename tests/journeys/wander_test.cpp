@@ -105,7 +105,8 @@ TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
   // Screens that a random walk from the home screen must come upon.
   for (const ScreenNames screen :
        {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription, ScreenNames::Shop,
-        ScreenNames::Multiplayer, ScreenNames::FriendScreen, ScreenNames::PlayerProfile}) {
+        ScreenNames::Multiplayer, ScreenNames::FriendScreen, ScreenNames::PlayerProfile,
+        ScreenNames::Leaderboard}) {
     EXPECT_TRUE(reached.contains(screen)) << EnumName(screen);
   }
 }
