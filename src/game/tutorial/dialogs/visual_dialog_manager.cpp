@@ -89,8 +89,8 @@ void VisualDialogManager::RunStep(const VisualDialog& step) {
   stepRoutine = {};
   TutorialAction* action = step.ActionObject();
   if (!action) return;
-  const RoutineHandle routine =
-      StartRoutine(action->ExecuteAction(step.Value, WhileAlive(this, [this, thisRun] { Advance(thisRun); })));
+  const RoutineHandle routine = StartRoutine(
+      action->ExecuteAction(step.Value, WhileAlive(this, [this, thisRun] { Advance(thisRun); })));
   // Unless the step completed at once and the next one runs.
   if (run == thisRun) stepRoutine = routine;
 }
