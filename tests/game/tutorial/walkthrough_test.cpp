@@ -227,6 +227,7 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   WaitUntil([] { return BattleManager::instance()->IsGameOver(); }, "the lost match", 900);
   ASSERT_EQ(BattleManager::instance()->BattleOutcome, tarvocore::GameOutcome::Player2Win);
   ContinueFromTheResult();
+  OpenTheMatch();
   WaitForStep("battle_fuse_drop");
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::NarrativeDelivery));
   EXPECT_THAT(Saved(), IsEmpty());
