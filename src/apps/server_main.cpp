@@ -162,6 +162,11 @@ int Run(int argumentCount, char** arguments) {
       "A limit on players of 0 is off.");
   app.option_defaults()->always_capture_default();
   app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
+  app.add_option("--database", settings.Database,
+                 "A PostgreSQL database, as postgresql://USER@HOST/NAME, in place of the data folder's")
+      ->check([](const std::string& value) {
+        return IsPostgresAddress(value) ? "" : "must begin with postgresql://";
+      });
   app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
   app.add_option("--content", settings.ContentDirectory, "The folder of content packages");
   auto* address = app.add_option("--address", settings.Address, "The address to listen on");

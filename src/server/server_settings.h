@@ -14,6 +14,8 @@ namespace tarvo {
 /// What the operator chooses, on the command line.
 struct ServerSettings {
   std::filesystem::path DataDirectory;
+  /// A `postgresql://` address; empty for the SQLite file in the data folder.
+  std::string Database;
   std::filesystem::path TitleDataDirectory;
   std::filesystem::path ContentDirectory;
   std::string Address = "127.0.0.1";

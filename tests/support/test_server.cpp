@@ -100,6 +100,9 @@ void TestServer::MakeCertificate() const {
 
 std::unique_ptr<ChildProcess> TestServer::Launch(std::vector<std::string> arguments) const {
   arguments.insert(arguments.begin(), {"--data", DataDirectory(), "--title-data", TitleDataDirectory()});
+  if (const std::string address = Database().Address(); !address.empty()) {
+    arguments.insert(arguments.begin(), {"--database", address});
+  }
   return std::make_unique<ChildProcess>(ProgramDirectory() / "tarvo-server", arguments,
                                         folder.Path() / "server.log");
 }
