@@ -19,14 +19,18 @@ add_custom_target(icons ALL DEPENDS ${icons})
 
 install(TARGETS tarvo tarvo-server RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/content/ DESTINATION share/tarvo)
-install(FILES ${TARVO_PACKAGING}/tarvo.desktop DESTINATION share/applications)
 install(FILES ${TARVO_PACKAGING}/tarvo.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${TARVO_PACKAGING}/tarvo.6 DESTINATION share/man/man6)
 install(FILES ${TARVO_PACKAGING}/tarvo-server.8 DESTINATION share/man/man8)
 
-# The unit names the program by the prefix of this install, which is known only now.
-install(CODE "
-  set(TARVO_BIN_DIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
-  configure_file(\"${TARVO_PACKAGING}/tarvo-server.service.in\" \"${PROJECT_BINARY_DIR}/tarvo-server.service\" @ONLY)
-  file(INSTALL \"${PROJECT_BINARY_DIR}/tarvo-server.service\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\")
-")
+# The menu entry and the unit name their programs by the prefix of this install, which is known only now.
+function(tarvo_install_naming_programs source destination)
+  cmake_path(GET source STEM LAST_ONLY name)
+  install(CODE "
+    set(TARVO_BIN_DIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
+    configure_file(\"${TARVO_PACKAGING}/${source}\" \"${PROJECT_BINARY_DIR}/${name}\" @ONLY)
+    file(INSTALL \"${PROJECT_BINARY_DIR}/${name}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${destination}\")
+  ")
+endfunction()
+tarvo_install_naming_programs(tarvo.desktop.in share/applications)
+tarvo_install_naming_programs(tarvo-server.service.in lib/systemd/system)
