@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <future>
 
 #include "base/random_source.h"
@@ -56,8 +57,10 @@ class LoadedServer {
   /// Adds players, each with a name, a session and a place on a leaderboard, straight to the database.
   void GrowTo(int accountCount) {
     const SystemClock clock;
-    Backend backend(
-        {.DataDirectory = server.DataDirectory(), .TitleDataDirectory = server.TitleDataDirectory()}, clock);
+    Backend backend({.DataDirectory = server.DataDirectory(),
+                     .Database = server.Database().Address(),
+                     .TitleDataDirectory = server.TitleDataDirectory()},
+                    clock);
     while (std::ssize(tickets) < accountCount) {
       backend.Storage.Write([&](Sql& sql) {
         for (int added = 0; added < ACCOUNTS_PER_TRANSACTION; ++added)
@@ -106,9 +109,10 @@ class LoadedServer {
     });
   }
 
-  /// The smallest durable change, with the server's settings and on its disk.
+  /// The smallest durable change, with the server's settings and on its disk, or on its database server.
   double BareCommitsPerSecond() const {
-    Sql sql(server.DataDirectory() / "bare.db");
+    const TestDatabase& database = server.Database();
+    Sql sql(database.IsPostgres() ? database.Location() : (server.DataDirectory() / "bare.db").string());
     sql.RunScript("CREATE TABLE counter (value INTEGER); INSERT INTO counter VALUES (0)");
     return Rate(1, [&](int) { return [&] { sql.Run("UPDATE counter SET value = value + 1"); }; });
   }
@@ -132,7 +136,11 @@ class LoadedServer {
   std::vector<std::string> tickets;
 };
 
+/// A PostgreSQL server, on which the run makes a database of its own; empty for SQLite.
+std::string databaseServer;
+
 Json Run() {
+  if (!databaseServer.empty()) setenv("TARVO_TEST_DATABASE", databaseServer.c_str(), 1);
   LoadedServer server;
   server.GrowTo(FEW_ACCOUNTS);
   const double reads = server.ReadsPerSecond();
@@ -149,7 +157,11 @@ Json Run() {
                        {"scale_ratio", Rounded(readsAtScale / reads)}});
 }
 
-const RegisterBenchmark REGISTRATION("backend", "The server's changes, reads and log-ins under load", Run);
+const RegisterBenchmark REGISTRATION(
+    "backend", "The server's changes, reads and log-ins under load", Run,
+    {{"--database", &databaseServer,
+      "A PostgreSQL server, as postgresql://USER@HOST/NAME, on which to make a "
+      "database for the run"}});
 
 }  // namespace
 }  // namespace tarvo

@@ -7,10 +7,18 @@
 
 namespace tarvo {
 
+/// A text option of one benchmark's command line, which sets `Value` before the benchmark runs.
+struct BenchmarkOption {
+  const char* Name;
+  std::string* Value;
+  const char* Description;
+};
+
 /// One of these stands in each benchmark's file and makes it a subcommand of `tarvo-bench`.
 /// `run` may print a table of its own, and returns the figures.
 struct RegisterBenchmark {
-  RegisterBenchmark(std::string name, std::string description, Json (*run)());
+  RegisterBenchmark(std::string name, std::string description, Json (*run)(),
+                    const std::vector<BenchmarkOption>& options = {});
 };
 
 /// Seconds since some fixed moment, on the wall and of this process's CPU time.

@@ -25,8 +25,12 @@ void Print(const Json& figures) {
 
 }  // namespace
 
-RegisterBenchmark::RegisterBenchmark(std::string name, std::string description, Json (*run)()) {
-  CommandLine().add_subcommand(std::move(name), std::move(description))->callback([run] { Print(run()); });
+RegisterBenchmark::RegisterBenchmark(std::string name, std::string description, Json (*run)(),
+                                     const std::vector<BenchmarkOption>& options) {
+  CLI::App* command = CommandLine().add_subcommand(std::move(name), std::move(description));
+  for (const BenchmarkOption& option : options)
+    command->add_option(option.Name, *option.Value, option.Description);
+  command->callback([run] { Print(run()); });
 }
 
 double WallSeconds() {

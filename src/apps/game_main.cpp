@@ -40,8 +40,8 @@ const char* Setting(const char* name) {
   return value ? value : "";
 }
 
-void Play(const std::filesystem::path& profile, const std::string& serverUrl, bool verbose,
-          const DevelopmentOptions& development) {
+int Play(const std::filesystem::path& profile, const std::string& serverUrl, bool verbose,
+         const DevelopmentOptions& development) {
   signal(SIGPIPE, SIG_IGN);  // A lost connection is an error to answer, not a reason to die.
   Log::SetLevel(verbose ? LogLevel::Info : LogLevel::Off);
 
@@ -66,6 +66,7 @@ void Play(const std::filesystem::path& profile, const std::string& serverUrl, bo
   LaunchSettings::Current().ShowDiagnostics = development.Diagnostics;
   Scene::Load(GameManager::BOOT_SCENE);
   engine.Run();
+  return engine.ExitStatus();
 }
 
 int Run(int argumentCount, char** arguments) {
@@ -92,9 +93,8 @@ int Run(int argumentCount, char** arguments) {
       ->group("Development");
   CLI11_PARSE(app, argumentCount, arguments);
 
-  Play(std::filesystem::absolute(profile.empty() ? DefaultProfile() : profile), serverUrl, verbose,
-       development);
-  return 0;
+  return Play(std::filesystem::absolute(profile.empty() ? DefaultProfile() : profile), serverUrl, verbose,
+              development);
 }
 
 }  // namespace

@@ -162,6 +162,11 @@ int Run(int argumentCount, char** arguments) {
       "A limit on players of 0 is off.");
   app.option_defaults()->always_capture_default();
   app.add_option("--data", settings.DataDirectory, "The folder for the database and the keys");
+  app.add_option("--database", settings.Database,
+                 "A PostgreSQL database, as postgresql://USER@HOST/NAME, in place of the data folder's")
+      ->check([](const std::string& value) {
+        return IsPostgresAddress(value) ? "" : "must begin with postgresql://";
+      });
   app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
   app.add_option("--content", settings.ContentDirectory, "The folder of content packages");
   auto* address = app.add_option("--address", settings.Address, "The address to listen on");
@@ -171,6 +176,13 @@ int Run(int argumentCount, char** arguments) {
   app.add_flag("--private", isPrivate,
                "Serve one game as its child: --development on a free port, until standard input closes")
       ->excludes(address);
+  auto* certificate = app.add_option("--tls-cert", settings.Tls.Certificate,
+                                     "A PEM certificate chain: the port then speaks HTTPS and WSS alone")
+                          ->check(CLI::ExistingFile);
+  app.add_option("--tls-key", settings.Tls.Key, "The PEM private key of --tls-cert")
+      ->check(CLI::ExistingFile)
+      ->needs(certificate);
+  certificate->needs("--tls-key");
   app.add_option("--trusted-proxy", settings.TrustedProxy,
                  "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/strings.h"
+
 namespace tarvo {
 
 FieldError::FieldError(std::string path, std::string reason)
@@ -93,8 +95,14 @@ std::int64_t ReadInteger(const Json& json, std::int64_t min, std::uint64_t max) 
 
 int ReadEnum(const Json& json, std::span<const EnumEntry> entries) {
   if (json.IsNumber()) return json.AsInt();
-  const auto found = std::ranges::find(entries, json.AsString(), &EnumEntry::name);
-  if (found != entries.end()) return found->value;
+  const std::string& name = json.AsString();
+  if (const auto found = std::ranges::find(entries, name, &EnumEntry::name); found != entries.end()) {
+    return found->value;
+  }
+  // Hand-written data may spell a name in another case.
+  const auto similar = std::ranges::find_if(
+      entries, [&name](const EnumEntry& entry) { return EqualsIgnoreCase(entry.name, name); });
+  if (similar != entries.end()) return similar->value;
 
   std::string known;
   for (const auto& entry : entries) {

@@ -16,9 +16,11 @@ constexpr std::chrono::days PLAYER_EVENT_LIFETIME{30};
 // Counted from the end of the rest that the last wrong password brought.
 constexpr std::chrono::days LOGIN_FAILURE_LIFETIME{1};
 
-fs::path PrepareDatabaseFile(const fs::path& directory) {
-  const fs::path file = directory / "tarvo.db";
-  fs::create_directories(directory);
+/// The database's address, or else the file in the data folder, which the keys need anyway.
+std::string PrepareDatabase(const ServerSettings& settings) {
+  fs::create_directories(settings.DataDirectory);
+  if (!settings.Database.empty()) return settings.Database;
+  const fs::path file = settings.DataDirectory / "tarvo.db";
   // Made here so that only its owner can read it; the database's side files take the same mode.
   if (!fs::exists(file)) WriteFileAtomically(file, "", {.Private = true});
   return file;
@@ -38,7 +40,7 @@ std::string LoadKey(const char* variable, const fs::path& file) {
 Backend::Backend(ServerSettings settings, const Clock& clock)
     : Settings(std::move(settings)),
       Title(Settings.TitleDataDirectory),
-      Storage(PrepareDatabaseFile(Settings.DataDirectory)),
+      Storage(PrepareDatabase(Settings)),
       Throttles(Settings.Limits),
       ContentKey(LoadKey("TARVO_CONTENT_KEY", Settings.DataDirectory / "content.key")),
       AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),

@@ -6,6 +6,7 @@
 #include "base/date_time.h"
 #include "server/api/player_limits.h"
 #include "server/http/connection_limits.h"
+#include "server/http/http_server.h"
 #include "server/online/online_settings.h"
 
 namespace tarvo {
@@ -13,6 +14,8 @@ namespace tarvo {
 /// What the operator chooses, on the command line.
 struct ServerSettings {
   std::filesystem::path DataDirectory;
+  /// A `postgresql://` address; empty for the SQLite file in the data folder.
+  std::string Database;
   std::filesystem::path TitleDataDirectory;
   std::filesystem::path ContentDirectory;
   std::string Address = "127.0.0.1";
@@ -24,6 +27,8 @@ struct ServerSettings {
   std::string TrustedProxy;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
+  /// With both, the one port speaks HTTPS and secure WebSockets alone.
+  TlsFiles Tls;
   ConnectionLimits Connections;
   OnlineSettings Online;
   PlayerLimits Limits;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/files.h"
+#include "support/test_database.h"
 
 namespace tarvo {
 namespace {
@@ -13,7 +14,8 @@ TEST(Database, AFailedWriteIsUndoneAloneAmongThoseThatShareItsFlush) {
   constexpr int THREADS = 8;
   constexpr int WRITES_EACH = 50;
   const TemporaryDirectory folder;
-  Database database(folder.Path() / "test.db");
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
   database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE numbers (value INTEGER)"); });
 
   const auto writeAll = [&] {
@@ -41,11 +43,82 @@ TEST(Database, AFailedWriteIsUndoneAloneAmongThoseThatShareItsFlush) {
   });
 }
 
+TEST(Database, AFailedStatementUndoesItsWriteAndTheNextWriteGoesOn) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
+  database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE names (name TEXT PRIMARY KEY)"); });
+  database.Write([](Sql& sql) { sql.Run("INSERT INTO names VALUES ('ana')"); });
+
+  EXPECT_THROW(database.Write([](Sql& sql) {
+    sql.Run("INSERT INTO names VALUES ('bea')");
+    sql.Run("INSERT INTO names VALUES ('ana')");
+  }),
+               StorageError);
+  database.Write([](Sql& sql) { sql.Run("INSERT INTO names VALUES ('cy')"); });
+  database.Read([](Sql& sql) {
+    const std::vector<SqlRow> names = sql.Rows("SELECT name FROM names ORDER BY name");
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0].Text(0), "ana");
+    EXPECT_EQ(names[1].Text(0), "cy");
+  });
+}
+
+TEST(Database, ReadsBackWhatItWroteOnEitherKindOfDatabase) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
+  const std::string quoted = "it's a \"?\" -- not a placeholder";
+  database.Write([&](Sql& sql) {
+    sql.RunScript("CREATE TABLE cells (number BIGINT, small INTEGER, text TEXT)");
+    sql.Run("INSERT INTO cells VALUES (?, ?, ?)", {int64_t{1} << 40, -7, quoted});
+    sql.Run("INSERT INTO cells VALUES (?, NULL, ?)", {nullptr, ""});
+  });
+  database.Read([&](Sql& sql) {
+    const SqlRow first = sql.Row("SELECT number, small, text, '?' FROM cells WHERE small = ?", {-7}).value();
+    EXPECT_EQ(first.Int64(0), int64_t{1} << 40);
+    EXPECT_EQ(first.Int(1), -7);
+    EXPECT_EQ(first.Text(2), quoted);
+    EXPECT_EQ(first.Text(3), "?");
+    const SqlRow empty = sql.Row("SELECT number, small, text FROM cells WHERE small IS NULL").value();
+    EXPECT_EQ(empty.Int64(0), 0);
+    EXPECT_EQ(empty.Text(2), "");
+    const SqlRow totals = sql.Row("SELECT COUNT(*), SUM(number), SUM(small), MAX(text) FROM cells").value();
+    EXPECT_EQ(totals.Int(0), 2);
+    EXPECT_EQ(totals.Int64(1), int64_t{1} << 40);
+    EXPECT_EQ(totals.Int(2), -7);
+    EXPECT_EQ(totals.Text(3), quoted);
+    EXPECT_THROW(sql.Run("INSERT INTO cells VALUES (1, 1, 'x')"), StorageError) << "a reader writes nothing";
+  });
+}
+
+TEST(Database, ALostConnectionFailsItsWholeBatchAndTheNextWriteConnectsAnew) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  if (!place.IsPostgres()) GTEST_SKIP() << "A file has no connection to lose.";
+  Database database(place.Location());
+  database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE names (name TEXT PRIMARY KEY)"); });
+
+  EXPECT_THROW(database.Write([](Sql& sql) {
+    sql.Run("INSERT INTO names VALUES ('half')");
+    sql.Run("SELECT pg_terminate_backend(pg_backend_pid())");
+  }),
+               StorageUnavailable);
+  database.Write([](Sql& sql) { sql.Run("INSERT INTO names VALUES ('whole')"); });
+  EXPECT_THROW(database.Read([](Sql& sql) { sql.Run("SELECT pg_terminate_backend(pg_backend_pid())"); }),
+               StorageUnavailable);
+  database.Read([](Sql& sql) {
+    const std::vector<SqlRow> names = sql.Rows("SELECT name FROM names");
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names[0].Text(0), "whole");
+  });
+}
+
 TEST(Database, RefusesTheDataOfANewerServer) {
   const TemporaryDirectory folder;
-  const auto file = folder.Path() / "test.db";
-  Database(file).Write([](Sql& sql) { sql.Run("INSERT INTO migrations (number) VALUES (999)"); });
-  EXPECT_THROW(Database{file}, StorageError);
+  const TestDatabase place(folder.Path() / "test.db");
+  Database(place.Location()).Write([](Sql& sql) { sql.Run("INSERT INTO migrations (number) VALUES (999)"); });
+  EXPECT_THROW(Database{place.Location()}, StorageError);
 }
 
 }  // namespace

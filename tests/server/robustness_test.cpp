@@ -77,10 +77,8 @@ TEST_F(Robustness, HostileRequestsGetClearErrorsAndChangeNothing) {
        SCRIPT_ERROR},
   };
 
-  // This number moves whenever any other connection commits a change.
-  Sql observer(server.DataDirectory() / "tarvo.db");
-  const auto version = [&] { return observer.Row("PRAGMA data_version")->Int(0); };
-  const int untouched = version();
+  const auto version = [&] { return server.Database().Contents(); };
+  const std::string untouched = version();
   for (const auto& [client, operation, body, code] : cases) {
     SCOPED_TRACE(operation + (" " + body.substr(0, 100)));
     const HttpAnswer answer = client->Post(operation, body);
@@ -122,6 +120,7 @@ TEST(CommandLine, HelpListsWhatTheOperatorCanChooseAndAMistakeIsRefused) {
 
 TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {
   TestServer server;
+  if (server.Database().IsPostgres()) GTEST_SKIP() << "The data is not written by the server's process.";
   ApiClient ana(server.Port());
   ana.LogIn("some-device");
   const auto limitFileSize = [&](rlim_t bytes) {
@@ -135,6 +134,26 @@ TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(ana.Balance("GD"), 100);
 
   limitFileSize(RLIM_INFINITY);
+  EXPECT_EQ(ana.Post("ExecuteCloudScript", win, "first-win").ErrorCode(), 0);
+  EXPECT_EQ(ana.Balance("GD"), 150);
+}
+
+TEST(Durability, AnUnavailableDatabaseFailsEachRequestWholeUntilItIsBack) {
+  TestServer server;
+  if (!server.Database().IsPostgres()) GTEST_SKIP() << "A file is never away.";
+  ApiClient ana(server.Port());
+  ana.LogIn("some-device");
+  const std::string win = Script("finishTutorialMatch", R"({"IsWin": true})");
+
+  server.Database().SetAvailable(false);
+  for (const char* operation : {"ExecuteCloudScript", "GetUserData"}) {
+    const HttpAnswer answer = ana.Post(operation, win, "first-win");
+    EXPECT_EQ(answer.ErrorCode(), 1123);
+    EXPECT_THAT(answer.Body, testing::HasSubstr("database is unavailable"));
+  }
+  EXPECT_THAT(server.Log(), testing::HasSubstr("the database"));
+
+  server.Database().SetAvailable(true);
   EXPECT_EQ(ana.Post("ExecuteCloudScript", win, "first-win").ErrorCode(), 0);
   EXPECT_EQ(ana.Balance("GD"), 150);
 }

@@ -42,6 +42,7 @@ class ServerTest : public testing::Test {
   /// The server's data, opened beside it.
   Backend OpenBackend() const {
     return {{.DataDirectory = server.DataDirectory(),
+             .Database = server.Database().Address(),
              .TitleDataDirectory = server.TitleDataDirectory(),
              .ClockOffset = server.Now() - clock.UtcNow()},
             clock};

@@ -7,6 +7,7 @@
 #include "base/child_process.h"
 #include "base/date_time.h"
 #include "base/files.h"
+#include "support/test_database.h"
 
 namespace tarvo {
 
@@ -22,6 +23,10 @@ struct TestServerOptions {
   /// Whether a tour stage may be finished as soon as it starts: the game's test clock runs faster than the
   /// server's, and so do its matches.
   bool FastMatches = false;
+  /// A server whose data folder and database this one shares, as a second process of the same backend.
+  const class TestServer* Beside = nullptr;
+  /// Whether it speaks HTTPS and WSS alone, with a certificate for 127.0.0.1 and localhost made for it.
+  bool Tls = false;
 };
 
 /// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.
@@ -32,8 +37,13 @@ class TestServer {
 
   int Port() const { return port; }
   std::string Url() const;
-  std::filesystem::path DataDirectory() const { return folder.Path() / "data"; }
+  std::filesystem::path DataDirectory() const {
+    return options.Beside ? options.Beside->DataDirectory() : folder.Path() / "data";
+  }
   std::filesystem::path TitleDataDirectory() const { return folder.Path() / "title_data"; }
+  const TestDatabase& Database() const { return options.Beside ? options.Beside->Database() : database; }
+  /// Its own certificate, which a client trusts to speak to it over TLS.
+  std::filesystem::path CertificateFile() const { return folder.Path() / "certificate.pem"; }
   /// All that it has written to standard error.
   std::string Log() const;
   ChildProcess& Process() { return *process; }
@@ -56,10 +66,12 @@ class TestServer {
 
  private:
   void WriteTitleData() const;
+  void MakeCertificate() const;
   std::unique_ptr<ChildProcess> Launch(std::vector<std::string> arguments) const;
 
   TestServerOptions options;
   TemporaryDirectory folder;
+  TestDatabase database{DataDirectory() / "tarvo.db"};
   std::chrono::seconds clockOffset{};
   int port = 0;
   std::unique_ptr<ChildProcess> process;

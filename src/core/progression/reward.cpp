@@ -108,4 +108,9 @@ void GachaDefinition::Describe(tarvo::Fields& fields) {
   fields.Optional("slots", slots);
 }
 
+void TutorialChestData::Describe(tarvo::Fields& fields) {
+  fields.Optional("Rewards", Rewards);
+  fields.Optional("AlreadyClaimed", AlreadyClaimed);
+}
+
 }  // namespace tarvocore

@@ -73,4 +73,13 @@ struct GachaDefinition {
   void Describe(tarvo::Fields& fields);
 };
 
+/// The chest of a tutorial milestone. A player opens each once; asked again, the server shows the same
+/// rewards with `AlreadyClaimed` set, and grants nothing.
+struct TutorialChestData {
+  std::vector<Reward> Rewards;
+  bool AlreadyClaimed = false;
+
+  void Describe(tarvo::Fields& fields);
+};
+
 }  // namespace tarvocore

@@ -105,4 +105,14 @@ void FieldTraits<std::shared_ptr<Clip>>::Read(std::shared_ptr<Clip>& clip, const
                            : Clip::Read(json);
 }
 
+std::size_t Clip::MemorySize() const {
+  std::size_t size = sizeof(Clip) + tracks.capacity() * sizeof(Track) + calls.capacity() * sizeof(TimedCall);
+  for (const Track& track : tracks)
+    size +=
+        track.Path.capacity() + track.Property.capacity() + track.Values.Keys.capacity() * sizeof(Keyframe);
+  for (const TimedCall& call : calls)
+    size += call.Handler.capacity();
+  return size;
+}
+
 }  // namespace tarvo

@@ -7,12 +7,13 @@
 
 #include "engine/anim/curve.h"
 #include "engine/assets/asset.h"
+#include "engine/render/counted.h"
 
 namespace tarvo {
 
 /// Curves that drive properties of a tree of nodes, and calls at given moments (docs/animation.md).
 /// Shared by all that play it, so it must not change once it has been played.
-class Clip : public Asset {
+class Clip : public Asset, public Counted<Clip> {
  public:
   static constexpr std::string_view KIND = "clip";
   static constexpr int ALL_CHANNELS = -1;
@@ -42,6 +43,8 @@ class Clip : public Asset {
   const std::vector<TimedCall>& Calls() const { return calls; }
   /// Seconds: as authored, or else up to the last key or call.
   float Length() const { return authoredLength > 0 ? authoredLength : lastMoment; }
+  /// The bytes that its curves and calls hold.
+  std::size_t MemorySize() const;
 
   bool Loops = false;
   /// Tracks for nodes that are not there are skipped without a warning.

@@ -85,6 +85,18 @@ bool Mixer::IsBankLoaded(std::string_view name) const {
   return banks.contains(name);
 }
 
+std::size_t Mixer::AllocatedBytes() const {
+  const std::lock_guard lock(mutex);
+  std::size_t size = (voiceFrames.capacity() * sizeof(glm::vec2)) + (reverbSend.capacity() * sizeof(float));
+  for (const auto& [name, loaded] : banks) {
+    for (const SoundEvent& event : loaded.Bank->Events) {
+      for (const SoundLayer& layer : event.Layers)
+        size += layer.Ogg.size();
+    }
+  }
+  return size;
+}
+
 bool Mixer::HasBus(std::string_view path) const {
   const std::lock_guard lock(mutex);
   return buses.contains(path);

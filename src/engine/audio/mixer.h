@@ -84,6 +84,8 @@ class Mixer {
   /// The last unload cuts off the bank's sounds. A bank that is not loaded is ignored.
   void UnloadBank(std::string_view name);
   bool IsBankLoaded(std::string_view name) const;
+  /// The bytes that the loaded banks' compressed sounds and the mixing buffers hold now.
+  std::size_t AllocatedBytes() const;
 
   /// Buses are declared by banks. The setters ignore a bus that is unknown.
   bool HasBus(std::string_view path) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/particles/particle_settings.h"
+#include "engine/render/counted.h"
 #include "engine/render/renderer.h"
 
 namespace tarvo {
@@ -10,7 +11,7 @@ enum class Reach { ThisOnly, WithChildren };
 
 /// Emits, moves and draws particles: it is its own renderer. It runs with or without a graphics context, and
 /// loses its particles when it is disabled.
-class ParticleSystem : public Renderer, public ParticleSettings {
+class ParticleSystem : public Renderer, public ParticleSettings, public Counted<ParticleSystem> {
  public:
   struct Particle {
     Vec3 Position;  ///< In the system's `Space`, like its velocity and size.
@@ -44,6 +45,8 @@ class ParticleSystem : public Renderer, public ParticleSettings {
   bool IsAlive(Reach reach = Reach::WithChildren) const;
   const std::vector<Particle>& Particles() const { return particles; }
   int ParticleCount() const { return static_cast<int>(particles.size()); }
+  /// Its own bytes and room for its particles.
+  std::size_t MemorySize() const { return sizeof(ParticleSystem) + particles.capacity() * sizeof(Particle); }
 
   Bounds LocalBounds() const override;
   void Draw(DrawList& list) override;

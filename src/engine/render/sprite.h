@@ -20,6 +20,9 @@ class Sprite : public Asset {
   Vec2 Size{0};         ///< In canvas units.
   Vec4 Border{0};       ///< Left, bottom, right and top slicing borders in canvas units.
   Vec2 Pivot{0.5f};     ///< (0, 0) is the bottom left corner, (1, 1) the top right.
+
+  /// Its own bytes; the texture counts apart, since sprites share one.
+  std::size_t MemorySize() const { return sizeof(Sprite); }
 };
 
 }  // namespace tarvo

@@ -171,8 +171,10 @@ void Engine::Draw() {
   window->Swap();
 }
 
-void Engine::Quit() {
-  Current().quitting = true;
+void Engine::Quit(int exitStatus) {
+  Engine& engine = Current();
+  engine.quitting = true;
+  if (engine.exitStatus == 0) engine.exitStatus = exitStatus;
 }
 
 bool Engine::IsQuitting() {

@@ -68,9 +68,12 @@ class Engine {
   void RunFrame();
   /// Takes in what happened to the window; `Run` does this before each frame.
   void PollWindow();
-  /// Ends `Run` after this frame. The quit hooks run when the engine is destroyed.
-  static void Quit();
+  /// Ends `Run` after this frame. The quit hooks run when the engine is destroyed. A status other than 0
+  /// says that the program failed, and stays whatever later calls say.
+  static void Quit(int exitStatus = 0);
   static bool IsQuitting();
+  /// What the program should return once `Run` has ended.
+  int ExitStatus() const { return exitStatus; }
 
   /// The app goes to the background or comes back. `Run` runs no frames while it is paused.
   void SetPaused(bool value);
@@ -116,6 +119,7 @@ class Engine {
   EngineOptions options;
   bool paused = false;
   bool quitting = false;
+  int exitStatus = 0;
   std::array<Event<>, PHASE_COUNT> phases;
   Event<bool> onPaused;
   std::shared_ptr<Mailbox> mailbox;

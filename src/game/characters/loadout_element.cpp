@@ -348,7 +348,8 @@ void LoadoutElement::OnPointerClick(PointerEvent&) {
     return;
   PlayOnce(clickEffectInstance);
   onElementClick.Raise(*this);
-  if (tutorialOnClickListener) tutorialOnClickListener();
+  // A copy: the listener may take itself off.
+  if (const auto listener = tutorialOnClickListener) listener();
 }
 
 void LoadoutElement::OnPointerDown(PointerEvent&) {

@@ -351,7 +351,8 @@ void FortuneWheelScreen::ResetWheelVisit() {
 
 void FortuneWheelScreen::LeaveScreen() {
   ResetWheelVisit();
-  if (onLeavingScreen) return onLeavingScreen();
+  // A copy: the step that waits for this takes itself off.
+  if (const auto leaving = onLeavingScreen) return leaving();
   if (std::exchange(isLeaving, true)) return;
   FortuneWheelClientRef = nullptr;
   Exit();

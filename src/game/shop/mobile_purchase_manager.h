@@ -44,9 +44,9 @@ class MobilePurchaseManager : public Tracked {
   struct RealMoneySetup {
     std::vector<PlatformStore::ProductDefinition> Products;
     std::function<bool()> ProcessPurchaseCheck;
-    std::function<void(const DeliveredPurchases&)> OnSuccess;
-    ErrorCallback OnFailure;
-    Action OnDeferred;
+    std::function<void(const DeliveredPurchases&)> OnRealMoneyPurchaseSuccess;
+    ErrorCallback OnRealMoneyPurchaseFailure;
+    Action OnRealMoneyPurchaseDeferred;
     Action OnInitializationFinished;
   };
 

@@ -58,7 +58,7 @@ void MobilePurchaseManager::OnStoreKey(const Json& result) {
       .OnPurchaseDeferred =
           [this](const Product&) {
             realMoneyBusy = false;
-            CallIfSet(setup.OnDeferred);
+            CallIfSet(setup.OnRealMoneyPurchaseDeferred);
           },
   };
   platform.Initialize(setup.Products, PlayFabManager::instance()->PlayFabId, key, std::move(listener));
@@ -181,7 +181,7 @@ void MobilePurchaseManager::ProcessPendingPurchase() {
         if (pending) return Fetch();
         // Nothing to deliver: the waiting ends all the same.
         realMoneyBusy = false;
-        CallIfSet(setup.OnSuccess, DeliveredPurchases{});
+        CallIfSet(setup.OnRealMoneyPurchaseSuccess, DeliveredPurchases{});
       },
       1);
 }
@@ -192,7 +192,7 @@ void MobilePurchaseManager::Fetch() {
     const auto delivered = TryFromJson<DeliveredPurchases>(result);
     if (!delivered) return ReturnFailure(Texts("UNKNOWNERROR"));
     realMoneyBusy = false;
-    CallIfSet(setup.OnSuccess, *delivered);
+    CallIfSet(setup.OnRealMoneyPurchaseSuccess, *delivered);
     for (const auto& list : delivered->NewItems) {
       for (const tarvocore::Reward& reward : list) {
         if (reward.RewardId != tarvocore::SoftCurrencyPlayFabKey &&
@@ -219,7 +219,7 @@ void MobilePurchaseManager::Update() {
 void MobilePurchaseManager::ReturnFailure(const PurchaseError& error) {
   Log::Write(LogLevel::Error, error.error);
   realMoneyBusy = false;
-  CallIfSet(setup.OnFailure, error);
+  CallIfSet(setup.OnRealMoneyPurchaseFailure, error);
 }
 
 PurchaseError MobilePurchaseManager::FailureFor(FailureReason reason) {

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/template.h"
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/backend/game_data.h"
@@ -15,6 +16,7 @@
 #include "game/characters/widgets/character_progress_bar.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
+#include "game/content/packages/asset_bundle_manager.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/transitions/generic_animation_callback.h"
@@ -94,17 +96,20 @@ void ShopConfirmation::Describe(Fields& fields) {
   fields.Optional("PurchaseButton", PurchaseButton);
   fields.Optional("TapBackground", TapBackground);
   fields.Optional("ModelPosition", ModelPosition);
+  fields.Optional("CurrencyModelPosition", CurrencyModelPosition);
+  fields.Optional("CharacterRotation", CharacterRotation);
+  fields.Optional("CurrencyModelRotation", CurrencyModelRotation);
   fields.Optional("ChestScale", ChestScale);
-  fields.Optional("CurrencyPicture", CurrencyPicture);
-  fields.Optional("CurrencyPictures", CurrencyPictures);
   fields.Optional("FragmentIcons", FragmentIcons);
   fields.Optional("InfoContainer", InfoContainer);
   fields.Optional("GachaInfoContainer", GachaInfoContainer);
   fields.Optional("SkillPurchaseFrame", SkillPurchaseFrame);
   fields.Optional("PurchaseEffectOrigin", PurchaseEffectOrigin);
   fields.Optional("FragmentsProgressBar", FragmentsProgressBar);
-  fields.Optional("CharacterPurchaseEffect", CharacterPurchaseEffect);
-  fields.Optional("CharacterPurchaseUIEffect", CharacterPurchaseUIEffect);
+  fields.Optional("CharacterPurchaseEffectPrefab", CharacterPurchaseEffectPrefab);
+  fields.Optional("CharacterPurchaseUIEffectPrefab", CharacterPurchaseUIEffectPrefab);
+  fields.Optional("CharacterPurchaseEffectOrigin", CharacterPurchaseEffectOrigin);
+  fields.Optional("CharacterPurchaseUIEffectOrigin", CharacterPurchaseUIEffectOrigin);
   fields.Optional("PriceTag", PriceTag);
   fields.Optional("ScreenAnimator", ScreenAnimator);
   fields.Optional("DelayBetweenAnimations", DelayBetweenAnimations);
@@ -135,6 +140,15 @@ void ShopConfirmation::Initialize() {
   if (Initialized) return;
   if (!PriceTag) PriceTag = GetNode().GetInChildren<ShopPriceTag>(Search::IncludeInactive);
   if (!ScreenAnimator) ScreenAnimator = GetNode().Get<Animator>();
+  const auto makeEffect = [](const Handle<ParticleSystem>& effect, const Handle<Node>& origin) {
+    if (!effect || !origin) return Handle<ParticleSystem>();
+    ParticleSystem& instance = Instantiate(*effect, &*origin);
+    instance.GetNode().ResetLocalTransform();
+    return Handle<ParticleSystem>(instance);
+  };
+  CharacterPurchaseEffectInstance = makeEffect(CharacterPurchaseEffectPrefab, CharacterPurchaseEffectOrigin);
+  CharacterPurchaseUIEffectInstance =
+      makeEffect(CharacterPurchaseUIEffectPrefab, CharacterPurchaseUIEffectOrigin);
   if (auto* callback = GetNode().Get<GenericAnimationCallback>())
     callback->onStateExit.Subscribe(this, &ShopConfirmation::AnimatorCallback);
   Initialized = true;
@@ -191,7 +205,6 @@ void ShopConfirmation::ConfigurePanel(const CatalogItemPtr& item,
   for (const Handle<Node>& icon : FragmentIcons)
     icon->SetActive(false);
   ShowNodeIf(TapBackground, false);
-  ShowIf(CurrencyPicture, false);
   if (PurchaseButton) PurchaseButton->SetInteractable(!item->IsSoldOut());
   const Form form = FormOf(*item);
   if (form != Form::Gacha) ShowIf(GachaInfoContainer, false);
@@ -245,7 +258,7 @@ void ShopConfirmation::ConfigurePanel(const CatalogItemPtr& item,
       return;
     case Form::CurrencyPack:
       UpdatePanel(*item, true, false, false, false);
-      LoadCurrencyPicture(item->IconOrPrefabName);
+      LoadCurrencyModel(item->IconOrPrefabName);
       return;
   }
 }
@@ -330,7 +343,7 @@ void ShopConfirmation::BuildCharacter(Node& model, const std::string& characterI
   const auto battle = BattleManager::instance();
   BattleCharacterController& controller =
       battle->BuildCharacter(PanelParameters(true, characterId), std::move(definition), model, true, 0, true);
-  PlaceOn(controller, *ModelPosition, 0);
+  PlaceOn(controller, *ModelPosition, CharacterRotation);
   battle->Player1BattleController = controller;
   InstantiatedCharacterController = controller;
   InstantiatedModel = &model;
@@ -359,7 +372,7 @@ void ShopConfirmation::LoadDummyModel() {
           const auto battle = BattleManager::instance();
           BattleCharacterController& dummy =
               battle->BuildCharacter(PanelParameters(false, DUMMY_ID), definition, *model, true, 0, true);
-          PlaceOn(dummy, *panel->ModelPosition, -90);
+          PlaceOn(dummy, *panel->ModelPosition, panel->CharacterRotation - 90);
           dummy.SetVisibility(false);
           battle->Player2BattleController = dummy;
           panel->InstantiatedDummyController = dummy;
@@ -384,12 +397,19 @@ void ShopConfirmation::Update() {
   ElapsedTimeAfterAnimation = 0;
 }
 
-void ShopConfirmation::LoadCurrencyPicture(const std::string& name) {
-  if (!CurrencyPicture) return;
-  const int found = ShopAssets::FindNamed(CurrencyPictures, name);
-  if (found < 0) return;
-  CurrencyPicture->SetSprite(CurrencyPictures[found]);
-  CurrencyPicture->GetNode().SetActive(true);
+void ShopConfirmation::LoadCurrencyModel(const std::string& name) {
+  if (!CurrencyModelPosition) return;
+  loadingModel = true;
+  AssetBundleManager::LoadAssetFromBundleAsync<Template>(
+      CURRENCY_MODELS_BUNDLE_NAME, name,
+      [panel = Handle<ShopConfirmation>(this)](std::shared_ptr<Template> model) {
+        // Not when the panel has cleaned up meanwhile.
+        if (!panel || !std::exchange(panel->loadingModel, false) || !model) return;
+        Node& shown = Instantiate(model->Root(), &*panel->CurrencyModelPosition);
+        shown.ResetLocalTransform();
+        shown.SetLocalRotation(FromEuler({0, panel->CurrencyModelRotation, 0}));
+        panel->InstantiatedModel = &shown;
+      });
 }
 
 void ShopConfirmation::DestroyCharacterController() {
@@ -457,9 +477,9 @@ void ShopConfirmation::Exposed_ScreenTap() {
 }
 
 void ShopConfirmation::PlayCharacterEffects() {
-  if (CharacterPurchaseEffect) CharacterPurchaseEffect->Play();
-  if (!CharacterPurchaseUIEffect) return;
-  CharacterPurchaseUIEffect->Play();
+  if (CharacterPurchaseEffectInstance) CharacterPurchaseEffectInstance->Play();
+  if (!CharacterPurchaseUIEffectInstance) return;
+  CharacterPurchaseUIEffectInstance->Play();
   AudioManager::instance()->PlayOneShot("event:/UI/UI_VFX_BlueFire");
 }
 

@@ -32,6 +32,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   /// Where the panel's animator settles once the panel has opened.
   static constexpr const char* IDLE_STATE = "boardbreakerInfoIdle";
   static constexpr const char* CARD_PURCHASE_ANIMATION_STATE = "shop_card_purchase";
+  /// The package whose templates, named as the packs' icons, show the currency packs.
+  static constexpr const char* CURRENCY_MODELS_BUNDLE_NAME = "currency_models";
   static constexpr const char* CHARACTER_ICON_KEY = tarvocore::CatalogItem::CHARACTER_ICON_KEY;
   static constexpr const char* SKILL_ICON_KEY = tarvocore::CatalogItem::SKILL_ICON_KEY;
   static constexpr const char* CHARACTER_HEADER_LOC_KEY =
@@ -89,7 +91,7 @@ class ShopConfirmation : public Component, public ParameterProvider {
   void LoadDummyModel();
   void DestroyCharacterController();
   void Update() override;
-  void LoadCurrencyPicture(const std::string& name);
+  void LoadCurrencyModel(const std::string& name);
   void DestroyModel();
   void OnDirectionClick(bool isRight);
   void Exposed_Previous() { OnDirectionClick(false); }
@@ -121,20 +123,28 @@ class ShopConfirmation : public Component, public ParameterProvider {
   Handle<TarvoButton> PurchaseButton;
   Handle<Node> TapBackground;
   Handle<Node> ModelPosition;
+  Handle<Node> CurrencyModelPosition;
+  /// Degrees about the vertical axis.
+  float CharacterRotation = 0;
+  float CurrencyModelRotation = 0;
   /// A chest is smaller than a character, and stands larger in the panel.
   float ChestScale = 1;
-  Handle<Image> CurrencyPicture;
-  std::vector<std::shared_ptr<Sprite>> CurrencyPictures;
   std::vector<Handle<Node>> FragmentIcons;
   Handle<Node> InfoContainer;
   Handle<UIGachaDescriptionComponent> GachaInfoContainer;
   Handle<ShopSkillPurchaseFrame> SkillPurchaseFrame;
   Handle<Node> PurchaseEffectOrigin;
   Handle<CharacterProgressBar> FragmentsProgressBar;
-  Handle<ParticleSystem> CharacterPurchaseEffect;
-  Handle<ParticleSystem> CharacterPurchaseUIEffect;
+  Handle<ParticleSystem> CharacterPurchaseEffectPrefab;
+  Handle<ParticleSystem> CharacterPurchaseUIEffectPrefab;
+  Handle<Node> CharacterPurchaseEffectOrigin;
+  Handle<Node> CharacterPurchaseUIEffectOrigin;
   Handle<ShopPriceTag> PriceTag;
   Handle<Animator> ScreenAnimator;
+
+  // Made once from the templates
+  Handle<ParticleSystem> CharacterPurchaseEffectInstance;
+  Handle<ParticleSystem> CharacterPurchaseUIEffectInstance;
 
   // While open
   CatalogItemPtr configuredCatalogItem;

@@ -211,6 +211,7 @@ void ShopConfirmation::ReloadCatalogAfterPurchase() {
     if (CharacterFragmentGroup && CharacterFragmentGroup->IsActiveInHierarchy()) {
       if (auto* animator = CharacterFragmentGroup->Get<Animator>())
         animator->SetTrigger(CARD_PURCHASE_ANIMATION_STATE);
+      PlayCharacterEffects();
       if (FragmentsProgressBar) {
         const auto* character = PlayFabUserData::instance()->GetPlayerCharacter(item->ItemID);
         FragmentsProgressBar->Animate(character ? character->CharacterFragments : 0, item->ItemID);

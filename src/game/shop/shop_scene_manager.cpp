@@ -2,7 +2,9 @@
 
 #include "engine/assets/resources.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "engine/text/label.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
@@ -55,6 +57,7 @@ void AddShadow(Node& model) {
 }  // namespace
 
 void ShopSceneManager::Describe(Fields& fields) {
+  fields.Optional("SceneCamera", SceneCamera);
   fields.Optional("CharacterPosition", CharacterPosition);
   fields.Optional("GachaContainer", GachaContainer);
   fields.Optional("GachaPriceTags", GachaPriceTags);
@@ -66,8 +69,14 @@ void ShopSceneManager::Describe(Fields& fields) {
 }
 
 void ShopSceneManager::OnCreate() {
-  for (const Handle<ShopPriceTag>& tag : GachaPriceTags)
-    gachaScreenPositions.push_back(tag->GetNode().Position());
+  if (!SceneCamera) {
+    if (const auto* canvas = GetNode().GetInParent<Canvas>()) SceneCamera = canvas->GetCamera();
+  }
+  if (!SceneCamera) return;
+  for (const Handle<ShopPriceTag>& tag : GachaPriceTags) {
+    const Vec3 onScreen = SceneCamera->WorldToScreenPoint(tag->GetNode().Position());
+    gachaScreenPositions.emplace_back(onScreen.x, onScreen.y);
+  }
 }
 
 void ShopSceneManager::SetCharacterInScene(const std::string& characterId, bool faded) {

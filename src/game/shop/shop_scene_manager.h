@@ -5,6 +5,7 @@
 
 namespace tarvo {
 
+class Camera;
 class CharacterProgressBar;
 class Font;
 class Image;
@@ -15,15 +16,15 @@ class Sprite;
 
 /// The stall behind the shop's shelves: the featured character on its stand, a chest on each stand of the
 /// shelf with its price, and an effect when the shelves are refilled. The shop makes a new one each time that
-/// it opens. It lies in the shop's canvas, so its points are the canvas's.
+/// it opens. It lies in the shop's canvas, whose camera draws it unless its template names another.
 class ShopSceneManager : public Component {
  public:
   enum class StoreTab { Cards, Chests, Currency };
 
   void Describe(Fields& fields) override;
 
-  /// Where the chest stands are, in the order of their tags.
-  const std::vector<Vec3>& GachaScreenPositions() const { return gachaScreenPositions; }
+  /// Where the chest stands are on the screen, in pixels, in the order of their tags.
+  const std::vector<Vec2>& GachaScreenPositions() const { return gachaScreenPositions; }
   /// The last model to arrive stays on the stand.
   void SetCharacterInScene(const std::string& characterId, bool faded);
   void SetGachaCatalogInScene(const std::vector<tarvocore::CatalogItemPtr>& gachaItems,
@@ -41,6 +42,7 @@ class ShopSceneManager : public Component {
  private:
   void Stand(Node& model, const std::string& characterId, bool faded);
 
+  Handle<Camera> SceneCamera;
   Handle<Node> CharacterPosition;
   Handle<Node> GachaContainer;
   std::vector<Handle<ShopPriceTag>> GachaPriceTags;
@@ -53,7 +55,7 @@ class ShopSceneManager : public Component {
   Handle<Node> LoadedCharacterModel;
   std::string loadedCharacterId;
   bool LoadingCharacterModel = false;
-  std::vector<Vec3> gachaScreenPositions;
+  std::vector<Vec2> gachaScreenPositions;
 };
 
 /// The picture, name, background, badge and price of one shop tile, which fades from one item to the next.

@@ -1,7 +1,9 @@
 #include "game/shop/shop_screen.h"
 
 #include "engine/anim/animator.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/shell/controls/tarvo_button.h"
@@ -23,6 +25,11 @@ namespace {
 const RegisterComponent<ShopScreen> REGISTRATION("ShopScreen");
 
 using CatalogIndex = Store::CatalogIndex;
+
+/// The states of the items' animator after the outro trigger, and the longest that leaving waits for them.
+constexpr const char* OUTRO_STATE = "Outro";
+constexpr const char* GONE_STATE = "Gone";
+constexpr float MAX_OUTRO_WAIT = 1;
 
 /// The store's catalogues that fill each tab's shelves. The chests stand on the stall, not on the shelves.
 const std::map<ShopScreen::StoreTab, std::vector<CatalogIndex>> CatalogsToLoadIntoTab = {
@@ -73,6 +80,7 @@ void ShopScreen::Describe(Fields& fields) {
 }
 
 Routine ShopScreen::Init(ScreenOptions) {
+  leaving = false;
   const auto store = Store::instance();
   store->Shop = this;
   updatingStore = checkingPending = loadingChests = true;
@@ -133,10 +141,15 @@ void ShopScreen::Initialize(int firstTab) {
     button.GetNode().SetActive(false);
     MainShelvesButtons.push_back(&button);
   }
-  for (const Vec3& position : ShopSceneManagerInstance->GachaScreenPositions()) {
+  const Canvas* canvas = ScreenCanvas();
+  const Camera* camera = canvas && canvas->GetCamera() ? canvas->GetCamera() : UIManager::UICamera();
+  for (const Vec2& position : ShopSceneManagerInstance->GachaScreenPositions()) {
     ShopButton& button = Instantiate(*ItemGachaButtonPrefab, &*ItemsContainer);
     button.GetNode().ResetLocalTransform();
-    button.GetNode().SetPosition(position);
+    if (camera && canvas) {
+      button.GetNode().SetPosition(
+          camera->ScreenToWorldPoint({position.x, position.y, canvas->PlaneDistance()}));
+    }
     GachaButtons.push_back(&button);
   }
   CurrentCatalogIndex = -1;
@@ -356,8 +369,19 @@ void ShopScreen::Exposed_CloseShop() {
   for (const auto& panel : {GachaPurchase, ShopPurchase, OfferPurchase}) {
     if (panel->GetNode().IsActiveSelf()) return panel->Close();
   }
-  if (Store::instance()->Busy() || ShowingRewards()) return;
+  if (Store::instance()->Busy() || ShowingRewards() || leaving) return;
+  leaving = true;
+  SetInteractable(false);
   PlayItemsAnimation(false);
+  StartRoutine(ExitAfterOutro());
+}
+
+Routine ShopScreen::ExitAfterOutro() {
+  // Bounded, so that an animator without the outro's states cannot keep the player in the shop.
+  for (float waited = 0; ItemsAnimator && waited < MAX_OUTRO_WAIT; waited += Time::UnscaledDeltaTime()) {
+    if (ItemsAnimator->HasFinished(OUTRO_STATE) || ItemsAnimator->CurrentState().IsName(GONE_STATE)) break;
+    co_await NextFrame();
+  }
   Exit();
 }
 

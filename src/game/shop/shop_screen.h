@@ -95,6 +95,8 @@ class ShopScreen : public TarvoScreen {
   void SetTimer();
   void OnOfferExpired();
   void PlayItemsAnimation(bool intro);
+  /// The shelves go before the screen does.
+  Routine ExitAfterOutro();
   /// Opens the item's panel once the still behind it has been taken.
   Routine OpenOverBlur(CatalogItemPtr item, int index, const tarvocore::GachaDefinition* gachaDefinition);
   /// A blurred still of the shop under the scrim, which then stands still behind a panel or a chest.
@@ -149,6 +151,7 @@ class ShopScreen : public TarvoScreen {
   Handle<RewardsSummaryScreen> RewardSummary;
   Handle<GachaRewardsScreen> GachaScreen;
   bool showingRewards = false;
+  bool leaving = false;
   Vec3 purchaseOriginPosition{};
   bool resolvePendingPurchases = false;
   bool updatingStore = false;

@@ -149,6 +149,10 @@ class Store : public Singleton<Store>, public ParameterProvider {
   void InitPurchaseManager();
   /// A completed platform purchase may be delivered only while the shop is open.
   bool OnProcessPurchaseReceived() const;
+  // The purchase manager's three ends of a real-money purchase, each raised as the event of its name.
+  void RealMoneyPurchaseSuccessfulCallback(const PurchaseManager::DeliveredPurchases& delivered);
+  void RealMoneyPurchaseFailedCallback(const PurchaseManager::PurchaseError& error);
+  void RealMoneyPurchaseDeferred();
   void AdoptCatalog(StoresData contents);
   /// The items of the five catalogues, in order, and the offer.
   Catalog ItemsOnSale() const;

@@ -65,12 +65,13 @@ void Store::RequestManagementUpdate() {
 void Store::InitPurchaseManager() {
   PurchaseManager::RealMoneySetup setup{
       .ProcessPurchaseCheck = [this] { return OnProcessPurchaseReceived(); },
-      .OnSuccess =
+      .OnRealMoneyPurchaseSuccess =
           [this](const PurchaseManager::DeliveredPurchases& delivered) {
-            OnRealMoneyPurchaseSucessful(delivered.NewItems);
+            RealMoneyPurchaseSuccessfulCallback(delivered);
           },
-      .OnFailure = [this](const PurchaseManager::PurchaseError& error) { OnRealMoneyPurchaseFailed(error); },
-      .OnDeferred = [this] { OnRealMoneyPurchaseDeferred(); },
+      .OnRealMoneyPurchaseFailure =
+          [this](const PurchaseManager::PurchaseError& error) { RealMoneyPurchaseFailedCallback(error); },
+      .OnRealMoneyPurchaseDeferred = [this] { RealMoneyPurchaseDeferred(); },
   };
   const std::vector<std::string>& ids =
       configuredStore ? configuredStore->IAPIDs : std::vector<std::string>();
@@ -84,6 +85,18 @@ void Store::InitPurchaseManager() {
          .Title = item == items.end() ? id : UIManager::TranslateTerm((*item)->DisplayName)});
   }
   purchaseManager = std::make_unique<PurchaseManager>(std::move(setup));
+}
+
+void Store::RealMoneyPurchaseSuccessfulCallback(const PurchaseManager::DeliveredPurchases& delivered) {
+  OnRealMoneyPurchaseSucessful(delivered.NewItems);
+}
+
+void Store::RealMoneyPurchaseFailedCallback(const PurchaseManager::PurchaseError& error) {
+  OnRealMoneyPurchaseFailed(error);
+}
+
+void Store::RealMoneyPurchaseDeferred() {
+  OnRealMoneyPurchaseDeferred();
 }
 
 bool Store::OnProcessPurchaseReceived() const {

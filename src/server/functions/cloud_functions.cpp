@@ -55,6 +55,9 @@ constexpr CloudFunction FUNCTIONS[] = {
     {"fortuneWheelGet", FortuneWheelGet, Access::Changes},
     {"fortuneWheelConsumeSpin", FortuneWheelConsumeSpin, Access::Changes},
     {"fortuneWheelPurchaseRefresh", FortuneWheelPurchaseRefresh, Access::Changes},
+    {"getTutorialCompleteGacha", GetTutorialCompleteGacha, Access::Changes},
+    {"getTutorialSkillUpgradeGacha", GetTutorialSkillUpgradeGacha, Access::Changes},
+    {"activateStarterPack", ActivateStarterPack, Access::Changes},
 };
 
 /// Carries a function's refusal out of its transaction, apart from the failures of the request itself.

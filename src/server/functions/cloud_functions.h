@@ -60,4 +60,9 @@ Json FortuneWheelGet(Call& call);
 Json FortuneWheelConsumeSpin(Call& call);
 Json FortuneWheelPurchaseRefresh(Call& call);
 
+// tutorial_functions.cpp
+Json GetTutorialCompleteGacha(Call& call);
+Json GetTutorialSkillUpgradeGacha(Call& call);
+Json ActivateStarterPack(Call& call);
+
 }  // namespace tarvo::functions

@@ -101,7 +101,15 @@ void Shelves::Save() {
 }
 
 DateTime Shelves::OfferStart() const {
-  return PeriodStart(call.Now, hours(call.Title.Shop.OfferHours));
+  return StarterPackStart().value_or(PeriodStart(call.Now, hours(call.Title.Shop.OfferHours)));
+}
+
+std::optional<DateTime> Shelves::StarterPackStart() const {
+  if (call.Title.Shop.StarterPack.empty()) return std::nullopt;
+  if (!call.Caller.Text(DataScope::Internal, STARTER_PACK_ACTIVATED_KEY)) return std::nullopt;
+  const auto start = call.Caller.Load<DateTime>(DataScope::Internal, STARTER_PACK_ACTIVATED_KEY);
+  const bool isOver = call.Now >= start + hours(call.Title.Shop.OfferHours) || state.OfferBought == start;
+  return isOver ? std::nullopt : std::optional(start);
 }
 
 /// Skills of the player's own characters that can still be improved.
@@ -173,7 +181,10 @@ void Shelves::AddOffer(StoresData& contents) const {
   if (table.Offers.empty() || state.OfferBought == OfferStart()) return;
 
   const hours length(table.OfferHours);
-  const CatalogItemPtr offer = Stocked(table.Offers[PeriodAt(call.Now, length) % table.Offers.size()], 1);
+  const bool isStarterPack = StarterPackStart().has_value();
+  const auto starter = std::ranges::find(table.Offers, table.StarterPack, &CatalogItem::ItemID);
+  const CatalogItemPtr offer =
+      Stocked(isStarterPack ? *starter : table.Offers[PeriodAt(call.Now, length) % table.Offers.size()], 1);
   offer->StartTime = OfferStart();
   offer->EndTime = offer->StartTime + length;
   offer->IsBadged = true;

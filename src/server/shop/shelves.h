@@ -1,11 +1,16 @@
 #pragma once
 
+#include <optional>
+
 #include "core/progression/shop.h"
 
 namespace tarvo {
 
 struct Call;
 class Roster;
+
+/// Internal data: when the player's starter pack was activated, once, at the end of the tutorial.
+inline constexpr std::string_view STARTER_PACK_ACTIVATED_KEY = "StarterPackActivated";
 
 /// What the shop has for the caller, within one transaction. When the time of the cards is over, loading it
 /// draws new ones and starts the roster's skill purchases again. Nothing is stored before `Save`, and the
@@ -31,7 +36,10 @@ class Shelves {
     void Describe(Fields& fields);
   };
 
+  /// The start of the offer on the shelf: the starter pack's from its activation, as long as it lasts and
+  /// is not bought, else the turn of the offer that is due.
   DateTime OfferStart() const;
+  std::optional<DateTime> StarterPackStart() const;
   std::vector<std::string> DrawSkills() const;
   std::vector<std::string> DrawCharacter() const;
   void AddCards(tarvocore::StoresData& contents) const;

@@ -6,13 +6,13 @@
 
 namespace tarvo {
 
-Database::Database(std::filesystem::path databaseFile) : file(std::move(databaseFile)), writer(file) {
+Database::Database(std::string where) : location(std::move(where)), writer(location) {
   Write(Migrate);
 }
 
 void Database::Read(const Work& work) {
   std::unique_ptr<Sql> reader = TakeReader();
-  reader->Run("BEGIN");
+  reader->Begin(SqlTransaction::Read);
   std::exception_ptr failure;
   try {
     work(*reader);
@@ -59,14 +59,14 @@ std::unique_ptr<Sql> Database::TakeReader() {
       return reader;
     }
   }
-  auto reader = std::make_unique<Sql>(file);
-  reader->RunScript("PRAGMA query_only = ON");
+  auto reader = std::make_unique<Sql>(location);
+  reader->MakeReadOnly();
   return reader;
 }
 
 void Database::RunBatch(const std::vector<PendingWrite*>& batch) noexcept {
   try {
-    writer.Run("BEGIN IMMEDIATE");
+    writer.Begin(SqlTransaction::Write);
     bool hasChanges = false;
     for (PendingWrite* write : batch)
       hasChanges |= RunIsolated(*write);

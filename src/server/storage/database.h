@@ -2,10 +2,10 @@
 
 #include <condition_variable>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "server/storage/sql.h"
@@ -13,12 +13,13 @@
 namespace tarvo {
 
 /// The server's storage: runs work inside transactions. Any thread but a network thread may call it, since
-/// both calls block. Opening it brings the schema up to date.
+/// both calls block. Opening it brings the schema up to date. It lies in a SQLite file or, at a
+/// `postgresql://` address, on a PostgreSQL server.
 class Database {
  public:
   using Work = std::function<void(Sql&)>;
 
-  explicit Database(std::filesystem::path file);
+  explicit Database(std::string location);
 
   /// Runs `work` on one consistent view. Readers wait neither for each other nor for a writer.
   void Read(const Work& work);
@@ -39,7 +40,7 @@ class Database {
   /// False when the write failed and was undone. Throws when the whole transaction is lost.
   bool RunIsolated(PendingWrite& write);
 
-  std::filesystem::path file;
+  std::string location;
 
   std::mutex writerMutex;
   std::condition_variable batchSettled;

@@ -1,19 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace tarvo {
 
@@ -21,6 +16,12 @@ namespace tarvo {
 class StorageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+/// The database server cannot be reached, or refuses to serve: nothing of the transaction was kept.
+class StorageUnavailable : public StorageError {
+ public:
+  using StorageError::StorageError;
 };
 
 /// The text of a statement. Only a literal converts to it, so no input can become SQL.
@@ -46,13 +47,28 @@ class SqlRow {
   std::vector<Cell> cells;
 };
 
+enum class SqlTransaction {
+  /// Sees one consistent state, and changes nothing.
+  Read,
+  /// The only writer of this process, between the other processes' writers.
+  Write,
+};
+
+class SqlConnection;
+
+/// Where a database is: a `postgresql://` address, or else the path of a SQLite file.
+bool IsPostgresAddress(std::string_view location);
+
 /// One connection to the database, used by one thread at a time. `Database` owns the connections and lends
 /// them out inside a transaction. Every failure throws `StorageError`.
 class Sql {
  public:
   using Parameters = std::initializer_list<SqlParameter>;
 
-  explicit Sql(const std::filesystem::path& file);
+  explicit Sql(const std::string& location);
+  Sql(Sql&&) noexcept;
+  Sql& operator=(Sql&&) noexcept;
+  ~Sql();
 
   /// Runs a statement and returns the number of rows that it changed.
   int Run(SqlText statement, Parameters parameters = {});
@@ -60,21 +76,16 @@ class Sql {
   std::optional<SqlRow> Row(SqlText query, Parameters parameters = {});
   /// Runs several statements without parameters.
   void RunScript(SqlText script);
+  /// Opens a transaction. A connection that was lost is made anew first.
+  void Begin(SqlTransaction kind);
+  /// From now on, refuses every change.
+  void MakeReadOnly();
   bool InTransaction() const;
   /// Rolls back the open transaction, if there is one.
   void AbandonTransaction() noexcept;
 
  private:
-  struct Release {
-    void operator()(sqlite3* connection) const;
-    void operator()(sqlite3_stmt* statement) const;
-  };
-
-  sqlite3_stmt* Prepare(SqlText text, Parameters parameters);
-  void Check(int result) const;
-
-  std::unique_ptr<sqlite3, Release> connection;
-  std::unordered_map<const char*, std::unique_ptr<sqlite3_stmt, Release>> statements;
+  std::unique_ptr<SqlConnection> connection;
 };
 
 }  // namespace tarvo

@@ -75,6 +75,8 @@ void ShopTable::Check(const TitleData& title) const {
       CheckContents(item, title);
     }
   }
+  Require(StarterPack.empty() || std::ranges::find(Offers, StarterPack, &CatalogItem::ItemID) != Offers.end(),
+          StarterPack, "the starter pack is not among the Offers");
   for (const auto& [rarity, chest] : Chests) {
     checkItem(chest);
     Require(title.Chests.contains(chest.ItemID), chest.ItemID, "is not in server/Chests");
@@ -95,6 +97,7 @@ void ShopTable::Describe(Fields& fields) {
   fields.Required("CostumePrice", CostumePrice);
   fields.Required("ColorPrice", ColorPrice);
   fields.Optional("AllowFakePurchases", AllowFakePurchases);
+  fields.Optional("StarterPack", StarterPack);
 }
 
 }  // namespace tarvo

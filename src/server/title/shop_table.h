@@ -22,6 +22,9 @@ struct ShopTable {
   /// By rarity name. An item's id is that of its entry in "server/Chests".
   std::map<std::string, tarvocore::CatalogItem> Chests;
   std::vector<tarvocore::CatalogItem> Offers;
+  /// The `ItemID` of the offer that a player who has finished the tutorial gets first, for `OfferHours`
+  /// from then; empty for none.
+  std::string StarterPack;
   tarvocore::ItemBasicPricing CostumePrice;
   tarvocore::ItemBasicPricing ColorPrice;
   /// Lets the players of a development server make up money and buy with it.

@@ -188,6 +188,11 @@ void TitleData::LoadChests() {
       Require(Chests.emplace(chest.id, chest).second, chest.id, "is listed twice");
     }
   });
+  for (const std::string_view milestone : TUTORIAL_MILESTONES) {
+    const auto found = NewPlayer.TutorialChests.find(std::string(milestone));
+    Require(found != NewPlayer.TutorialChests.end(), milestone, "has no chest in server/NewPlayer");
+    RequireChest(found->second);
+  }
 }
 
 void TitleData::LoadShop() {
@@ -275,6 +280,7 @@ void NewPlayerTable::Describe(Fields& fields) {
   fields.Required("Currencies", Currencies);
   fields.Required("Characters", Characters);
   fields.Optional("TutorialWinGold", TutorialWinGold);
+  fields.Required("TutorialChests", TutorialChests);
 }
 
 void RankedMatchTable::Describe(Fields& fields) {

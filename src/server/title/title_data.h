@@ -14,6 +14,11 @@ namespace tarvo {
 /// Throws `std::invalid_argument`, naming the place in the table, unless `holds`.
 void Require(bool holds, std::string_view place, std::string_view problem);
 
+/// The tutorial's chests, as the game names them.
+inline constexpr std::string_view TUTORIAL_COMPLETE_CHEST = "tutorial_complete";
+inline constexpr std::string_view UPGRADE_SKILL_CHEST = "skill_upgrade";
+inline constexpr std::string_view TUTORIAL_MILESTONES[] = {TUTORIAL_COMPLETE_CHEST, UPGRADE_SKILL_CHEST};
+
 /// "server/NewPlayer"
 struct NewPlayerTable {
   tarvocore::CurrencyAmounts Currencies;
@@ -21,6 +26,9 @@ struct NewPlayerTable {
   std::vector<std::string> Characters;
   /// What the first won tutorial matches pay.
   std::vector<int> TutorialWinGold;
+  /// The chest of each tutorial milestone, "tutorial_complete" and "skill_upgrade", by its id in
+  /// "server/Chests".
+  std::map<std::string, std::string> TutorialChests;
 
   void Describe(Fields& fields);
 };

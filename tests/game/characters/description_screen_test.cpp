@@ -2,7 +2,9 @@
 
 #include "description_fixture.h"
 #include "engine/anim/animator.h"
+#include "engine/render/camera.h"
 #include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
 #include "game/backend/badges/badge_options.h"
 #include "game/characters/widgets/badge_component.h"
 #include "game/characters/widgets/character_progress_bar.h"
@@ -13,6 +15,20 @@ namespace tarvo {
 namespace {
 
 class Description : public DescriptionFixture {};
+
+/// Whether a camera drawn after the screen's own clears what the screen drew, and one that sees the
+/// characters is drawn after that.
+bool HidesScreenBehindCharacters(const DescriptionScreen& screen) {
+  const Camera* own = screen.ScreenCanvas() ? screen.ScreenCanvas()->GetCamera() : nullptr;
+  if (!own) return false;
+  bool cleared = false;
+  for (const Camera* camera : Camera::All()) {
+    if (camera->Depth <= own->Depth || camera->TargetTexture) continue;
+    if (camera->ClearsColor()) cleared = true;
+    if (cleared && camera->CullingMask.Contains(Layers::Named("Characters"))) return true;
+  }
+  return false;
+}
 
 TEST_F(Description, ShowsTheCharacterItsSkillsAndLeavesOnTheBackKey) {
   DescriptionScreen& screen = OpenDescription("vekt_01");
@@ -162,8 +178,10 @@ TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
   RunSeconds(1.5);
   Screenshot("character_level_up");
   EXPECT_NE(TextOf("Stats/Health").find("Health"), std::string::npos);
+  EXPECT_TRUE(HidesScreenBehindCharacters(screen)) << "the character cheers before a black backdrop";
   Tap("TapSurface");
   WaitUntil([&] { return ready; }, "the description to show the new level");
+  EXPECT_FALSE(HidesScreenBehindCharacters(screen)) << "the backdrop goes with the popup";
   EXPECT_EQ(TextOf("LevelRow/LevelNumber"), "2");
   RunFrames(3);
   Screenshot("character_description_level_fade");
@@ -242,7 +260,7 @@ TEST_F(Description, AnUpgradeThatTheServerRefusesIsTakenBack) {
 }
 
 TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
-  Give({"vekt_01_sp_01=12"});
+  Give({"vekt_01_sp_01=12", "vekt_01_sp_02=12"});
   DescriptionScreen& screen = OpenDescription("vekt_01");
   Tap("Skill1/UpgradeButton");
   const Animator& preview = *FindNode("Skill1/UpgradePreview")->Get<Animator>();
@@ -254,6 +272,21 @@ TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
   EXPECT_TRUE(TextOf("Skill1/UpgradePreview/Gain1/Bonus/Text").starts_with("+"));
   WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2" && !screen.Busy(); }, "the upgrade to apply");
   EXPECT_FALSE(preview.GetBool("IsUpgrading"));
+
+  // A card hidden while it previews, whose animation then stands still, takes its new level all the same
+  // and reports it.
+  Tap("Skill2/UpgradeButton");
+  const Animator& other = *FindNode("Skill2/UpgradePreview")->Get<Animator>();
+  WaitUntil([&] { return other.CurrentState().IsName("Upgrading"); }, "the second preview");
+  Node& hidden = *FindNode("Skill2");
+  hidden.SetActive(false);
+  RunFrames(2);
+  EXPECT_FALSE(hidden.Get<SkillFrame>()->IsUpgradeInProgress());
+  hidden.SetActive(true);
+  EXPECT_EQ(TextOf("Skill2/LevelNumber"), "2");
+  WaitForNode("TapSurface");  // Its experience levels Vekt up.
+  Tap("TapSurface");
+  WaitUntil([&] { return !screen.Busy(); }, "the description after the level-up");
   Leave();
 }
 
@@ -271,6 +304,21 @@ TEST_F(Description, ASkillCardBadgesItsOwnSkillUntilItIsSeen) {
   FindNode("Skill1")->Get<SkillFrame>()->Badge()->UpdateBadge({"vekt_01_sp_01"});
   RunFrames(2);
   EXPECT_FALSE(badged("Skill1")) << "a seen skill loses its badge";
+  Leave();
+}
+
+TEST_F(Description, TheSkillsButtonCountsTheNewSparesUntilTheDrawerOpens) {
+  Give({"vekt_01_sp_03=5"});
+  BadgeOptions::SetCharacterSkillAsUnseen("vekt_01_sp_03");
+  BadgeOptions::SetCharacterSkillAsUnseen("vekt_01_sp_01");  // Equipped: its own card tells.
+  OpenDescription("vekt_01");
+  ASSERT_TRUE(FindNode("DrawerButton/Badge"));
+  EXPECT_EQ(TextOf("DrawerButton/Badge/Count"), "1");
+  Screenshot("character_description_new_spare");
+  Tap("DrawerButton");
+  Tap("CloseDrawer");
+  RunFrames(2);
+  EXPECT_FALSE(FindNode("DrawerButton/Badge")) << "an opened drawer has been seen";
   Leave();
 }
 

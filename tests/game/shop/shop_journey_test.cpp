@@ -1,7 +1,9 @@
 #include "engine/anim/animator.h"
 #include "engine/os/stored_settings.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "engine/text/label.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/character/battle_character_controller.h"
@@ -114,6 +116,15 @@ TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer
   Tap("Tabs/Chests");
   RunSeconds(0.5);
   Screenshot("shop_chests");
+  const Camera& view = *Store::instance()->Shop->ScreenCanvas()->GetCamera();
+  const auto onScreen = [&](const Node& node) { return Vec2(view.WorldToScreenPoint(node.Position())); };
+  const auto buttons = FindNode("ChestButtons")->Children();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_LT(i, std::ssize(buttons));
+    const Vec2 stand = onScreen(*FindNode(fmt::format("Plinth{}/Tag", i + 1)));
+    EXPECT_LT(glm::distance(onScreen(*buttons[i]), stand), 1.0f) << "a chest's button lies over its stand";
+  }
   Tap("ChestButtons/gacha_button");
   WaitForPanel("GachaPurchase");
   Screenshot("shop_chest_panel");
@@ -244,6 +255,27 @@ TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) 
   EXPECT_TRUE(FindNode("Slot1/item_button")) << "the shelves are there again";
 }
 
+TEST_F(ShopJourney, ACharacterCardPurchaseFlaresAroundTheCharacterAndItsBar) {
+  BootToHome();
+  OpenShop();
+  Tap("Stage/Featured");
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  ASSERT_EQ(ShopConfirmation::FormOf(*panel.ConfiguredCatalogItem()), ShopConfirmation::Form::CharacterCards);
+  Tap("ShopPurchase/Info/Buy");
+  bool flared = false;
+  WaitUntil(
+      [&] {
+        const Node* origin = FindNode("ShopPurchase/Stage/PurchaseEffect");
+        const auto* flames = origin ? origin->GetInChildren<ParticleSystem>() : nullptr;
+        flared = flared || (flames && flames->IsPlaying());
+        return flared && panel.InteractCondition();
+      },
+      "the cards and their effect");
+  Screenshot("shop_character_cards_bought");
+  ExpectTheWalletIsTheServers("character cards");
+  ClosePanel("ShopPurchase");
+}
+
 TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   BootToHome();
   OpenShop();
@@ -255,7 +287,17 @@ TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   Tap("Slot1/item_button");
   AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASEDEFERRED");
   Screenshot("shop_deferred");
+  const Handle<ShopScreen> shop(Store::instance()->Shop);
+  const Handle<Animator> shelves(shop->GetNode().Get<Animator>());
+  std::string shelvesAtTheEnd;
   Tap("Header/BackButton");
+  WaitUntil(
+      [&] {
+        if (shelves) shelvesAtTheEnd = shelves->CurrentState().IsName("Gone") ? "gone" : "still there";
+        return !shop;
+      },
+      "the shop to leave");
+  EXPECT_EQ(shelvesAtTheEnd, "gone") << "the shelves leave before the screen does";
   WaitForScreen(ScreenNames::Home);
   RunSeconds(3);
 
@@ -341,6 +383,7 @@ TEST_F(TicketShopJourney, APackOfAnotherCurrencyIsCreditedAndFreesTheBar) {
   Tap("Slot4/item_button");
   WaitForPanel("ShopPurchase");
   Screenshot("shop_tickets_panel");
+  EXPECT_TRUE(FindNode("ShopPurchase/Stage/Currency/tickets")) << "the pack's model, from its package";
   Tap("ShopPurchase/Info/Buy");
   WaitUntil([&] { return Wallet(tarvocore::TarvoCoinsPlayFabKey) == tickets + 5; }, "the tickets");
   ExpectTheWalletIsTheServers("tickets");

@@ -62,6 +62,8 @@ void PuzzleClient::Init(std::shared_ptr<const BattleParameters> parameters) {
       AddNewPlayerClient(input->KeySetA, battle.Player1InitialQueue, battle.Player1InitialBoard);
       AddNewPlayerClient(input->KeySetB, battle.Player2InitialQueue, battle.Player2InitialBoard);
       break;
+    // The developer screen's quick battle is one player against the computer, like the tutorial's.
+    case GameMode::DebugSingle:
     case GameMode::TutorialMatch:
     case GameMode::PVEWorldTour:
       AddSidesAgainstComputer();

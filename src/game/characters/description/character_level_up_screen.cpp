@@ -24,6 +24,19 @@ using tarvocore::AbilityComponentType;
 
 constexpr const char* INIT_ANIMATION_TRIGGER = "Start";
 constexpr int OPTION_COUNT = 3;
+// Below the popup's own camera, in this order: the black backdrop, then the character, then the texts.
+constexpr float BACKDROP_DEPTH_BELOW_POPUP = 0.3f;
+constexpr float STAGE_DEPTH_BELOW_POPUP = 0.2f;
+
+/// The camera that shows the model now: the last one drawn before `depth` that sees the model's layer.
+Camera* CameraShowing(const Node& model, float depth) {
+  Camera* found = nullptr;
+  for (Camera* camera : Camera::All()) {
+    if (!camera->TargetTexture && camera->Depth < depth && camera->CullingMask.Contains(model.Layer()))
+      found = camera;
+  }
+  return found;
+}
 
 std::string AmountTerm(AbilityComponentType type) {
   if (type > AbilityComponentType::DMGR) return "";
@@ -76,6 +89,8 @@ Routine CharacterLevelUpScreen::Init(ScreenOptions options) {
     UIAndVFXCamera->CullingMask.Add(Layers::Named("OverlayVfx"));
     UIAndVFXCamera->CullingMask.Add(Layers::UI);
   }
+  const auto* model = options.Find<Handle<Node>>(1);
+  StageCharacter(model ? model->Get() : nullptr);
   if (ConfiguredCharacterController) {
     if (Camera* cinematic = ConfiguredCharacterController->CinematicCamera) {
       OriginalCinematicCameraDepth = cinematic->Depth;
@@ -86,6 +101,27 @@ Routine CharacterLevelUpScreen::Init(ScreenOptions options) {
   SetupLevelValues();
   Initialized = true;
   co_await NextFrame();
+}
+
+void CharacterLevelUpScreen::StageCharacter(Node* model) {
+  // The popup's canvas draws only its texts, so that the character can stand between them and a black
+  // backdrop that hides the screen beneath. The framing stays that of the camera that showed the model.
+  if (!UIAndVFXCamera || !model) return;
+  Camera* source = CameraShowing(*model, UIAndVFXCamera->Depth);
+  if (!source) return;
+
+  Camera& backdrop = source->GetNode().CreateChild("LevelUp Backdrop").Add<Camera>();
+  backdrop.CullingMask = LayerMask(0);
+  backdrop.ClearFlags = CameraClearFlags::SolidColor;
+  backdrop.BackgroundColor = Color::Black();
+  backdrop.Depth = UIAndVFXCamera->Depth - BACKDROP_DEPTH_BELOW_POPUP;
+  Backdrop = backdrop;
+
+  Camera& stage = source->GetNode().CreateChild("LevelUp CinematicCamera").Add<Camera>();
+  static_cast<CameraSettings&>(stage) = *source;
+  stage.ClearFlags = CameraClearFlags::Depth;
+  stage.Depth = UIAndVFXCamera->Depth - STAGE_DEPTH_BELOW_POPUP;
+  CinematicCamera = stage;
 }
 
 void CharacterLevelUpScreen::SetupLevelValues() {
@@ -182,6 +218,10 @@ void CharacterLevelUpScreen::Finish() {
 void CharacterLevelUpScreen::Unload() {
   if (const auto cameras = CameraManager::instance(); cameras && CinematicCamera)
     cameras->RemoveCamera(CinematicCamera->GetNode().Name());
+  // Both hang under the camera of the screen beneath, which outlives this popup.
+  for (Camera* own : {Backdrop.Get(), CinematicCamera.Get()}) {
+    if (own) own->GetNode().Destroy();
+  }
   if (ConfiguredCharacterController && ConfiguredCharacterController->CinematicCamera)
     ConfiguredCharacterController->CinematicCamera->Depth = OriginalCinematicCameraDepth;
   Initialized = false;

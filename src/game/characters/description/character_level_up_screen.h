@@ -48,6 +48,7 @@ class CharacterLevelUpScreen : public TarvoScreen, public ParameterProvider {
   Routine Init(ScreenOptions options) override;
 
  private:
+  void StageCharacter(Node* model);
   void SetupSkill(Label* nameText, const std::vector<SkillInfoElements>& rows,
                   const tarvocore::AbilityDatabaseElement* skill, int newLevel, int previousLevel);
   std::optional<int> Value(const SkillInfo& entry, const std::string& name, std::string_view prefix) const;
@@ -68,6 +69,7 @@ class CharacterLevelUpScreen : public TarvoScreen, public ParameterProvider {
   Handle<BattleCharacterController> ConfiguredCharacterController;
   std::optional<LevelUpValues> ConfiguredValues;
   Handle<Camera> UIAndVFXCamera;
+  Handle<Camera> Backdrop;
   float OriginalCinematicCameraDepth = 0;
   const SkillInfo* CurrentSkillInfo = nullptr;
   const SkillInfo* OldSkillInfo = nullptr;

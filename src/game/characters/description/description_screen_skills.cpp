@@ -127,6 +127,8 @@ void DescriptionScreen::Exposed_ToggleInventory() {
   for (const auto& [id, skill] : record->AllCharacterSkills(PlayFabUserData::instance()->Skills))
     seen.push_back(id);
   BadgeManager::instance()->MarkeBadgeAsViewed(BadgeTypes::Skill, 0, {}, seen);
+  // The button's count would otherwise stay until the screen is configured again.
+  if (inventorySkillsBadge) inventorySkillsBadge->UpdateBadge(unlockedInventorySkillIds);
 }
 
 void DescriptionScreen::Exposed_PeekInventorySkill(int inventorySkillFrameIndex) {
@@ -186,6 +188,7 @@ void DescriptionScreen::OnSkillUpgradeInProgress(bool state) {
 }
 
 void DescriptionScreen::OnSkillUpgraded(SkillFrame& card, bool characterLevelledUp) {
+  if (isClosing) return;  // A card that goes with the screen reports its last upgrade on the way out.
   const auto& templates = &card == peekSkillFrame.Get() ? peekUpgradeEffectPrefabs : upgradeEffectPrefabs;
   const auto* skill = card.ConfiguredSkill();
   ThreeStepParticleMove* effect = skill && skill->Rarity >= 0 && skill->Rarity < std::ssize(templates)

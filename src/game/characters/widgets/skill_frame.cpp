@@ -36,6 +36,9 @@ constexpr const char* DESCRIPTION_LOCALIZATION_PREFIX = "IDS_TARVO_D01_GP_CHARAC
 constexpr const char* GEMCOUNT1_LOCALIZATIONPARAM = "GEMCOUNT1";
 constexpr const char* GEMCOUNT2_LOCALIZATIONPARAM = "GEMCOUNT2";
 constexpr const char* IS_UPGRADING_ANIM_PARAM = "IsUpgrading";
+// The preview of an upgrade lasts about a second; a card that is hidden or never leaves it applies the new
+// level all the same once this has passed.
+constexpr float MAX_UPGRADE_PREVIEW_WAIT = 3;
 constexpr const char* SHOW_INFO_ANIM_PARAM = "IsInfoShown";
 constexpr const char* XP_TERM = "IDS_TARVO_D01_UI_REWARDS_XP";
 constexpr float STANDARD_ALPHA = 1.0f;
@@ -443,7 +446,12 @@ void SkillFrame::OnLevelUpResult(bool skillLevelledUp, bool characterLevelledUp)
   IsSkillLevellingUp = skillLevelledUp;
   IsCharacterLevellingUp = characterLevelledUp;
   if (!upgradePreviewAnimator) return ProcessLevelUp();
-  skillLevelledUp ? ShowUpgradedSkillInfo() : SetUpgradeInProgress(false);
+  if (skillLevelledUp) {
+    ShowUpgradedSkillInfo();
+    upgradePreviewWaitLeft = MAX_UPGRADE_PREVIEW_WAIT;
+  } else {
+    SetUpgradeInProgress(false);
+  }
   upgradePreviewAnimator->SetBool(IS_UPGRADING_ANIM_PARAM, skillLevelledUp);
   ShowInfo(false);
 }
@@ -464,7 +472,13 @@ void SkillFrame::OnUpgradeElementsAnimationExit(int, int) {
   ProcessLevelUp();
 }
 
+void SkillFrame::OnDisable() {
+  // A hidden card's preview never ends.
+  if (upgradePreviewWaitLeft) ProcessLevelUp();
+}
+
 void SkillFrame::ProcessLevelUp() {
+  upgradePreviewWaitLeft.reset();
   if (IsSkillLevellingUp && configuredSkill) {
     const auto* record = PlayFabUserData::instance()->GetPlayerSkill(configuredSkill->Id);
     const int level = record && record->Unlocked() ? record->SkillLevel - 1 : 0;
@@ -495,6 +509,7 @@ void SkillFrame::AnimateAddStatAmounts(int nLvl) {
 }
 
 void SkillFrame::Update() {
+  if (upgradePreviewWaitLeft && (*upgradePreviewWaitLeft -= Time::UnscaledDeltaTime()) <= 0) ProcessLevelUp();
   if (!AnimatingStats) return;
   AnimationStatTime += Time::DeltaTime();
   const float t = std::clamp(AnimationStatTime / MaxAnimationStatTime, 0.0f, 1.0f);

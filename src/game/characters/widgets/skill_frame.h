@@ -93,6 +93,7 @@ class SkillFrame : public Component, public ParameterProvider {
   using DataArray = std::array<float, 4>;
 
   void Update() override;
+  void OnDisable() override;
   bool IsHiddenFromPlayer(bool skipLock);
   void ShowLevel();
   void LoadIcon(bool isMini);
@@ -155,6 +156,8 @@ class SkillFrame : public Component, public ParameterProvider {
   bool IsInfoVisible = false;
   bool isUpgradeInProgress = false;
   bool isListeningToPreview = false;
+  /// While a finished upgrade waits for its preview to end: how long it may still wait.
+  std::optional<float> upgradePreviewWaitLeft;
 };
 
 }  // namespace tarvo

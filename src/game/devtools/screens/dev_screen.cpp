@@ -1,16 +1,28 @@
 #include "game/devtools/screens/dev_screen.h"
 
+#include <fmt/core.h>
+
+#include "base/enum_names.h"
 #include "base/log.h"
+#include "base/random_source.h"
+#include "engine/os/display.h"
 #include "engine/scene/scene.h"
 #include "engine/text/label.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/controls/input_field.h"
+#include "game/backend/analytics/user_acquisition_manager.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/title/arenas.h"
+#include "game/battle/director/battle_manager.h"
 #include "game/battle/setup/battle_parameters.h"
+#include "game/board/input/input_manager.h"
 #include "game/devtools/diagnostics/diagnostics.h"
+#include "game/home/notifications/notification_manager.h"
+#include "game/hud/battle_hud.h"
+#include "game/shell/guidance/gesture_overlay.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 
@@ -30,6 +42,8 @@ void DevScreen::Describe(Fields& fields) {
   fields.Required("GrantCharacterDropDown", GrantCharacterDropDown);
   fields.Required("ErrorMessage", ErrorMessage);
   fields.Required("ArenaSelectButtonText", ArenaSelectButtonText);
+  fields.Required("DebugScreenSizeText", DebugScreenSizeText);
+  fields.Required("AutoSupportButton", AutoSupportButton);
   fields.Handler("Login", &DevScreen::Login);
   fields.Handler("SelectNextArena", &DevScreen::SelectNextArena);
   fields.Handler("PlaySinglePlayerGame", &DevScreen::PlaySinglePlayerGame);
@@ -37,7 +51,25 @@ void DevScreen::Describe(Fields& fields) {
   fields.Handler("Exposed_LoadCharactersScreen", &DevScreen::Exposed_LoadCharactersScreen);
   fields.Handler("ShowGenericPopup", &DevScreen::ShowGenericPopup);
   fields.Handler("ToggleFPSCounter", &DevScreen::ToggleFPSCounter);
+  fields.Handler("LoadSeasonEndScreen", &DevScreen::LoadSeasonEndScreen);
+  fields.Handler("OnAutoSupportSwitchButton", &DevScreen::OnAutoSupportSwitchButton);
+  fields.Handler("ShowNotification", &DevScreen::ShowNotification);
+  fields.Handler("TestGestureOverlay", &DevScreen::TestGestureOverlay);
+  fields.Handler("OnAppsFlyerEvent", &DevScreen::OnAppsFlyerEvent);
+  fields.Handler("OnFacebookLogin", &DevScreen::OnFacebookLogin);
   fields.Handler("Exposed_Back", &DevScreen::Exposed_Back);
+}
+
+void DevScreen::OnEnable() {
+  AsyncUpdateBehaviour::OnEnable();
+  if (DebugScreenSizeText)
+    DebugScreenSizeText->SetText(fmt::format("{:.2f}", InputManager::GetScreenDiagonal()));
+  parameterScope.emplace(*this);
+}
+
+void DevScreen::OnDisable() {
+  parameterScope.reset();
+  AsyncUpdateBehaviour::OnDisable();
 }
 
 Routine DevScreen::Init(ScreenOptions /*options*/) {
@@ -141,6 +173,86 @@ void DevScreen::ToggleFPSCounter() {
   if (auto* counter = Scene::FindComponent<FPSCounter>(Search::IncludeInactive)) {
     counter->SetEnabled(!counter->IsEnabled());
   }
+}
+
+namespace {
+
+/// The battle's interface, while a battle runs.
+BattleHud* RunningBattleHud() {
+  const Handle<BattleManager> battle = BattleManager::instance();
+  return battle && battle->Hud ? battle->Hud.Get() : nullptr;
+}
+
+}  // namespace
+
+void DevScreen::LoadSeasonEndScreen() {
+  const auto player = PlayFabUserData::instance();
+  const std::vector<tarvocore::Reward> rewards = {{.RewardId = "trisk_01", .Amount = 5},
+                                                  {.RewardId = "tk", .Amount = 5}};
+  const int rank = std::max(GameData::Ranks().GetRankIndex(player->CurrentRank), 0);
+  UIManager::instance()->ShowScreen(ScreenNames::SeasonEnd, {player->Points, HalfSeason == 0, rewards, rank});
+  HalfSeason = 1 - HalfSeason;
+}
+
+void DevScreen::OnAutoSupportSwitchButton() {
+  BattleHud* hud = RunningBattleHud();
+  if (!hud) return;
+  hud->AutoSupportSkillModeEnabled = !hud->AutoSupportSkillModeEnabled;
+  if (!AutoSupportButton) return;
+  for (Label* label : AutoSupportButton->GetAllInChildren<Label>())
+    label->Retranslate();
+}
+
+std::optional<std::string> DevScreen::GetParameterValue(const std::string& parameter) {
+  const BattleHud* hud = RunningBattleHud();
+  if (parameter != "SUPPORTSTATE" || !hud) return std::nullopt;
+  return hud->AutoSupportSkillModeEnabled ? "ON" : "OFF";
+}
+
+void DevScreen::ShowNotification() {
+  const std::string name(EnumName(Notification));
+  Log::Info("Attempting to show notification: {}", name);
+  if (const NotificationManager::NotificationPtr notice =
+          NotificationManager::instance()->EnqueueNotification(Notification)) {
+    notice->title = "Test " + name + " notification";
+    notice->message = notice->title;
+  }
+  Notification = Notification == NotificationInstanceType::MatchRequest
+                     ? NotificationInstanceType::CharactersAvailable
+                     : static_cast<NotificationInstanceType>(static_cast<int>(Notification) + 1);
+}
+
+void DevScreen::TestGestureOverlay() {
+  if (gestureOverlayOn) {
+    GestureOverlay::Hide();
+  } else {
+    RandomSource& random = Engine::Random();
+    const auto type = static_cast<GestureType>(random.Range(0, static_cast<int>(GestureType::_Count)));
+    std::vector<Button*> buttons = GetNode().GetAllInChildren<Button>();
+    if (!buttons.empty()) {
+      const Button* button =
+          buttons[static_cast<std::size_t>(random.Range(0, static_cast<int>(buttons.size())))];
+      GestureOverlay::ShowGestureAtPosition(type, &button->GetNode(), nullptr, 0);
+    } else {
+      const IVec2 size = Display::Size();
+      GestureOverlay::ShowGestureAtPosition(
+          type,
+          Vec2(static_cast<float>(random.Range(0, size.x)), static_cast<float>(random.Range(0, size.y))),
+          /*unscaledPos=*/true, 0);
+    }
+  }
+  gestureOverlayOn = !gestureOverlayOn;
+}
+
+void DevScreen::OnAppsFlyerEvent() {
+  AttributionService::TrackEvent("af_purchase", {{"af_revenue", "200"},
+                                                 {"af_content_type", "category_a"},
+                                                 {"af_content_id", "1234567"},
+                                                 {"af_currency", "USD"}});
+}
+
+void DevScreen::OnFacebookLogin() {
+  if (const auto acquisition = UserAcquisitionManager::instance()) acquisition->FacebookLogin();
 }
 
 }  // namespace tarvo

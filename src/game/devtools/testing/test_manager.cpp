@@ -118,6 +118,7 @@ void TestManager::FinalCallback(const std::vector<std::string>& items, TestResul
       joined += (joined.empty() ? "" : ", ") + item;
     result.message = "All tests succeeded! [" + joined + "]";
   }
+  runFailed = runFailed || result.status != StatusCodes::Success;
   LogTestResult(result);
   StartRoutine(ExitGameAfterLogsEnd());
 }
@@ -170,6 +171,7 @@ void TestManager::RunTest(Tests test, TestResultCallback callback) {
   if (!CurrentTestStatus) CurrentTestStatus.emplace();
   if (!callback) {
     callback = [this](TestResult result) {
+      runFailed = runFailed || result.status != StatusCodes::Success;
       LogTestResult(result);
       StartRoutine(ExitGameAfterLogsEnd());
     };
@@ -210,6 +212,7 @@ void TestManager::HandleLog(std::string_view logString, std::string_view stackTr
   }
   StopActiveCoroutines();
   errorLogKillswitch = true;
+  runFailed = true;
   LogTestResult(TestResult(StatusCodes::Error, std::string(logString), std::string(stackTrace)));
   StartRoutine(ExitGameAfterLogsEnd());
 }
@@ -257,7 +260,7 @@ Routine TestManager::ExitGameAfterLogsEnd() {
 }
 
 void TestManager::ExitGame() {
-  Engine::Quit();
+  Engine::Quit(runFailed ? 1 : 0);
 }
 
 Routine TestManager::LogMemoryUsage() {

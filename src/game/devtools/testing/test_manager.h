@@ -77,6 +77,8 @@ class TestManager : public Singleton<TestManager> {
   /// The folder of the test list and the result files; empty when none is configured.
   std::filesystem::path UrlBase;
   bool errorLogKillswitch = false;
+  /// Whether a result other than success was logged: the game then quits with a failure status.
+  bool runFailed = false;
 
   TestManager();
   ~TestManager() override;

@@ -63,6 +63,21 @@ std::string Limit(float seconds) {
   return fmt::format("{}", seconds);
 }
 
+/// Asks once a frame until `condition` holds or `limitSeconds` of real time have passed; `met` tells which.
+/// The waits that the walk leaves open (start-up, model loading, the battles) end this way, so that a game
+/// stuck in one of them fails the run instead of holding it for ever.
+Routine WaitWithin(std::function<bool()> condition, double limitSeconds, bool& met) {
+  const double start = Time::RealElapsed();
+  while (!(met = condition())) {
+    if (Time::RealElapsed() - start > limitSeconds) co_return;
+    co_await NextFrame();
+  }
+}
+
+bool HasBattleClient() {
+  return BattleManager::instance() && BattleManager::instance()->GetPuzzleClient();
+}
+
 }  // namespace
 
 Routine TestManager::WaitUntilScreenInteractable(ScreenNames name,
@@ -120,13 +135,22 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
     SetTestResultErrorMessage(fmt::format(fmt::runtime(format), limit));
     callback(*CurrentTestStatus);
   };
+  // The bound of the waits that have no limit of their own, and the text that names one that ran out.
+  const double longWait = MAX_GAME_TIME_MINS * 60.0;
+  auto timedOut = [this, &callback](std::string_view what) {
+    SetTestResultErrorMessage(fmt::format("Gave up waiting for {} after {} min", what, MAX_GAME_TIME_MINS));
+    callback(*CurrentTestStatus);
+  };
+  bool met = false;
 
   // Start-up.
   LogStep("TestManager starting smoke test");
   if (auto* splashScreen = UIManager::instance()->GetScreen<SplashScreen>(ScreenNames::Splash)) {
     splash.Screen = splashScreen;
-    co_await Until(
-        [&splash] { return !splash.As<SplashScreen>() || splash.As<SplashScreen>()->IsComplete(); });
+    co_await WaitWithin(
+        [&splash] { return !splash.As<SplashScreen>() || splash.As<SplashScreen>()->IsComplete(); }, longWait,
+        met);
+    if (!met) co_return timedOut("the splash screen");
   }
   if (StoredSettings::GetInt(TermsOfConditionsPopup::ACCEPTED_KEY) == 0) {
     co_await WaitUntilScreenInteractable(ScreenNames::AcceptTermsOfConditions,
@@ -138,10 +162,13 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   }
   LogStep("TestManager waiting for assets to download");
   Handle<ContentDownloadScreen> download;
-  co_await Until([&download] {
-    if (!download) download = Scene::FindComponent<ContentDownloadScreen>();
-    return download && download->DownloadFinished();
-  });
+  co_await WaitWithin(
+      [&download] {
+        if (!download) download = Scene::FindComponent<ContentDownloadScreen>();
+        return download && download->DownloadFinished();
+      },
+      longWait, met);
+  if (!met) co_return timedOut("the content download");
   if (download) {
     WriteTelemetryJSONToFile(
         ASSET_BUNDLE_TIME_FILE_PATH,
@@ -190,10 +217,13 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   co_await ClickButton("CharactersButton");
   co_await WaitUntilScreenInteractable(ScreenNames::CharacterSelect, Into<CharactersScreen>(characters));
   if (!characters.As<CharactersScreen>()) co_return fail("Unable to find characters screen within {0} sec.");
-  co_await Until([&characters] {
-    auto* screen = characters.As<CharactersScreen>();
-    return !screen || !screen->GetLoadoutWidget() || !screen->GetLoadoutWidget()->LoadingModels();
-  });
+  co_await WaitWithin(
+      [&characters] {
+        auto* screen = characters.As<CharactersScreen>();
+        return !screen || !screen->GetLoadoutWidget() || !screen->GetLoadoutWidget()->LoadingModels();
+      },
+      longWait, met);
+  if (!met) co_return timedOut("the collection's models");
   LogStep("Entering Character Description screen");
   std::vector<LoadoutElement*> cards;
   if (auto* screen = characters.As<CharactersScreen>(); screen && screen->CharactersScrollContainer()) {
@@ -268,16 +298,21 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
     if (winner == 1) BattleManager::instance()->ResetBattle();
     startBattle();
     LogStep(fmt::format("TestManager starting battle {}", winner + 1));
-    co_await Until([] { return BattleManager::instance() && BattleManager::instance()->GetPuzzleClient(); });
+    co_await WaitWithin(HasBattleClient, longWait, met);
+    if (!met) co_return timedOut("the battle to start");
     LogStep("TestManager waiting for the boards to play");
-    co_await Until([] {
-      const PuzzleClient* client = BattleManager::instance()->GetPuzzleClient();
-      const PuzzleController* board = client ? client->GetPuzzleController(0) : nullptr;
-      return board && board->IsActiveGemPhase();
-    });
+    co_await WaitWithin(
+        [] {
+          const PuzzleClient* client = BattleManager::instance()->GetPuzzleClient();
+          const PuzzleController* board = client ? client->GetPuzzleController(0) : nullptr;
+          return board && board->IsActiveGemPhase();
+        },
+        longWait, met);
+    if (!met) co_return timedOut("the boards to play");
     LogStep(fmt::format("TestManager ending the battle for player {}", winner + 1));
     if (const auto room = NetworkManager::instance()->GameRoom) room->GameIsFinished(winner, false);
-    co_await Until([] { return BattleManager::instance()->IsGameOver(); });
+    co_await WaitWithin([] { return BattleManager::instance()->IsGameOver(); }, longWait, met);
+    if (!met) co_return timedOut("the end of the battle");
     const auto expected =
         winner == 0 ? tarvocore::GameOutcome::Player1Win : tarvocore::GameOutcome::Player2Win;
     if (BattleManager::instance()->BattleOutcome != expected) {
@@ -294,7 +329,8 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   // The third runs by itself, bounded in time: with no input the computer opponent wins it.
   BattleManager::instance()->ResetBattle();
   startBattle();
-  co_await Until([] { return BattleManager::instance() && BattleManager::instance()->GetPuzzleClient(); });
+  co_await WaitWithin(HasBattleClient, longWait, met);
+  if (!met) co_return timedOut("the battle to start");
   Handle<PuzzleClient> client = BattleManager::instance()->GetPuzzleClient();
   client->onMessageReceived.Subscribe(this, &TestManager::MessageHandler);
   float elapsedMinutes = 0;

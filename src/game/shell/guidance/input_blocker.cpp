@@ -58,6 +58,11 @@ void InputBlocker::ShowBlockers(const RectTransform* mask, const Camera* camera,
   topInputBlocker->SetLength(VERTICAL, screen.y - onCanvas(topLeft).y);
   rightInputBlocker->SetLength(HORIZONTAL, screen.x - onCanvas(topRight).x);
   bottomInputBlocker->SetLength(VERTICAL, onCanvas(bottomRight).y);
+  // The strips are shaded, so the top and bottom ones stop where the side ones begin.
+  for (RectTransform* strip : {topInputBlocker.Get(), bottomInputBlocker.Get()}) {
+    strip->SetOffsets({onCanvas(bottomLeft).x, strip->OffsetMin().y},
+                      {onCanvas(topRight).x - screen.x, strip->OffsetMax().y});
+  }
 }
 
 void InputBlocker::SetBlockersActive(bool active) {

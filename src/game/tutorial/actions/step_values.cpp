@@ -1,6 +1,7 @@
 #include "game/tutorial/actions/step_values.h"
 
 #include "base/strings.h"
+#include "game/shell/utils/console_log.h"
 
 namespace tarvo {
 namespace {
@@ -14,6 +15,10 @@ ScreenOptions::Item ToOption(const Json& json) {
 }
 
 }  // namespace
+
+void LogStepError(std::string_view tag, std::string_view message) {
+  ConsoleLog::PrintLine(message, Utils::LogLevel::Error, tag);
+}
 
 std::optional<ScreenNames> ParseScreenName(std::string_view value) {
   if (const auto number = ParseInt(value)) return static_cast<ScreenNames>(*number);
@@ -38,6 +43,37 @@ ScreenOptions ScreenData::ToScreenOptions() const {
 void TutorialButtonClickParameters::Describe(Fields& fields) {
   fields.Required("TutorialIdentifier", TutorialIdentifier);
   fields.Optional("RemoveOldEvent", RemoveOldEvent);
+}
+
+void TutorialTooltipData::Describe(Fields& fields) {
+  fields.Optional("Id", Id);
+  fields.Optional("PositionX", PositionX);
+  fields.Optional("PositionY", PositionY);
+  fields.Optional("TutorialIdentifier", TutorialIdentifier);
+  fields.Optional("BubbleOrientation", BubbleOrientation);
+  fields.Optional("Message", Message);
+  fields.Optional("Duration", Duration);
+}
+
+void TutorialAnimationParameterPayload::Describe(Fields& fields) {
+  fields.Required("TutorialIdentifier", TutorialIdentifier);
+  fields.Required("AnimationParameterType", AnimationParameterType);
+  fields.Required("AnimationParameterName", AnimationParameterName);
+  fields.Optional("AnimationParameterValue", AnimationParameterValue);
+}
+
+void FieldTraits<TutorialAnimationParameterPayload>::Read(TutorialAnimationParameterPayload& payload,
+                                                          const Json& json, ReadContext& context) {
+  // The script may write a type, or a value, as a number or a boolean rather than as its text.
+  Json texts = json;
+  if (texts.IsObject()) {
+    for (auto& [name, member] : texts.AsObject()) {
+      if (member.IsNumber() || member.IsBool()) member = member.Dump();
+    }
+  }
+  Fields fields;
+  payload.Describe(fields);
+  fields.Read(texts, context);
 }
 
 }  // namespace tarvo

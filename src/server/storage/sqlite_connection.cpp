@@ -1,0 +1,120 @@
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+#include "server/storage/sql_connection.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+int Bind(sqlite3_stmt* statement, int index, const SqlParameter& parameter) {
+  if (const auto* number = std::get_if<int64_t>(&parameter)) {
+    return sqlite3_bind_int64(statement, index, *number);
+  }
+  if (const auto* text = std::get_if<std::string_view>(&parameter)) {
+    // An empty view may have no data, which would bind NULL.
+    const char* data = text->empty() ? "" : text->data();
+    return sqlite3_bind_text64(statement, index, data, text->size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  return sqlite3_bind_null(statement, index);
+}
+
+SqlRow ReadRow(sqlite3_stmt* statement) {
+  const int count = sqlite3_column_count(statement);
+  std::vector<SqlRow::Cell> cells;
+  cells.reserve(count);
+  for (int column = 0; column < count; ++column) {
+    if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      cells.emplace_back(std::string(text, sqlite3_column_bytes(statement, column)));
+    } else {
+      cells.emplace_back(int64_t{sqlite3_column_int64(statement, column)});
+    }
+  }
+  return SqlRow(std::move(cells));
+}
+
+struct Release {
+  void operator()(sqlite3* connection) const { sqlite3_close(connection); }
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+/// A file that one writer and any number of readers share, each through a connection of its own.
+class SqliteConnection final : public SqlConnection {
+ public:
+  explicit SqliteConnection(const std::string& file) {
+    sqlite3* opened = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int result = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
+    connection.reset(opened);
+    Check(result);
+    sqlite3_busy_timeout(opened, BUSY_TIMEOUT_MS);
+    RunScript(R"(
+      PRAGMA journal_mode = WAL;
+      PRAGMA synchronous = FULL;
+      PRAGMA foreign_keys = ON;
+      PRAGMA temp_store = MEMORY;
+      PRAGMA cache_size = -16384;)");
+  }
+
+  int Execute(SqlText text, Sql::Parameters parameters, std::vector<SqlRow>& rows) override {
+    sqlite3_stmt* statement = Prepare(text, parameters);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      rows.push_back(ReadRow(statement));
+    }
+    Check(sqlite3_reset(statement));  // Reports the failure of the last step.
+    return sqlite3_changes(connection.get());
+  }
+
+  void RunScript(SqlText script) override {
+    Check(sqlite3_exec(connection.get(), script.Text, nullptr, nullptr, nullptr));
+  }
+
+  void Begin(SqlTransaction kind) override {
+    // An immediate transaction takes the file's write lock at once, so that it never has to give way.
+    RunScript(kind == SqlTransaction::Write ? SqlText("BEGIN IMMEDIATE") : SqlText("BEGIN"));
+  }
+
+  void MakeReadOnly() override { RunScript("PRAGMA query_only = ON"); }
+
+  bool InTransaction() const override { return sqlite3_get_autocommit(connection.get()) == 0; }
+
+  void AbandonTransaction() noexcept override {
+    sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+ private:
+  sqlite3_stmt* Prepare(SqlText text, Sql::Parameters parameters) {
+    auto& statement = statements[text.Text];
+    if (!statement) {
+      sqlite3_stmt* prepared = nullptr;
+      Check(
+          sqlite3_prepare_v3(connection.get(), text.Text, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr));
+      statement.reset(prepared);
+    }
+    int index = 0;
+    for (const SqlParameter& parameter : parameters) {
+      Check(Bind(statement.get(), ++index, parameter));
+    }
+    return statement.get();
+  }
+
+  void Check(int result) const {
+    if (result != SQLITE_OK) {
+      throw StorageError(sqlite3_errmsg(connection.get()));
+    }
+  }
+
+  std::unique_ptr<sqlite3, Release> connection;
+  std::unordered_map<const char*, std::unique_ptr<sqlite3_stmt, Release>> statements;
+};
+
+}  // namespace
+
+std::unique_ptr<SqlConnection> OpenSqlite(const std::string& file) {
+  return std::make_unique<SqliteConnection>(file);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,84 @@
+#include "game/backend/title/arenas.h"
+#include "game/battle/board/player_controller.h"
+#include "game/battle/director/battle_manager.h"
+#include "game/board/client/puzzle_client.h"
+#include "game/board/rules/puzzle_controller.h"
+#include "game/devtools/screens/dev_screen.h"
+#include "game/home/notifications/notification_manager.h"
+#include "services/launch_settings.h"
+#include "support/game_test.h"
+
+namespace tarvo {
+namespace {
+
+class DevScreenJourney : public GameTest {
+ protected:
+  DevScreen& OpenByLaunchOption() {
+    LaunchSettings::Current().IsPrivateServer = true;
+    LaunchSettings::Current().OpenDevScreen = true;
+    BootToHome();
+    return dynamic_cast<DevScreen&>(WaitForScreen(ScreenNames::DevScreen));
+  }
+};
+
+TEST_F(DevScreenJourney, TheLaunchOptionOpensItAndItChangesArenaAndAccount) {
+  DevScreen& screen = OpenByLaunchOption();
+  EXPECT_EQ(TextOf("ArenaButton/Label"), Player().SelectedArena());
+  // The choice is stored; which arena a battle uses still follows the player's rank.
+  Tap("ArenaButton");
+  ASSERT_GE(Arenas::All().size(), 2u);
+  EXPECT_EQ(TextOf("ArenaButton/Label"), Arenas::All()[1].ID);
+  EXPECT_EQ(screen.SelectedArenaIndex, 1);
+
+  TypeInto("UserName", "dev_tester");
+  TypeInto("Password", "a-long-test-password");
+  Tap("LoginButton");
+  WaitUntil([this] { return TextOf("Result") == "Logged in as dev_tester"; }, "the log-in");
+}
+
+TEST_F(DevScreenJourney, ItsTestButtonsQueueNoticesInTurnAndStartAQuickBattle) {
+  DevScreen& screen = OpenByLaunchOption();
+  const auto& queue = NotificationManager::instance()->Queue();
+  const std::size_t before = queue.size();
+  for (int press = 0; press < 3; ++press)
+    screen.ShowNotification();
+  ASSERT_EQ(queue.size(), before + 3);
+  EXPECT_EQ(queue[before]->title, "Test CharactersAvailable notification");
+  EXPECT_EQ(queue[before + 1]->title, "Test FriendRequest notification");
+  EXPECT_EQ(queue[before + 2]->message, "Test TicketsRefilled notification");
+  screen.ShowNotification();
+  screen.ShowNotification();
+  EXPECT_EQ(screen.Notification, NotificationInstanceType::CharactersAvailable) << "after MatchRequest";
+  EXPECT_EQ(screen.GetParameterValue("SUPPORTSTATE"), std::nullopt) << "no battle";
+
+  screen.LoadSeasonEndScreen();
+  WaitForScreen(ScreenNames::SeasonEnd);
+  EXPECT_EQ(screen.HalfSeason, 1);
+  screen.LoadSeasonEndScreen();
+  EXPECT_EQ(screen.HalfSeason, 0);
+
+  screen.TestGestureOverlay();
+  EXPECT_TRUE(screen.gestureOverlayOn);
+  screen.TestGestureOverlay();
+  EXPECT_FALSE(screen.gestureOverlayOn);
+}
+
+TEST_F(DevScreenJourney, AQuickBattleFightsTheTypedCharacterAgainstTheComputer) {
+  OpenByLaunchOption();
+  TypeInto("Opponent", "doral_01");
+  Tap("PlayButton");
+  WaitForScreen(ScreenNames::Battle);
+  WaitUntil(
+      [] {
+        const auto battle = BattleManager::instance();
+        const PuzzleClient* client = battle ? battle->GetPuzzleClient() : nullptr;
+        const PuzzleController* board = client ? client->GetPuzzleController(0) : nullptr;
+        return board && board->IsActiveGemPhase();
+      },
+      "the boards to play");
+  EXPECT_EQ(BattleManager::instance()->GetPuzzleClient()->GetPlayerController(1)->MainLoadout.MainCharacterID,
+            "doral_01");
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,183 @@
+#include <fmt/core.h>
+
+#include <thread>
+
+#include "core/progression/backend_api.h"
+#include "server_test.h"
+#include "siege.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int PRICE = 10;
+// Each client sends as fast as the servers answer, far faster than a player may.
+const TestServerOptions RICH = {.TitleData = {{"server/NewPlayer", R"({"Currencies": {"GM": 100000}})"}},
+                                .Arguments = {"--player-request-burst", "0"}};
+
+Json Replacing(const Json& tourId) {
+  return Json::Object({{"OldTourID", tourId}, {"RefreshType", "Replace"}});
+}
+
+TestServerOptions Beside(const TestServer& server) {
+  TestServerOptions options = RICH;
+  options.Beside = &server;
+  return options;
+}
+
+TEST(SharedDatabase, TwoProcessesShareSessionsAndApplyEachChangeOnceWhicheverTakesIt) {
+  constexpr int SLOTS = 3;
+  constexpr int REPLACEMENTS_EACH = 8;
+  TestServer first(RICH);
+  TestServer second(Beside(first));
+  ApiClient here(first.Port());
+  here.LogIn("a-device");
+  ApiClient there(second.Port());
+  there.Id = here.Id;
+  there.Ticket = here.Ticket;
+  const int startingGems = there.Balance("GM");
+  const Json tours = there.Run("getActiveTours")["TourInfoList"];
+
+  // Each replacement goes to both processes at once, under one id.
+  std::vector<std::jthread> slots;
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    slots.emplace_back([&, slot, tourId = tours.At(slot)["Tour"]["Id"]]() mutable {
+      for (int count = 0; count < REPLACEMENTS_EACH; ++count) {
+        const std::string requestId = fmt::format("replace-{}-{}", slot, count);
+        const Json parameter = Replacing(tourId);
+        std::array<Json, 2> answers;
+        {
+          const std::array<int, 2> ports = {first.Port(), second.Port()};
+          std::vector<std::jthread> senders;
+          for (const int side : {0, 1}) {
+            senders.emplace_back([&, side] {
+              ApiClient client(ports[side]);
+              client.Ticket = here.Ticket;
+              try {
+                answers[side] = client.Run("replaceActiveTour", parameter, requestId);
+              } catch (const std::exception& error) {
+                ADD_FAILURE() << requestId << " failed on one process: " << error.what();
+              }
+            });
+          }
+        }
+        EXPECT_EQ(answers[0], answers[1]);
+        tourId = answers[0]["Tour"]["Id"];
+      }
+    });
+  }
+  slots.clear();
+
+  EXPECT_EQ(here.Balance("GM"), startingGems - PRICE * (SLOTS * REPLACEMENTS_EACH - 1));  // One was free.
+  EXPECT_EQ(first.Log(), "");
+  EXPECT_EQ(second.Log(), "");
+}
+
+/// Pays to replace one tour again and again through the besieged process. A request that it does not answer
+/// is sent again to the steady one, and every answer once more to the other, under the same id. Returns the
+/// number of payments.
+int Spend(Siege& siege, const std::string& ticket, int steadyPort, Json tourId, int spenderNumber,
+          std::atomic<int>& takenOver) {
+  ApiClient besieged(siege.Port);
+  ApiClient steady(steadyPort);
+  besieged.Ticket = steady.Ticket = ticket;
+  int life = 0;
+  for (int sent = 0;; ++sent) {
+    const std::string requestId = fmt::format("spender-{}-{}", spenderNumber, sent);
+    const auto send = [&](ApiClient& client) {
+      return client.Run("replaceActiveTour", Replacing(tourId), requestId);
+    };
+    std::optional<Json> answer;
+    try {
+      answer = send(besieged);
+    } catch (const ConnectionLost&) {
+      ++takenOver;
+      answer = send(steady);
+    }
+    EXPECT_EQ(send(steady), *answer);
+    EXPECT_EQ(siege.Send(besieged, life, "replaceActiveTour", Replacing(tourId), requestId), *answer);
+    tourId = (*answer)["Tour"]["Id"];
+    if (siege.Answered()) return sent + 1;
+  }
+}
+
+TEST(SharedDatabase, KillsOfOneProcessWithResendsToTheOtherLoseAndDoubleNoPayment) {
+  constexpr int KILLS = 20;
+  constexpr int SLOTS = 3;
+  TestServer steady(RICH);
+  TestServer besieged(Beside(steady));
+  ApiClient ana(steady.Port());
+  ana.LogIn("a-device");
+  const int startingGems = ana.Balance("GM");
+  const Json tours = ana.Run("getActiveTours")["TourInfoList"];
+
+  Siege siege{.Port = besieged.Port()};
+  std::atomic<int> payments = 0;
+  std::atomic<int> takenOver = 0;
+  std::vector<std::jthread> spenders;
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    spenders.emplace_back([&, slot, tourId = tours.At(slot)["Tour"]["Id"]] {
+      payments += Spend(siege, ana.Ticket, steady.Port(), tourId, slot, takenOver);
+    });
+  }
+  SeededRandom random(20);
+  siege.Besiege(besieged, random, KILLS);
+  spenders.clear();
+
+  RecordProperty("payments", payments);
+  RecordProperty("taken_over", takenOver);
+  EXPECT_GT(takenOver, 0) << "no request was cut off by a kill";
+  EXPECT_EQ(ana.Balance("GM"), startingGems - PRICE * (payments - 1));  // One was free.
+  EXPECT_EQ(steady.Log(), "");
+}
+
+std::unique_ptr<ChatClient> GoOnline(const TestServer& server, ApiClient& player) {
+  auto device = std::make_unique<ChatClient>(server.Port());
+  const Json token = player.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}))["Token"];
+  device->Send(Json::Object({{"type", "auth"}, {"username", player.Id}, {"token", token}}));
+  EXPECT_EQ(device->Receive()["type"], "connected");
+  device->Send(R"({"type": "setStatus", "status": 2})"_json);
+  return device;
+}
+
+Json Line(const ApiClient& addressee, std::string_view text) {
+  return Json::Object({{"type", "private"}, {"to", addressee.Id}, {"message", text}});
+}
+
+TEST(SharedDatabase, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
+  TestServer first;
+  if (!first.Database().IsPostgres()) GTEST_SKIP() << "Processes on one file pass no chat between them.";
+  TestServer second({.Beside = &first});
+  ApiClient ana(first.Port());
+  ApiClient bea(second.Port());
+  for (const auto& [player, name] : {std::pair{&ana, "Ana"}, std::pair{&bea, "Bea"}}) {
+    player->LogIn(fmt::format("device-of-{}", name));
+    player->Call("UpdateDisplayName", Json::Object({{"DisplayName", name}}));
+  }
+  ana.Run("requestFriend", Json::Object({{"FriendPlayFabId", bea.Id}}));
+  bea.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", ana.Id}}));
+
+  const auto anaChat = GoOnline(first, ana);
+  anaChat->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({bea.Id})}}));
+  EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "status"}, {"user", bea.Id}, {"status", 0}}));
+  auto beaChat = GoOnline(second, bea);
+  EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "status"}, {"user", bea.Id}, {"status", 2}}));
+  beaChat->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({ana.Id})}}));
+  EXPECT_EQ(beaChat->Receive(), Json::Object({{"type", "status"}, {"user", ana.Id}, {"status", 2}}));
+
+  anaChat->Send(Line(bea, "hola"));
+  EXPECT_EQ(anaChat->Receive()["message"], "hola");
+  const Json heard = beaChat->Receive();
+  EXPECT_EQ(heard["sender"], ana.Id);
+  EXPECT_EQ(heard["message"], "hola");
+  beaChat->Send(Line(ana, "hi"));
+  EXPECT_EQ(beaChat->Receive()["message"], "hi");
+  EXPECT_EQ(anaChat->Receive()["message"], "hi");
+
+  beaChat.reset();
+  EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "status"}, {"user", bea.Id}, {"status", 0}}));
+  EXPECT_EQ(first.Log(), "");
+  EXPECT_EQ(second.Log(), "");
+}
+
+}  // namespace
+}  // namespace tarvo
