@@ -383,6 +383,10 @@ void ShopConfirmation::LoadDummyModel() {
 }
 
 void ShopConfirmation::Update() {
+  UpdateAnimation();
+}
+
+void ShopConfirmation::UpdateAnimation() {
   if (!AnimateCharacter || !InstantiatedCharacterController || !configuredCatalogItem) return;
   const auto* skill = GameData::CharacterDB().GetAbility(configuredCatalogItem->ItemID);
   if (!skill) return;

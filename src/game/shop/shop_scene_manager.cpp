@@ -27,7 +27,7 @@ namespace {
 const RegisterComponent<ShopSceneManager> MANAGER_REGISTRATION("ShopSceneManager");
 const RegisterComponent<ShopSceneItem> ITEM_REGISTRATION("ShopSceneItem");
 
-void Play(const Handle<ParticleSystem>& effect) {
+void PlayParticle(const Handle<ParticleSystem>& effect) {
   if (!effect) return;
   effect->GetNode().SetActive(true);
   effect->Play();
@@ -135,7 +135,7 @@ void ShopSceneManager::SetSceneState(int catalog) {
 }
 
 void ShopSceneManager::PlaySwapShopEffect() {
-  Play(SwapShopEffect);
+  PlayParticle(SwapShopEffect);
 }
 
 void ShopSceneManager::Exposed_OnCharacterClick() {
@@ -266,7 +266,7 @@ void ShopSceneItem::FadeIn() {
     return SetCurrentFade();
   }
   currentState = ItemState::FadingIn;
-  Play(FadeInParticle);
+  PlayParticle(FadeInParticle);
 }
 
 void ShopSceneItem::FadeOut() {
@@ -276,7 +276,7 @@ void ShopSceneItem::FadeOut() {
     return SetCurrentFade();
   }
   currentState = ItemState::FadingOut;
-  Play(FadeOutParticle);
+  PlayParticle(FadeOutParticle);
 }
 
 void ShopSceneItem::Update() {
