@@ -27,6 +27,8 @@ namespace {
 const RegisterComponent<ShopSceneManager> MANAGER_REGISTRATION("ShopSceneManager");
 const RegisterComponent<ShopSceneItem> ITEM_REGISTRATION("ShopSceneItem");
 
+constexpr const char* CHARACTERS_LAYER = "Characters";
+
 void PlayParticle(const Handle<ParticleSystem>& effect) {
   if (!effect) return;
   effect->GetNode().SetActive(true);
@@ -100,7 +102,9 @@ void ShopSceneManager::Stand(Node& model, const std::string& characterId, bool f
   if (!CharacterPosition) return model.Destroy();
   model.SetParent(&*CharacterPosition, Keep::Local);
   model.ResetLocalTransform();
-  model.SetLayerRecursively(CharacterPosition->Layer());
+  // The stand carries the canvas's units, so the start size of a battle applies in them.
+  model.SetLocalScale(PuzzleDefinition::Instance()->Player1Position.StartScale);
+  model.SetLayerRecursively(Layers::Named(CHARACTERS_LAYER));
   AddShadow(model);
   if (faded) CharacterLoader::AddFadeToCharacter(model);
   LoadedCharacterModel = &model;
