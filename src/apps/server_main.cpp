@@ -176,6 +176,13 @@ int Run(int argumentCount, char** arguments) {
   app.add_flag("--private", isPrivate,
                "Serve one game as its child: --development on a free port, until standard input closes")
       ->excludes(address);
+  auto* certificate = app.add_option("--tls-cert", settings.Tls.Certificate,
+                                     "A PEM certificate chain: the port then speaks HTTPS and WSS alone")
+                          ->check(CLI::ExistingFile);
+  app.add_option("--tls-key", settings.Tls.Key, "The PEM private key of --tls-cert")
+      ->check(CLI::ExistingFile)
+      ->needs(certificate);
+  certificate->needs("--tls-key");
   app.add_option("--trusted-proxy", settings.TrustedProxy,
                  "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");

@@ -23,7 +23,7 @@ Server::Server(const ServerSettings& settings, Clock& clock)
       tickets(clock),
       battles(*backend, clock, tickets),
       matches(*backend, clock, tickets, battles.Port()),
-      http(settings.Address, settings.Port, settings.Connections),
+      http(settings.Address, settings.Port, settings.Connections, settings.Tls),
       routes(*backend, http),
       housekeeping(clock.Every(HOUSEKEEPING_SECONDS, [weak = std::weak_ptr(backend)] { KeepHouse(weak); })) {
   Log::Info("Matches are played at {}:{}", settings.OnlinePublicAddress(), battles.Port());
@@ -39,7 +39,8 @@ Server::~Server() {
 
 std::string Server::Url() const {
   const std::string& address = backend->Settings.Address;
-  return fmt::format("http://{}:{}", ContainsText(address, ":") ? "[" + address + "]" : address, http.Port());
+  return fmt::format("{}://{}:{}", http.IsSecure() ? "https" : "http",
+                     ContainsText(address, ":") ? "[" + address + "]" : address, http.Port());
 }
 
 }  // namespace tarvo

@@ -16,7 +16,7 @@ class Server {
   Server(const ServerSettings& settings, Clock& clock);
   ~Server();
 
-  /// "http://127.0.0.1:7480"
+  /// "http://127.0.0.1:7480", or "https://…" when it speaks TLS.
   std::string Url() const;
   int Port() const { return http.Port(); }
   int RoomCount() const { return battles.RoomCount(); }

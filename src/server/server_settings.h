@@ -6,6 +6,7 @@
 #include "base/date_time.h"
 #include "server/api/player_limits.h"
 #include "server/http/connection_limits.h"
+#include "server/http/http_server.h"
 #include "server/online/online_settings.h"
 
 namespace tarvo {
@@ -26,6 +27,8 @@ struct ServerSettings {
   std::string TrustedProxy;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
+  /// With both, the one port speaks HTTPS and secure WebSockets alone.
+  TlsFiles Tls;
   ConnectionLimits Connections;
   OnlineSettings Online;
   PlayerLimits Limits;

@@ -8,6 +8,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <fcntl.h>
 
 #include <deque>
 #include <optional>
@@ -115,6 +116,9 @@ class BeastSocket final : public WebSocket {
   void Secure() {
     beast::error_code ignored;
     Tcp().socket().set_option(tcp::no_delay(true), ignored);
+    // A program that the game starts, such as the browser for a link, must not hold the connection open once
+    // the game has gone: the peer would count the player as present until it fell silent.
+    fcntl(Tcp().socket().native_handle(), F_SETFD, FD_CLOEXEC);
     if constexpr (IS_SECURE) {
       stream->next_layer().async_handshake(asio::ssl::stream_base::client, Then(&BeastSocket::Upgrade));
     } else {

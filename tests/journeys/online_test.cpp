@@ -1,4 +1,5 @@
 #include <fmt/ranges.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "game/home/fortune_wheel_screen.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shop/wheel/fortune_wheel.h"
+#include "game/social/friends/friends_list_cell.h"
+#include "game/social/leaderboards/leaderboard_popup.h"
 #include "game/social/matchmaking/connection_screen.h"
 #include "game/social/matchmaking/matchmaking_controller.h"
 #include "support/api_client.h"
@@ -128,6 +131,18 @@ TEST_F(OnlineJourney, TwoGamesMeetAndPlayARankedMatchToItsEnd) {
   BootToHome();
   EXPECT_EQ(Player().Points, own.Points);
   EXPECT_EQ(Player().SoftCurrency(), own.Gold);
+
+  Tap("MultiPlayerLaunchButton");
+  auto& lobby = WaitForScreen(ScreenNames::Multiplayer);
+  WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
+  EXPECT_EQ(TextOf("multiplayer/RankCard/Points"), std::to_string(own.Points));
+  Tap("multiplayer/RankCard");
+  auto& board = dynamic_cast<LeaderboardPopup&>(WaitForScreen(ScreenNames::Leaderboard));
+  WaitUntil([&] { return board.IsInteractable() && !board.IsFilling(); }, "the rank's leaderboard");
+  std::vector<std::string> shownIds;
+  for (const FriendsListCell* row : board.Rows())
+    shownIds.push_back(row->PlayFabId());
+  EXPECT_THAT(shownIds, testing::Contains(own.Won ? OwnId() : rivalId)) << "the winner";
 }
 
 TEST_F(OnlineJourney, AGameThatIsKilledInPlayLoses) {

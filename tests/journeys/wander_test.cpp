@@ -1,6 +1,12 @@
+#include "engine/os/device.h"
+#include "engine/os/stored_settings.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/board/client/puzzle_client.h"
+#include "game/shell/boot/terms_of_conditions_popup.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "support/game_test.h"
+#include "support/local_packages.h"
+#include "support/tutorial_guide.h"
 
 namespace tarvo {
 namespace {
@@ -8,6 +14,8 @@ namespace {
 /// A player who taps, drags and presses back anywhere, at random but the same way on every run.
 class Wander : public GameTest {
  protected:
+  explicit Wander(TestServerOptions serverOptions = {}) : GameTest(std::move(serverOptions)) {}
+
   static constexpr int ACTIONS = 5000;
   static constexpr int ACTIONS_BETWEEN_CHECKS = 500;
 
@@ -97,8 +105,73 @@ TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
   // Screens that a random walk from the home screen must come upon.
   for (const ScreenNames screen :
        {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription, ScreenNames::Shop,
-        ScreenNames::Multiplayer, ScreenNames::FriendScreen, ScreenNames::PlayerProfile}) {
+        ScreenNames::Multiplayer, ScreenNames::FriendScreen, ScreenNames::PlayerProfile,
+        ScreenNames::Leaderboard}) {
     EXPECT_TRUE(reached.contains(screen)) << EnumName(screen);
+  }
+}
+
+/// The same walk from a profile that has not played, through the game's own tutorial.
+class WanderThroughTheTutorial : public Wander {
+ protected:
+  static constexpr int ACTIONS_BETWEEN_GUIDES = 150;
+  static constexpr int WALKS = 20;
+
+  WanderThroughTheTutorial() : Wander(WithTheGamesTutorial()) {}
+
+  static std::string CurrentStep() {
+    const Tutorial* step = TutorialManager::instance()->GetCurrentMainTutorialStep();
+    return step ? step->Id : "";
+  }
+
+  void Look() {
+    for (const auto& screen : Ui().ExistingScreens()) {
+      if (screen && screen->GetNode().IsActiveInHierarchy()) seen.insert(screen->ScreenName);
+    }
+  }
+
+  /// The screens that the player has come upon.
+  std::set<ScreenNames> seen;
+
+  /// Whatever the walk has done, the tutorial's guides lead on from there within a bounded time.
+  void ExpectAWayOn() {
+    TutorialGuide guide(*this);
+    const std::string from = CurrentStep();
+    try {
+      WaitUntil(
+          [&] {
+            guide.Follow();
+            RunSeconds(0.25);
+            Look();
+            return CurrentStep() != from || TutorialManager::instance()->HasCompletedMainTutorial();
+          },
+          "a way on from the step " + from, 600);
+    } catch (...) {
+      Screenshot("wander_tutorial_stuck");
+      ADD_FAILURE() << Describe();
+      throw;
+    }
+  }
+};
+
+TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) {
+  FillPackageCache(Device::DataFolder());
+  StoredSettings::SetInt(TermsOfConditionsPopup::ACCEPTED_KEY, 1);
+  Launch();
+  for (int walk = 0; walk < WALKS && !TutorialManager::instance()->HasCompletedMainTutorial(); ++walk) {
+    for (int action = 0; action < ACTIONS_BETWEEN_GUIDES; ++action) {
+      DoSomething();
+      Look();
+    }
+    ExpectAWayOn();
+    Look();
+  }
+  EXPECT_TRUE(TutorialManager::instance()->HasCompletedMainTutorial());
+  ExpectAWayHome();
+  // Screens of the tutorial that the walk must come upon.
+  for (const ScreenNames screen : {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
+                                   ScreenNames::TutorialCompleteChestAnimation}) {
+    EXPECT_TRUE(seen.contains(screen)) << EnumName(screen);
   }
 }
 

@@ -182,7 +182,8 @@ TEST_F(RealMoney, KillsDuringConcurrentPurchasesLoseNoAnsweredOneAndGrantNoneTwi
 class RealMoneyOffer : public RealMoney {
  protected:
   RealMoneyOffer()
-      : RealMoney({.TitleData = {{"server/Shop", R"({"StarterPack": "", "Offers": [{"ItemID": "offer_lantern", "Price": 2.99,
+      : RealMoney({.TitleData = {{"server/Shop",
+                                  R"({"StarterPack": "", "Offers": [{"ItemID": "offer_lantern", "Price": 2.99,
           "Currency": "RM", "PurchaseID": "tarvo.offer_lantern", "IconOrPrefabName": "gacha_small",
           "ContentIDs": ["GD", "shop_rare"], "Amount": [1000, 1], "OfferContentTypes": ["GD", "Gacha"],
           "DisplayName": "IDS_TARVO_D01_UI_STORE_ITEM_OFFER_APPRENTICE",

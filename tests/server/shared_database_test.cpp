@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "core/progression/backend_api.h"
 #include "server_test.h"
 #include "siege.h"
 
@@ -127,6 +128,55 @@ TEST(SharedDatabase, KillsOfOneProcessWithResendsToTheOtherLoseAndDoubleNoPaymen
   EXPECT_GT(takenOver, 0) << "no request was cut off by a kill";
   EXPECT_EQ(ana.Balance("GM"), startingGems - PRICE * (payments - 1));  // One was free.
   EXPECT_EQ(steady.Log(), "");
+}
+
+std::unique_ptr<ChatClient> GoOnline(const TestServer& server, ApiClient& player) {
+  auto device = std::make_unique<ChatClient>(server.Port());
+  const Json token = player.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}))["Token"];
+  device->Send(Json::Object({{"type", "auth"}, {"username", player.Id}, {"token", token}}));
+  EXPECT_EQ(device->Receive()["type"], "connected");
+  device->Send(R"({"type": "setStatus", "status": 2})"_json);
+  return device;
+}
+
+Json Line(const ApiClient& addressee, std::string_view text) {
+  return Json::Object({{"type", "private"}, {"to", addressee.Id}, {"message", text}});
+}
+
+TEST(SharedDatabase, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
+  TestServer first;
+  if (!first.Database().IsPostgres()) GTEST_SKIP() << "Processes on one file pass no chat between them.";
+  TestServer second({.Beside = &first});
+  ApiClient ana(first.Port());
+  ApiClient bea(second.Port());
+  for (const auto& [player, name] : {std::pair{&ana, "Ana"}, std::pair{&bea, "Bea"}}) {
+    player->LogIn(fmt::format("device-of-{}", name));
+    player->Call("UpdateDisplayName", Json::Object({{"DisplayName", name}}));
+  }
+  ana.Run("requestFriend", Json::Object({{"FriendPlayFabId", bea.Id}}));
+  bea.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", ana.Id}}));
+
+  const auto anaChat = GoOnline(first, ana);
+  anaChat->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({bea.Id})}}));
+  EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "status"}, {"user", bea.Id}, {"status", 0}}));
+  auto beaChat = GoOnline(second, bea);
+  EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "status"}, {"user", bea.Id}, {"status", 2}}));
+  beaChat->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({ana.Id})}}));
+  EXPECT_EQ(beaChat->Receive(), Json::Object({{"type", "status"}, {"user", ana.Id}, {"status", 2}}));
+
+  anaChat->Send(Line(bea, "hola"));
+  EXPECT_EQ(anaChat->Receive()["message"], "hola");
+  const Json heard = beaChat->Receive();
+  EXPECT_EQ(heard["sender"], ana.Id);
+  EXPECT_EQ(heard["message"], "hola");
+  beaChat->Send(Line(ana, "hi"));
+  EXPECT_EQ(beaChat->Receive()["message"], "hi");
+  EXPECT_EQ(anaChat->Receive()["message"], "hi");
+
+  beaChat.reset();
+  EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "status"}, {"user", bea.Id}, {"status", 0}}));
+  EXPECT_EQ(first.Log(), "");
+  EXPECT_EQ(second.Log(), "");
 }
 
 }  // namespace

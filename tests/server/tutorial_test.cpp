@@ -42,12 +42,11 @@ TEST_F(TutorialRewards, EachMilestoneChestPaysOnceAndThenShowsTheSameRewards) {
 
 TEST_F(TutorialRewards, TheSkillChestGivesFragmentsOfAnOwnedSkill) {
   const TutorialChestData chest = Open("getTutorialSkillUpgradeGacha");
-  const auto fragments = std::ranges::find_if(chest.Rewards, [](const Reward& reward) {
-    return reward.RewardId != SoftCurrencyPlayFabKey;
-  });
+  const auto fragments = std::ranges::find_if(
+      chest.Rewards, [](const Reward& reward) { return reward.RewardId != SoftCurrencyPlayFabKey; });
   ASSERT_NE(fragments, chest.Rewards.end());
-  const Json skill =
-      ana.Stored("UserSkills")[Reward::GetCharacterIdFromSkillReward(fragments->RewardId)][fragments->RewardId];
+  const Json skill = ana.Stored(
+      "UserSkills")[Reward::GetCharacterIdFromSkillReward(fragments->RewardId)][fragments->RewardId];
   EXPECT_EQ(skill["SkillFragments"].AsInt(), fragments->Amount) << skill.Dump();
 }
 
@@ -63,11 +62,12 @@ TEST_F(TutorialRewards, TheStarterPackIsOnTheShelfFromItsOneActivationUntilBough
   EXPECT_LT(std::chrono::abs(offer->StartTime - start), 1min) << "its own start, not the rotation's";
   EXPECT_EQ(offer->EndTime - offer->StartTime, 72h);
 
-  const Json bought =
-      ana.Run("makePurchase", Json::Object({{"ItemID", offer->ItemID}, {"ProductQuantity", 1}, {"ColorID", 0}}));
+  const Json bought = ana.Run(
+      "makePurchase", Json::Object({{"ItemID", offer->ItemID}, {"ProductQuantity", 1}, {"ColorID", 0}}));
   ASSERT_FALSE(bought.Contains("error")) << bought.Dump();
   const CatalogItemPtr next = Shop().SpecialOffer;
-  EXPECT_TRUE(!next || std::chrono::abs(next->StartTime - start) > 1min) << "once bought, the offers go round as before";
+  EXPECT_TRUE(!next || std::chrono::abs(next->StartTime - start) > 1min)
+      << "once bought, the offers go round as before";
 
   ApiClient bea = NewPlayer("Bea");
   bea.Run("activateStarterPack");

@@ -2,7 +2,8 @@
 // step, its player's id first. By default it plays one ranked match: "playing", then the match as it was
 // shown. With "befriend" and another player's id it prints its name, accepts that player's friend request
 // ("accepted"), and tells each change of their presence ("online", "offline") and each challenge of theirs
-// that it accepts once the match begins ("battle"), until its input closes.
+// that it accepts once the match begins ("battle"), until its input closes. With "login", a user name and a
+// password it logs in to that account, says "online" once its chat has, and stays until its input closes.
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
+#include "game/social/chat/photon_controller.h"
 #include "services/launch_settings.h"
 #include "support/game_driver.h"
 #include "support/local_packages.h"
@@ -79,19 +81,40 @@ void Befriend(GameDriver& game, const std::string& friendId) {
   }
 }
 
-int Play(const std::string& serverUrl, const std::filesystem::path& profile, const std::string& friendId) {
+/// What the game is to do once it is home.
+struct Errand {
+  std::string FriendId;
+  std::string Username;
+  std::string Password;
+};
+
+void StayOnline(GameDriver& game) {
+  AwaitOtherGame(
+      game, [] { return PhotonController::instance()->CanChat(); }, "the chat");
+  std::cout << "online" << std::endl;
+  while (!InputHasClosed())
+    game.RunFrames();
+}
+
+int Play(const std::string& serverUrl, const std::filesystem::path& profile, const Errand& errand) {
   GameDriver game(
       {.Content = true, .ProfileFolder = profile, .StartTime = SystemClock().UtcNow(), .Seed = 2});
   FillPackageCache(Device::DataFolder());
   StoredSettings::SetInt(TermsOfConditionsPopup::ACCEPTED_KEY, 1);
+  if (!errand.Username.empty()) {
+    PlayFabManager::SetUsername(errand.Username);
+    PlayFabManager::SetPassword(errand.Password);
+  }
   LaunchSettings::Current().ServerUrl = serverUrl;
   Scene::Load(GameManager::BOOT_SCENE);
   game.WaitForNode("home");
   game.WaitUntilGone("loading");
   std::cout << PlayFabManager::instance()->PlayFabId << std::endl;
 
-  if (!friendId.empty()) {
-    Befriend(game, friendId);
+  if (!errand.FriendId.empty()) {
+    Befriend(game, errand.FriendId);
+  } else if (!errand.Username.empty()) {
+    StayOnline(game);
   } else {
     StartSearch(game);
     PlayUntilOpponentIsSeen(game);
@@ -111,11 +134,18 @@ int Play(const std::string& serverUrl, const std::filesystem::path& profile, con
 
 int main(int count, char** arguments) {
   try {
-    const bool befriends = count == 5 && std::string_view(arguments[3]) == "befriend";
-    if (count != 3 && !befriends) {
-      throw std::invalid_argument("usage: rival-game SERVER-URL PROFILE [befriend PLAYER-ID]");
+    const std::vector<std::string_view> words(arguments + 1, arguments + count);
+    tarvo::Errand errand;
+    if (words.size() == 4 && words[2] == "befriend") {
+      errand.FriendId = words[3];
+    } else if (words.size() == 5 && words[2] == "login") {
+      errand.Username = words[3];
+      errand.Password = words[4];
+    } else if (words.size() != 2) {
+      throw std::invalid_argument(
+          "usage: rival-game SERVER-URL PROFILE [befriend PLAYER-ID | login USERNAME PASSWORD]");
     }
-    return tarvo::Play(arguments[1], arguments[2], befriends ? arguments[4] : "");
+    return tarvo::Play(arguments[1], arguments[2], errand);
   } catch (const std::exception& error) {
     std::cerr << "rival-game: " << error.what() << '\n';
     return 1;

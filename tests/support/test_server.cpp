@@ -18,11 +18,12 @@ constexpr double START_PATIENCE_SECONDS = 60;
 
 TestServer::TestServer(TestServerOptions serverOptions) : options(std::move(serverOptions)) {
   WriteTitleData();
+  if (options.Tls) MakeCertificate();
   Start();
 }
 
 std::string TestServer::Url() const {
-  return fmt::format("http://127.0.0.1:{}", port);
+  return fmt::format("{}://127.0.0.1:{}", options.Tls ? "https" : "http", port);
 }
 
 std::string TestServer::Log() const {
@@ -35,6 +36,10 @@ void TestServer::Start() {
   if (options.Private) arguments.push_back("--private");
   if (!options.Content.empty()) arguments.insert(arguments.end(), {"--content", options.Content});
   if (options.FastMatches) arguments.insert(arguments.end(), {"--shortest-tour-stage-seconds", "0"});
+  if (options.Tls) {
+    arguments.insert(arguments.end(),
+                     {"--tls-cert", CertificateFile(), "--tls-key", folder.Path() / "key.pem"});
+  }
   arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
   process.reset();
   process = Launch(std::move(arguments));
@@ -77,6 +82,19 @@ void TestServer::WriteTitleData() const {
     fs::remove(file);
     if (const auto value = ChangedTitleData(key, change))
       WriteFileAtomically(file, value->Dump(), {.Durable = false});
+  }
+}
+
+void TestServer::MakeCertificate() const {
+  ChildProcess maker(
+      "/usr/bin/openssl",
+      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
+       "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout",
+       folder.Path() / "key.pem", "-out", CertificateFile()},
+      folder.Path() / "openssl.log");
+  if (maker.Wait() != 0) {
+    throw std::runtime_error("No certificate could be made: " +
+                             ReadFile(folder.Path() / "openssl.log").value_or(""));
   }
 }
 

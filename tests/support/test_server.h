@@ -25,6 +25,8 @@ struct TestServerOptions {
   bool FastMatches = false;
   /// A server whose data folder and database this one shares, as a second process of the same backend.
   const class TestServer* Beside = nullptr;
+  /// Whether it speaks HTTPS and WSS alone, with a certificate for 127.0.0.1 and localhost made for it.
+  bool Tls = false;
 };
 
 /// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.
@@ -40,6 +42,8 @@ class TestServer {
   }
   std::filesystem::path TitleDataDirectory() const { return folder.Path() / "title_data"; }
   const TestDatabase& Database() const { return options.Beside ? options.Beside->Database() : database; }
+  /// Its own certificate, which a client trusts to speak to it over TLS.
+  std::filesystem::path CertificateFile() const { return folder.Path() / "certificate.pem"; }
   /// All that it has written to standard error.
   std::string Log() const;
   ChildProcess& Process() { return *process; }
@@ -62,6 +66,7 @@ class TestServer {
 
  private:
   void WriteTitleData() const;
+  void MakeCertificate() const;
   std::unique_ptr<ChildProcess> Launch(std::vector<std::string> arguments) const;
 
   TestServerOptions options;

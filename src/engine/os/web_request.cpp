@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "base/log.h"
 #include "engine/os/device.h"
@@ -50,6 +51,10 @@ class WebRequest::Transfer {
     // A body or a header may hold a secret, which is for the named server only.
     Set(CURLOPT_FOLLOWLOCATION, static_cast<long>(!options.Body && options.Headers.empty()));
     Set(CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    // The same trust as the rest of the game's TLS, which takes this from OpenSSL's own setting.
+    if (const char* authorities = std::getenv("SSL_CERT_FILE"); authorities && *authorities) {
+      Set(CURLOPT_CAINFO, authorities);
+    }
     curl_multi_add_handle(multi, easy);
   }
 

@@ -9,6 +9,7 @@
 
 namespace tarvo {
 
+class Material;
 class RenderTexture;
 
 /// What a camera erases before it draws. There is no sky: `Skybox` clears like `SolidColor`. With
@@ -39,6 +40,9 @@ struct CameraSettings {
   float Depth = 0;          ///< Cameras draw in rising order of depth.
   bool SmoothEdges = true;  ///< Multisamples the part of the picture that has solid meshes in it.
   std::shared_ptr<RenderTexture> TargetTexture;  ///< The screen when there is none.
+  /// When set, everything that the camera sees is drawn with it instead of its own material, as for a view
+  /// of how often each pixel is drawn.
+  std::shared_ptr<Material> ReplacementMaterial;
 
   bool ClearsColor() const { return ClearFlags <= CameraClearFlags::SolidColor; }
 };

@@ -127,6 +127,7 @@ void DrawList::AddMesh(const Mesh& mesh, std::size_t submesh, const Material& ma
 bool DrawList::Push(Batch draw, const Bounds& bounds, const Mat4& toWorld) {
   draw.Area = ToPixels(bounds, toWorld).Intersection(clip);
   if (draw.Area.IsEmpty() || alpha <= 0) return false;
+  if (camera && camera->ReplacementMaterial) draw.Material = camera->ReplacementMaterial.get();
 
   const RenderState& state = draw.Material->State;
   const bool isOfGroup = source == group;

@@ -1,7 +1,11 @@
 #include "server/chat/chat_hub.h"
 
-#include <algorithm>
+#include <fmt/core.h>
 
+#include <algorithm>
+#include <random>
+
+#include "base/log.h"
 #include "server/api/arguments.h"
 
 namespace tarvo {
@@ -16,6 +20,8 @@ constexpr std::size_t MAX_WAITING_MESSAGES = 100;
 // A device may send this many messages at once, and then this many a second.
 constexpr double MESSAGE_BURST = 100;
 constexpr double MESSAGES_PER_SECOND = 10;
+// Another process that has said nothing for this long is taken to be gone, with its players.
+constexpr double RELAY_SILENCE_SECONDS = 35;
 
 std::string StatusMessage(const std::string& playerId, int status) {
   return Json::Object({{"type", "status"}, {"user", playerId}, {"status", status}}).Dump();
@@ -61,7 +67,7 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
   }
 
   void OnClosed() override {
-    const int statusBefore = hub.StatusOf(playerId);
+    const Presence statusBefore = hub.StatusOf(playerId);
     state = State::Closed;
     for (const std::string& id : watched)
       RemoveEntry(hub.watchers, id, this);
@@ -136,7 +142,7 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
   }
 
   void SetStatus(int newStatus) {
-    const int statusBefore = hub.StatusOf(playerId);
+    const Presence statusBefore = hub.StatusOf(playerId);
     status = newStatus;
     hub.AnnounceStatus(playerId, statusBefore);
   }
@@ -154,7 +160,7 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
       if (watched.size() >= MAX_WATCHED_PLAYERS) return Fail("too many friends"), true;
       watched.insert(id);
       hub.watchers[id].insert(this);
-      Send(StatusMessage(id, hub.StatusOf(id)));
+      Send(StatusMessage(id, hub.StatusOf(id).Overall));
     }
     return true;
   }
@@ -184,6 +190,7 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
       if (device != this) device->Send(message);
     }
     Send(message);
+    hub.Publish(Json::Object({{"kind", "private"}, {"to", addresseeId}, {"line", message}}));
   }
 
   /// Looks up which of `ids` are friends, and then goes on with the waiting messages. A friendship that ends
@@ -237,24 +244,122 @@ std::shared_ptr<MessageListener> ChatHub::Connect(MessageSocket& socket) {
 }
 
 void ChatHub::EndFriendship(const std::string& playerId, const std::string& otherId) {
+  EndFriendshipHere(playerId, otherId);
+  Publish(Json::Object({{"kind", "ended"}, {"one", playerId}, {"other", otherId}}));
+}
+
+void ChatHub::EndFriendshipHere(const std::string& playerId, const std::string& otherId) {
   for (Device* device : EntriesOf(online, playerId))
     device->Forget(otherId);
   for (Device* device : EntriesOf(online, otherId))
     device->Forget(playerId);
 }
 
-int ChatHub::StatusOf(const std::string& playerId) const {
-  int status = 0;
-  for (const Device* device : EntriesOf(online, playerId))
-    status = std::max(status, device->Status());
-  return status;
+void ChatHub::Relay(std::function<void(std::string)> publisher) {
+  publish = std::move(publisher);
+  std::random_device seed;
+  origin = fmt::format("{:08x}{:08x}", seed(), seed());
 }
 
-void ChatHub::AnnounceStatus(const std::string& playerId, int statusBefore) const {
-  const int status = StatusOf(playerId);
-  if (status == statusBefore) return;
+void ChatHub::OnRelayed(const std::string& text) {
+  try {
+    HandleRelayed(Json::Parse(text));
+  } catch (const JsonError& error) {
+    Log::Warning("A chat notice from another process was dropped: {}", error.what());
+  }
+}
+
+void ChatHub::HandleRelayed(const Json& message) {
+  const std::string& from = message["from"].AsString();
+  if (from == origin) return;
+  lastHeard[from] = now();
+  const std::string& kind = message["kind"].AsString();
+  if (kind == "private") {
+    const std::string& line = message["line"].AsString();
+    for (const Device* device : EntriesOf(online, message["to"].AsString()))
+      device->Send(line);
+  } else if (kind == "status") {
+    const std::string& playerId = message["player"].AsString();
+    const Presence before = StatusOf(playerId);
+    const int status = message["status"].AsInt();
+    auto& statuses = remoteStatus[playerId];
+    status > 0 ? void(statuses[from] = status) : void(statuses.erase(from));
+    if (statuses.empty()) remoteStatus.erase(playerId);
+    AnnounceStatus(playerId, before);
+  } else if (kind == "ended") {
+    EndFriendshipHere(message["one"].AsString(), message["other"].AsString());
+  } else if (kind == "hello") {
+    PublishLocalStatuses();
+  }
+}
+
+void ChatHub::OnRelayJoined() {
+  // What the others said in the gap is lost: they tell it again.
+  std::vector<std::string> origins;
+  for (const auto& [other, time] : lastHeard)
+    origins.push_back(other);
+  for (const std::string& other : origins)
+    ForgetOrigin(other);
+  Publish(Json::Object({{"kind", "hello"}}));
+  PublishLocalStatuses();
+}
+
+void ChatHub::OnRelayTick() {
+  Publish(Json::Object({{"kind", "alive"}}));
+  const DateTime time = now();
+  std::vector<std::string> silent;
+  for (const auto& [other, heard] : lastHeard) {
+    if (TotalSeconds(time - heard) > RELAY_SILENCE_SECONDS) silent.push_back(other);
+  }
+  for (const std::string& other : silent)
+    ForgetOrigin(other);
+}
+
+void ChatHub::ForgetOrigin(const std::string& other) {
+  lastHeard.erase(other);
+  std::vector<std::string> players;
+  for (const auto& [playerId, statuses] : remoteStatus) {
+    if (statuses.contains(other)) players.push_back(playerId);
+  }
+  for (const std::string& playerId : players) {
+    const Presence before = StatusOf(playerId);
+    auto& statuses = remoteStatus[playerId];
+    statuses.erase(other);
+    if (statuses.empty()) remoteStatus.erase(playerId);
+    AnnounceStatus(playerId, before);
+  }
+}
+
+void ChatHub::Publish(Json message) const {
+  if (!publish) return;
+  message.Set("from", origin);
+  publish(message.Dump());
+}
+
+void ChatHub::PublishLocalStatuses() const {
+  for (const auto& [playerId, devices] : online) {
+    Publish(Json::Object({{"kind", "status"}, {"player", playerId}, {"status", StatusOf(playerId).Local}}));
+  }
+}
+
+ChatHub::Presence ChatHub::StatusOf(const std::string& playerId) const {
+  Presence presence;
+  for (const Device* device : EntriesOf(online, playerId))
+    presence.Local = std::max(presence.Local, device->Status());
+  presence.Overall = presence.Local;
+  for (const auto& [other, status] : EntriesOf(remoteStatus, playerId))
+    presence.Overall = std::max(presence.Overall, status);
+  return presence;
+}
+
+void ChatHub::AnnounceStatus(const std::string& playerId, Presence before) const {
+  const Presence now = StatusOf(playerId);
+  if (now.Local != before.Local) {
+    Publish(Json::Object({{"kind", "status"}, {"player", playerId}, {"status", now.Local}}));
+  }
+  if (now.Overall == before.Overall) return;
   for (const Device* watcher : EntriesOf(watchers, playerId))
-    watcher->Send(StatusMessage(playerId, status));
+    watcher->Send(StatusMessage(playerId, now.Overall));
 }
 
 }  // namespace tarvo

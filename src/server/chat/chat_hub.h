@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/date_time.h"
+#include "base/json.h"
 #include "server/http/http_server.h"
 
 namespace tarvo {
@@ -38,14 +39,35 @@ class ChatHub {
   /// Neither sees the other's presence any longer, nor gets plain lines from them.
   void EndFriendship(const std::string& playerId, const std::string& otherId);
 
+  /// Reaches the players whose sockets are on other processes through `publish`, which takes a text for all
+  /// the hubs and may be called on any thread. Called once, before the first socket.
+  void Relay(std::function<void(std::string)> publish);
+  /// A text that a hub published, maybe this one.
+  void OnRelayed(const std::string& text);
+  /// The relay is heard, for the first time or after a gap in which texts may have been lost.
+  void OnRelayJoined();
+  /// Says that this process lives, and forgets the presence of others that have fallen silent.
+  void OnRelayTick();
+
  private:
   class Device;
   using DevicesByPlayer = std::unordered_map<std::string, std::set<Device*>>;
+  struct Presence {
+    int Local = 0;
+    int Overall = 0;
+  };
 
-  /// The highest status among the player's devices; 0 without any.
-  int StatusOf(const std::string& playerId) const;
-  /// Tells those who watch the player, if the status is no longer `statusBefore`.
-  void AnnounceStatus(const std::string& playerId, int statusBefore) const;
+  /// The highest status among the player's devices here, and among all of them; 0 without any.
+  Presence StatusOf(const std::string& playerId) const;
+  /// Tells those who watch the player, if the status is no longer what it was, and the other processes, if
+  /// its status here changed.
+  void AnnounceStatus(const std::string& playerId, Presence before) const;
+  void HandleRelayed(const Json& message);
+  void Publish(Json message) const;
+  void PublishLocalStatuses() const;
+  /// Forgets what one process said of its players.
+  void ForgetOrigin(const std::string& origin);
+  void EndFriendshipHere(const std::string& playerId, const std::string& otherId);
 
   TokenCheck checkToken;
   FriendCheck checkFriends;
@@ -54,6 +76,14 @@ class ChatHub {
   const int devicesPerPlayer;
   DevicesByPlayer online;
   DevicesByPlayer watchers;
+
+  std::function<void(std::string)> publish;
+  /// Tells this process's texts from the others'.
+  std::string origin;
+  /// The status of players on other processes, by player and process.
+  std::unordered_map<std::string, std::unordered_map<std::string, int>> remoteStatus;
+  /// When each other process was last heard.
+  std::unordered_map<std::string, DateTime> lastHeard;
 };
 
 }  // namespace tarvo

@@ -19,7 +19,8 @@ Json OpenMilestoneChest(Call& call, std::string_view milestone) {
   if (const auto found = opened.find(std::string(milestone)); found != opened.end()) {
     return ToJson(TutorialChestData{.Rewards = found->second, .AlreadyClaimed = true});
   }
-  const GachaDefinition& chest = call.Title.Chests.at(call.Title.NewPlayer.TutorialChests.at(std::string(milestone)));
+  const GachaDefinition& chest =
+      call.Title.Chests.at(call.Title.NewPlayer.TutorialChests.at(std::string(milestone)));
   std::vector<Reward> rewards = OpenChest(call, chest);
   opened.emplace(milestone, rewards);
   call.Caller.Save(DataScope::Internal, OPENED_CHESTS_KEY, opened);

@@ -3,10 +3,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include <deque>
 #include <mutex>
@@ -25,6 +28,7 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using asio::ip::tcp;
 using beast::error_code;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 using namespace std::chrono_literals;
 
 constexpr size_t MAX_BODY_BYTES = 64 * 1024;
@@ -108,10 +112,23 @@ std::string JoinedField(const http::request<http::string_body>& message, std::st
   return joined;
 }
 
-class SocketSession : public MessageSocket, public std::enable_shared_from_this<SocketSession> {
+/// The socket beneath a stream, plain or encrypted.
+tcp::socket& RawSocket(tcp::socket& socket) {
+  return socket;
+}
+tcp::socket& RawSocket(beast::tcp_stream& stream) {
+  return stream.socket();
+}
+tcp::socket& RawSocket(TlsStream& stream) {
+  return stream.next_layer().socket();
+}
+
+/// A WebSocket over `Next`: a plain socket, or a TLS stream whose handshake is done.
+template <class Next>
+class SocketSession : public MessageSocket, public std::enable_shared_from_this<SocketSession<Next>> {
  public:
-  SocketSession(tcp::socket socket, Census::PlacePtr place)
-      : stream(std::move(socket)), deadline(stream.get_executor()), place(std::move(place)) {}
+  SocketSession(Next next, Census::PlacePtr place)
+      : stream(std::move(next)), deadline(stream.get_executor()), place(std::move(place)) {}
 
   void Accept(const http::request<http::string_body>& upgrade,
               const HttpHandler::ListenerMaker& makeListener) {
@@ -124,6 +141,8 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
     stream.async_accept(
         upgrade, [self = shared_from_this()](error_code error) { error ? self->Finish() : self->Read(); });
   }
+
+  using std::enable_shared_from_this<SocketSession<Next>>::shared_from_this;
 
   void Send(std::string text) override {
     if (closing) {
@@ -193,7 +212,7 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
   void CutOff() {
     closing = true;
     error_code ignored;
-    stream.next_layer().close(ignored);
+    RawSocket(stream.next_layer()).close(ignored);
   }
 
   void Finish() {
@@ -202,7 +221,7 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
     listener->OnClosed();
   }
 
-  websocket::stream<tcp::socket, false> stream;
+  websocket::stream<Next, false> stream;
   asio::steady_timer deadline;
   Census::PlacePtr place;
   beast::flat_buffer buffer;
@@ -211,24 +230,46 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
   bool closing = false;
 };
 
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+/// HTTP over `Stream`: a plain TCP stream, or a TLS stream, which begins with its handshake.
+template <class Stream>
+class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
-  HttpSession(tcp::socket socket, HttpHandler& handler, Census::PlacePtr place)
-      : stream(std::move(socket)), handler(handler), place(std::move(place)) {
+  /// `streamArguments` make the stream: the socket, and for TLS the context.
+  template <class... StreamArguments>
+  HttpSession(HttpHandler& handler, Census::PlacePtr place, StreamArguments&&... streamArguments)
+      : stream(std::forward<StreamArguments>(streamArguments)...), handler(handler), place(std::move(place)) {
     error_code ignored;
-    stream.socket().set_option(tcp::no_delay(true), ignored);
-    remoteAddress = stream.socket().remote_endpoint(ignored).address().to_string();
+    RawSocket(stream).set_option(tcp::no_delay(true), ignored);
+    remoteAddress = RawSocket(stream).remote_endpoint(ignored).address().to_string();
   }
+
+  void Start() {
+    if constexpr (IS_SECURE) {
+      Tcp().expires_after(REQUEST_TIME);
+      stream.async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](error_code error) {
+        if (!error) {
+          self->Read();
+        }
+      });
+    } else {
+      Read();
+    }
+  }
+
+ private:
+  static constexpr bool IS_SECURE = std::is_same_v<Stream, TlsStream>;
+  using std::enable_shared_from_this<HttpSession<Stream>>::shared_from_this;
+
+  beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream); }
 
   void Read() {
     parser.emplace();
     parser->body_limit(MAX_BODY_BYTES);
-    stream.expires_after(REQUEST_TIME);
+    Tcp().expires_after(REQUEST_TIME);
     http::async_read(stream, buffer, *parser,
                      [self = shared_from_this()](error_code error, size_t) { self->OnRead(error); });
   }
 
- private:
   void OnRead(error_code error) {
     keepAlive = !error && parser->get().keep_alive() && !place->IsSpare();
     if (error == http::error::body_limit) {
@@ -257,7 +298,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                         .Body = std::move(message.body()),
                         .RemoteAddress = remoteAddress,
                         .ForwardedFor = JoinedField(message, "X-Forwarded-For")};
-    stream.expires_never();
+    Tcp().expires_never();
     handler.OnRequest(std::move(request), [self = shared_from_this()](HttpResponse response) mutable {
       // The session moves with the answer, so that it is never destroyed on a worker.
       const auto executor = self->stream.get_executor();
@@ -273,8 +314,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       Write({.Status = 404, .Body = "Not found"});
     } else if (place->IsSpare()) {
       Write({.Status = 503, .Body = "The server is full"});
+    } else if constexpr (IS_SECURE) {
+      // The socket sets its own deadlines.
+      Tcp().expires_never();
+      std::make_shared<SocketSession<TlsStream>>(std::move(stream), place)
+          ->Accept(parser->get(), makeListener);
     } else {
-      std::make_shared<SocketSession>(stream.release_socket(), place)->Accept(parser->get(), makeListener);
+      std::make_shared<SocketSession<tcp::socket>>(stream.release_socket(), place)
+          ->Accept(parser->get(), makeListener);
     }
   }
 
@@ -302,7 +349,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     message->keep_alive(keepAlive);
     message->body() = std::move(body);
     message->prepare_payload();
-    stream.expires_after(time);
+    Tcp().expires_after(time);
     http::async_write(stream, *message, [self = shared_from_this(), message](error_code error, size_t) {
       if (!error) {
         self->keepAlive ? self->Read() : self->Linger();
@@ -311,12 +358,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   }
 
   /// Closing with input unread would reset the connection and lose the answer, so read on for a moment.
+  /// TLS says goodbye in its own words, and waits as long for the peer's.
   void Linger() {
-    error_code ignored;
-    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream.expires_after(LINGER_TIME);
-    buffer.clear();
-    Discard();
+    Tcp().expires_after(LINGER_TIME);
+    if constexpr (IS_SECURE) {
+      stream.async_shutdown([self = shared_from_this()](error_code) {});
+    } else {
+      error_code ignored;
+      stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+      buffer.clear();
+      Discard();
+    }
   }
 
   void Discard() {
@@ -328,7 +380,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                            });
   }
 
-  beast::tcp_stream stream;
+  Stream stream;
   HttpHandler& handler;
   Census::PlacePtr place;
   std::string remoteAddress;
@@ -337,13 +389,34 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   bool keepAlive = false;
 };
 
+/// Throws a `std::runtime_error` that names the file that cannot be used.
+asio::ssl::context MakeTlsContext(const TlsFiles& files) {
+  asio::ssl::context context(asio::ssl::context::tls_server);
+  context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::single_dh_use);
+  SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+  const auto use = [](const std::filesystem::path& file, const char* what, auto&& load) {
+    try {
+      load(file.string());
+    } catch (const boost::system::system_error& error) {
+      throw std::runtime_error(fmt::format("cannot use {} {}: {}", what, file.string(), error.what()));
+    }
+  };
+  use(files.Certificate, "the TLS certificate",
+      [&](const std::string& path) { context.use_certificate_chain_file(path); });
+  use(files.Key, "the TLS key",
+      [&](const std::string& path) { context.use_private_key_file(path, asio::ssl::context::pem); });
+  return context;
+}
+
 }  // namespace
 
 class HttpServer::Network {
  public:
-  Network(const std::string& address, int port, const ConnectionLimits& limits)
+  Network(const std::string& address, int port, const ConnectionLimits& limits, const TlsFiles& tlsFiles)
       : Acceptor(Context, tcp::endpoint(asio::ip::make_address(address), static_cast<uint16_t>(port))),
-        census(std::make_shared<Census>(limits)) {}
+        census(std::make_shared<Census>(limits)) {
+    if (tlsFiles.IsSet()) tls.emplace(MakeTlsContext(tlsFiles));
+  }
 
   void Accept(HttpHandler& handler) {
     Acceptor.async_accept([this, &handler](error_code error, tcp::socket socket) {
@@ -356,11 +429,19 @@ class HttpServer::Network {
       const tcp::endpoint peer = socket.remote_endpoint(unknown);
       // Without a place, the socket closes here.
       if (auto place = unknown ? nullptr : census->Enter(AddressKey(peer.address()))) {
-        std::make_shared<HttpSession>(std::move(socket), handler, std::move(place))->Read();
+        if (tls) {
+          std::make_shared<HttpSession<TlsStream>>(handler, std::move(place), std::move(socket), *tls)
+              ->Start();
+        } else {
+          std::make_shared<HttpSession<beast::tcp_stream>>(handler, std::move(place), std::move(socket))
+              ->Start();
+        }
       }
       Accept(handler);
     });
   }
+
+  bool IsSecure() const { return tls.has_value(); }
 
   void Run() {
     while (!Context.stopped()) {
@@ -379,11 +460,12 @@ class HttpServer::Network {
  private:
   asio::steady_timer retryTimer{Context};
   const std::shared_ptr<Census> census;
+  std::optional<asio::ssl::context> tls;
 };
 
-HttpServer::HttpServer(const std::string& address, int port, ConnectionLimits limits) {
+HttpServer::HttpServer(const std::string& address, int port, ConnectionLimits limits, const TlsFiles& tls) {
   try {
-    network = std::make_unique<Network>(address, port, limits);
+    network = std::make_unique<Network>(address, port, limits, tls);
   } catch (const boost::system::system_error& error) {
     throw std::runtime_error(
         fmt::format("cannot listen on {} port {}: {}", address, port, error.code().message()));
@@ -392,6 +474,10 @@ HttpServer::HttpServer(const std::string& address, int port, ConnectionLimits li
 
 HttpServer::~HttpServer() {
   Stop();
+}
+
+bool HttpServer::IsSecure() const {
+  return network->IsSecure();
 }
 
 int HttpServer::Port() const {

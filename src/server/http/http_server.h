@@ -65,14 +65,24 @@ class HttpHandler {
   virtual ListenerMaker OnSocket(const std::string& path) = 0;
 };
 
-/// HTTP and WebSockets on one port and one network thread, with every peer bounded in size and time, and
-/// their number bounded by `limits`.
+/// The certificate chain and private key, both PEM files, that make a server speak HTTPS and WSS.
+struct TlsFiles {
+  std::filesystem::path Certificate;
+  std::filesystem::path Key;
+
+  bool IsSet() const { return !Certificate.empty(); }
+};
+
+/// HTTP and WebSockets, or HTTPS and secure WebSockets, on one port and one network thread, with every peer
+/// bounded in size and time, and their number bounded by `limits`.
 class HttpServer {
  public:
-  /// Listens at once, on a free port when `port` is 0. Throws when it cannot.
-  HttpServer(const std::string& address, int port, ConnectionLimits limits = {});
+  /// Listens at once, on a free port when `port` is 0, speaking TLS alone when `tls` is set. Throws when it
+  /// cannot, or when the TLS files cannot be used.
+  HttpServer(const std::string& address, int port, ConnectionLimits limits = {}, const TlsFiles& tls = {});
   ~HttpServer();
 
+  bool IsSecure() const;
   int Port() const;
   /// Starts the network thread. The handler must live until `Stop`.
   void Start(HttpHandler& handler);

@@ -25,6 +25,8 @@ constexpr std::size_t MAX_QUEUED_REQUESTS = 4096;
 // A password hash takes 64 MB and a core for a moment.
 constexpr int PASSWORD_WORKER_COUNT = 2;
 constexpr std::size_t MAX_QUEUED_PASSWORDS = 128;
+// How often each process tells the others through the database that it lives.
+constexpr double RELAY_TICK_SECONDS = 10;
 
 HttpResponse JsonResponse(int status, const Json& body) {
   return {.Status = status, .ContentType = "application/json", .Body = body.Dump()};
@@ -100,6 +102,17 @@ Routes::Routes(Backend& backend, HttpServer& http)
   backend.OnFriendshipEnded = [this](const std::string& playerId, const std::string& otherId) {
     this->http.Post([this, playerId, otherId] { chat.EndFriendship(playerId, otherId); });
   };
+  if (IsPostgresAddress(backend.Settings.Database)) {
+    chat.Relay([this](std::string text) { notices->Publish(std::move(text)); });
+    notices = std::make_unique<Notices>(
+        backend.Settings.Database,
+        Notices::Handlers{
+            .OnHeard =
+                [this](const std::string& text) { this->http.Post([this, text] { chat.OnRelayed(text); }); },
+            .OnJoined = [this] { this->http.Post([this] { chat.OnRelayJoined(); }); },
+            .OnTick = [this] { this->http.Post([this] { chat.OnRelayTick(); }); }},
+        RELAY_TICK_SECONDS);
+  }
 }
 
 void Routes::Drain() {

@@ -3,6 +3,7 @@
 #include "base/worker_pool.h"
 #include "server/chat/chat_hub.h"
 #include "server/http/http_server.h"
+#include "server/storage/notices.h"
 
 namespace tarvo {
 
@@ -30,6 +31,9 @@ class Routes : public HttpHandler {
   Backend& backend;
   HttpServer& http;
   ChatHub chat;
+  /// Carries chat to and from the other processes on the same PostgreSQL database. It outlives the network
+  /// thread, which publishes through it.
+  std::unique_ptr<Notices> notices;
   WorkerPool readers;
   WorkerPool writers;
   WorkerPool passwordWorkers;

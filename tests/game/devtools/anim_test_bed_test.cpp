@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/os/stored_settings.h"
+#include "engine/render/camera.h"
 #include "engine/time/time.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
@@ -95,6 +96,34 @@ TEST_F(AnimTestBedTest, KeysStepTheSpeedSwapSidesAndStageAFinalHit) {
   EXPECT_FALSE(Fighter(1)->StateMachine->GetBool("KO"));
   bed.ToggleFinalHit(7);
   EXPECT_EQ(bed.p1Health, 1);
+}
+
+TEST_F(AnimTestBedTest, PanelsKeepWhetherTheyShowAndOverdrawRedrawsEveryCameraInOneMaterial) {
+  StoredSettings::SetInt(AnimTestBedScreen::PLAYER2_SUPPORT_SHOW_UI_KEY, 0);
+  auto& bed = OpenTestBed(true);
+  WaitForFighters();
+  EXPECT_FALSE(FindNode("Player2/Support")) << "hidden as stored";
+  EXPECT_TRUE(FindNode("Player1/Support"));
+  Tap("Panels/Player1");
+  RunFrames(1);
+  EXPECT_FALSE(FindNode("Bottom/Attacks1"));
+  EXPECT_EQ(StoredSettings::GetInt(AnimTestBedScreen::PLAYER1_SHOW_UI_KEY, 1), 0);
+  Tap("Panels/Player2Support");
+  RunFrames(1);
+  EXPECT_TRUE(FindNode("Player2/Support"));
+  EXPECT_EQ(StoredSettings::GetInt(AnimTestBedScreen::PLAYER2_SUPPORT_SHOW_UI_KEY, 0), 1);
+
+  Tap("Toggles/Overdraw");
+  RunFrames(1);
+  EXPECT_TRUE(bed.isInOverdrawMode);
+  EXPECT_EQ(TextOf("Overdraw/Label"), "Overdraw: on");
+  ASSERT_FALSE(Camera::All().empty());
+  for (const Camera* camera : Camera::All())
+    EXPECT_TRUE(camera->ReplacementMaterial);
+  Screenshot("anim_test_bed_overdraw");
+  bed.ToggleOverdrawMode();
+  for (const Camera* camera : Camera::All())
+    EXPECT_FALSE(camera->ReplacementMaterial);
 }
 
 TEST_F(AnimTestBedTest, OnAPublicServerShowsOnlyItsErrorPanel) {

@@ -38,9 +38,15 @@ TEST_F(BattleScript, DealsTheScriptedBoardAndPairsAndHoldsKeysAndFingersToItsMov
       {{"Id": "c", "TutorialSequence": 1, "Action": "StopGemMovement", "Value": "1", "NextStepId": "d"}},
       {{"Id": "d", "TutorialSequence": 1, "Action": "RestrictBattleInput", "Value": ["Drop"], "NextStepId": "e"}},
       {{"Id": "e", "TutorialSequence": 1, "Action": "ShowGhostingGems",
-          "Value": {{"{}": {{"PositionX": 0, "PositionY": 0, "Width": 1, "Height": 2, "Color": 0}}}}, "NextStepId": "f"}},
+          "Value": {{"{}": {{"PositionX": 0, "PositionY": 0, "Width": 1, "Height": 2, "Color": 0}}}}, "NextStepId": "hand"}},
+      {{"Id": "hand", "TutorialSequence": 1, "Action": "ShowGesture", "Value": {{"Type": "SwipeDown", "Object": "BattleBoard"}},
+          "NextStepId": "tip"}},
+      {{"Id": "tip", "TutorialSequence": 1, "Action": "ShowTooltip", "Value": {{"Id": "lesson", "TutorialIdentifier": "BattleBoard",
+          "BubbleOrientation": "Right", "Message": "IDS_TARVO_D01_UI_STATUSHUD_TOOLTIP_GEMS"}}, "NextStepId": "f"}},
       {{"Id": "f", "TutorialSequence": 1, "Action": "WaitForGemsDropped", "Value": "1", "NextStepId": "g"}},
-      {{"Id": "g", "TutorialSequence": 1, "Action": "HideGhostingGems", "NextStepId": "h"}},
+      {{"Id": "g", "TutorialSequence": 1, "Action": "HideGhostingGems", "NextStepId": "unhand"}},
+      {{"Id": "unhand", "TutorialSequence": 1, "Action": "HideGesture", "NextStepId": "untip"}},
+      {{"Id": "untip", "TutorialSequence": 1, "Action": "HideTooltip", "NextStepId": "h"}},
       {{"Id": "h", "TutorialSequence": 1, "Action": "BlockBattleInput", "Value": "BattleSuperButton", "NextStepId": "i"}},
       {{"Id": "i", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "1000"}})",
                              "vekt_01"));
@@ -121,7 +127,10 @@ TEST_F(BattleScript, WaitsForTheFallTheSuperAndItsAttackWhileThePauseHoldsTheBoa
       {"Id": "e", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "2", "NextStepId": "f"},
       {"Id": "f", "TutorialSequence": 1, "Action": "ResumeGame", "NextStepId": "g"},
       {"Id": "g", "TutorialSequence": 1, "Action": "ChargeSuper", "NextStepId": "h"},
-      {"Id": "h", "TutorialSequence": 1, "Action": "WaitForSkillReady", "NextStepId": "i"},
+      {"Id": "h", "TutorialSequence": 1, "Action": "WaitForSkillReady", "NextStepId": "block"},
+      {"Id": "block", "TutorialSequence": 1, "Action": "BlockBattleInput", "Value": "BattleHealthBar", "NextStepId": "wait"},
+      {"Id": "wait", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "3", "NextStepId": "resume"},
+      {"Id": "resume", "TutorialSequence": 1, "Action": "ResumeBattleInput", "NextStepId": "i"},
       {"Id": "i", "TutorialSequence": 1, "Action": "WaitForButtonInBattleClick", "Value": "BattleSuperButton", "NextStepId": "j"},
       {"Id": "j", "TutorialSequence": 1, "Action": "WaitForAttack", "Value": "SkillSuper", "NextStepId": "k"},
       {"Id": "k", "TutorialSequence": 1, "Action": "WaitForSeconds", "Value": "1000"})");
@@ -137,9 +146,13 @@ TEST_F(BattleScript, WaitsForTheFallTheSuperAndItsAttackWhileThePauseHoldsTheBoa
   RunSeconds(1);
   EXPECT_EQ(FallingPair()->GetLowestRowOccupied(), pausedRow) << "the pause holds the pair";
 
-  WaitForStep("i");
+  WaitForStep("wait");
   const auto& super = *FindNode("SuperButton")->Get<ChargedButton>();
   WaitUntil([&] { return super.CanUseCharge(); }, "the button to fill");
+  PressKey(Key::C);
+  RunFrames(3);
+  EXPECT_TRUE(super.CanUseCharge()) << "the key of a button that the blocker covers does nothing";
+  WaitForStep("i");
   RunSeconds(0.5);
   Screenshot("tutorial_super_ready");
   PressKey(Key::C);

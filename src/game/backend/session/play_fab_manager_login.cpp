@@ -109,7 +109,10 @@ void PlayFabManager::RememberLinkedIds(const tarvocore::AccountInfo& account) {
 void PlayFabManager::RegisterAndLogin(const Json& credentials, const LoginCallback& callback) {
   const auto onNamed = [this, callback](const OptionalError& error) {
     CallIfSet(callback, error ? LOGIN_FAILURE : LOGIN_SUCCESS);
-    if (!error) onPlayerLogin();
+    if (error) return;
+    onPlayerLogin();
+    // A new account is logged in as well, and so it chats from the first start.
+    LoginToPhoton();
   };
   const auto onRegistered = [this, onNamed](const LoginResult& result) {
     PlayFabId = result.PlayFabId;

@@ -9,11 +9,16 @@
 #include "base/strings.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/assets/resources.h"
 #include "engine/input/input.h"
 #include "engine/os/stored_settings.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/text/label.h"
 #include "engine/time/time.h"
 #include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/toggle.h"
 #include "game/backend/game_data.h"
 #include "game/battle/camera/arena_linker.h"
 #include "game/battle/character/battle_character_controller.h"
@@ -21,6 +26,7 @@
 #include "game/battle/director/battle_manager.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/resource_constants.h"
+#include "game/shell/screens/scene_loader.h"
 #include "services/launch_settings.h"
 
 namespace tarvo {
@@ -113,6 +119,16 @@ void AnimTestBedScreen::Describe(Fields& fields) {
   fields.Required("p1FinalHitText", p1FinalHitText);
   fields.Required("p2FinalHitText", p2FinalHitText);
   fields.Required("fpsText", fpsText);
+  fields.Required("overdrawText", overdrawText);
+  fields.Required("loadingImage", loadingImage);
+  fields.Required("player1Panel", mainPanels[0]);
+  fields.Required("player2Panel", mainPanels[1]);
+  fields.Required("player1SupportPanel", supportPanels[0]);
+  fields.Required("player2SupportPanel", supportPanels[1]);
+  fields.Required("player1Toggle", panelToggles[0]);
+  fields.Required("player2Toggle", panelToggles[1]);
+  fields.Required("player1SupportToggle", panelToggles[2]);
+  fields.Required("player2SupportToggle", panelToggles[3]);
   fields.Required("p1FrameCounter", frameCounters[0]);
   fields.Required("p2FrameCounter", frameCounters[1]);
   fields.Required("p1SupportFrameCounter", supportFrameCounters[0]);
@@ -125,6 +141,11 @@ void AnimTestBedScreen::Describe(Fields& fields) {
   fields.Handler("Player2SuperAttack", &AnimTestBedScreen::Player2SuperAttack);
   fields.Handler("ToggleCinematicCameras", &AnimTestBedScreen::ToggleCinematicCameras);
   fields.Handler("ToggleFPSLock", &AnimTestBedScreen::ToggleFPSLock);
+  fields.Handler("ToggleOverdrawMode", &AnimTestBedScreen::ToggleOverdrawMode);
+  fields.Handler("TogglePlayer1UI", &AnimTestBedScreen::TogglePlayer1UI);
+  fields.Handler("TogglePlayer2UI", &AnimTestBedScreen::TogglePlayer2UI);
+  fields.Handler("TogglePlayer1SupportUI", &AnimTestBedScreen::TogglePlayer1SupportUI);
+  fields.Handler("TogglePlayer2SupportUI", &AnimTestBedScreen::TogglePlayer2SupportUI);
   fields.Handler("ToggleFinalHit", &AnimTestBedScreen::ToggleFinalHit);
   fields.Handler("CycleTimeScale", &AnimTestBedScreen::CycleTimeScale);
   fields.Handler("PlayChosenClip", &AnimTestBedScreen::PlayChosenClip);
@@ -165,6 +186,13 @@ Routine AnimTestBedScreen::Init(ScreenOptions /*options*/) {
     UpdateSkinList(player);
   }
   CinematicAnimationBehaviour::AllowCinematicAnimations() = StoredSettings::GetInt(USE_CAMERA_KEY, 1) == 1;
+  for (const int player : {0, 1}) {
+    for (const bool support : {false, true}) {
+      const bool shown = StoredSettings::GetInt(PanelKey(player, support), 1) == 1;
+      panelToggles[player + (support ? 2 : 0)]->SetOnWithoutNotify(shown);
+      (support ? supportPanels : mainPanels)[player]->SetActive(shown);
+    }
+  }
   BattleManager::instance()->DebugInitializeSupportCharacterArray(1);
   BattleManager::instance()->onArenaLoaded.Subscribe(this, &AnimTestBedScreen::OnArenaLoaded);
 
@@ -358,6 +386,51 @@ void AnimTestBedScreen::ToggleFPSLock() {
   UpdateLabels();
 }
 
+void AnimTestBedScreen::ToggleOverdrawMode() {
+  isInOverdrawMode = !isInOverdrawMode;
+  const auto overdraw =
+      isInOverdrawMode ? std::make_shared<Material>(Resources::Load<Shader>("shaders/overdraw")) : nullptr;
+  for (Camera* camera : Camera::All())
+    camera->ReplacementMaterial = overdraw;
+  UpdateLabels();
+}
+
+std::string_view AnimTestBedScreen::PanelKey(int playerIndex, bool support) {
+  if (support) return playerIndex == 0 ? PLAYER1_SUPPORT_SHOW_UI_KEY : PLAYER2_SUPPORT_SHOW_UI_KEY;
+  return playerIndex == 0 ? PLAYER1_SHOW_UI_KEY : PLAYER2_SHOW_UI_KEY;
+}
+
+void AnimTestBedScreen::ShowPanel(int playerIndex, bool support, bool shown) {
+  StoredSettings::SetInt(PanelKey(playerIndex, support), shown ? 1 : 0);
+  (support ? supportPanels : mainPanels)[playerIndex]->SetActive(shown);
+}
+
+void AnimTestBedScreen::OnEnable() {
+  TarvoScreen::OnEnable();
+  if (const auto loader = SceneLoader::instance()) {
+    loader->onSceneLoadStarted.Subscribe(this, &AnimTestBedScreen::OnSceneLoadStarted);
+    loader->onSceneLoadCompleted.Subscribe(this, &AnimTestBedScreen::OnSceneLoadCompleted);
+  }
+}
+
+void AnimTestBedScreen::OnDisable() {
+  if (const auto loader = SceneLoader::instance()) {
+    loader->onSceneLoadStarted.Unsubscribe(this);
+    loader->onSceneLoadCompleted.Unsubscribe(this);
+  }
+  TarvoScreen::OnDisable();
+}
+
+void AnimTestBedScreen::OnSceneLoadStarted() {
+  isSceneLoading = true;
+  if (loadingImage) loadingImage->SetActive(true);
+}
+
+void AnimTestBedScreen::OnSceneLoadCompleted() {
+  isSceneLoading = false;
+  if (loadingImage) loadingImage->SetActive(false);
+}
+
 void AnimTestBedScreen::CycleTimeScale() {
   timeScaleIndex = (timeScaleIndex + 1) % static_cast<int>(TIME_SCALE_VALUES.size());
   Time::SetScale(TIME_SCALE_VALUES[timeScaleIndex]);
@@ -400,6 +473,7 @@ void AnimTestBedScreen::OnUpdate() {
   if (Input::WasReleased(Key::Digit7)) UseSupport(SupportPlayer);
   if (Input::WasReleased(Key::Digit8)) PlayNamed("Intro_1");
   if (Input::WasReleased(Key::Digit9)) PlayNamed("Victory");
+  if (isSceneLoading) return;
   for (const int player : {0, 1}) {
     frameCounters[player]->SetText(FrameText(player, false));
     supportFrameCounters[player]->SetText(FrameText(player, true));
@@ -412,7 +486,9 @@ std::string AnimTestBedScreen::FrameText(int playerIndex, bool support) const {
   const AnimatorStateInfo state = controller->StateMachine->CurrentState();
   float whole = 0;
   const float fraction = std::modf(state.NormalizedTime, &whole);
-  const int frame = static_cast<int>(fraction * state.Length * CLIP_FRAME_RATE);
+  const float frames = fraction * state.Length * CLIP_FRAME_RATE;
+  // A state that plays no clip has no length to count frames in.
+  const int frame = std::isfinite(frames) ? static_cast<int>(frames) : 0;
   return fmt::format("{}: {}", support ? "Support" : "Main", frame);
 }
 
@@ -422,6 +498,7 @@ void AnimTestBedScreen::UpdateLabels() {
                                                                               : std::string(CAM_OFF_TEXT));
   drivenText->SetText(NumKeysForPlayer1 == 0 ? "Keys: left" : "Keys: right");
   fpsText->SetText(isFPSLocked ? "Frame rate: 30" : "Frame rate: free");
+  overdrawText->SetText(isInOverdrawMode ? "Overdraw: on" : "Overdraw: off");
 }
 
 }  // namespace tarvo

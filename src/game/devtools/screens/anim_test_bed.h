@@ -14,6 +14,7 @@ namespace tarvo {
 
 class Dropdown;
 class Label;
+class Toggle;
 class Node;
 
 /// The test bed's arena and its music. It opens with `--anim-test-bed`, and only on a private server.
@@ -44,6 +45,10 @@ class AnimTestBedScreen : public TarvoScreen {
   static constexpr std::string_view CHARACTER_SKIN_SELECTION_KEY = "AnimTestBedSkinSelection";
   static constexpr std::string_view SUPPORT_CHARACTER_SKIN_SELECTION_KEY = "AnimTestBedSupportSkinSelection";
   static constexpr std::string_view USE_CAMERA_KEY = "AnimTestBedUseCamera";
+  static constexpr std::string_view PLAYER1_SHOW_UI_KEY = "AnimTestBedPlayer1ShowUI";
+  static constexpr std::string_view PLAYER2_SHOW_UI_KEY = "AnimTestBedPlayer2ShowUI";
+  static constexpr std::string_view PLAYER1_SUPPORT_SHOW_UI_KEY = "AnimTestBedPlayer1ShowSupportUI";
+  static constexpr std::string_view PLAYER2_SUPPORT_SHOW_UI_KEY = "AnimTestBedPlayer2ShowSupportUI";
   static constexpr std::string_view CAM_ON_TEXT = "Camera: On";
   static constexpr std::string_view CAM_OFF_TEXT = "Camera: Off";
 
@@ -57,6 +62,13 @@ class AnimTestBedScreen : public TarvoScreen {
   void Player2SuperAttack() { SuperAttack(1); }
   void ToggleCinematicCameras();
   void ToggleFPSLock();
+  /// Draws everything additively in one colour, so that the pixels drawn most often stand out.
+  void ToggleOverdrawMode();
+  // Each shows or hides a side's attack panel or its support's controls, and keeps the choice.
+  void TogglePlayer1UI(bool shown) { ShowPanel(0, false, shown); }
+  void TogglePlayer2UI(bool shown) { ShowPanel(1, false, shown); }
+  void TogglePlayer1SupportUI(bool shown) { ShowPanel(0, true, shown); }
+  void TogglePlayer2SupportUI(bool shown) { ShowPanel(1, true, shown); }
   void ToggleFinalHit(int playerIndex);
   void CycleTimeScale();
   /// Plays the chosen clip on the driven side.
@@ -85,11 +97,15 @@ class AnimTestBedScreen : public TarvoScreen {
   int p1Health = 1;
   int p2Health = 1;
   bool isFPSLocked = false;
+  bool isInOverdrawMode = false;
+  bool isSceneLoading = false;
   bool isPlayingEveryClip = false;
   Event<int, const std::string&, const std::string&, bool> onCharacterChanged;
 
  protected:
   Routine Init(ScreenOptions options) override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnStart() override;
   void OnUpdate() override;
 
@@ -105,6 +121,10 @@ class AnimTestBedScreen : public TarvoScreen {
   void UpdateSkinList(int playerIndex);
   void UpdateClipList();
   void UpdateLabels();
+  void ShowPanel(int playerIndex, bool support, bool shown);
+  static std::string_view PanelKey(int playerIndex, bool support);
+  void OnSceneLoadStarted();
+  void OnSceneLoadCompleted();
   Routine PlayClips(int playerIndex, std::vector<std::string> clips);
   static std::string Stored(std::string_view key, int playerIndex);
   static void Store(std::string_view key, int playerIndex, std::string_view value);
@@ -125,6 +145,12 @@ class AnimTestBedScreen : public TarvoScreen {
   Handle<Label> p1FinalHitText;
   Handle<Label> p2FinalHitText;
   Handle<Label> fpsText;
+  Handle<Label> overdrawText;
+  Handle<Node> loadingImage;
+  std::array<Handle<Node>, 2> mainPanels;
+  std::array<Handle<Node>, 2> supportPanels;
+  /// player1Toggle, player2Toggle, player1SupportToggle, player2SupportToggle.
+  std::array<Handle<Toggle>, 4> panelToggles;
   std::array<Handle<Label>, 2> frameCounters;
   std::array<Handle<Label>, 2> supportFrameCounters;
 };

@@ -58,13 +58,29 @@ void TooltipComponent::CalculateBubbleRotation() {
   arrow->GetNode().SetLocalEuler({0, 0, side * ROTATION_INCREMENT});
 }
 
+// A bubble beside a wide target, or near an edge, slides back onto the screen.
 void TooltipComponent::KeepBubbleOnScreen() {
   constexpr float MARGIN = 20;
   const Canvas* canvas = Canvas::RootOf(GetNode());
-  if (!canvas || (orientation != BubbleOrientation::Top && orientation != BubbleOrientation::Bottom)) return;
-  const float reach = std::max(0.0f, (RectOf(*canvas).Width() - textBubble->Width()) / 2 - MARGIN);
-  const float x = canvas->GetNode().InverseTransformPoint(textBubble->GetNode().Position()).x;
-  textBubble->SetAnchoredPosition(textBubble->AnchoredPosition() + Vec2(std::clamp(x, -reach, reach) - x, 0));
+  if (!canvas) return;
+  const Vec2 reach = RectOf(*canvas).Size() / 2.0f - MARGIN;
+  const auto corners = textBubble->WorldCorners();
+  const Vec2 low(canvas->GetNode().InverseTransformPoint(corners[0]));
+  const Vec2 high(canvas->GetNode().InverseTransformPoint(corners[2]));
+  Vec2 shift(0);
+  for (const int axis : {0, 1}) {
+    if (high[axis] - low[axis] > 2 * reach[axis]) {
+      shift[axis] = -(low[axis] + high[axis]) / 2;
+    } else if (low[axis] < -reach[axis]) {
+      shift[axis] = -reach[axis] - low[axis];
+    } else if (high[axis] > reach[axis]) {
+      shift[axis] = reach[axis] - high[axis];
+    }
+  }
+  textBubble->SetAnchoredPosition(textBubble->AnchoredPosition() + shift);
+  // Pushed back over its own arrow, the bubble lies on the target and points nowhere.
+  const bool isSideways = orientation == BubbleOrientation::Left || orientation == BubbleOrientation::Right;
+  arrow->GetNode().SetActive(shift[isSideways ? 0 : 1] == 0);
 }
 
 }  // namespace tarvo

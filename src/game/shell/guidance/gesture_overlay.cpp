@@ -23,8 +23,14 @@ void GestureOverlay::ShowGestureAtPosition(GestureType type, Vec2 position, bool
 void GestureOverlay::ShowGestureAtPosition(GestureType type, const Node* pivot, const Camera* referenceCamera,
                                            float rotation) {
   const Camera* camera = pivot ? CameraSeeing(*pivot, referenceCamera) : nullptr;
-  ShowGestureAtPosition(type, camera ? Vec2(camera->WorldToScreenPoint(pivot->Position())) : Vec2(0), true,
-                        rotation);
+  if (!camera) return ShowGestureAtPosition(type, Vec2(0), true, rotation);
+  // A hand points at the middle of a control, wherever the control's own pivot lies.
+  Vec3 point = pivot->Position();
+  if (const auto* rect = pivot->Get<RectTransform>()) {
+    const auto corners = rect->WorldCorners();
+    point = (corners[0] + corners[2]) / 2.0f;
+  }
+  ShowGestureAtPosition(type, Vec2(camera->WorldToScreenPoint(point)), true, rotation);
 }
 
 void GestureOverlay::ShowGestureAtPosition(GestureType type, float xRatio, float yRatio, float rotation) {

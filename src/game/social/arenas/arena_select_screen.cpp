@@ -9,6 +9,7 @@
 #include "game/characters/widgets/rank_icon.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
+#include "game/social/arenas/arena_picture.h"
 
 namespace tarvo {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 const RegisterComponent<ArenaSelectScreen> REGISTRATION("ArenaSelectScreen");
 const RegisterComponent<ArenaSelectorElement> ELEMENT("ArenaSelectorElement");
 
+constexpr const char* PICTURE_LOAD = "Picture";
 constexpr const char* LOCK_MESSAGE = "IDS_TARVO_D01_UI_PVP_STAGE_SELECT_LOCK_MESSAGE";
 
 /// The ladder position at which a rank first names the arena; -1 for an arena that no rank names.
@@ -51,8 +53,8 @@ void ArenaSelectorElement::Init(Node& parent, const tarvocore::ArenaData& arena,
 void ArenaSelectorElement::SetArena(const tarvocore::ArenaData& arena) {
   arenaData = arena;
   arenaTitle->SetText(arena.Name);
-  // The arenas have no pictures of their own yet: the emblem of the rank that opens one stands for it.
-  if (arenaIcon) arenaIcon->GetNode().SetActive(false);
+  StopRoutines(PICTURE_LOAD);
+  StartRoutine(ShowArenaPicture(arena.ID, arenaIcon), PICTURE_LOAD);
   rankIcon->GetNode().SetActive(unlockedAtRank != nullptr);
   if (unlockedAtRank) rankIcon->Configure(unlockedAtRank, /*enableVFX=*/false);
 }

@@ -9,9 +9,11 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/backend/title/arenas.h"
 #include "game/characters/widgets/rank_icon.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
+#include "game/social/arenas/arena_picture.h"
 #include "game/social/chat/photon_controller.h"
 #include "game/social/friends/friends_list_cell.h"
 
@@ -28,6 +30,7 @@ void LeaderboardPopup::Describe(Fields& fields) {
   fields.Required("leaderboardContent", leaderboardContent);
   fields.Required("rowTemplate", rowTemplate);
   fields.Required("leaderboardCarousel", leaderboardCarousel);
+  fields.Optional("arenaBg", arenaBg);
   fields.Optional("primaryCellColor", primaryCellColor);
   fields.Optional("playerCellColor", playerCellColor);
   fields.Optional("playerCellTextColor", playerCellTextColor);
@@ -78,6 +81,7 @@ void LeaderboardPopup::SetCurrentRank(int rankIndex) {
 void LeaderboardPopup::OnRankChange(int index) {
   if (index == shownRankIndex && filling.IsRunning()) return;
   filling.Stop();
+  StopRoutines(ARENA_PICTURE_LOAD);
   filling = StartRoutine(PopulateLeaderboardForRankIndex(index));
 }
 
@@ -86,22 +90,23 @@ Routine LeaderboardPopup::PopulateLeaderboardForRankIndex(int index) {
   if (index < 0 || index >= std::ssize(all)) co_return;
   shownRankIndex = index;
   const tarvocore::PvpRank rank = all[static_cast<std::size_t>(index)];
-  bool answered = false;
-  bool failed = false;
-  std::vector<tarvocore::LeaderboardEntry> entries;
+  const tarvocore::ArenaData* arena = Arenas::GetById(rank.Arena);
+  StartRoutine(ShowArenaPicture(arena ? arena->ID : std::string(), arenaBg), ARENA_PICTURE_LOAD);
+
+  // The answer may come after this fill was stopped for the next, so it holds nothing of this frame's.
+  using Listing = std::optional<std::vector<tarvocore::LeaderboardEntry>>;
+  const Answer<Listing> answer;
   PlayFabManager::instance()->GetLeaderboard(
       rank.Id, START_POSITION, MAX_ENTRIES,
-      WhileAlive(this,
-                 [&](const std::vector<tarvocore::LeaderboardEntry>& answer, const OptionalError& error) {
-                   for (const auto& row : std::exchange(rows, {})) {
-                     if (row) row->GetNode().Destroy();
-                   }
-                   failed = error.has_value();
-                   entries = answer;
-                   answered = true;
-                 }));
-  co_await Until([&answered] { return answered; });
-  if (failed) co_return;
+      [answer](const std::vector<tarvocore::LeaderboardEntry>& entries, const OptionalError& error) {
+        answer(error ? Listing() : Listing(entries));
+      });
+  const Listing listing = co_await answer;
+  for (const auto& row : std::exchange(rows, {})) {
+    if (row) row->GetNode().Destroy();
+  }
+  if (!listing) co_return;
+  const std::vector<tarvocore::LeaderboardEntry>& entries = *listing;
 
   int playerPosition = -1;
   for (int position = 0; position < std::ssize(entries); ++position) {

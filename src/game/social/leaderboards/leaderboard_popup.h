@@ -10,6 +10,7 @@ namespace tarvo {
 class AdvancedScrollRect;
 class ScrollView;
 class FriendsListCell;
+class Image;
 
 /// The in-game leaderboard: the top players of one rank, by the statistic named after the rank, with a
 /// carousel of rank emblems to pick another. Its option, if any, is the rank to show first.
@@ -19,6 +20,7 @@ class LeaderboardPopup : public TarvoScreen {
   static constexpr int MAX_ENTRIES = 25;
   /// Entries at or below it are no real standing.
   static constexpr int HIDDEN_VALUE = -100;
+  static constexpr const char* ARENA_PICTURE_LOAD = "ArenaPicture";
 
   void Describe(Fields& fields) override;
   void Unload() override;
@@ -44,6 +46,8 @@ class LeaderboardPopup : public TarvoScreen {
   Handle<Node> leaderboardContent;
   Handle<FriendsListCell> rowTemplate;
   Handle<AdvancedScrollRect> leaderboardCarousel;
+  /// The arena of the rank shown, hidden until its picture has come.
+  Handle<Image> arenaBg;
   Color primaryCellColor{1, 1, 1, 1};
   Color playerCellColor{1, 0.76f, 0.28f, 1};
   Color playerCellTextColor{0.11f, 0.09f, 0.22f, 1};

@@ -1,6 +1,7 @@
 #include "game/social/leaderboards/social_manager.h"
 
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
 
 namespace tarvo {
@@ -30,6 +31,11 @@ void SocialManager::UpdateLeaderboards() {
   report("Wins", player->Wins, MaxWins, Leaderboards::Wins);
   report("Damage", player->MaxDamageDone, MaxDamage, Leaderboards::DamagePerChain);
   report("Points", player->Points, MaxPoints, Leaderboards::HighestScore);
+}
+
+void SocialManager::ShowLeaderboardUI() {
+  ConsoleLog::PrintLine("Showing Leaderboard UI", Utils::LogLevel::Information, "SocialManager");
+  UIManager::instance()->ShowScreen(ScreenNames::Leaderboard);
 }
 
 void SocialManager::ReportProgress(std::int64_t score, Leaderboards board) {

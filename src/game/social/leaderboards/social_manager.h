@@ -16,6 +16,8 @@ class SocialManager : public Singleton<SocialManager> {
   /// Reports each record that has risen.
   void UpdateLeaderboards();
   void ReportProgress(std::int64_t score, Leaderboards board);
+  /// The games account here has no view of its own, so its boards are shown as the game's leaderboard.
+  void ShowLeaderboardUI();
 
  private:
   std::unique_ptr<SocialPlatform> platform;

@@ -21,10 +21,13 @@
 #include "game/characters/loadout/loadout_element_slot.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/content/characters/character_loader.h"
+#include "game/content/packages/asset_bundle_manager.h"
+#include "game/content/resource_constants.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/chat/photon_controller.h"
+#include "game/social/leaderboards/social_manager.h"
 
 namespace tarvo {
 namespace {
@@ -93,6 +96,7 @@ void PlayerProfileScreen::Describe(Fields& fields) {
   fields.Handler("Exposed_CancelFriendRequest", &PlayerProfileScreen::Exposed_CancelFriendRequest);
   fields.Handler("Exposed_ChallengeFriend", &PlayerProfileScreen::Exposed_ChallengeFriend);
   fields.Handler("Exposed_RemoveFriend", &PlayerProfileScreen::Exposed_RemoveFriend);
+  fields.Handler("Exposed_ShowLeaderboardUI", &PlayerProfileScreen::Exposed_ShowLeaderboardUI);
 }
 
 Routine PlayerProfileScreen::Init(ScreenOptions options) {
@@ -416,6 +420,10 @@ void PlayerProfileScreen::Exposed_ChallengeFriend() {
   PhotonController::instance()->SendMatchRequest(playfabId, "");
 }
 
+void PlayerProfileScreen::Exposed_ShowLeaderboardUI() {
+  if (const auto social = SocialManager::instance()) social->ShowLeaderboardUI();
+}
+
 void PlayerProfileScreen::Exposed_RemoveFriend() {
   if (processingRequest) return;
   const auto remove = WhileAlive(this, [this] {
@@ -449,6 +457,10 @@ void PlayerProfileScreen::Unload() {
     }
   }
   if (const auto chat = PhotonController::instance()) chat->onOnlineStatusChanged.Unsubscribe(this);
+  if (AssetBundleManager::IsAssetBundleLoaded(ResourceConstants::ARENA_ICONS_ASSET_BUNDLE)) {
+    AssetBundleManager::UnloadAssetBundle(ResourceConstants::ARENA_ICONS_ASSET_BUNDLE, false, false);
+    Resources::UnloadUnusedAssets();
+  }
   TarvoScreen::Unload();
 }
 

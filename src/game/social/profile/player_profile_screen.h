@@ -43,6 +43,7 @@ class PlayerProfileScreen : public TarvoScreen, public ParameterProvider {
   void Exposed_CancelFriendRequest();
   void Exposed_ChallengeFriend();
   void Exposed_RemoveFriend();
+  void Exposed_ShowLeaderboardUI();
 
   bool IsSelf() const { return profileType == PlayerProfileTypes::self; }
   bool IsFriend() const { return profileType == PlayerProfileTypes::friend_; }

@@ -6,9 +6,11 @@
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/backend/game_data.h"
+#include "game/backend/title/arenas.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/social/arenas/arena_picture.h"
 
 namespace tarvo {
 namespace {
@@ -58,6 +60,7 @@ void SeasonRewardsPopup::Describe(Fields& fields) {
   fields.Required("popupTitle", popupTitle);
   fields.Required("popupDescription", popupDescription);
   fields.Optional("chestSlotsText", chestSlotsText);
+  fields.Optional("arenaBg", arenaBg);
   fields.Required("modifierGroup", modifierGroup);
   fields.Required("counterGemModifierText", counterGemModifierText);
   fields.Required("healthModifierText", healthModifierText);
@@ -78,6 +81,8 @@ Routine SeasonRewardsPopup::Init(ScreenOptions options) {
   const std::string rankName = UIManager::TranslateTerm(rank->Name);
   popupTitle->SetText(fmt::format(fmt::runtime(UIManager::TranslateTerm(HEADERLOCKEY)), rankName));
   popupDescription->SetText(fmt::format(fmt::runtime(UIManager::TranslateTerm(DESCRIPTIONLOCKEY)), rankName));
+  const tarvocore::ArenaData* arena = Arenas::GetById(rank->Arena);
+  StartRoutine(ShowArenaPicture(arena ? arena->ID : std::string(), arenaBg));
   LoadBattleModifiers(rank->index);
   ShowCharacters(*rank);
   co_await NextFrame();

@@ -51,6 +51,8 @@ class SeasonRewardsPopup : public TarvoScreen {
   Handle<Label> popupTitle;
   Handle<Label> popupDescription;
   Handle<Label> chestSlotsText;
+  /// The arena of the rank, hidden until its picture has come.
+  Handle<Image> arenaBg;
   Handle<Node> modifierGroup;
   Handle<Label> counterGemModifierText;
   Handle<Label> healthModifierText;

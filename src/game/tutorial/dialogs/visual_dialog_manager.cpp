@@ -2,11 +2,30 @@
 
 #include "core/data/constants.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/screens/ui_manager.h"
+#include "game/shell/utils/console_log.h"
+#include "game/tutorial/actions/flow_actions.h"
+#include "game/tutorial/actions/guidance_actions.h"
+#include "game/tutorial/dialogs/visual_dialog_popup.h"
 
 namespace tarvo {
 namespace {
 
 const RegisterComponent<VisualDialogManager> REGISTRATION("VisualDialogManager");
+
+std::shared_ptr<TutorialAction> MakeAction(int code) {
+  switch (static_cast<VisualDialogActions>(code)) {
+    case VisualDialogActions::ShowImage:
+      return std::make_shared<ShowDialogWithImageTutorialAction>();
+    case VisualDialogActions::ShowTooltip:
+      return std::make_shared<ShowTooltipTutorialAction>(true);
+    case VisualDialogActions::WaitForSeconds:
+      return std::make_shared<WaitForSecondsTutorialAction>();
+    case VisualDialogActions::WaitForButtonClick:
+      return std::make_shared<WaitForButtonClickTutorialAction>();
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -19,20 +38,84 @@ void VisualDialogManager::VisualDialog::Describe(Fields& fields) {
   fields.Optional("Action", Action);
 }
 
+void VisualDialogManager::VisualDialog::CreateAction() {
+  action = MakeAction(Action);
+}
+
 void VisualDialogManager::PopulateVisualDialogues() {
+  StopSequence();
   VisualDialogs.clear();
+  stepOrder.clear();
   const auto session = PlayFabManager::instance();
   if (!session) return;
   const auto steps = session->GetTitleData<std::vector<VisualDialog>>(
       tarvocore::Constants::VISUAL_DIALOG_LIST_TITLE_DATA_NAME);
-  for (const VisualDialog& step : steps.value_or(std::vector<VisualDialog>())) {
-    VisualDialogs.insert_or_assign(step.Id, step);
+  for (VisualDialog step : steps.value_or(std::vector<VisualDialog>())) {
+    step.CreateAction();
+    if (!VisualDialogs.contains(step.Id)) stepOrder.push_back(step.Id);
+    VisualDialogs.insert_or_assign(step.Id, std::move(step));
   }
 }
 
 const VisualDialogManager::VisualDialog* VisualDialogManager::GetSequence(const std::string& id) const {
   const auto found = VisualDialogs.find(id);
   return found == VisualDialogs.end() ? nullptr : &found->second;
+}
+
+void VisualDialogManager::ShowDialog(int dialogId, std::string buttonLocKey, bool showFadeIn,
+                                     std::function<void()> onDialogCompleted) {
+  const auto first = std::ranges::find_if(
+      stepOrder, [&](const std::string& id) { return VisualDialogs.at(id).SequenceId == dialogId; });
+  if (first == stepOrder.end()) {
+    ConsoleLog::PrintLine(fmt::format("Dialog {} doesn't exist", dialogId), Utils::LogLevel::Error);
+    if (onDialogCompleted) onDialogCompleted();
+    return;
+  }
+  // The dialog that was showing is replaced; its step is left to end by itself.
+  currentStep = nullptr;
+  ++run;
+  const VisualDialog* firstStep = &VisualDialogs.at(*first);
+  UIManager::instance()->ShowScreen<VisualDialogPopup>(
+      ScreenNames::VisualDialogPopup, {std::move(buttonLocKey), showFadeIn},
+      WhileAlive(this, [this, firstStep, onDialogCompleted](VisualDialogPopup& popup) {
+        popup.OnClose = onDialogCompleted;
+        if (!currentStep) RunStep(*firstStep);
+      }));
+}
+
+void VisualDialogManager::RunStep(const VisualDialog& step) {
+  currentStep = &step;
+  const int thisRun = ++run;
+  stepRoutine = {};
+  TutorialAction* action = step.ActionObject();
+  if (!action) return;
+  const RoutineHandle routine =
+      StartRoutine(action->ExecuteAction(step.Value, WhileAlive(this, [this, thisRun] { Advance(thisRun); })));
+  // Unless the step completed at once and the next one runs.
+  if (run == thisRun) stepRoutine = routine;
+}
+
+void VisualDialogManager::Advance(int completedRun) {
+  if (!currentStep) {
+    ConsoleLog::PrintLine("There's no sequence running... Cannot advance sequence", Utils::LogLevel::Error,
+                          "TutorialScreen");
+    return;
+  }
+  if (completedRun != run) return;
+  if (currentStep->NextStepId.empty()) {
+    currentStep = nullptr;
+    return;
+  }
+  if (const VisualDialog* next = GetSequence(currentStep->NextStepId)) RunStep(*next);
+}
+
+void VisualDialogManager::StopSequence() {
+  if (!currentStep) return;
+  stepRoutine.Stop();
+  if (TutorialAction* action = currentStep->ActionObject()) action->StopAction();
+  currentStep = nullptr;
+  stepRoutine = {};
+  ++run;
 }
 
 }  // namespace tarvo

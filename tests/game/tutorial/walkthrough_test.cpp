@@ -1,0 +1,228 @@
+// A new player plays the game's own tutorial script through the real engine, screens and step actions, doing
+// at each step what the step asks.
+
+#include <gmock/gmock.h>
+
+#include "engine/os/device.h"
+#include "engine/os/stored_settings.h"
+#include "engine/scene/template.h"
+#include "game/backend/game_data.h"
+#include "game/battle/board/player_controller.h"
+#include "game/battle/director/battle_manager.h"
+#include "game/board/client/puzzle_client.h"
+#include "game/board/opponent/tunable_ai_handler.h"
+#include "game/board/rules/puzzle_controller.h"
+#include "game/shell/boot/terms_of_conditions_popup.h"
+#include "game/tutorial/tutorial_manager.h"
+#include "support/board_picture.h"
+#include "support/game_test.h"
+#include "support/local_packages.h"
+#include "support/tutorial_guide.h"
+
+namespace tarvo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr double STEP_PATIENCE = 120;
+/// The most that the tutorial's wheel gives.
+constexpr int WHEEL_GEMS = 25;
+
+class TutorialWalkthrough : public GameTest {
+ protected:
+  TutorialWalkthrough() : GameTest(WithTheGamesTutorial()) {}
+
+  static TutorialManager& Tutorials() { return *TutorialManager::instance(); }
+  static std::vector<int>& Saved() { return Player().CompletedTutorial.MainTutorialCompleted; }
+  static std::string CurrentStep() {
+    const Tutorial* step = Tutorials().GetCurrentMainTutorialStep();
+    return step ? step->Id : "";
+  }
+  static PuzzleClient& Client() { return *BattleManager::instance()->GetPuzzleClient(); }
+  static PuzzleController& Board() { return *Client().GetPuzzleController(0); }
+
+  /// Starts the game as a first-time player would after accepting the terms, or starts it again.
+  void StartTheGame() {
+    Quit();
+    FillPackageCache(Device::DataFolder());
+    StoredSettings::SetInt(TermsOfConditionsPopup::ACCEPTED_KEY, 1);
+    Launch();
+  }
+
+  void WaitForStep(const std::string& id) {
+    WaitUntil([&] { return CurrentStep() == id; }, "the step " + id, STEP_PATIENCE);
+  }
+
+  void ReadTheStory() {
+    WaitForScreen(ScreenNames::NarrativeDelivery);
+    WaitUntil(
+        [&] {
+          if (Node* next = FindNode("narrative_delivery/NextButton")) TapAt(PositionOf(*next));
+          RunSeconds(0.2);
+          return !Ui().IsShowing(ScreenNames::NarrativeDelivery);
+        },
+        "the end of the story");
+  }
+
+  /// Taps through a chest and its rewards until the screen has closed.
+  void OpenTheChest(ScreenNames chest) {
+    WaitForScreen(chest);
+    WaitUntil(
+        [&] {
+          if (Node* advance = FindNode("AdvanceButton"))
+            TapAt(PositionOf(*advance));
+          else
+            TapAt({270, 480});
+          RunSeconds(0.3);
+          return !Ui().IsShowing(chest) && !Ui().IsShowing(ScreenNames::GachaRewards) &&
+                 !Ui().IsShowing(ScreenNames::CharacterUnlock);
+        },
+        "the chest to be opened", STEP_PATIENCE);
+  }
+
+  /// Steers the falling pair so that its lower gem lands in that column.
+  void DropInColumn(int column) {
+    WaitUntil([] { return Board().IsActiveGemPhase(); }, "a falling pair");
+    for (int moves = 0; moves < 6; ++moves) {
+      const int at = Board().CurrentBoardState.ActiveGemData->GetFirstPieceColumn();
+      if (at == column) break;
+      PressKey(at > column ? Key::Left : Key::Right);
+      RunFrames(2);
+    }
+    EXPECT_EQ(Board().CurrentBoardState.ActiveGemData->GetFirstPieceColumn(), column);
+    PressKey(Key::Down);
+  }
+
+  /// A player who has learnt the moves plays on, here by the computer's hand.
+  void PlayOut() {
+    PlayerController& player = *Client().GetPlayerController(0);
+    player.EnableAIControl(std::make_unique<TunableAIHandler>(
+        player, Board(), GameData::CharacterDB().GetAIParameters("hard"), 1, Engine::Random()));
+    WaitUntil([] { return BattleManager::instance()->IsGameOver(); }, "the end of the match", 600);
+  }
+
+  void ContinueFromTheResult() {
+    WaitForScreen(ScreenNames::MatchResult);
+    WaitUntil(
+        [&] {
+          if (Node* next = FindNode("ContinueButton")) TapAt(PositionOf(*next));
+          RunSeconds(0.3);
+          return CurrentStep() != "battle_won";
+        },
+        "the way on from the result", STEP_PATIENCE);
+  }
+
+  /// Drops every pair where it appears until `until` holds.
+  void DropWhereTheyFall(const std::function<bool()>& until, std::string_view what) {
+    WaitUntil(
+        [&] {
+          if (BattleManager::instance()->HasBattleClient() && Board().IsActiveGemPhase()) PressKey(Key::Down);
+          RunSeconds(0.2);
+          return until();
+        },
+        what, 600);
+  }
+
+  /// The first-character chest comes before the match each time it opens.
+  void OpenTheMatch() {
+    WaitForStep("battle_open");
+    if (Templates::Find(ScreenTemplatePath(ScreenNames::TutorialChestAnimationScreen)))
+      OpenTheChest(ScreenNames::TutorialChestAnimationScreen);
+  }
+
+  void FollowTheGuidesUntilSaved(int sequence) {
+    TutorialGuide guide(*this);
+    WaitUntil(
+        [&] {
+          guide.Follow();
+          RunSeconds(0.25);
+          return std::ranges::find(Saved(), sequence) != Saved().end();
+        },
+        fmt::format("sequence {} to be saved, at the step {}", sequence, CurrentStep()), STEP_PATIENCE * 5);
+    Screenshot(fmt::format("tutorial_sequence_{}_done", sequence));
+  }
+
+  void PlayTheFirstMatch() {
+    WaitForStep("battle_fuse_drop");
+    Screenshot("tutorial_first_lesson");
+    DropInColumn(1);
+    WaitForStep("battle_crash_drop");
+    Screenshot("tutorial_crash_lesson");
+    DropInColumn(0);
+    WaitForStep("battle_super_press");
+    // The star has burst the power gem and the red beside it.
+    EXPECT_THAT(PictureOf(Board().CurrentBoardState.Board),
+                testing::Each(testing::Not(testing::HasSubstr("R"))));
+    Screenshot("tutorial_super_lesson");
+    Tap("SuperButton");
+    WaitForStep("battle_won");
+    PlayOut();
+  }
+};
+
+TEST_F(TutorialWalkthrough, PlaysTheWholeScriptFromANewPlayerToHome) {
+  StartTheGame();
+  ReadTheStory();
+  OpenTheMatch();
+  PlayTheFirstMatch();
+  ASSERT_EQ(BattleManager::instance()->BattleOutcome, tarvocore::GameOutcome::Player1Win);
+  ContinueFromTheResult();
+  WaitUntil([] { return !Saved().empty(); }, "the first match to be saved");
+
+  // From here on the player does what the hands and the buttons ask.
+  const int gems = Player().HardCurrency();
+  FollowTheGuidesUntilSaved(1);
+  FollowTheGuidesUntilSaved(2);
+  EXPECT_EQ(Player().ActiveLoadout()->MainCharacterID, "halrin_01");
+  FollowTheGuidesUntilSaved(3);
+  EXPECT_THAT(Player().ClaimedTutorialRewards, testing::Contains("tutorial_wheel"));
+  FollowTheGuidesUntilSaved(4);
+  EXPECT_LT(Player().HardCurrency(), gems + WHEEL_GEMS);  // The chest was paid for.
+  FollowTheGuidesUntilSaved(5);
+  FollowTheGuidesUntilSaved(6);
+  WaitForScreen(ScreenNames::Home);
+  EXPECT_THAT(Saved(), ElementsAre(0, 1, 2, 3, 4, 5, 6));
+  EXPECT_TRUE(Tutorials().HasCompletedMainTutorial());
+
+  // Each screen's tips play once.
+  const std::vector<int>& tips = Player().CompletedTutorial.OnDemandTutorialCompleted;
+  WaitUntil([&] { return !tips.empty(); }, "the home screen's tips", STEP_PATIENCE);
+  for (const ScreenNames screen : {ScreenNames::Shop, ScreenNames::WorldTour, ScreenNames::Leaderboard}) {
+    SCOPED_TRACE(EnumName(screen));
+    const std::size_t before = tips.size();
+    Open(screen);
+    WaitUntil([&] { return tips.size() == before + 1; }, "the screen's tips", STEP_PATIENCE);
+    Ui().ShowScreen(ScreenNames::Home);
+    WaitForScreen(ScreenNames::Home);
+    Open(screen);
+    RunSeconds(1);
+    EXPECT_EQ(tips.size(), before + 1);
+    EXPECT_FALSE(Tutorials().IsRunningTutorial());
+    Ui().ShowScreen(ScreenNames::Home);
+    WaitForScreen(ScreenNames::Home);
+  }
+}
+
+TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutIt) {
+  StartTheGame();
+  ReadTheStory();
+  OpenTheMatch();
+  WaitForStep("battle_fuse_drop");
+  StartTheGame();
+  WaitForStep("battle_intro");
+  ReadTheStory();
+  OpenTheMatch();
+
+  DropWhereTheyFall([] { return CurrentStep() == "battle_super_press"; }, "the super's lesson");
+  Tap("SuperButton");
+  DropWhereTheyFall([] { return BattleManager::instance()->IsGameOver(); }, "the lost match");
+  ASSERT_EQ(BattleManager::instance()->BattleOutcome, tarvocore::GameOutcome::Player2Win);
+  ContinueFromTheResult();
+  WaitForStep("battle_fuse_drop");
+  EXPECT_FALSE(Ui().IsShowing(ScreenNames::NarrativeDelivery));
+  EXPECT_THAT(Saved(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace tarvo
