@@ -168,8 +168,10 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
   EXPECT_TRUE(TutorialManager::instance()->HasCompletedMainTutorial());
   ExpectAWayHome();
   // Screens of the tutorial that the walk must come upon.
-  for (const ScreenNames screen : {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
-                                   ScreenNames::TutorialCompleteChestAnimation}) {
+  for (const ScreenNames screen :
+       {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
+        ScreenNames::TutorialCompleteChestAnimation, ScreenNames::TutorialChestAnimationScreen,
+        ScreenNames::TutorialCompleteScreen}) {
     EXPECT_TRUE(seen.contains(screen)) << EnumName(screen);
   }
 }
