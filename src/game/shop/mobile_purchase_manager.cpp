@@ -90,7 +90,8 @@ void MobilePurchaseManager::CallFunction(const std::string& name, const Json& pa
     --callsInFlight;
     const auto refusal = RefusalIn(result);
     if (!refusal) return onResult(result);
-    Log::Write(LogLevel::Error, refusal->error);
+    Log::Write(LogLevel::Warning,
+               refusal->error);  // A refusal, such as too few gems, is the player's to read.
     CallIfSet(onFailure, *refusal);
   };
   const auto onError = [this, onFailure](const BackendError& error) {
