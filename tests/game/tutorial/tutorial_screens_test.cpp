@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "game/shell/controls/tooltip_component.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
+#include "game/tutorial/dialogs/visual_dialog_popup.h"
 #include "game/tutorial/screens/tutorial_home_screen.h"
 #include "game/tutorial/tutorial_tooltip_screen.h"
 #include "scripted_steps.h"
@@ -54,7 +55,7 @@ class TutorialScreens : public ScriptedSteps {
     for (int tap = 0; tap < 40 && Ui().IsShowing(name); ++tap) {
       if (Ui().IsShowing(ScreenNames::CharacterUnlock)) {
         Ui().GetScreen(ScreenNames::CharacterUnlock)->Exit();
-      } else if (Node* surface = FindNode("TapSurface"); surface && surface->IsActiveInHierarchy()) {
+      } else if (Node* surface = FindNode("AdvanceButton"); surface && surface->IsActiveInHierarchy()) {
         TapAt(PositionOf(*surface));
       }
       RunSeconds(1);
@@ -130,6 +131,13 @@ TEST_F(TutorialScreens, AMilestoneChestGrantsOnceAndTheSkillChestClosesWithoutLo
   OpenAndWait(ScreenNames::TutorialCompleteChestAnimation, {"tutorial_complete", "a", "b", "c"});
   OpenChestUntilClosed(ScreenNames::TutorialCompleteChestAnimation);
   EXPECT_GT(Player().SoftCurrency(), paid);
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::Loading)) << "the last chest leads on behind the loading screen";
+  // The farewell that follows it in the script is shown over the loading screen.
+  Ui().ShowScreen(ScreenNames::TutorialCompleteScreen);
+  WaitForNode("ContinueButton");
+  Screenshot("tutorial_complete_over_loading");
+  Tap("ContinueButton");
+  WaitUntilClosed(ScreenNames::TutorialCompleteScreen);
 
   Ui().ShowScreen(ScreenNames::TutorialCompleteChestAnimation, {"skill_upgrade"});
   WaitUntilClosed(ScreenNames::TutorialCompleteChestAnimation);
@@ -151,7 +159,7 @@ TEST_F(TutorialScreens, TheFirstChestShowsItsCharacterAsNewAndGivesItBackWhateve
   TarvoScreen& chest = OpenAndWait(ScreenNames::TutorialChestAnimationScreen);
   WaitUntil([] { return Ui().IsShowing(ScreenNames::GachaRewards); }, "the chest");
   RunSeconds(1);
-  Tap("TapSurface");
+  Tap("AdvanceButton");
   WaitUntil([&] { return character().CharacterLevel == 0; }, "the character to show as new");
   chest.Exit();
   WaitUntilClosed(ScreenNames::TutorialChestAnimationScreen);
@@ -199,6 +207,25 @@ TEST_F(TutorialScreens, TheDemoPlaysItsDialogsInTurnAndSkipsOneThatIsMissing) {
   Tap("CloseButton");
   WaitUntilClosed(ScreenNames::DemoTutorialScreen);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Dialog 2 doesn't exist")));
+}
+
+TEST_F(TutorialScreens, TheDemoShowsTheGamesPictureDialogs) {
+  Boot();
+  Ui().ShowScreen(ScreenNames::DemoTutorialScreen);
+  for (const std::string_view picture : {"dialog_power_gems", "dialog_crash_gems"}) {
+    SCOPED_TRACE(picture);
+    WaitForNode(picture);
+    WaitUntil(
+        [] {
+          const auto* popup = Ui().GetScreen<VisualDialogPopup>(ScreenNames::VisualDialogPopup);
+          return popup->IsInteractable() && !popup->LoadingDialog();
+        },
+        "the picture to load");
+    Screenshot(fmt::format("visual_dialog_{}", picture));
+    Tap("CloseButton");
+    WaitUntilGone(picture);
+  }
+  WaitUntilClosed(ScreenNames::DemoTutorialScreen);
 }
 
 TEST_F(TutorialScreens, TooltipsShareOneOverlayThatClosesWithTheLast) {

@@ -1,3 +1,7 @@
+#include <cmath>
+#include <numbers>
+
+#include "engine/time/time.h"
 #include "game/battle/board/client_gem.h"
 #include "game/battle/board/gem_border.h"
 #include "game/battle/board/gem_manager.h"
@@ -16,6 +20,22 @@ constexpr float MAX_SWING_LENGTH_CHANGE = 1;
 void LogError(std::string_view message) {
   ConsoleLog::PrintLine(message, Utils::LogLevel::Error, "GemManager");
 }
+
+/// Breathes, so that a cell that the tutorial asks for stands apart from the landing preview. It sits on the
+/// outline's picture, not on the outline, whose scale is the width of a cell; and it keeps time while the
+/// match is paused, when the tutorial explains.
+class TutorialGhostPulse : public Component {
+ public:
+  void Describe(Fields&) override {}
+
+ protected:
+  void Update() override {
+    constexpr double PERIOD_SECONDS = 1.1;
+    constexpr float SWELL = 0.12f;
+    const double phase = Time::UnscaledElapsed() * 2 * std::numbers::pi / PERIOD_SECONDS;
+    GetNode().SetLocalScale(Vec3(1 + SWELL * static_cast<float>(0.5 + 0.5 * std::sin(phase))));
+  }
+};
 
 void ShowLanding(GemBorder& outline, const ClientGem& gem, int column, int row) {
   outline.SetForeshadowMesh(gem.MeshType());
@@ -132,6 +152,9 @@ void GemManager::CreateTutorialForeshadow(const GemGhostData& data) {
       outline.SetGridPosition({data.PositionX + x, data.PositionY + y});
       outline.SetForeshadowMesh(GemMeshType::Normal);
       outline.SetForeshadowMaterial(data.Color);
+      for (Node* picture : outline.GetNode().Children()) {
+        picture->Add<TutorialGhostPulse>();
+      }
       TutorialForeshadow->emplace_back(&outline);
     }
   }
