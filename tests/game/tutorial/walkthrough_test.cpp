@@ -233,5 +233,27 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   EXPECT_THAT(Saved(), IsEmpty());
 }
 
+TEST_F(TutorialWalkthrough, AGameQuitInALaterLessonStartsAgainAtThatLessonsScreen) {
+  StartTheGame();
+  ReadTheStory();
+  OpenTheMatch();
+  PlayTheFirstMatch();
+  ContinueFromTheResult();
+  FollowTheGuidesUntilSaved(1);
+  TutorialGuide guide(*this);
+  WaitUntil(
+      [&] {
+        guide.Follow();
+        RunSeconds(0.25);
+        return CurrentStep() == "team_drop";
+      },
+      "the team's lesson", STEP_PATIENCE);
+
+  StartTheGame();
+  WaitForStep("team_button_press");
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::TutorialHomeScreen));
+  EXPECT_THAT(Saved(), ElementsAre(0, 1));
+}
+
 }  // namespace
 }  // namespace tarvo
