@@ -90,8 +90,7 @@ void MobilePurchaseManager::CallFunction(const std::string& name, const Json& pa
     --callsInFlight;
     const auto refusal = RefusalIn(result);
     if (!refusal) return onResult(result);
-    Log::Write(LogLevel::Warning,
-               refusal->error);  // A refusal, such as too few gems, is the player's to read.
+    Log::Write(LogLevel::Error, refusal->error);
     CallIfSet(onFailure, *refusal);
   };
   const auto onError = [this, onFailure](const BackendError& error) {
