@@ -167,7 +167,7 @@ std::string TutorialGuide::FollowTheHand() {
 }
 
 std::string TutorialGuide::TapOn() {
-  for (const char* button : {"ContinueButton", "AdvanceButton"}) {
+  for (const char* button : {"ContinueButton", "AdvanceButton", "visual_dialog_popup/CloseButton"}) {
     if (const Node* node = GameDriver::FindNode(button)) {
       driver.TapAt(GameDriver::PositionOf(*node));
       return fmt::format("tapped on ({})", button);
