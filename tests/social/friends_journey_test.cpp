@@ -154,6 +154,22 @@ TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {
   EXPECT_EQ(Ben().TakeInbox(), (std::vector<std::string>{"\\challenge decline"}));
 }
 
+TEST_F(FriendsJourney, AFriendCountsAsOnlineOnlyWhileTheChatCanSaySo) {
+  Ben();
+  BootToHome();
+  Ben().Api.Run("requestFriend", Json::Object({{"FriendPlayFabId", OwnId()}}));
+  Ben().Send(OwnId(), "\\friendrequest");
+  OpenFriends();
+  WaitUntil([&] { return FindNode("FriendCell/AcceptButton") != nullptr; }, "Ben's request");
+  Tap("FriendCell/AcceptButton");
+  WaitUntil([&] { return SeesBenOnline(); }, "Ben online");
+
+  server.Kill();
+  WaitUntil([&] { return !SeesBenOnline(); }, "Ben's presence forgotten with the link");
+  EXPECT_TRUE(FindNode("FriendCell/Presence/Offline")) << "the cell says so too";
+  server.Start();
+}
+
 TEST_F(FriendsJourney, AProfileTakesNothingThatAnotherPlayerWroteOnTrust) {
   Ben().Api.Call(
       "UpdateUserData",
