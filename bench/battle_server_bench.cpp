@@ -6,9 +6,11 @@
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <future>
 #include <span>
@@ -31,7 +33,7 @@ using tarvocore::MessageCode;
 using tarvocore::NetworkService;
 using tarvocore::Packet;
 
-constexpr int MATCHES = 2000;
+constexpr int MATCHES = 9000;
 constexpr int PLAYERS = 2 * MATCHES;
 constexpr int SECONDS = 30;
 constexpr int FRAMES_PER_SECOND = 60;
@@ -179,15 +181,17 @@ class BattleLoad {
   }
 
   // Every player comes from one address, which the server would otherwise take for one crowd.
-  TestServer server{{.Private = false,
-                     .Arguments = {"--accounts-per-address-hour", "1000000", "--logins-per-address-minute",
-                                   "0", "--online-connections-per-address", "0"}}};
+  TestServer server{
+      {.Private = false,
+       .Arguments = {"--accounts-per-address-hour", "1000000", "--logins-per-address-minute", "0",
+                     "--online-connections-per-address", "0", "--capacity", std::to_string(PLAYERS + 1024)}}};
   std::vector<Seat> seats{PLAYERS};
   int currentFrame = 0;
   NetworkService network{CLIENT_THREADS};
 };
 
-/// The least that a server can do: one thread that writes back whatever it reads.
+/// The least that a server can do: one thread that writes back whatever it reads. It runs in a process of its
+/// own, as the battle server does, so that each side of the traffic has the whole limit of open files.
 class EchoServer {
  public:
   EchoServer() {
@@ -199,54 +203,54 @@ class EchoServer {
       throw std::system_error(errno, std::generic_category(), "the echo server cannot listen");
     }
     Port = ntohs(address.sin_port);
-    Watch(listener);
-    thread = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
+    process = fork();
+    if (process < 0) throw std::system_error(errno, std::generic_category(), "the echo server cannot start");
+    if (process == 0) {
+      Serve();
+      _exit(0);
+    }
+    close(listener);
   }
 
   ~EchoServer() {
-    thread = {};
-    std::ranges::for_each(descriptors, close);
+    kill(process, SIGTERM);
+    waitpid(process, nullptr, 0);
   }
 
-  double CpuSeconds() {
-    clockid_t clock{};
-    pthread_getcpuclockid(thread.native_handle(), &clock);
-    return SecondsOf(clock);
-  }
+  double CpuSeconds() const { return CpuSecondsOf(process); }
 
   int Port = 0;
 
  private:
-  void Watch(int descriptor) {
-    const int on = 1;
-    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    epoll_event event{.events = EPOLLIN, .data = {.fd = descriptor}};
-    epoll_ctl(poller, EPOLL_CTL_ADD, descriptor, &event);
-    descriptors.push_back(descriptor);
-  }
-
-  void Serve(const std::stop_token& stop) {
-    constexpr int STOP_CHECK_MS = 100;
+  /// Runs until the process is ended. Only system calls, since the process was forked from one with threads.
+  [[noreturn]] void Serve() const {
+    const int poller = epoll_create1(0);
+    const auto watch = [poller](int descriptor) {
+      const int on = 1;
+      setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      epoll_event event{.events = EPOLLIN, .data = {.fd = descriptor}};
+      epoll_ctl(poller, EPOLL_CTL_ADD, descriptor, &event);
+    };
+    watch(listener);
     std::array<epoll_event, 128> events;
     std::array<char, 8192> bytes;
-    while (!stop.stop_requested()) {
-      const int count = epoll_wait(poller, events.data(), events.size(), STOP_CHECK_MS);
+    while (true) {
+      const int count = epoll_wait(poller, events.data(), events.size(), -1);
       for (const epoll_event& event : std::span(events).first(std::max(count, 0))) {
         if (event.data.fd == listener) {
-          Watch(accept(listener, nullptr, nullptr));
+          watch(accept(listener, nullptr, nullptr));
         } else if (const auto size = read(event.data.fd, bytes.data(), bytes.size()); size > 0) {
           send(event.data.fd, bytes.data(), size, MSG_NOSIGNAL);
         } else {
           epoll_ctl(poller, EPOLL_CTL_DEL, event.data.fd, nullptr);
+          close(event.data.fd);
         }
       }
     }
   }
 
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  const int poller = epoll_create1(0);
-  std::vector<int> descriptors = {poller};
-  std::jthread thread;
+  pid_t process = 0;
 };
 
 double EchoCpuPerMessage(const std::vector<SentMessage>& traffic) {
@@ -267,9 +271,15 @@ double EchoCpuPerMessage(const std::vector<SentMessage>& traffic) {
 }
 
 Json Run() {
+  // Each process holds one end of every player's connection, and a few files more.
+  constexpr rlim_t FILES_NEEDED = PLAYERS + 512;
   if (rlimit files; getrlimit(RLIMIT_NOFILE, &files) == 0) {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < FILES_NEEDED) {
+      throw std::runtime_error(
+          fmt::format("{} open files are needed and only {} are allowed", FILES_NEEDED, files.rlim_cur));
+    }
   }
   auto load = std::make_unique<BattleLoad>();
   load->Play();
@@ -287,7 +297,7 @@ Json Run() {
   return figures;
 }
 
-const RegisterBenchmark REGISTRATION("battle-server", "2,000 matches at once, on loopback", Run);
+const RegisterBenchmark REGISTRATION("battle-server", "9,000 matches at once, on loopback", Run);
 
 }  // namespace
 }  // namespace tarvo

@@ -103,10 +103,9 @@ TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
     if (action % ACTIONS_BETWEEN_CHECKS == 0) ExpectAWayHome();
   }
   // Screens that a random walk from the home screen must come upon.
-  for (const ScreenNames screen :
-       {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription, ScreenNames::Shop,
-        ScreenNames::Multiplayer, ScreenNames::FriendScreen, ScreenNames::PlayerProfile,
-        ScreenNames::Leaderboard}) {
+  for (const ScreenNames screen : {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription,
+                                   ScreenNames::Shop, ScreenNames::Multiplayer, ScreenNames::FriendScreen,
+                                   ScreenNames::PlayerProfile, ScreenNames::Leaderboard}) {
     EXPECT_TRUE(reached.contains(screen)) << EnumName(screen);
   }
 }
@@ -169,8 +168,10 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
   EXPECT_TRUE(TutorialManager::instance()->HasCompletedMainTutorial());
   ExpectAWayHome();
   // Screens of the tutorial that the walk must come upon.
-  for (const ScreenNames screen : {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
-                                   ScreenNames::TutorialCompleteChestAnimation}) {
+  for (const ScreenNames screen :
+       {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
+        ScreenNames::TutorialCompleteChestAnimation, ScreenNames::TutorialChestAnimationScreen,
+        ScreenNames::TutorialCompleteScreen}) {
     EXPECT_TRUE(seen.contains(screen)) << EnumName(screen);
   }
 }

@@ -107,6 +107,9 @@ TEST_F(SeasonJourney, TheLobbyShowsTheNewRankAndLeadsToItsLeaderboard) {
   board.SetCurrentRank(0);
   WaitUntil([&] { return !board.IsFilling(); }, "the rookies");
   EXPECT_TRUE(board.Rows().empty()) << "the player has left that rank's board";
+  EXPECT_TRUE(FindNode("leaderboard/Empty")) << "the empty board says so";
+  RunSeconds(0.5);
+  Screenshot("leaderboard_empty");
   Tap("leaderboard/BackButton");
   WaitUntilClosed(ScreenNames::Leaderboard);
 }

@@ -13,6 +13,7 @@
 #include "game/board/client/puzzle_client.h"
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "game/board/rules/puzzle_controller.h"
+#include "game/shell/controls/tooltip_component.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "support/title_data.h"
@@ -22,6 +23,7 @@ namespace {
 
 /// How far a drag or a swipe that the hand shows goes, in pixels of the window.
 constexpr float SWIPE_LENGTH = 170;
+constexpr double SWIPE_SECONDS = 0.15;
 constexpr std::string_view PLAYER_NAME = "Lamplighter";
 
 bool IsShown(std::string_view name) {
@@ -29,12 +31,20 @@ bool IsShown(std::string_view name) {
   return node && node->IsActiveInHierarchy();
 }
 
-/// The frame that a tooltip points at, when it points at something.
-const Node* TooltipTarget() {
-  const Node* frame = GameDriver::FindNode("tutorial_tooltip/TargetFrame");
-  if (!frame) return nullptr;
-  const auto* rect = frame->Get<RectTransform>();
-  return rect && rect->Size().x > 0 && rect->Size().y > 0 ? frame : nullptr;
+/// The frame that a tooltip points at, when one points at something.
+Node* TooltipTarget() {
+  Node* screen = GameDriver::FindNode("tutorial_tooltip");
+  Node* target = nullptr;
+  if (screen) {
+    screen->Visit(
+        [&](Node& node) {
+          const auto* rect = node.Get<RectTransform>();
+          if (node.Get<TooltipComponent>() && rect && rect->Size().x > 0 && rect->Size().y > 0)
+            target = &node;
+        },
+        Search::ActiveOnly);
+  }
+  return target;
 }
 
 bool IsLeftToThePlayer() {
@@ -58,12 +68,15 @@ std::string TutorialGuide::Follow() {
     driver.TapAt(GameDriver::PositionOf(*next));
     return "read on";
   }
+  if (Node* accept = GameDriver::FindNode("popup_generic_message/AcceptButton")) {
+    driver.TapAt(GameDriver::PositionOf(*accept));
+    return "accepted";
+  }
   if (IsShown("TutorialNamePanel/NameField")) {
     driver.Tap("TutorialNamePanel/NameField");
     Handle<InputField>(GameDriver::FindNode("TutorialNamePanel/NameField")->Get<InputField>())->SetText("");
     driver.TypeText(std::string(PLAYER_NAME));
     driver.Tap("TutorialNamePanel/ConfirmButton");
-    if (IsShown("AcceptButton")) driver.Tap("AcceptButton");
     return "chose a name";
   }
   if (std::string done = FollowTheHand(); !done.empty()) return done;
@@ -123,12 +136,16 @@ std::string TutorialGuide::FollowTheHand() {
     driver.Drag(from, target ? GameDriver::PositionOf(*target) : from + Vec2(0, SWIPE_LENGTH), 0.6);
     return "dragged where the hand drags";
   }
+  // A swipe goes the whole way that its arrow shows, and briskly, as a lever wants.
   for (const auto& [name, direction] :
        {std::pair{"SwipeRight", Vec2(1, 0)}, std::pair{"SwipeLeft", Vec2(-1, 0)},
         std::pair{"SwipeDown", Vec2(0, -1)}}) {
     if (const Node* hand = GameDriver::FindNode(fmt::format("gesture_overlay/{}", name))) {
       const Vec2 from = GameDriver::PositionOf(*hand);
-      driver.Drag(from, from + direction * SWIPE_LENGTH, 0.4);
+      const Vec2 size(Display::Size());
+      const Vec2 edge = glm::mix(size * 0.1f, size * 0.9f, (direction + 1.0f) / 2.0f);
+      const Vec2 to = direction.x != 0 ? Vec2(edge.x, from.y) : Vec2(from.x, edge.y);
+      driver.Drag(from, to, SWIPE_SECONDS);
       return fmt::format("swiped where the hand swipes ({})", name);
     }
   }

@@ -42,20 +42,29 @@ Json Request::Read(const Work& work) const {
 Json Request::Change(const Work& work) const {
   const std::string& requestId = RequiredId();
   const std::string digest = Digest();  // Outside the transaction, which holds up other writers.
-  return ChangeUnrecorded([&](Call& call) {
-    if (auto earlier = FindAnswer(call.Db, call.Caller.Id(), requestId)) {
-      RefuseUnless(earlier->Fits(digest), InvalidParams,
-                   "X-Request-Id was used for another request: a new request needs a new id");
-      return std::move(earlier->Answer);
-    }
-    // Each change keeps its answer for a day, so this bounds what a player can store there.
+  // The day's count of changes needs no exact moment, so it is taken from a snapshot before the writer's
+  // turn: a player can pass the bound by no more than the requests that it has in flight, which are bounded.
+  Server.Storage.Read([&](Sql& sql) {
+    const std::string callerId = Caller(sql, /*takesRequest=*/true);
     const int perDay = Server.Settings.Limits.ChangesPerPlayerDay;
-    RefuseUnless(perDay <= 0 || ChangesSince(call.Db, call.Caller.Id(), Now - std::chrono::days(1)) < perDay,
+    RefuseUnless(perDay <= 0 || FindAnswer(sql, callerId, requestId) ||
+                     ChangesSince(sql, callerId, Now - std::chrono::days(1)) < perDay,
                  TooManyAttempts, "Too many changes today: try again tomorrow");
-    Json answer = work(call);
-    KeepAnswer(call.Db, call.Caller.Id(), requestId, {answer, digest}, Now);
-    return answer;
   });
+  Json answer;
+  Server.Storage.Write([&](Sql& sql) {
+    answer = RunAs(sql, Caller(sql, /*takesRequest=*/false), [&](Call& call) {
+      if (auto earlier = FindAnswer(call.Db, call.Caller.Id(), requestId)) {
+        RefuseUnless(earlier->Fits(digest), InvalidParams,
+                     "X-Request-Id was used for another request: a new request needs a new id");
+        return std::move(earlier->Answer);
+      }
+      Json answer = work(call);
+      KeepAnswer(call.Db, call.Caller.Id(), requestId, {answer, digest}, Now);
+      return answer;
+    });
+  });
+  return answer;
 }
 
 Json Request::ChangeUnrecorded(const Work& work) const {
@@ -93,12 +102,20 @@ void Request::TakeNewAccount() const {
 }
 
 Json Request::RunAsCaller(Sql& sql, const Work& work) const {
-  const auto callerId = FindTicketHolder(sql, ticket, TicketPurpose::Session, Now);
+  return RunAs(sql, Caller(sql, /*takesRequest=*/true), work);
+}
+
+std::string Request::Caller(Sql& sql, bool takesRequest) const {
+  auto callerId = FindTicketHolder(sql, ticket, TicketPurpose::Session, Now);
   RefuseUnless(callerId.has_value(), NotAuthenticated, "The session is unknown or has expired");
-  RefuseUnless(Server.Throttles.PlayerRequests.TryTake(*callerId), TooManyAttempts,
+  RefuseUnless(!takesRequest || Server.Throttles.PlayerRequests.TryTake(*callerId), TooManyAttempts,
                "Too many requests: try again in a moment");
+  return std::move(*callerId);
+}
+
+Json Request::RunAs(Sql& sql, const std::string& callerId, const Work& work) const {
   thread_local SeededRandom random;
-  Call call{Server, Server.Title, sql, Args, Now, random, Player(sql, *callerId, Now)};
+  Call call{Server, Server.Title, sql, Args, Now, random, Player(sql, callerId, Now)};
   return work(call);
 }
 

@@ -55,6 +55,9 @@ class Request {
 
  private:
   Json RunAsCaller(Sql& sql, const Work& work) const;
+  /// The holder of the session, which takes one of the player's requests unless it was taken before.
+  std::string Caller(Sql& sql, bool takesRequest) const;
+  Json RunAs(Sql& sql, const std::string& callerId, const Work& work) const;
 
   const HttpRequest& http;
   std::string ticket;

@@ -133,13 +133,20 @@ class TutorialWalkthrough : public GameTest {
 
   void FollowTheGuidesUntilSaved(int sequence) {
     TutorialGuide guide(*this);
-    WaitUntil(
-        [&] {
-          guide.Follow();
-          RunSeconds(0.25);
-          return std::ranges::find(Saved(), sequence) != Saved().end();
-        },
-        fmt::format("sequence {} to be saved, at the step {}", sequence, CurrentStep()), STEP_PATIENCE * 5);
+    std::string did;
+    try {
+      WaitUntil(
+          [&] {
+            if (std::string now = guide.Follow(); !now.empty()) did = now;
+            RunSeconds(0.25);
+            return std::ranges::find(Saved(), sequence) != Saved().end();
+          },
+          fmt::format("sequence {} to be saved", sequence), STEP_PATIENCE * 5);
+    } catch (...) {
+      Screenshot("tutorial_walkthrough_stuck");
+      ADD_FAILURE() << "at the step " << CurrentStep() << ", having last " << did;
+      throw;
+    }
     Screenshot(fmt::format("tutorial_sequence_{}_done", sequence));
   }
 
@@ -216,9 +223,11 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
 
   DropWhereTheyFall([] { return CurrentStep() == "battle_super_press"; }, "the super's lesson");
   Tap("SuperButton");
-  DropWhereTheyFall([] { return BattleManager::instance()->IsGameOver(); }, "the lost match");
+  // A player who stops playing lets the pairs pile up.
+  WaitUntil([] { return BattleManager::instance()->IsGameOver(); }, "the lost match", 900);
   ASSERT_EQ(BattleManager::instance()->BattleOutcome, tarvocore::GameOutcome::Player2Win);
   ContinueFromTheResult();
+  OpenTheMatch();
   WaitForStep("battle_fuse_drop");
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::NarrativeDelivery));
   EXPECT_THAT(Saved(), IsEmpty());

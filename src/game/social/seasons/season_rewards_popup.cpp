@@ -10,6 +10,7 @@
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shell/widgets/swipe/simple_swipe_container.h"
 #include "game/social/arenas/arena_picture.h"
 
 namespace tarvo {
@@ -46,7 +47,26 @@ void SeasonRewardPopupCharacterCard::SetCharacter(const std::string& id) {
 }
 
 void SeasonRewardPopupCharacterCard::OnCardTapped() {
+  // A press that turned a page is no tap.
+  if (isDragging) return;
   if (LoadoutWidget* widget = LoadoutWidget::Instance()) widget->ShowDescription(nullptr, characterId, true);
+}
+
+SimpleSwipeContainer* SeasonRewardPopupCharacterCard::ParentContainer() {
+  if (!parentContainer) {
+    if (Node* parent = GetNode().Parent()) parentContainer = parent->GetInParent<SimpleSwipeContainer>();
+  }
+  return parentContainer.Get();
+}
+
+void SeasonRewardPopupCharacterCard::OnBeginDrag(PointerEvent& pointer) {
+  isDragging = true;
+  if (SimpleSwipeContainer* container = ParentContainer()) container->OnPointerDown(pointer);
+}
+
+void SeasonRewardPopupCharacterCard::OnEndDrag(PointerEvent& pointer) {
+  isDragging = false;
+  if (SimpleSwipeContainer* container = ParentContainer()) container->OnPointerUp(pointer);
 }
 
 std::string SeasonRewardsPopup::ModifierIcon(float modifier, float base) {
@@ -65,7 +85,9 @@ void SeasonRewardsPopup::Describe(Fields& fields) {
   fields.Required("counterGemModifierText", counterGemModifierText);
   fields.Required("healthModifierText", healthModifierText);
   fields.Optional("characterUnlockArea", characterUnlockArea);
-  fields.Optional("characterContainer", characterContainer);
+  fields.Optional("characterSwipeContainer", characterSwipeContainer);
+  fields.Optional("characterPageTemplate", characterPageTemplate);
+  fields.Optional("characterNavArea", characterNavArea);
   fields.Optional("characterCardTemplate", characterCardTemplate);
 }
 
@@ -115,28 +137,51 @@ void SeasonRewardsPopup::LoadBattleModifiers(int rankPosition) {
 }
 
 void SeasonRewardsPopup::ShowCharacters(const tarvocore::PvpRank& rank) {
-  if (!characterUnlockArea || !characterContainer || !characterCardTemplate) return;
-  for (const auto& card : std::exchange(cards, {})) {
-    if (card) card->GetNode().Destroy();
+  if (!characterUnlockArea || !characterSwipeContainer || !characterPageTemplate || !characterCardTemplate) {
+    return;
   }
+  ClearCharacters();
+  characterSwipeContainer->Setup(*this);
   std::vector<const tarvocore::CharacterDatabaseElement*> opened;
   for (const auto& entry : GameData::CharacterDB().GetAllCharacters()) {
     if (entry.Released && entry.UnlockRankID == rank.Id) opened.push_back(&entry);
   }
   std::ranges::sort(opened, {}, &tarvocore::CharacterDatabaseElement::ID);
+  SimpleSwipeComponent* page = nullptr;
   for (const auto* entry : opened) {
-    auto& card = Instantiate(characterCardTemplate, characterContainer);
+    if (cards.size() % CHARACTERS_PER_PAGE == 0) {
+      page = &characterSwipeContainer->AddDisplayFromTemplate(*characterPageTemplate);
+    }
+    auto& card = Instantiate(characterCardTemplate, &page->GetNode());
     card.GetNode().SetActive(true);
     card.SetCharacter(entry->ID);
     cards.emplace_back(card);
   }
   characterUnlockArea->SetActive(!cards.empty());
+  if (characterNavArea) characterNavArea->SetActive(cards.size() > CHARACTERS_PER_PAGE);
+  if (!cards.empty()) characterSwipeContainer->ActivateFirst();
+}
+
+int SeasonRewardsPopup::PageCount() const {
+  return characterSwipeContainer ? characterSwipeContainer->DisplayCount() : 0;
+}
+
+void SeasonRewardsPopup::ClearCharacters() {
+  cards.clear();
+  // At once, because the container finds its pages by their place among its children.
+  if (characterSwipeContainer) {
+    for (Node* page : characterSwipeContainer->GetNode().Children())
+      page->DestroyNow();
+    characterSwipeContainer->Setup(*this);
+  }
+  if (characterNavArea) {
+    for (Node* dot : characterNavArea->Children())
+      dot->DestroyNow();
+  }
 }
 
 void SeasonRewardsPopup::Unload() {
-  for (const auto& card : std::exchange(cards, {})) {
-    if (card) card->GetNode().Destroy();
-  }
+  ClearCharacters();
   TarvoScreen::Unload();
 }
 
