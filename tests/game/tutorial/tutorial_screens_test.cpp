@@ -89,7 +89,8 @@ TEST_F(TutorialScreens, TheProgressBarOfAScriptWithoutBattlesStaysEmpty) {
   BootWithScript(R"({"Id": "a", "Action": "WaitForSeconds", "Value": "100000"})");
   WaitForStep("a");
   Player().CompletedTutorial.MainTutorialCompleted = {0};
-  StoredSettings::SetInt(std::string(TutorialProgressWidget::TUTORIAL_PROGRESS_BAR_ANIMATED_PLAYER_PREFS_KEY), 3);
+  StoredSettings::SetInt(std::string(TutorialProgressWidget::TUTORIAL_PROGRESS_BAR_ANIMATED_PLAYER_PREFS_KEY),
+                         3);
   EXPECT_THAT(CountsShownOnOpening(), ElementsAre("0 / 0"));
   EXPECT_EQ(BarFill(), 0.0f);
 }
