@@ -160,7 +160,7 @@ TEST_F(OnlineJourney, AGameThatIsKilledInPlayLoses) {
   EXPECT_EQ(Stored(rivalId), (std::array{0, 0, 1}));
   Tap("ContinueButton");
   WaitForScreen(ScreenNames::FortuneWheel);
-  Tap("BackButton");
+  Tap("exitButton");
   ExpectBackAt(ScreenNames::Multiplayer);
 }
 

@@ -65,14 +65,14 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   Ben();
   BootToHome();
   Screenshot("home_friends");
-  Tap("StatusHud/ProfileButton");
+  Tap("StatusHud/PlayerLevelGroup");
   auto& own = dynamic_cast<PlayerProfileScreen&>(WaitForScreen(ScreenNames::PlayerProfile));
   WaitUntil([&] { return own.IsInteractable(); }, "the own profile");
   RunSeconds(1.5);
   Screenshot("profile_own");
   EXPECT_TRUE(own.IsSelf());
   EXPECT_EQ(own.CharactersUnlocked(), 3) << "a new player's team";
-  Tap("player_profile/BackButton");
+  Tap("player_profile/backButton");
   WaitForScreen(ScreenNames::Home);
   OpenFriends();
   EXPECT_TRUE(FindNode("friend_screen/NoFriends"));

@@ -56,7 +56,7 @@ TEST_F(LobbyJourney, VersusOpensTheLobbyWithTheTeamTheLadderAndTheSeason) {
   Tap("season_rewards_popup/CloseButton");
   WaitUntilClosed(ScreenNames::SeasonRewardsPopup);
 
-  Tap("multiplayer/TeamButton");
+  Tap("multiplayer/EditTeam_Btn");
   WaitForScreen(ScreenNames::CharacterSelect);
   Tap("character_select/BackButton");
   auto& lobbyAgain = WaitForScreen(ScreenNames::Multiplayer);

@@ -25,8 +25,8 @@ void MatchAsShown::Describe(Fields& fields) {
 }
 
 void StartSearch(GameDriver& game) {
-  if (!game.FindNode("multiplayer/FightButton")) game.Tap("MultiPlayerLaunchButton");
-  game.Tap("multiplayer/FightButton");
+  if (!game.FindNode("multiplayer/FightBtn")) game.Tap("MultiPlayerLaunchButton");
+  game.Tap("multiplayer/FightBtn");
   game.WaitForNode("connection_screen");
 }
 

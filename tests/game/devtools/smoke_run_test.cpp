@@ -44,8 +44,10 @@ class SmokeRun : public GameTest {
 
   std::filesystem::path folder;
   std::vector<std::string> results;
+  std::vector<std::string> missedButtons;
   LogListener listener{[this](LogLevel, std::string_view line) {
     if (line.starts_with("<test-result>")) results.emplace_back(line);
+    if (line.find("Failed to find button") != std::string_view::npos) missedButtons.emplace_back(line);
   }};
 };
 
@@ -55,6 +57,7 @@ TEST_F(SmokeRun, WalksTheScreensPlaysThreeBattlesAndQuitsWithSuccess) {
   EXPECT_EQ(Engine::Current().ExitStatus(), 0);
   ASSERT_EQ(results.size(), 1u) << Results();
   EXPECT_THAT(results[0], HasSubstr("All tests succeeded! |[Smoke|]' status='NORMAL'"));
+  EXPECT_THAT(missedButtons, testing::IsEmpty()) << "every control that the walk presses is on its screen";
   for (const char* file : {"loadtime.json", "assetbundletime.json", "memoryusage.csv", "framerates.csv"})
     EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
   EXPECT_THAT(ReadFile(folder / "loadtime.json").value_or(""), HasSubstr("\"LoadTimeSeconds\":"));

@@ -55,7 +55,7 @@ TEST_F(StatusBar, ShowsThePortraitExplainsACurrencyAndTakesInARewardsFlight) {
   UseLocalPackages(*this);
   GameData::SetBattle(RealBattleData());
   Bar().LoadIcon("vekt_01");
-  WaitUntil([] { return FindNode("ProfileButton/Picture")->Get<Image>()->GetSprite() != nullptr; });
+  WaitUntil([] { return FindNode("PlayerLevelGroup/Picture")->Get<Image>()->GetSprite() != nullptr; });
 
   Tap("Gold");
   Tap("Gems");

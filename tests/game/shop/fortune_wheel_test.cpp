@@ -298,7 +298,7 @@ TEST_F(FortuneWheelScreenTest, AVisitThatATutorialHoldsOnToStopsItsCountdown) {
             "the wheel again");
   bool handedOver = false;
   screen.onLeavingScreen = [&] { handedOver = true; };
-  Tap("BackButton");
+  Tap("exitButton");
   WaitUntil([&] { return handedOver; }, "the tutorial's turn");
   const Label& timer = *screen.GetNode().Find("TopContainer/Timer/Time")->Get<Label>();
   const std::string shown = timer.Text();

@@ -200,21 +200,18 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   co_await WaitUntilScreenInteractable(ScreenNames::Multiplayer, Into<OnlineMatchScreen>(lobby));
   if (!lobby.As<OnlineMatchScreen>()) co_return fail("Unable to find multiplayer screen within {0} sec.");
   co_await Seconds(5);
-  co_await ClickButton("ProfileButton");
+  co_await ClickButton("PlayerLevelGroup");
   LogStep("Entering Player Profile screen");
   co_await WaitUntilScreenInteractable(ScreenNames::PlayerProfile, Into<PlayerProfileScreen>(profile));
   if (!profile.As<PlayerProfileScreen>()) co_return fail("Unable to find profile screen within {0} sec.");
   co_await Seconds(5);
-  co_await ClickButton("BackButton");
+  co_await ClickButton("backButton");
   LogStep("Entering Multiplayer screen");
   co_await WaitUntilScreenInteractable(ScreenNames::Multiplayer, Into<OnlineMatchScreen>(lobby));
 
   co_await Seconds(5);
-  // The team opens from the home screen.
-  co_await ClickButton("BackButton");
-  co_await WaitUntilScreenInteractable(ScreenNames::Home, Into<HomeScreen>(home));
   LogStep("Entering Characters screen");
-  co_await ClickButton("CharactersButton");
+  co_await ClickButton("EditTeam_Btn");
   co_await WaitUntilScreenInteractable(ScreenNames::CharacterSelect, Into<CharactersScreen>(characters));
   if (!characters.As<CharactersScreen>()) co_return fail("Unable to find characters screen within {0} sec.");
   co_await WaitWithin(
@@ -242,16 +239,14 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
     co_return fail("Unable to find description screen within {0} sec.");
   co_await Seconds(5);
   LogStep("Leaving Character Description screen");
-  co_await ClickButton("BackButton");
+  co_await ClickButton("exit_button");
   LogStep("Leaving Characters Screen");
   co_await ClickButton("BackButton");
-  co_await WaitUntilScreenInteractable(ScreenNames::Home, Into<HomeScreen>(home));
   LogStep("Entering back to Multiplyer screen");
-  co_await ClickButton("MultiPlayerLaunchButton");
   co_await WaitUntilScreenInteractable(ScreenNames::Multiplayer, Into<OnlineMatchScreen>(lobby));
 
   LogStep("Entering connection screen");
-  co_await ClickButton("FightButton");
+  co_await ClickButton("FightBtn");
   co_await WaitUntilScreenInteractable(ScreenNames::ConnectionScreen, Into<ConnectionScreen>(connection));
   if (!connection.As<ConnectionScreen>()) co_return fail("Unable to find connection screen within {0} sec.");
   LogStep("Leaving connection screen");
@@ -276,7 +271,7 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   if (!wheel.As<FortuneWheelScreen>()) co_return fail("Unable to find fortune wheel within {0} sec.");
   co_await Seconds(5);
   LogStep("Leaving Fortune Wheel screen");
-  co_await ClickButton("BackButton");
+  co_await ClickButton("exitButton");
   LogStep("Entering Home screen");
   co_await WaitUntilScreenInteractable(ScreenNames::Home, Into<HomeScreen>(home));
 
