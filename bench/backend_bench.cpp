@@ -28,6 +28,8 @@ constexpr int ACCOUNTS_PER_TRANSACTION = 1'000;
 constexpr int MAX_WINS = 300;
 constexpr double WARM_UP_SECONDS = 2;
 constexpr double SECONDS_EACH = 4;
+constexpr const char* START_UP_READS =
+    R"({"VirtualCurrencies": true, "UserData": true, "UserReadOnlyData": true, "PlayerStatistics": true})";
 
 /// Steps a second of `threads` threads. Each calls `makeStep` with its number, and then repeats the step.
 template <class MakeStep>
@@ -72,8 +74,7 @@ class LoadedServer {
   /// The reads of a start-up and of the leaderboards, as players drawn from all.
   double ReadsPerSecond() {
     const std::pair<const char*, const char*> reads[] = {
-        {"GetCombinedInfo",
-         R"({"VirtualCurrencies": true, "UserData": true, "UserReadOnlyData": true, "PlayerStatistics": true})"},
+        {"GetCombinedInfo", START_UP_READS},
         {"GetAccountInfo", "{}"},
         {"GetLeaderboard", R"({"StatisticName": "wins", "MaxResultsCount": 25})"},
         {"GetLeaderboardAroundPlayer", R"({"StatisticName": "wins"})"},
@@ -109,6 +110,33 @@ class LoadedServer {
     });
   }
 
+  /// Start-up reads with a tour replacement every fourth step, from clients spread over this many server
+  /// processes on the one database.
+  double MixedPerSecond(int processes) {
+    std::vector<std::unique_ptr<TestServer>> others;
+    std::vector<int> ports = {server.Port()};
+    for (int added = 1; added < processes; ++added) {
+      TestServerOptions options = Options();
+      options.Beside = &server;
+      ports.push_back(others.emplace_back(std::make_unique<TestServer>(options))->Port());
+    }
+    return Rate(CLIENTS, [&](int number) {
+      ApiClient client(ports[number % ports.size()]);
+      client.Ticket = tickets[number];
+      Json tourId = client.Run("getActiveTours")["TourInfoList"].At(0)["Tour"]["Id"];
+      return [client = std::move(client), tourId, step = 0]() mutable {
+        if (++step % 4 == 0) {
+          tourId =
+              client
+                  .Run("replaceActiveTour", Json::Object({{"OldTourID", tourId}, {"RefreshType", "Replace"}}))
+                  .At("Tour")["Id"];
+        } else if (client.Post("GetCombinedInfo", START_UP_READS).Status != 200) {
+          throw std::runtime_error("GetCombinedInfo");
+        }
+      };
+    });
+  }
+
   /// The smallest durable change, with the server's settings and on its disk, or on its database server.
   double BareCommitsPerSecond() const {
     const TestDatabase& database = server.Database();
@@ -129,9 +157,13 @@ class LoadedServer {
   }
 
   // Each client sends as fast as the server answers, far faster than a player may.
-  TestServer server{{.TitleData = {{"server/NewPlayer", R"({"Currencies": {"GM": 100000000}})"}},
-                     .Arguments = {"--player-request-burst", "0", "--logins-per-address-minute", "0",
-                                   "--tickets-per-player", "0"}}};
+  static TestServerOptions Options() {
+    return {.TitleData = {{"server/NewPlayer", R"({"Currencies": {"GM": 100000000}})"}},
+            .Arguments = {"--player-request-burst", "0", "--logins-per-address-minute", "0",
+                          "--tickets-per-player", "0"}};
+  }
+
+  TestServer server{Options()};
   SeededRandom random{1};
   std::vector<std::string> tickets;
 };
@@ -147,6 +179,9 @@ Json Run() {
   const double logins = server.LoginsPerSecond();
   const double payments = server.PaymentsPerSecond();
   const double bareCommits = server.BareCommitsPerSecond();
+  const double mixed = server.MixedPerSecond(1);
+  const double mixedOnTwo = server.MixedPerSecond(2);
+  const double mixedOnFour = server.MixedPerSecond(4);
   server.GrowTo(MANY_ACCOUNTS);
   const double readsAtScale = server.ReadsPerSecond();
   return Json::Object({{"payments_per_s", std::lround(payments)},
@@ -154,7 +189,10 @@ Json Run() {
                        {"commit_ratio", Rounded(payments / bareCommits)},
                        {"reads_per_s", std::lround(reads)},
                        {"logins_per_s", std::lround(logins)},
-                       {"scale_ratio", Rounded(readsAtScale / reads)}});
+                       {"scale_ratio", Rounded(readsAtScale / reads)},
+                       {"mixed_per_s", std::lround(mixed)},
+                       {"scale_2", Rounded(mixedOnTwo / mixed)},
+                       {"scale_4", Rounded(mixedOnFour / mixed)}});
 }
 
 const RegisterBenchmark REGISTRATION(

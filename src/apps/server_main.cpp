@@ -148,7 +148,7 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
 }
 
 int Run(int argumentCount, char** arguments) {
-  const std::filesystem::path content = ProgramDirectory().parent_path() / "content";
+  const std::filesystem::path content = ContentDirectory();
   ServerSettings settings{.DataDirectory = "server-data",
                           .TitleDataDirectory = content / "title_data",
                           .ContentDirectory = content / "packages"};

@@ -81,6 +81,12 @@ fs::path ProgramDirectory() {
   return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
+fs::path ContentDirectory() {
+  const fs::path top = ProgramDirectory().parent_path();
+  if (const fs::path installed = top / "share" / "tarvo"; fs::is_directory(installed)) return installed;
+  return top / "content";
+}
+
 TemporaryDirectory::TemporaryDirectory() : path(fs::temp_directory_path() / ("tarvo-" + UniqueSuffix())) {
   fs::create_directory(path);
 }

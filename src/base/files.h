@@ -33,6 +33,10 @@ bool IsPlainFileName(std::string_view name);
 /// The folder that holds the running program.
 std::filesystem::path ProgramDirectory();
 
+/// The built content, found from the program's own place: `share/tarvo` beside the `bin` of an installed
+/// tree, wherever that was moved to, or else `content` beside the programs of a build.
+std::filesystem::path ContentDirectory();
+
 /// A new, empty folder that is removed with all it holds when this object ends.
 class TemporaryDirectory {
  public:

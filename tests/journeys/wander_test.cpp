@@ -103,10 +103,9 @@ TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
     if (action % ACTIONS_BETWEEN_CHECKS == 0) ExpectAWayHome();
   }
   // Screens that a random walk from the home screen must come upon.
-  for (const ScreenNames screen :
-       {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription, ScreenNames::Shop,
-        ScreenNames::Multiplayer, ScreenNames::FriendScreen, ScreenNames::PlayerProfile,
-        ScreenNames::Leaderboard}) {
+  for (const ScreenNames screen : {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription,
+                                   ScreenNames::Shop, ScreenNames::Multiplayer, ScreenNames::FriendScreen,
+                                   ScreenNames::PlayerProfile, ScreenNames::Leaderboard}) {
     EXPECT_TRUE(reached.contains(screen)) << EnumName(screen);
   }
 }
@@ -122,6 +121,14 @@ class WanderThroughTheTutorial : public Wander {
   static std::string CurrentStep() {
     const Tutorial* step = TutorialManager::instance()->GetCurrentMainTutorialStep();
     return step ? step->Id : "";
+  }
+
+  /// A random player buys what they cannot afford; the shop logs each refusal, which is no fault of the walk.
+  void ForgiveRefusedPurchases() {
+    for (const std::string& error : TakeErrors()) {
+      if (error.find("_NOTENOUGHCURRENCY_") == std::string::npos)
+        ADD_FAILURE() << "An error was logged: " << error;
+    }
   }
 
   void Look() {
@@ -143,6 +150,7 @@ class WanderThroughTheTutorial : public Wander {
             guide.Follow();
             RunSeconds(0.25);
             Look();
+            ForgiveRefusedPurchases();
             return CurrentStep() != from || TutorialManager::instance()->HasCompletedMainTutorial();
           },
           "a way on from the step " + from, 600);
@@ -162,6 +170,7 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
     for (int action = 0; action < ACTIONS_BETWEEN_GUIDES; ++action) {
       DoSomething();
       Look();
+      ForgiveRefusedPurchases();
     }
     ExpectAWayOn();
     Look();
@@ -169,8 +178,10 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
   EXPECT_TRUE(TutorialManager::instance()->HasCompletedMainTutorial());
   ExpectAWayHome();
   // Screens of the tutorial that the walk must come upon.
-  for (const ScreenNames screen : {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
-                                   ScreenNames::TutorialCompleteChestAnimation}) {
+  for (const ScreenNames screen :
+       {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
+        ScreenNames::TutorialCompleteChestAnimation, ScreenNames::TutorialChestAnimationScreen,
+        ScreenNames::TutorialCompleteScreen}) {
     EXPECT_TRUE(seen.contains(screen)) << EnumName(screen);
   }
 }

@@ -35,8 +35,32 @@ TEST_F(LobbyJourney, VersusOpensTheLobbyWithTheTeamTheLadderAndTheSeason) {
   WaitUntil([&] { return chest.IsInteractable(); }, "the rank's chest");
   RunSeconds(0.5);
   Screenshot("season_rewards_popup");
+  // The first rank opens five characters: four on the first page and one on a second.
+  EXPECT_EQ(chest.CharacterCount(), 5);
+  EXPECT_EQ(chest.PageCount(), 2);
+  ASSERT_TRUE(FindNode("season_rewards_popup/Body/Characters/Dots"));
+  const auto shownCards = [] {
+    std::vector<Node*> shown;
+    for (Node* page : FindNode("season_rewards_popup/Body/Characters/Pages")->Children()) {
+      if (page->IsActiveInHierarchy()) std::ranges::copy(page->Children(), std::back_inserter(shown));
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownCards().size(), 4u);
+  const Vec2 card = PositionOf(*shownCards().front());
+  Drag(card, card + Vec2(300, 0));
+  RunSeconds(0.5);
+  EXPECT_EQ(shownCards().size(), 1u) << "the second page";
+  Screenshot("season_rewards_popup_second_page");
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::SeasonRewardsPopup)) << "a drag is no tap on the card";
   Tap("season_rewards_popup/CloseButton");
   WaitUntilClosed(ScreenNames::SeasonRewardsPopup);
+
+  Tap("multiplayer/TeamButton");
+  WaitForScreen(ScreenNames::CharacterSelect);
+  Tap("character_select/BackButton");
+  auto& lobbyAgain = WaitForScreen(ScreenNames::Multiplayer);
+  WaitUntil([&] { return lobbyAgain.IsInteractable(); }, "the lobby after the team");
 
   Tap("multiplayer/BackButton");
   WaitForScreen(ScreenNames::Home);

@@ -13,6 +13,7 @@
 #include "game/board/client/puzzle_client.h"
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "game/board/rules/puzzle_controller.h"
+#include "game/shell/controls/tooltip_component.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "support/title_data.h"
@@ -22,6 +23,8 @@ namespace {
 
 /// How far a drag or a swipe that the hand shows goes, in pixels of the window.
 constexpr float SWIPE_LENGTH = 170;
+constexpr double SWIPE_SECONDS = 0.15;
+constexpr int TAPS_BEFORE_CLOSING = 4;
 constexpr std::string_view PLAYER_NAME = "Lamplighter";
 
 bool IsShown(std::string_view name) {
@@ -29,12 +32,20 @@ bool IsShown(std::string_view name) {
   return node && node->IsActiveInHierarchy();
 }
 
-/// The frame that a tooltip points at, when it points at something.
-const Node* TooltipTarget() {
-  const Node* frame = GameDriver::FindNode("tutorial_tooltip/TargetFrame");
-  if (!frame) return nullptr;
-  const auto* rect = frame->Get<RectTransform>();
-  return rect && rect->Size().x > 0 && rect->Size().y > 0 ? frame : nullptr;
+/// The frame that a tooltip points at, when one points at something.
+Node* TooltipTarget() {
+  Node* screen = GameDriver::FindNode("tutorial_tooltip");
+  Node* target = nullptr;
+  if (screen) {
+    screen->Visit(
+        [&](Node& node) {
+          const auto* rect = node.Get<RectTransform>();
+          if (node.Get<TooltipComponent>() && rect && rect->Size().x > 0 && rect->Size().y > 0)
+            target = &node;
+        },
+        Search::ActiveOnly);
+  }
+  return target;
 }
 
 bool IsLeftToThePlayer() {
@@ -58,12 +69,15 @@ std::string TutorialGuide::Follow() {
     driver.TapAt(GameDriver::PositionOf(*next));
     return "read on";
   }
+  if (Node* accept = GameDriver::FindNode("popup_generic_message/AcceptButton")) {
+    driver.TapAt(GameDriver::PositionOf(*accept));
+    return "accepted";
+  }
   if (IsShown("TutorialNamePanel/NameField")) {
     driver.Tap("TutorialNamePanel/NameField");
     Handle<InputField>(GameDriver::FindNode("TutorialNamePanel/NameField")->Get<InputField>())->SetText("");
     driver.TypeText(std::string(PLAYER_NAME));
     driver.Tap("TutorialNamePanel/ConfirmButton");
-    if (IsShown("AcceptButton")) driver.Tap("AcceptButton");
     return "chose a name";
   }
   if (std::string done = FollowTheHand(); !done.empty()) return done;
@@ -113,7 +127,20 @@ std::string TutorialGuide::FollowTheHand() {
   driver.RunFrames(3);  // A hand that has just appeared comes to rest where it points.
   for (const char* tap : {"Tap", "TapDown", "Point", "TapToRotate"}) {
     if (const Node* hand = GameDriver::FindNode(fmt::format("gesture_overlay/{}", tap))) {
-      driver.TapAt(GameDriver::PositionOf(*hand));
+      const Vec2 at = GameDriver::PositionOf(*hand);
+      // A hand that taps the same spot in vain points at something covered: close what covers it.
+      sameTaps = at == lastTap ? sameTaps + 1 : 0;
+      lastTap = at;
+      if (sameTaps >= TAPS_BEFORE_CLOSING) {
+        sameTaps = 0;
+        for (const char* name : {"CloseButton", "CloseCostumes", "CloseDrawer", "ClosePeek"}) {
+          if (const Node* close = GameDriver::FindNode(name)) {
+            driver.TapAt(GameDriver::PositionOf(*close));
+            return "closed what covered the hand";
+          }
+        }
+      }
+      driver.TapAt(at);
       return fmt::format("tapped where the hand taps ({})", tap);
     }
   }
@@ -123,12 +150,16 @@ std::string TutorialGuide::FollowTheHand() {
     driver.Drag(from, target ? GameDriver::PositionOf(*target) : from + Vec2(0, SWIPE_LENGTH), 0.6);
     return "dragged where the hand drags";
   }
+  // A swipe goes the whole way that its arrow shows, and briskly, as a lever wants.
   for (const auto& [name, direction] :
        {std::pair{"SwipeRight", Vec2(1, 0)}, std::pair{"SwipeLeft", Vec2(-1, 0)},
         std::pair{"SwipeDown", Vec2(0, -1)}}) {
     if (const Node* hand = GameDriver::FindNode(fmt::format("gesture_overlay/{}", name))) {
       const Vec2 from = GameDriver::PositionOf(*hand);
-      driver.Drag(from, from + direction * SWIPE_LENGTH, 0.4);
+      const Vec2 size(Display::Size());
+      const Vec2 edge = glm::mix(size * 0.1f, size * 0.9f, (direction + 1.0f) / 2.0f);
+      const Vec2 to = direction.x != 0 ? Vec2(edge.x, from.y) : Vec2(from.x, edge.y);
+      driver.Drag(from, to, SWIPE_SECONDS);
       return fmt::format("swiped where the hand swipes ({})", name);
     }
   }
@@ -136,7 +167,7 @@ std::string TutorialGuide::FollowTheHand() {
 }
 
 std::string TutorialGuide::TapOn() {
-  for (const char* button : {"ContinueButton", "AdvanceButton"}) {
+  for (const char* button : {"ContinueButton", "AdvanceButton", "visual_dialog_popup/CloseButton"}) {
     if (const Node* node = GameDriver::FindNode(button)) {
       driver.TapAt(GameDriver::PositionOf(*node));
       return fmt::format("tapped on ({})", button);

@@ -101,7 +101,7 @@ Engine& Engine::Current() {
 }
 
 std::filesystem::path Engine::DefaultContentFolder() {
-  return ProgramDirectory().parent_path() / "content";
+  return ContentDirectory();
 }
 
 void Engine::Run() {

@@ -10,6 +10,7 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/events/animation_state_event_controller.h"
 #include "game/battle/setup/battle_parameters.h"
@@ -34,6 +35,8 @@ namespace {
 
 const RegisterComponent<ShopConfirmation> REGISTRATION("ShopConfirmation");
 
+constexpr const char* CHARACTERS_LAYER = "Characters";
+
 /// The sparring partner of a skill card's animation, never seen.
 constexpr const char* DUMMY_ID = "pelva_01";
 
@@ -41,13 +44,15 @@ BattleCharacterParameters PanelParameters(bool isPlayer1, const std::string& cha
   return BattleCharacterParameters(isPlayer1, characterId, 0, 1, {}, false);
 }
 
-/// At the model's anchor, in the pose and size that the panel gives it.
+/// At the model's anchor, in the pose and size that the panel gives it, lit as characters are. The anchor
+/// carries the canvas's units, so the start size of a battle applies in them.
 void PlaceOn(BattleCharacterController& controller, Node& anchor, float turn) {
   Node& node = controller.GetNode();
   node.SetParent(&anchor, Keep::Local);
   node.ResetLocalTransform();
+  node.SetLocalScale(PuzzleDefinition::Instance()->Player1Position.StartScale);
   if (turn != 0) node.SetLocalRotation(node.LocalRotation() * FromEuler({0, turn, 0}));
-  node.SetLayerRecursively(anchor.Layer());
+  node.SetLayerRecursively(Layers::Named(CHARACTERS_LAYER));
 }
 
 constexpr const char* UNLOCK_CHARACTER_TERM = "IDS_TARVO_D01_UI_STORE_POPUP_UNLOCK_CHARACTER";
@@ -383,6 +388,10 @@ void ShopConfirmation::LoadDummyModel() {
 }
 
 void ShopConfirmation::Update() {
+  UpdateAnimation();
+}
+
+void ShopConfirmation::UpdateAnimation() {
   if (!AnimateCharacter || !InstantiatedCharacterController || !configuredCatalogItem) return;
   const auto* skill = GameData::CharacterDB().GetAbility(configuredCatalogItem->ItemID);
   if (!skill) return;

@@ -91,6 +91,8 @@ class ShopConfirmation : public Component, public ParameterProvider {
   void LoadDummyModel();
   void DestroyCharacterController();
   void Update() override;
+  /// Repeats the skill of a skill card's item on its owner, with a rest between plays.
+  void UpdateAnimation();
   void LoadCurrencyModel(const std::string& name);
   void DestroyModel();
   void OnDirectionClick(bool isRight);

@@ -27,7 +27,9 @@ namespace {
 const RegisterComponent<ShopSceneManager> MANAGER_REGISTRATION("ShopSceneManager");
 const RegisterComponent<ShopSceneItem> ITEM_REGISTRATION("ShopSceneItem");
 
-void Play(const Handle<ParticleSystem>& effect) {
+constexpr const char* CHARACTERS_LAYER = "Characters";
+
+void PlayParticle(const Handle<ParticleSystem>& effect) {
   if (!effect) return;
   effect->GetNode().SetActive(true);
   effect->Play();
@@ -100,7 +102,9 @@ void ShopSceneManager::Stand(Node& model, const std::string& characterId, bool f
   if (!CharacterPosition) return model.Destroy();
   model.SetParent(&*CharacterPosition, Keep::Local);
   model.ResetLocalTransform();
-  model.SetLayerRecursively(CharacterPosition->Layer());
+  // The stand carries the canvas's units, so the start size of a battle applies in them.
+  model.SetLocalScale(PuzzleDefinition::Instance()->Player1Position.StartScale);
+  model.SetLayerRecursively(Layers::Named(CHARACTERS_LAYER));
   AddShadow(model);
   if (faded) CharacterLoader::AddFadeToCharacter(model);
   LoadedCharacterModel = &model;
@@ -135,7 +139,7 @@ void ShopSceneManager::SetSceneState(int catalog) {
 }
 
 void ShopSceneManager::PlaySwapShopEffect() {
-  Play(SwapShopEffect);
+  PlayParticle(SwapShopEffect);
 }
 
 void ShopSceneManager::Exposed_OnCharacterClick() {
@@ -266,7 +270,7 @@ void ShopSceneItem::FadeIn() {
     return SetCurrentFade();
   }
   currentState = ItemState::FadingIn;
-  Play(FadeInParticle);
+  PlayParticle(FadeInParticle);
 }
 
 void ShopSceneItem::FadeOut() {
@@ -276,7 +280,7 @@ void ShopSceneItem::FadeOut() {
     return SetCurrentFade();
   }
   currentState = ItemState::FadingOut;
-  Play(FadeOutParticle);
+  PlayParticle(FadeOutParticle);
 }
 
 void ShopSceneItem::Update() {

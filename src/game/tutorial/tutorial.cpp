@@ -65,6 +65,8 @@ std::unique_ptr<TutorialAction> MakeAction(TutorialActions code) {
       return make_unique<HideNonIntrusiveTextTutorialAction>();
     case SetAnimationParameter:
       return make_unique<SetAnimationParameterTutorialAction>();
+    case ShowDialog:
+      return make_unique<ShowDialogTutorialAction>();
     case GoToBattle:
       return make_unique<GoToBattleTutorialAction>();
     case ContinueToBattle:

@@ -5,6 +5,7 @@
 #include "engine/text/label.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
+#include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
@@ -271,6 +272,12 @@ TEST_F(ShopJourney, ACharacterCardPurchaseFlaresAroundTheCharacterAndItsBar) {
         return flared && panel.InteractCondition();
       },
       "the cards and their effect");
+  const int cards = PlayFabUserData::instance()
+                        ->GetPlayerCharacter(panel.ConfiguredCatalogItem()->ItemID)
+                        ->CharacterFragments;
+  EXPECT_GT(cards, 0);
+  WaitUntil([&] { return TextOf("ShopPurchase/Cards/Fragments").starts_with(fmt::format("{}/", cards)); },
+            "the bar to count the new cards");
   Screenshot("shop_character_cards_bought");
   ExpectTheWalletIsTheServers("character cards");
   ClosePanel("ShopPurchase");
@@ -357,7 +364,7 @@ TEST_F(ShopJourney, ANewRotationWhileTheShopIsOpenRefusesYesterdaysCardAndUndoes
   WaitUntilIdle();
   RunSeconds(1);
   ExpectTheWalletIsTheServers("yesterday's card");
-  EXPECT_EQ(TakeErrors().size(), 1u) << "the refusal is logged";
+  EXPECT_TRUE(TakeErrors().empty()) << "a refusal that the player is shown is no fault of the game";
   // The panel never sells an item other than the one it shows.
   if (IsOpen("ShopPurchase")) {
     EXPECT_EQ(panel.ConfiguredCatalogItem()->ItemID, shown);

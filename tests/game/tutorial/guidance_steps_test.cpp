@@ -64,5 +64,30 @@ TEST_F(GuidanceSteps, PointBlockAndExplainWhereTheScriptSaysAndSkipWhatTheyCanno
   EXPECT_TRUE(news.IsActiveSelf());
 }
 
+TEST_F(GuidanceSteps, ADialogHoldsItsStepUntilItClosesAndAMissingOneHoldsNothing) {
+  BootWithScript(R"(
+      {"Id": "a", "Action": "WaitForSeconds", "Value": "2", "NextStepId": "b"},
+      {"Id": "b", "Action": "ShowDialog", "Value": {"VisualDialogId": 99}, "NextStepId": "c"},
+      {"Id": "c", "Action": "ShowDialog", "Value": {"VisualDialogId": 1, "ShowFadeIn": true}, "NextStepId": "d"},
+      {"Id": "d", "Action": "WaitForSeconds", "Value": "1000"})");
+  WaitForStep("c");
+  EXPECT_THAT(TakeErrors(), testing::ElementsAre(HasSubstr("Dialog 99 doesn't exist")));
+  WaitForScreen(ScreenNames::VisualDialogPopup);
+  RunSeconds(1);
+  EXPECT_EQ(CurrentStep(), "c");
+  Tap("CloseButton");
+  WaitForStep("d");
+  WaitUntilClosed(ScreenNames::VisualDialogPopup);
+}
+
+TEST(TutorialSteps, EveryActionCodeButTwoMakesItsAction) {
+  for (int code = 0; code <= static_cast<int>(TutorialActions::WaitForLoadoutElementClicked); ++code) {
+    SCOPED_TRACE(code);
+    auto step = FromJson<Tutorial>(Json::Object({{"Id", "step"}, {"Action", code}}));
+    const bool hasAction = !step.ExecuteAction([] {}).await_ready();
+    EXPECT_EQ(hasAction, code != 29 && code != 46);
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -95,6 +95,8 @@ std::string ScreenNameText(const Step& step) {
 /// What is known, step by step, of the screens while a sequence plays.
 struct Context {
   std::optional<ScreenNames> Screen;
+  /// Screens that one waited for was opened over, which keep their tagged objects meanwhile.
+  std::vector<ScreenNames> Beneath;
   enum class Battle { None, Opened, Started, Won } Battle = Battle::None;
   bool IsOnDemand = false;
 };
@@ -313,6 +315,10 @@ class Checker {
       return;
     }
     if (screen == ScreenNames::Shop && script.ChestButtonKeys.contains(key)) return;
+    for (const ScreenNames under : context.Beneath) {
+      const auto* keys = keysOf(under);
+      if (keys && keys->contains(key)) return;
+    }
     const auto* keys = keysOf(screen);
     if (!keys)
       return Fail(step, fmt::format("names \"{}\" on {}, which has no template", key, EnumName(screen)));
@@ -390,8 +396,14 @@ class Checker {
     const TutorialActions action = *step.Action;
     switch (action) {
       case ScreenTransition:
-      case WaitForScreen:
         if (const auto screen = ScreenIn(step)) context.Screen = *screen;
+        context.Beneath.clear();
+        break;
+      case WaitForScreen:
+        if (const auto screen = ScreenIn(step)) {
+          if (context.Screen && context.Screen != screen) context.Beneath.push_back(*context.Screen);
+          context.Screen = *screen;
+        }
         break;
       case ShowPopup:
       case WaitForScreenClose:
@@ -415,6 +427,7 @@ class Checker {
           Fail(step, "waits for the end of a match that never started");
         context.Battle = Context::Battle::Won;
         context.Screen.reset();
+        context.Beneath.clear();
         break;
       case WaitForGemsDropped:
       case WaitForGemMovedDown:

@@ -133,13 +133,20 @@ class TutorialWalkthrough : public GameTest {
 
   void FollowTheGuidesUntilSaved(int sequence) {
     TutorialGuide guide(*this);
-    WaitUntil(
-        [&] {
-          guide.Follow();
-          RunSeconds(0.25);
-          return std::ranges::find(Saved(), sequence) != Saved().end();
-        },
-        fmt::format("sequence {} to be saved, at the step {}", sequence, CurrentStep()), STEP_PATIENCE * 5);
+    std::string did;
+    try {
+      WaitUntil(
+          [&] {
+            if (std::string now = guide.Follow(); !now.empty()) did = now;
+            RunSeconds(0.25);
+            return std::ranges::find(Saved(), sequence) != Saved().end();
+          },
+          fmt::format("sequence {} to be saved", sequence), STEP_PATIENCE * 5);
+    } catch (...) {
+      Screenshot("tutorial_walkthrough_stuck");
+      ADD_FAILURE() << "at the step " << CurrentStep() << ", having last " << did;
+      throw;
+    }
     Screenshot(fmt::format("tutorial_sequence_{}_done", sequence));
   }
 
@@ -188,11 +195,21 @@ TEST_F(TutorialWalkthrough, PlaysTheWholeScriptFromANewPlayerToHome) {
   // Each screen's tips play once.
   const std::vector<int>& tips = Player().CompletedTutorial.OnDemandTutorialCompleted;
   WaitUntil([&] { return !tips.empty(); }, "the home screen's tips", STEP_PATIENCE);
-  for (const ScreenNames screen : {ScreenNames::Shop, ScreenNames::WorldTour, ScreenNames::Leaderboard}) {
+  TutorialGuide guide(*this);
+  for (const ScreenNames screen :
+       {ScreenNames::Shop, ScreenNames::WorldTour, ScreenNames::Leaderboard, ScreenNames::Multiplayer}) {
     SCOPED_TRACE(EnumName(screen));
     const std::size_t before = tips.size();
     Open(screen);
-    WaitUntil([&] { return tips.size() == before + 1; }, "the screen's tips", STEP_PATIENCE);
+    RunSeconds(1);
+    Screenshot(fmt::format("tutorial_tips_{}", EnumName(screen)));
+    WaitUntil(
+        [&] {
+          guide.Follow();
+          RunSeconds(0.25);
+          return tips.size() == before + 1;
+        },
+        "the screen's tips", STEP_PATIENCE);
     Ui().ShowScreen(ScreenNames::Home);
     WaitForScreen(ScreenNames::Home);
     Open(screen);
@@ -216,12 +233,36 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
 
   DropWhereTheyFall([] { return CurrentStep() == "battle_super_press"; }, "the super's lesson");
   Tap("SuperButton");
-  DropWhereTheyFall([] { return BattleManager::instance()->IsGameOver(); }, "the lost match");
+  // A player who stops playing lets the pairs pile up.
+  WaitUntil([] { return BattleManager::instance()->IsGameOver(); }, "the lost match", 900);
   ASSERT_EQ(BattleManager::instance()->BattleOutcome, tarvocore::GameOutcome::Player2Win);
   ContinueFromTheResult();
+  OpenTheMatch();
   WaitForStep("battle_fuse_drop");
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::NarrativeDelivery));
   EXPECT_THAT(Saved(), IsEmpty());
+}
+
+TEST_F(TutorialWalkthrough, AGameQuitInALaterLessonStartsAgainAtThatLessonsScreen) {
+  StartTheGame();
+  ReadTheStory();
+  OpenTheMatch();
+  PlayTheFirstMatch();
+  ContinueFromTheResult();
+  FollowTheGuidesUntilSaved(1);
+  TutorialGuide guide(*this);
+  WaitUntil(
+      [&] {
+        guide.Follow();
+        RunSeconds(0.25);
+        return CurrentStep() == "team_drop";
+      },
+      "the team's lesson", STEP_PATIENCE);
+
+  StartTheGame();
+  WaitForStep("team_button_press");
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::TutorialHomeScreen));
+  EXPECT_THAT(Saved(), ElementsAre(0, 1));
 }
 
 }  // namespace

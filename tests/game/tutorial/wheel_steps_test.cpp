@@ -60,5 +60,18 @@ TEST_F(WheelSteps, LeadThePlayerThroughATutorialWheelAndKeepItsScreenForTheNextS
   EXPECT_EQ(CurrentStep(), "k");
 }
 
+TEST_F(WheelSteps, AnAbandonedWaitGivesTheWheelItsOwnWayOutAgain) {
+  BootWithScript(R"(
+      {"Id": "a", "Action": "WaitForSeconds", "Value": "2", "NextStepId": "b"},
+      {"Id": "b", "Action": "ScreenTransition", "Value": "FortuneWheel", "NextStepId": "c"},
+      {"Id": "c", "Action": "WaitForFortuneWheel", "NextStepId": "d"},
+      {"Id": "d", "Action": "WaitForSeconds", "Value": "1000"})");
+  WaitForStep("c");
+  const auto& screen = *Ui().GetScreen<FortuneWheelScreen>(ScreenNames::FortuneWheel);
+  EXPECT_TRUE(screen.onLeavingScreen);
+  Tutorials().ResetCurrentSequence(true);
+  EXPECT_FALSE(screen.onLeavingScreen) << "the end of the visit closes the screen again";
+}
+
 }  // namespace
 }  // namespace tarvo

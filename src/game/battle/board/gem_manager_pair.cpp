@@ -21,8 +21,9 @@ void LogError(std::string_view message) {
   ConsoleLog::PrintLine(message, Utils::LogLevel::Error, "GemManager");
 }
 
-/// Breathes, so that a cell that the tutorial asks for stands apart from the landing preview. It keeps time
-/// while the match is paused, when the tutorial explains.
+/// Breathes, so that a cell that the tutorial asks for stands apart from the landing preview. It sits on the
+/// outline's picture, not on the outline, whose scale is the width of a cell; and it keeps time while the
+/// match is paused, when the tutorial explains.
 class TutorialGhostPulse : public Component {
  public:
   void Describe(Fields&) override {}
@@ -31,13 +32,9 @@ class TutorialGhostPulse : public Component {
   void Update() override {
     constexpr double PERIOD_SECONDS = 1.1;
     constexpr float SWELL = 0.12f;
-    if (!restingScale) restingScale = GetNode().LocalScale();
     const double phase = Time::UnscaledElapsed() * 2 * std::numbers::pi / PERIOD_SECONDS;
-    GetNode().SetLocalScale(*restingScale * (1 + SWELL * static_cast<float>(0.5 + 0.5 * std::sin(phase))));
+    GetNode().SetLocalScale(Vec3(1 + SWELL * static_cast<float>(0.5 + 0.5 * std::sin(phase))));
   }
-
- private:
-  std::optional<Vec3> restingScale;
 };
 
 void ShowLanding(GemBorder& outline, const ClientGem& gem, int column, int row) {
@@ -155,7 +152,9 @@ void GemManager::CreateTutorialForeshadow(const GemGhostData& data) {
       outline.SetGridPosition({data.PositionX + x, data.PositionY + y});
       outline.SetForeshadowMesh(GemMeshType::Normal);
       outline.SetForeshadowMaterial(data.Color);
-      outline.GetNode().Add<TutorialGhostPulse>();
+      for (Node* picture : outline.GetNode().Children()) {
+        picture->Add<TutorialGhostPulse>();
+      }
       TutorialForeshadow->emplace_back(&outline);
     }
   }

@@ -4,6 +4,7 @@
 
 #include "base/strings.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/resources.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
@@ -483,6 +484,7 @@ void DescriptionScreen::Unload() {
   if (loadedCharacter && Definition()) {
     if (!IsCharacterInLoadoutThatApplies()) {
       AssetBundleManager::UnloadAssetBundle(CharacterId(), true, false);
+      Resources::UnloadUnusedAssets();
     } else {
       DescriptionLoadoutLink::SaveConfiguredLoadout();
     }

@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/resources.h"
 #include "engine/os/display.h"
 #include "engine/render/camera.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -115,6 +116,7 @@ Routine DescriptionScreen::LoadCharacterModel(std::string characterID, std::stri
   const auto onModel = [self = Handle<DescriptionScreen>(this), request, skinID](Node* model) {
     if (!self || self->isClosing || request != self->modelRequest) {
       if (model) model->Destroy();
+      if (model && (!self || self->isClosing)) Resources::UnloadUnusedAssets();
       if (self && request == self->modelRequest) self->loadingCharacter = false;
       return;
     }
@@ -162,7 +164,11 @@ Routine DescriptionScreen::LoadDummyModel() {
   CharacterLoader::LoadModelWithAnimator(DUMMY_ID, CharacterLoader::AnimType::Battle, modelAnswer, "", 0);
   Node* model = co_await modelAnswer;
   if (!model) co_return;
-  if (isClosing || !descCamera) co_return model->Destroy();
+  if (isClosing || !descCamera) {
+    model->Destroy();
+    Resources::UnloadUnusedAssets();
+    co_return;
+  }
 
   auto& controller = BattleManager::instance()->BuildCharacter(StageParameters(false, DUMMY_ID), definition,
                                                                *model, true, 0, false);

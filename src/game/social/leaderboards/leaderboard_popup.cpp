@@ -1,5 +1,7 @@
 #include "game/social/leaderboards/leaderboard_popup.h"
 
+#include <algorithm>
+
 #include "engine/text/label.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/image.h"
@@ -31,6 +33,7 @@ void LeaderboardPopup::Describe(Fields& fields) {
   fields.Required("rowTemplate", rowTemplate);
   fields.Required("leaderboardCarousel", leaderboardCarousel);
   fields.Optional("arenaBg", arenaBg);
+  fields.Optional("emptyNotice", emptyNotice);
   fields.Optional("primaryCellColor", primaryCellColor);
   fields.Optional("playerCellColor", playerCellColor);
   fields.Optional("playerCellTextColor", playerCellTextColor);
@@ -82,6 +85,7 @@ void LeaderboardPopup::OnRankChange(int index) {
   if (index == shownRankIndex && filling.IsRunning()) return;
   filling.Stop();
   StopRoutines(ARENA_PICTURE_LOAD);
+  if (emptyNotice) emptyNotice->SetActive(false);
   filling = StartRoutine(PopulateLeaderboardForRankIndex(index));
 }
 
@@ -106,6 +110,9 @@ Routine LeaderboardPopup::PopulateLeaderboardForRankIndex(int index) {
     if (row) row->GetNode().Destroy();
   }
   if (!listing) co_return;
+  const bool isEmpty =
+      std::ranges::none_of(*listing, [](const auto& entry) { return entry.StatValue > HIDDEN_VALUE; });
+  if (emptyNotice) emptyNotice->SetActive(isEmpty);
   const std::vector<tarvocore::LeaderboardEntry>& entries = *listing;
 
   int playerPosition = -1;

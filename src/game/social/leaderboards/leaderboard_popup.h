@@ -48,6 +48,8 @@ class LeaderboardPopup : public TarvoScreen {
   Handle<AdvancedScrollRect> leaderboardCarousel;
   /// The arena of the rank shown, hidden until its picture has come.
   Handle<Image> arenaBg;
+  /// Says that the rank shown has nobody on its board.
+  Handle<Node> emptyNotice;
   Color primaryCellColor{1, 1, 1, 1};
   Color playerCellColor{1, 0.76f, 0.28f, 1};
   Color playerCellTextColor{0.11f, 0.09f, 0.22f, 1};

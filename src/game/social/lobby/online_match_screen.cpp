@@ -57,6 +57,7 @@ void OnlineMatchScreen::Describe(Fields& fields) {
   fields.Required("support2CharacterLevel", support2CharacterLevel);
   fields.Handler("SearchForOpponent", &OnlineMatchScreen::SearchForOpponent);
   fields.Handler("ShowFriendsList", &OnlineMatchScreen::ShowFriendsList);
+  fields.Handler("OpenCharacterSelectionScreen", &OnlineMatchScreen::OpenCharacterSelectionScreen);
   fields.Handler("Exposed_ShowArenaSelector", &OnlineMatchScreen::Exposed_ShowArenaSelector);
   fields.Handler("OpenLeaderboard",
                  static_cast<void (OnlineMatchScreen::*)()>(&OnlineMatchScreen::OpenLeaderboard));
@@ -189,6 +190,10 @@ void OnlineMatchScreen::OpenRewards(const tarvocore::PvpRank& rank) {
 
 void OnlineMatchScreen::ShowFriendsList() {
   UIManager::instance()->ShowScreen(FRIENDS_SCREEN);
+}
+
+void OnlineMatchScreen::OpenCharacterSelectionScreen() {
+  UIManager::instance()->ShowScreen(ScreenNames::CharacterSelect);
 }
 
 void OnlineMatchScreen::ShowRecentMatches() {

@@ -37,6 +37,7 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   /// The season chest of that rank, once the chests are known.
   void OpenRewards(const tarvocore::PvpRank& rank);
   void ShowFriendsList();
+  void OpenCharacterSelectionScreen();
   void Exposed_ShowArenaSelector();
   void ShowRecentMatches();
   void Exposed_OnFortuneWheelRefreshButton();

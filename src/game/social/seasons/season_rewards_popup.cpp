@@ -10,6 +10,8 @@
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/shell/widgets/swipe/simple_swipe_container.h"
+#include "game/shop/gacha_description.h"
 #include "game/social/arenas/arena_picture.h"
 
 namespace tarvo {
@@ -46,7 +48,26 @@ void SeasonRewardPopupCharacterCard::SetCharacter(const std::string& id) {
 }
 
 void SeasonRewardPopupCharacterCard::OnCardTapped() {
+  // A press that turned a page is no tap.
+  if (isDragging) return;
   if (LoadoutWidget* widget = LoadoutWidget::Instance()) widget->ShowDescription(nullptr, characterId, true);
+}
+
+SimpleSwipeContainer* SeasonRewardPopupCharacterCard::ParentContainer() {
+  if (!parentContainer) {
+    if (Node* parent = GetNode().Parent()) parentContainer = parent->GetInParent<SimpleSwipeContainer>();
+  }
+  return parentContainer.Get();
+}
+
+void SeasonRewardPopupCharacterCard::OnBeginDrag(PointerEvent& pointer) {
+  isDragging = true;
+  if (SimpleSwipeContainer* container = ParentContainer()) container->OnPointerDown(pointer);
+}
+
+void SeasonRewardPopupCharacterCard::OnEndDrag(PointerEvent& pointer) {
+  isDragging = false;
+  if (SimpleSwipeContainer* container = ParentContainer()) container->OnPointerUp(pointer);
 }
 
 std::string SeasonRewardsPopup::ModifierIcon(float modifier, float base) {
@@ -59,13 +80,15 @@ void SeasonRewardsPopup::Describe(Fields& fields) {
   TarvoScreen::Describe(fields);
   fields.Required("popupTitle", popupTitle);
   fields.Required("popupDescription", popupDescription);
-  fields.Optional("chestSlotsText", chestSlotsText);
+  fields.Optional("gachaDescription", gachaDescription);
   fields.Optional("arenaBg", arenaBg);
   fields.Required("modifierGroup", modifierGroup);
   fields.Required("counterGemModifierText", counterGemModifierText);
   fields.Required("healthModifierText", healthModifierText);
   fields.Optional("characterUnlockArea", characterUnlockArea);
-  fields.Optional("characterContainer", characterContainer);
+  fields.Optional("characterSwipeContainer", characterSwipeContainer);
+  fields.Optional("characterPageTemplate", characterPageTemplate);
+  fields.Optional("characterNavArea", characterNavArea);
   fields.Optional("characterCardTemplate", characterCardTemplate);
 }
 
@@ -74,10 +97,8 @@ Routine SeasonRewardsPopup::Init(ScreenOptions options) {
   const auto* chest = options.Find<tarvocore::GachaDefinition>(0);
   const auto* rank = options.Find<tarvocore::PvpRank>(1);
   if (!rank) co_return;
-  if (chestSlotsText && chest) {
-    chestSlotsText->SetText(fmt::format(
-        "{} x{}", UIManager::TranslateTerm("IDS_TARVO_D01_UI_PVP_SEASON_CHEST_ITEMS"), chest->slots.size()));
-  }
+  if (gachaDescription && chest)
+    gachaDescription->Initialize(chest, /*onlyShowCardsForDefinedRewards=*/false);
   const std::string rankName = UIManager::TranslateTerm(rank->Name);
   popupTitle->SetText(fmt::format(fmt::runtime(UIManager::TranslateTerm(HEADERLOCKEY)), rankName));
   popupDescription->SetText(fmt::format(fmt::runtime(UIManager::TranslateTerm(DESCRIPTIONLOCKEY)), rankName));
@@ -115,28 +136,51 @@ void SeasonRewardsPopup::LoadBattleModifiers(int rankPosition) {
 }
 
 void SeasonRewardsPopup::ShowCharacters(const tarvocore::PvpRank& rank) {
-  if (!characterUnlockArea || !characterContainer || !characterCardTemplate) return;
-  for (const auto& card : std::exchange(cards, {})) {
-    if (card) card->GetNode().Destroy();
+  if (!characterUnlockArea || !characterSwipeContainer || !characterPageTemplate || !characterCardTemplate) {
+    return;
   }
+  ClearCharacters();
+  characterSwipeContainer->Setup(*this);
   std::vector<const tarvocore::CharacterDatabaseElement*> opened;
   for (const auto& entry : GameData::CharacterDB().GetAllCharacters()) {
     if (entry.Released && entry.UnlockRankID == rank.Id) opened.push_back(&entry);
   }
   std::ranges::sort(opened, {}, &tarvocore::CharacterDatabaseElement::ID);
+  SimpleSwipeComponent* page = nullptr;
   for (const auto* entry : opened) {
-    auto& card = Instantiate(characterCardTemplate, characterContainer);
+    if (cards.size() % CHARACTERS_PER_PAGE == 0) {
+      page = &characterSwipeContainer->AddDisplayFromTemplate(*characterPageTemplate);
+    }
+    auto& card = Instantiate(characterCardTemplate, &page->GetNode());
     card.GetNode().SetActive(true);
     card.SetCharacter(entry->ID);
     cards.emplace_back(card);
   }
   characterUnlockArea->SetActive(!cards.empty());
+  if (characterNavArea) characterNavArea->SetActive(cards.size() > CHARACTERS_PER_PAGE);
+  if (!cards.empty()) characterSwipeContainer->ActivateFirst();
+}
+
+int SeasonRewardsPopup::PageCount() const {
+  return characterSwipeContainer ? characterSwipeContainer->DisplayCount() : 0;
+}
+
+void SeasonRewardsPopup::ClearCharacters() {
+  cards.clear();
+  // At once, because the container finds its pages by their place among its children.
+  if (characterSwipeContainer) {
+    for (Node* page : characterSwipeContainer->GetNode().Children())
+      page->DestroyNow();
+    characterSwipeContainer->Setup(*this);
+  }
+  if (characterNavArea) {
+    for (Node* dot : characterNavArea->Children())
+      dot->DestroyNow();
+  }
 }
 
 void SeasonRewardsPopup::Unload() {
-  for (const auto& card : std::exchange(cards, {})) {
-    if (card) card->GetNode().Destroy();
-  }
+  ClearCharacters();
   TarvoScreen::Unload();
 }
 

@@ -149,6 +149,7 @@ Routine WaitForChargeButtonClickedTutorialAction::ExecuteAction(std::string valu
   // A match that ends first, or takes its button with it, ends the wait too.
   while (!buttonClicked && targetButton && !BattleManager::instance()->IsGameOver())
     co_await NextFrame();
+  StopAction();
   onStepCompleted();
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "base/strings.h"
+#include "core/data/tutorial_step_data.h"
 #include "engine/anim/animator.h"
 #include "engine/scene/maths.h"
 #include "engine/text/label.h"
@@ -12,6 +13,7 @@
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/coroutine_runner.h"
 #include "game/tutorial/actions/step_values.h"
+#include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/tutorial_identifier.h"
 #include "game/tutorial/tutorial_manager.h"
 
@@ -178,6 +180,15 @@ Routine HideNonIntrusiveTextTutorialAction::ExecuteAction(std::string value, Cal
     if (auto* animator = object->Get<Animator>()) animator->SetTrigger(HIDE_TEXT_KEY);
   }
   co_return onStepCompleted();
+}
+
+Routine ShowDialogTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
+  const auto dialog = ReadStepValue<tarvocore::VisualDialogData>(value, "ShowDialogTutorialAction");
+  const auto dialogs = VisualDialogManager::instance();
+  if (!dialog || !dialogs) co_return onStepCompleted();
+  // The dialog completes the step when the player closes it, or at once when it does not exist.
+  dialogs->ShowDialog(dialog->VisualDialogId, dialog->ButtonLocalizationString, dialog->ShowFadeIn,
+                      std::move(onStepCompleted));
 }
 
 Routine SetAnimationParameterTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {

@@ -99,6 +99,13 @@ class HideNonIntrusiveTextTutorialAction : public TutorialAction {
   Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
 };
 
+/// Shows the picture dialog of a `VisualDialogData`, and completes when the player closes it; at once for a
+/// dialog that does not exist.
+class ShowDialogTutorialAction : public TutorialAction {
+ public:
+  Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
+};
+
 /// Sets one parameter of the keyed object's animator.
 class SetAnimationParameterTutorialAction : public TutorialAction {
  public:

@@ -10,7 +10,6 @@
 #include "game/characters/loadout_element.h"
 #include "game/characters/screen/characters_screen.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/utils/coroutine_runner.h"
 #include "game/shell/widgets/drag/drag_handler.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 #include "game/tutorial/actions/step_values.h"
@@ -151,8 +150,9 @@ Routine FilterCharactersTutorialAction::ExecuteAction(std::string value, Callbac
   CharactersScreen* screen = CharactersScreenOrLog(TAG);
   const auto ids = screen ? ReadStepValue<std::vector<std::string>>(value, TAG) : std::nullopt;
   if (ids) {
+    // On the screen, not on the shared runner: the filter works on the screen's cards, and must end with it.
     const RoutineHandle filter =
-        CoroutineRunner::RunCoroutine(screen->FilterCharacters(*ids, CharacterFilterTypes::CHARACTER_LIST));
+        screen->StartRoutine(screen->FilterCharacters(*ids, CharacterFilterTypes::CHARACTER_LIST));
     co_await Until([&filter] { return !filter.IsRunning(); });
   }
   onStepCompleted();

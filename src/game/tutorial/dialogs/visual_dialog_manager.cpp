@@ -78,7 +78,13 @@ void VisualDialogManager::ShowDialog(int dialogId, std::string buttonLocKey, boo
   UIManager::instance()->ShowScreen<VisualDialogPopup>(
       ScreenNames::VisualDialogPopup, {std::move(buttonLocKey), showFadeIn},
       WhileAlive(this, [this, firstStep, onDialogCompleted](VisualDialogPopup& popup) {
-        popup.OnClose = onDialogCompleted;
+        // Each caller of a dialog that shows in this popup hears of its closing.
+        if (onDialogCompleted) {
+          popup.OnClose = [before = std::move(popup.OnClose), onDialogCompleted] {
+            if (before) before();
+            onDialogCompleted();
+          };
+        }
         if (!currentStep) RunStep(*firstStep);
       }));
 }
@@ -89,8 +95,8 @@ void VisualDialogManager::RunStep(const VisualDialog& step) {
   stepRoutine = {};
   TutorialAction* action = step.ActionObject();
   if (!action) return;
-  const RoutineHandle routine =
-      StartRoutine(action->ExecuteAction(step.Value, WhileAlive(this, [this, thisRun] { Advance(thisRun); })));
+  const RoutineHandle routine = StartRoutine(
+      action->ExecuteAction(step.Value, WhileAlive(this, [this, thisRun] { Advance(thisRun); })));
   // Unless the step completed at once and the next one runs.
   if (run == thisRun) stepRoutine = routine;
 }

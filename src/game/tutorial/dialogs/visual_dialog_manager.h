@@ -44,7 +44,8 @@ class VisualDialogManager : public Singleton<VisualDialogManager> {
 
   /// Opens the popup and runs the dialog's steps. `onDialogCompleted` runs when the popup closes, or at once
   /// when there is no such dialog. An empty text key leaves the popup's own on its button.
-  void ShowDialog(int dialogId, std::string buttonLocKey, bool showFadeIn, std::function<void()> onDialogCompleted);
+  void ShowDialog(int dialogId, std::string buttonLocKey, bool showFadeIn,
+                  std::function<void()> onDialogCompleted);
   void StopSequence();
   const VisualDialog* CurrentStep() const { return currentStep; }
 

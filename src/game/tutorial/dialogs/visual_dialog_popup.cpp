@@ -92,9 +92,12 @@ Routine ShowDialogWithImageTutorialAction::ExecuteAction(std::string tutorialSte
   auto* popup = UIManager::instance()->GetScreen<VisualDialogPopup>(ScreenNames::VisualDialogPopup);
   if (popup && popup->GetNode().IsActiveInHierarchy()) {
     popup->ShowImage(tutorialStepValue);
-    onStepCompleted();
+  } else {
+    // Like every step that cannot do its work, this one says so and lets the dialog go on.
+    ConsoleLog::PrintLine("No dialog is open for the picture " + tutorialStepValue, Utils::LogLevel::Error,
+                          "ShowDialogWithImageTutorialAction");
   }
-  co_return;
+  co_return onStepCompleted();
 }
 
 }  // namespace tarvo

@@ -38,11 +38,11 @@ Routine DemoTutorialScreen::ShowDialogRoutine(int index) {
     Exit();
     co_return;
   }
-  VisualDialogManager::instance()->ShowDialog(
-      (*visualDialogIds)[index], "", /*showFadeIn=*/false, WhileAlive(this, [this, index] {
-        if (bgOverlay) bgOverlay->SetActive(true);
-        ShowDialog(index + 1);
-      }));
+  VisualDialogManager::instance()->ShowDialog((*visualDialogIds)[index], "", /*showFadeIn=*/false,
+                                              WhileAlive(this, [this, index] {
+                                                if (bgOverlay) bgOverlay->SetActive(true);
+                                                ShowDialog(index + 1);
+                                              }));
 }
 
 }  // namespace tarvo

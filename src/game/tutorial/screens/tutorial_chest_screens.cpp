@@ -4,9 +4,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/text/label.h"
+#include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
-#include "engine/time/time.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
@@ -67,15 +67,15 @@ Routine TutorialChestAnimationScreen::Init(ScreenOptions) {
   openChestCoroutine = {};
   AdvanceButton->SetInteractable(true);
   ChestAnimator->SetTrigger("ShowAnimation");
-  ShowChest(
-      *this, {/*asksForTap=*/false, /*hidesPrompt=*/true},
-      WhileAlive(this,
-                 [this](GachaRewardsScreen& screen) {
-                   if (isFinished) return screen.Exit();
-                   gachaRewardsScreen = &screen;
-                   screen.OnClosedAction = WhileAlive(this, &TutorialChestAnimationScreen::AnimationFinished);
-                 }),
-      WhileAlive(this, &TutorialChestAnimationScreen::AnimationFinished));
+  ShowChest(*this, {/*asksForTap=*/false, /*hidesPrompt=*/true},
+            WhileAlive(this,
+                       [this](GachaRewardsScreen& screen) {
+                         if (isFinished) return screen.Exit();
+                         gachaRewardsScreen = &screen;
+                         screen.OnClosedAction =
+                             WhileAlive(this, &TutorialChestAnimationScreen::AnimationFinished);
+                       }),
+            WhileAlive(this, &TutorialChestAnimationScreen::AnimationFinished));
   co_await AudioManager::instance()->LoadMusic(ResourceConstants::MAIN_MENU_MUSIC,
                                                ResourceConstants::MENU_MUSIC_ASSET_BUNDLE, /*play=*/true);
   co_await NextFrame();
@@ -112,7 +112,8 @@ Routine TutorialChestAnimationScreen::OpenChest() {
   character.CharacterLevel = 0;
   character.CharacterFragments = 0;
 
-  const tarvocore::Reward reward{.RewardId = std::string(INITIAL_CHARACTER_ID), .Amount = 1, .Rarity = "Epic"};
+  const tarvocore::Reward reward{
+      .RewardId = std::string(INITIAL_CHARACTER_ID), .Amount = 1, .Rarity = "Epic"};
   gachaRewardsScreen->ShowRewards({reward}, {}, REWARD_SOURCE, /*apply=*/false);
   co_await Until([this] { return !gachaRewardsScreen || IsShowingLastReward(*gachaRewardsScreen); });
   if (gachaRewardsScreen) {
@@ -188,16 +189,15 @@ Routine TutorialCompleteChestAnimationScreen::Init(ScreenOptions options) {
   GetTutorialChest(chestKey, WhileAlive(this, [this](tarvocore::TutorialChestData chest) {
                      rewardFromServer = std::move(chest);
                    }));
-  ShowChest(
-      *this, {},
-      WhileAlive(this,
-                 [this](GachaRewardsScreen& screen) {
-                   if (isFinished) return screen.Exit();
-                   gachaRewardsScreen = &screen;
-                   screen.OnClosedAction =
-                       WhileAlive(this, &TutorialCompleteChestAnimationScreen::AnimationFinished);
-                 }),
-      WhileAlive(this, &TutorialCompleteChestAnimationScreen::AnimationFinished));
+  ShowChest(*this, {},
+            WhileAlive(this,
+                       [this](GachaRewardsScreen& screen) {
+                         if (isFinished) return screen.Exit();
+                         gachaRewardsScreen = &screen;
+                         screen.OnClosedAction =
+                             WhileAlive(this, &TutorialCompleteChestAnimationScreen::AnimationFinished);
+                       }),
+            WhileAlive(this, &TutorialCompleteChestAnimationScreen::AnimationFinished));
   co_await NextFrame();
 }
 
@@ -231,8 +231,7 @@ void TutorialCompleteChestAnimationScreen::OfferRetry() {
   const bool canRetry = chestKey == TUTORIAL_COMPLETE_CHEST || chestKey == UPGRADE_SKILL_CHEST;
   PopupRequest request{.Title = "IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_PLAYFABERROR",
                        .Message = "IDS_TARVO_D01_UI_ERROR_TRY_LATER",
-                       .Cancel = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_CLOSE",
-                                              WhileAlive(this, [this] {
+                       .Cancel = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_CLOSE", WhileAlive(this, [this] {
                                                 if (gachaRewardsScreen) {
                                                   gachaRewardsScreen->Exit();
                                                 } else {
@@ -293,8 +292,8 @@ void TutorialCompleteChestAnimationScreen::CompleteStep() {
     Exit();
     return;
   }
-  UIManager::instance()->ShowLoadingScreen(WhileAlive(
-      this, [this](TarvoScreen&) { CoroutineRunner::RunCoroutine(CloseAfterWait()); }));
+  UIManager::instance()->ShowLoadingScreen(
+      WhileAlive(this, [this](TarvoScreen&) { CoroutineRunner::RunCoroutine(CloseAfterWait()); }));
 }
 
 Routine TutorialCompleteChestAnimationScreen::CloseAfterWait() {

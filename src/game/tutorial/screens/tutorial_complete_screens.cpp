@@ -55,16 +55,17 @@ Routine TutorialCompleteScreen::ShowTexts() {
 
 void TutorialCompleteScreen::RequestActivationOfStarterPack() {
   BackendClient::Current().ExecuteCloudScript(
-      {"activateStarterPack"}, [](const CloudScriptReply& reply) {
+      {"activateStarterPack"},
+      [](const CloudScriptReply& reply) {
         if (!reply.Error) return;
-        ConsoleLog::PrintLine(fmt::format("Error activating starter pack: [{}] {}", reply.Error->Error,
-                                          reply.Error->Message),
-                              Utils::LogLevel::Error);
+        ConsoleLog::PrintLine(
+            fmt::format("Error activating starter pack: [{}] {}", reply.Error->Error, reply.Error->Message),
+            Utils::LogLevel::Error);
       },
       [](const BackendError& error) {
-        ConsoleLog::PrintLine(fmt::format("Error activating starter pack: [{}] {}", EnumName(error.Code),
-                                          error.Message),
-                              Utils::LogLevel::Error);
+        ConsoleLog::PrintLine(
+            fmt::format("Error activating starter pack: [{}] {}", EnumName(error.Code), error.Message),
+            Utils::LogLevel::Error);
       });
 }
 

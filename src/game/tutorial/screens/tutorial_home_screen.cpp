@@ -1,8 +1,8 @@
 #include "game/tutorial/screens/tutorial_home_screen.h"
 
-#include <algorithm>
-
 #include <fmt/core.h>
+
+#include <algorithm>
 
 #include "engine/anim/animator.h"
 #include "engine/os/stored_settings.h"
@@ -102,7 +102,8 @@ void TutorialHomeScreen::Describe(Fields& fields) {
   fields.Required("settingsOverlay", settingsOverlay);
   fields.Optional("CharBadges", CharBadges);
   fields.Required("BattleButton", battleButton);
-  fields.Handler("Exposed_TutorialBattleButtonClicked", &TutorialHomeScreen::Exposed_TutorialBattleButtonClicked);
+  fields.Handler("Exposed_TutorialBattleButtonClicked",
+                 &TutorialHomeScreen::Exposed_TutorialBattleButtonClicked);
   fields.Handler("Exposed_OpenCharacterSelectionScreen",
                  &TutorialHomeScreen::Exposed_OpenCharacterSelectionScreen);
   fields.Handler("Exposed_OnShopClick", &TutorialHomeScreen::Exposed_OnShopClick);
