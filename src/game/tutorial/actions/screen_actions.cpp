@@ -42,7 +42,10 @@ Routine WaitForScreenTutorialAction::ExecuteAction(std::string value, Callback o
   co_await NextFrame();
   co_await Until([&] {
     const TarvoScreen* screen = UIManager::instance()->GetScreen(*name);
-    return screen && screen->IsInteractable();
+    // A screen that never takes input, such as a chest's reveal, is there once it has started.
+    return screen &&
+           (screen->IsInteractable() ||
+            (screen->NonInteractive() && screen->CurrentState() == TarvoScreen::ScreenState::Update));
   });
   onStepCompleted();
 }
