@@ -147,6 +147,8 @@ class TutorialWalkthrough : public GameTest {
       ADD_FAILURE() << "at the step " << CurrentStep() << ", having last " << did;
       throw;
     }
+    // The next lesson may begin while the loading screen is still lifting.
+    WaitUntil([] { return !Ui().IsShowing(ScreenNames::Loading); }, "the loading screen to lift");
     Screenshot(fmt::format("tutorial_sequence_{}_done", sequence));
   }
 
