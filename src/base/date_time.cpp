@@ -1,5 +1,6 @@
 #include "base/date_time.h"
 
+#include <fmt/compile.h>
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -120,9 +121,11 @@ DateTime DateTime::Date() const {
 
 std::string DateTime::ToString() const {
   const auto [year, month, day, hour, minute, second] = ToParts();
-  auto text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", year, month, day, hour, minute, second);
+  // Stored records hold many dates, so the format is worked out when this is compiled.
+  auto text =
+      fmt::format(FMT_COMPILE("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}"), year, month, day, hour, minute, second);
   if (const auto fraction = ticks % TICKS_PER_SECOND) {
-    text += fmt::format(".{:07}", fraction);
+    text += fmt::format(FMT_COMPILE(".{:07}"), fraction);
     text.erase(text.find_last_not_of('0') + 1);
   }
   return text + 'Z';

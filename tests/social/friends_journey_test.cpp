@@ -32,6 +32,16 @@ class FriendsJourney : public GameTest {
     RunSeconds(0.3);
   }
 
+  /// Home, then the friends screen with Ben's request in it.
+  void OpenBensRequest() {
+    Ben();
+    BootToHome();
+    Ben().Api.Run("requestFriend", Json::Object({{"FriendPlayFabId", OwnId()}}));
+    Ben().Send(OwnId(), "\\friendrequest");
+    OpenFriends();
+    WaitUntil([&] { return FindNode("FriendCell/AcceptButton") != nullptr; }, "Ben's request");
+  }
+
   bool SeesBenOnline() {
     const FriendData* entry = Player().FindFriend(Ben().Api.Id);
     return entry && entry->IsOnline;
@@ -122,12 +132,7 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
 }
 
 TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {
-  Ben();
-  BootToHome();
-  Ben().Api.Run("requestFriend", Json::Object({{"FriendPlayFabId", OwnId()}}));
-  Ben().Send(OwnId(), "\\friendrequest");
-  OpenFriends();
-  WaitUntil([&] { return FindNode("FriendCell/AcceptButton") != nullptr; }, "Ben's request");
+  OpenBensRequest();
   Screenshot("friends_request");
   Tap("FriendCell/AcceptButton");
   WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben online in the list");
@@ -152,6 +157,17 @@ TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {
   Tap("popup_match_request/DeclineButton");
   WaitUntilClosed(ScreenNames::PopupMatchRequest);
   EXPECT_EQ(Ben().TakeInbox(), (std::vector<std::string>{"\\challenge decline"}));
+}
+
+TEST_F(FriendsJourney, AFriendCountsAsOnlineOnlyWhileTheChatCanSaySo) {
+  OpenBensRequest();
+  Tap("FriendCell/AcceptButton");
+  WaitUntil([&] { return SeesBenOnline(); }, "Ben online");
+
+  server.Kill();
+  WaitUntil([&] { return !SeesBenOnline(); }, "Ben's presence forgotten with the link");
+  EXPECT_TRUE(FindNode("FriendCell/Presence/Offline")) << "the cell says so too";
+  server.Start();
 }
 
 TEST_F(FriendsJourney, AProfileTakesNothingThatAnotherPlayerWroteOnTrust) {

@@ -56,6 +56,12 @@ TEST_F(LobbyJourney, VersusOpensTheLobbyWithTheTeamTheLadderAndTheSeason) {
   Tap("season_rewards_popup/CloseButton");
   WaitUntilClosed(ScreenNames::SeasonRewardsPopup);
 
+  Tap("multiplayer/EditTeam_Btn");
+  WaitForScreen(ScreenNames::CharacterSelect);
+  Tap("character_select/BackButton");
+  auto& lobbyAgain = WaitForScreen(ScreenNames::Multiplayer);
+  WaitUntil([&] { return lobbyAgain.IsInteractable(); }, "the lobby after the team");
+
   Tap("multiplayer/BackButton");
   WaitForScreen(ScreenNames::Home);
 }

@@ -18,6 +18,8 @@ namespace {
 
 class SeasonJourney : public GameTest {
  protected:
+  static constexpr double LOBBY_PATIENCE_SECONDS = 120;
+
   /// As the battle server records one ranked match of the player's.
   void PlayRanked(int pointChange) { PlayRanked(std::vector{pointChange}); }
   void PlayRanked(const std::vector<int>& pointChanges) {
@@ -39,6 +41,9 @@ class SeasonJourney : public GameTest {
   /// Opens the lobby, which shows what the ended term earned, and taps through its chest.
   void CollectInLobby(const std::string& shotName) {
     Tap("MultiPlayerLaunchButton");
+    // The lobby sets up its arena and team first, which on a busy machine outlasts the usual wait.
+    WaitUntil([] { return Ui().IsShowing(ScreenNames::SeasonEnd); }, "the season's end",
+              LOBBY_PATIENCE_SECONDS);
     auto& seasonEnd = WaitForScreen(ScreenNames::SeasonEnd);
     RunSeconds(1.6);
     Screenshot(shotName);

@@ -24,6 +24,7 @@ namespace {
 /// How far a drag or a swipe that the hand shows goes, in pixels of the window.
 constexpr float SWIPE_LENGTH = 170;
 constexpr double SWIPE_SECONDS = 0.15;
+constexpr int TAPS_BEFORE_CLOSING = 4;
 constexpr std::string_view PLAYER_NAME = "Lamplighter";
 
 bool IsShown(std::string_view name) {
@@ -126,7 +127,20 @@ std::string TutorialGuide::FollowTheHand() {
   driver.RunFrames(3);  // A hand that has just appeared comes to rest where it points.
   for (const char* tap : {"Tap", "TapDown", "Point", "TapToRotate"}) {
     if (const Node* hand = GameDriver::FindNode(fmt::format("gesture_overlay/{}", tap))) {
-      driver.TapAt(GameDriver::PositionOf(*hand));
+      const Vec2 at = GameDriver::PositionOf(*hand);
+      // A hand that taps the same spot in vain points at something covered: close what covers it.
+      sameTaps = at == lastTap ? sameTaps + 1 : 0;
+      lastTap = at;
+      if (sameTaps >= TAPS_BEFORE_CLOSING) {
+        sameTaps = 0;
+        for (const char* name : {"CloseButton", "CloseCostumes", "CloseDrawer", "ClosePeek"}) {
+          if (const Node* close = GameDriver::FindNode(name)) {
+            driver.TapAt(GameDriver::PositionOf(*close));
+            return "closed what covered the hand";
+          }
+        }
+      }
+      driver.TapAt(at);
       return fmt::format("tapped where the hand taps ({})", tap);
     }
   }
@@ -153,7 +167,7 @@ std::string TutorialGuide::FollowTheHand() {
 }
 
 std::string TutorialGuide::TapOn() {
-  for (const char* button : {"ContinueButton", "AdvanceButton"}) {
+  for (const char* button : {"ContinueButton", "AdvanceButton", "visual_dialog_popup/CloseButton"}) {
     if (const Node* node = GameDriver::FindNode(button)) {
       driver.TapAt(GameDriver::PositionOf(*node));
       return fmt::format("tapped on ({})", button);

@@ -31,6 +31,8 @@ class TutorialGuide {
   std::string TapOn();
 
   GameDriver& driver;
+  Vec2 lastTap{-1};
+  int sameTaps = 0;
 };
 
 }  // namespace tarvo

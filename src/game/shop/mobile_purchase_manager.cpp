@@ -90,7 +90,8 @@ void MobilePurchaseManager::CallFunction(const std::string& name, const Json& pa
     --callsInFlight;
     const auto refusal = RefusalIn(result);
     if (!refusal) return onResult(result);
-    Log::Write(LogLevel::Error, refusal->error);
+    // The backend's no to a player, such as one short of gems, who is shown why: no fault of the game.
+    Log::Warning("Purchase refused: {}", refusal->error);
     CallIfSet(onFailure, *refusal);
   };
   const auto onError = [this, onFailure](const BackendError& error) {

@@ -26,8 +26,8 @@ Routine TutorialTooltipScreen::Init(ScreenOptions) {
 void TutorialTooltipScreen::ShowTooltip(std::string id, Vec2 anchorPoint, Vec2 sizeDelta,
                                         BubbleOrientation orientation, std::string localizationKey,
                                         float duration) {
-  if (id.empty()) id = fmt::format("default_{}", tooltips.size());
-  Handle<TooltipComponent>& bubble = tooltips[id];
+  if (id.empty()) id = fmt::format("default_{}", Tooltips.size());
+  Handle<TooltipComponent>& bubble = Tooltips[id];
   if (bubble) {
     ConsoleLog::PrintLine(id + " is already in the dictionary", Utils::LogLevel::Warning,
                           "TutorialTooltipScreen");
@@ -38,35 +38,35 @@ void TutorialTooltipScreen::ShowTooltip(std::string id, Vec2 anchorPoint, Vec2 s
 }
 
 TooltipComponent& TutorialTooltipScreen::TakeBubble() {
-  if (spareBubbles.empty()) {
+  if (TooltipPoolManager.empty()) {
     TooltipComponent& bubble = Instantiate(tooltipTemplate, container);
     bubble.OnHide.Subscribe(this, &TutorialTooltipScreen::ReturnBubble);
     return bubble;
   }
-  TooltipComponent& bubble = *spareBubbles.back();
-  spareBubbles.pop_back();
+  TooltipComponent& bubble = *TooltipPoolManager.back();
+  TooltipPoolManager.pop_back();
   bubble.GetNode().SetActive(true);
   return bubble;
 }
 
 void TutorialTooltipScreen::ReturnBubble(const std::string& id) {
-  if (const auto entry = tooltips.extract(id)) {
+  if (const auto entry = Tooltips.extract(id)) {
     entry.mapped()->GetNode().SetActive(false);
-    spareBubbles.push_back(entry.mapped());
+    TooltipPoolManager.push_back(entry.mapped());
   }
   ExitIfEmpty();
 }
 
 void TutorialTooltipScreen::ExitIfEmpty() {
-  if (tooltips.empty()) Exit();
+  if (Tooltips.empty()) Exit();
 }
 
 void TutorialTooltipScreen::HideTooltip(const std::string& id) {
-  if (const auto found = tooltips.find(id); found != tooltips.end()) found->second->Hide();
+  if (const auto found = Tooltips.find(id); found != Tooltips.end()) found->second->Hide();
 }
 
 void TutorialTooltipScreen::HideAllTooltips() {
-  for (const auto& [id, bubble] : std::map(tooltips)) {
+  for (const auto& [id, bubble] : std::map(Tooltips)) {
     bubble->Hide();
   }
 }

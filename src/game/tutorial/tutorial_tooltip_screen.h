@@ -36,8 +36,9 @@ class TutorialTooltipScreen : public TarvoScreen {
 
   Handle<Node> container;
   Handle<TooltipComponent> tooltipTemplate;
-  std::map<std::string, Handle<TooltipComponent>> tooltips;
-  std::vector<Handle<TooltipComponent>> spareBubbles;
+  std::map<std::string, Handle<TooltipComponent>> Tooltips;
+  /// Hidden bubbles, kept for the next tooltips.
+  std::vector<Handle<TooltipComponent>> TooltipPoolManager;
 };
 
 }  // namespace tarvo

@@ -44,12 +44,12 @@ Json Request::Change(const Work& work) const {
   const std::string digest = Digest();  // Outside the transaction, which holds up other writers.
   // The day's count of changes needs no exact moment, so it is taken from a snapshot before the writer's
   // turn: a player can pass the bound by no more than the requests that it has in flight, which are bounded.
+  // A resend is still answered, even one that overtook the request that it repeats.
+  bool isOverToday = false;
   Server.Storage.Read([&](Sql& sql) {
     const std::string callerId = Caller(sql, /*takesRequest=*/true);
     const int perDay = Server.Settings.Limits.ChangesPerPlayerDay;
-    RefuseUnless(perDay <= 0 || FindAnswer(sql, callerId, requestId) ||
-                     ChangesSince(sql, callerId, Now - std::chrono::days(1)) < perDay,
-                 TooManyAttempts, "Too many changes today: try again tomorrow");
+    isOverToday = perDay > 0 && ChangesSince(sql, callerId, Now - std::chrono::days(1)) >= perDay;
   });
   Json answer;
   Server.Storage.Write([&](Sql& sql) {
@@ -59,6 +59,7 @@ Json Request::Change(const Work& work) const {
                      "X-Request-Id was used for another request: a new request needs a new id");
         return std::move(earlier->Answer);
       }
+      RefuseUnless(!isOverToday, TooManyAttempts, "Too many changes today: try again tomorrow");
       Json answer = work(call);
       KeepAnswer(call.Db, call.Caller.Id(), requestId, {answer, digest}, Now);
       return answer;

@@ -364,7 +364,7 @@ TEST_F(ShopJourney, ANewRotationWhileTheShopIsOpenRefusesYesterdaysCardAndUndoes
   WaitUntilIdle();
   RunSeconds(1);
   ExpectTheWalletIsTheServers("yesterday's card");
-  EXPECT_EQ(TakeErrors().size(), 1u) << "the refusal is logged";
+  EXPECT_TRUE(TakeErrors().empty()) << "a refusal that the player is shown is no fault of the game";
   // The panel never sells an item other than the one it shows.
   if (IsOpen("ShopPurchase")) {
     EXPECT_EQ(panel.ConfiguredCatalogItem()->ItemID, shown);

@@ -130,7 +130,7 @@ TEST_F(StoreTest, QuickTapsOnOneItemTravelAsOnePurchase) {
   EXPECT_EQ(deferred.size(), 5u);
   EXPECT_EQ(bought.size(), 2u);
   EXPECT_TRUE(UIManager::TranslateTerm(errors[0].error).starts_with("You do not have enough gems."));
-  EXPECT_EQ(TakeErrors().size(), 1u);
+  EXPECT_TRUE(TakeErrors().empty()) << "a refusal that the player is shown is no fault of the game";
   EXPECT_FALSE(store->Busy() || store->HasPendingRequests());
 }
 

@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/shell/network/connectivity_manager.h"
-#include "game/tutorial/tutorial_identifier.h"
-#include "game/tutorial/tutorial_manager.h"
-#include "support/game_test.h"
+#include "scripted_steps.h"
 
 namespace tarvo {
 namespace {
@@ -12,30 +10,9 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class TutorialEngine : public GameTest {
+class TutorialEngine : public ScriptedSteps {
  protected:
-  void Publish(const std::string& key, std::string_view json) {
-    server.Stop();
-    WriteFileAtomically(server.TitleDataDirectory() / (key + ".json"), json);
-    server.Start();
-  }
-
-  /// Sequence 0 opens the home screen and leads to the step "a".
-  void BootWithScript(std::string_view steps) {
-    Publish("Tutorial 2.0",
-            fmt::format(R"([{{"Id": "home", "Action": 0, "Value": "home", "NextStepId": "a"}}, {}])", steps));
-    BootToHome();
-  }
-
-  static TutorialManager& Tutorials() { return *TutorialManager::instance(); }
   static std::vector<int>& Saved() { return Player().CompletedTutorial.MainTutorialCompleted; }
-  static std::string CurrentStep() {
-    const Tutorial* step = Tutorials().GetCurrentMainTutorialStep();
-    return step ? step->Id : "";
-  }
-  void WaitForStep(std::string id) {
-    WaitUntil([&id] { return CurrentStep() == id; }, "the step " + id);
-  }
 };
 
 TEST_F(TutorialEngine, SavesWhereTheChainCrossesOrIsToldToAndResumesThere) {

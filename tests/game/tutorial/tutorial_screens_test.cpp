@@ -209,6 +209,25 @@ TEST_F(TutorialScreens, TheDemoPlaysItsDialogsInTurnAndSkipsOneThatIsMissing) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Dialog 2 doesn't exist")));
 }
 
+TEST_F(TutorialScreens, ADialogReadAgainWhileItOpensRunsAndClosesOnceAfterItsPicture) {
+  Publish("VisualDialog", R"([
+      {"Id": "picture", "SequenceId": 1, "Action": 0, "Value": "dialog_power_gems", "NextStepId": "pause"},
+      {"Id": "pause", "SequenceId": 1, "Action": 2, "Value": "0.5"}])");
+  Boot();
+  VisualDialogManager& dialogs = *VisualDialogManager::instance();
+  int closed = 0;
+  dialogs.ShowDialog(1, "", false, [&closed] { ++closed; });
+  // New title data while the popup is being set up.
+  dialogs.PopulateVisualDialogues();
+  WaitForScreen(ScreenNames::VisualDialogPopup);
+  WaitForNode("dialog_power_gems");
+  RunSeconds(1);
+  EXPECT_EQ(dialogs.CurrentStep(), nullptr) << "its steps are over";
+  Tap("CloseButton");
+  WaitUntilClosed(ScreenNames::VisualDialogPopup);
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(TutorialScreens, TheDemoShowsTheGamesPictureDialogs) {
   Boot();
   Ui().ShowScreen(ScreenNames::DemoTutorialScreen);

@@ -195,11 +195,21 @@ TEST_F(TutorialWalkthrough, PlaysTheWholeScriptFromANewPlayerToHome) {
   // Each screen's tips play once.
   const std::vector<int>& tips = Player().CompletedTutorial.OnDemandTutorialCompleted;
   WaitUntil([&] { return !tips.empty(); }, "the home screen's tips", STEP_PATIENCE);
-  for (const ScreenNames screen : {ScreenNames::Shop, ScreenNames::WorldTour, ScreenNames::Leaderboard}) {
+  TutorialGuide guide(*this);
+  for (const ScreenNames screen :
+       {ScreenNames::Shop, ScreenNames::WorldTour, ScreenNames::Leaderboard, ScreenNames::Multiplayer}) {
     SCOPED_TRACE(EnumName(screen));
     const std::size_t before = tips.size();
     Open(screen);
-    WaitUntil([&] { return tips.size() == before + 1; }, "the screen's tips", STEP_PATIENCE);
+    RunSeconds(1);
+    Screenshot(fmt::format("tutorial_tips_{}", EnumName(screen)));
+    WaitUntil(
+        [&] {
+          guide.Follow();
+          RunSeconds(0.25);
+          return tips.size() == before + 1;
+        },
+        "the screen's tips", STEP_PATIENCE);
     Ui().ShowScreen(ScreenNames::Home);
     WaitForScreen(ScreenNames::Home);
     Open(screen);
@@ -231,6 +241,28 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   WaitForStep("battle_fuse_drop");
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::NarrativeDelivery));
   EXPECT_THAT(Saved(), IsEmpty());
+}
+
+TEST_F(TutorialWalkthrough, AGameQuitInALaterLessonStartsAgainAtThatLessonsScreen) {
+  StartTheGame();
+  ReadTheStory();
+  OpenTheMatch();
+  PlayTheFirstMatch();
+  ContinueFromTheResult();
+  FollowTheGuidesUntilSaved(1);
+  TutorialGuide guide(*this);
+  WaitUntil(
+      [&] {
+        guide.Follow();
+        RunSeconds(0.25);
+        return CurrentStep() == "team_drop";
+      },
+      "the team's lesson", STEP_PATIENCE);
+
+  StartTheGame();
+  WaitForStep("team_button_press");
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::TutorialHomeScreen));
+  EXPECT_THAT(Saved(), ElementsAre(0, 1));
 }
 
 }  // namespace

@@ -66,6 +66,21 @@ Routine PhotonController::ConnectLater() {
 void PhotonController::Disconnect() {
   StopAllRoutines();
   chatClient.reset();  // Its list of friends ends with it.
+  ForgetPresence();
+}
+
+void PhotonController::ForgetPresence() {
+  // Without the link nobody's presence is known, and a friend who left meanwhile would look online for good.
+  // The next link reports it anew.
+  const auto player = PlayFabUserData::instance();
+  if (!player || !player->FriendData) return;
+  std::vector<std::string> wentOffline;
+  for (auto& [id, entry] : *player->FriendData) {
+    if (std::exchange(entry.IsOnline, false)) wentOffline.push_back(id);
+  }
+  // Only now, since a listener may read the friends anew.
+  for (const std::string& id : wentOffline)
+    onOnlineStatusChanged(id, false);
 }
 
 void PhotonController::Update() {
@@ -84,6 +99,7 @@ void PhotonController::OnConnected() {
 
 void PhotonController::OnDisconnected() {
   connectionStatus = PhotonConnectionStatus::Disconnected;
+  ForgetPresence();
 }
 
 void PhotonController::OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>&) {

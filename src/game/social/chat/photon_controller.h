@@ -94,6 +94,7 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   void OnStatusUpdate(Id user, int status) override;
 
   Routine ConnectLater();
+  void ForgetPresence();
   Routine ReadControlTexts();
   Routine LogOutOtherDevices();
   static Routine QuitForOtherDevice();

@@ -11,6 +11,7 @@
 #include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/widgets/swipe/simple_swipe_container.h"
+#include "game/shop/gacha_description.h"
 #include "game/social/arenas/arena_picture.h"
 
 namespace tarvo {
@@ -79,7 +80,7 @@ void SeasonRewardsPopup::Describe(Fields& fields) {
   TarvoScreen::Describe(fields);
   fields.Required("popupTitle", popupTitle);
   fields.Required("popupDescription", popupDescription);
-  fields.Optional("chestSlotsText", chestSlotsText);
+  fields.Optional("gachaDescription", gachaDescription);
   fields.Optional("arenaBg", arenaBg);
   fields.Required("modifierGroup", modifierGroup);
   fields.Required("counterGemModifierText", counterGemModifierText);
@@ -96,10 +97,8 @@ Routine SeasonRewardsPopup::Init(ScreenOptions options) {
   const auto* chest = options.Find<tarvocore::GachaDefinition>(0);
   const auto* rank = options.Find<tarvocore::PvpRank>(1);
   if (!rank) co_return;
-  if (chestSlotsText && chest) {
-    chestSlotsText->SetText(fmt::format(
-        "{} x{}", UIManager::TranslateTerm("IDS_TARVO_D01_UI_PVP_SEASON_CHEST_ITEMS"), chest->slots.size()));
-  }
+  if (gachaDescription && chest)
+    gachaDescription->Initialize(chest, /*onlyShowCardsForDefinedRewards=*/false);
   const std::string rankName = UIManager::TranslateTerm(rank->Name);
   popupTitle->SetText(fmt::format(fmt::runtime(UIManager::TranslateTerm(HEADERLOCKEY)), rankName));
   popupDescription->SetText(fmt::format(fmt::runtime(UIManager::TranslateTerm(DESCRIPTIONLOCKEY)), rankName));

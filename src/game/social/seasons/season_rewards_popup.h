@@ -11,6 +11,7 @@ class Image;
 class Label;
 class SimpleSwipeComponent;
 class SimpleSwipeContainer;
+class UIGachaDescriptionComponent;
 
 /// One character that a rank opens, on the season rewards popup; a tap shows its description. A drag over it
 /// turns the page that it is on.
@@ -64,7 +65,8 @@ class SeasonRewardsPopup : public TarvoScreen {
 
   Handle<Label> popupTitle;
   Handle<Label> popupDescription;
-  Handle<Label> chestSlotsText;
+  /// What the rank's chest holds.
+  Handle<UIGachaDescriptionComponent> gachaDescription;
   /// The arena of the rank, hidden until its picture has come.
   Handle<Image> arenaBg;
   Handle<Node> modifierGroup;

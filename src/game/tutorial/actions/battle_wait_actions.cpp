@@ -207,7 +207,7 @@ Routine ShowGemGhostingTutorialAction::ExecuteAction(std::string value, Callback
   const auto* character = player ? player->ChosenCharacter() : nullptr;
   const std::string id = character ? character->ID : "";
   const auto ghost = ghosts ? ghosts->find(id) : decltype(ghosts->find(id))();
-  if (ghosts && ghost != ghosts->end() && player->GemMan) {
+  if (ghosts && ghost != ghosts->end() && player && player->GemMan) {
     player->GemMan->CreateTutorialForeshadow(ghost->second);
   } else if (ghosts) {
     LogStepError(TAG, "Can't find Data for Character: " + id);

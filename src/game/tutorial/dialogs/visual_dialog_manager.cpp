@@ -74,10 +74,10 @@ void VisualDialogManager::ShowDialog(int dialogId, std::string buttonLocKey, boo
   // The dialog that was showing is replaced; its step is left to end by itself.
   currentStep = nullptr;
   ++run;
-  const VisualDialog* firstStep = &VisualDialogs.at(*first);
+  // By its id: the steps may be read again from new title data while the popup is being set up.
   UIManager::instance()->ShowScreen<VisualDialogPopup>(
       ScreenNames::VisualDialogPopup, {std::move(buttonLocKey), showFadeIn},
-      WhileAlive(this, [this, firstStep, onDialogCompleted](VisualDialogPopup& popup) {
+      WhileAlive(this, [this, firstId = *first, onDialogCompleted](VisualDialogPopup& popup) {
         // Each caller of a dialog that shows in this popup hears of its closing.
         if (onDialogCompleted) {
           popup.OnClose = [before = std::move(popup.OnClose), onDialogCompleted] {
@@ -85,7 +85,8 @@ void VisualDialogManager::ShowDialog(int dialogId, std::string buttonLocKey, boo
             onDialogCompleted();
           };
         }
-        if (!currentStep) RunStep(*firstStep);
+        const VisualDialog* firstStep = GetSequence(firstId);
+        if (!currentStep && firstStep) RunStep(*firstStep);
       }));
 }
 

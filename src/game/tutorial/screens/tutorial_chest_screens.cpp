@@ -30,20 +30,28 @@ const RegisterComponent<TutorialCompleteChestAnimationScreen> MILESTONE_REGISTRA
 
 constexpr const char* REWARD_SOURCE = "Tutorial";
 
-/// Opens the chest screen with the last of the chests and answers it once it is set up. Without chests it
-/// opens nothing and calls `onMissing`. Nothing happens if `opener` has gone by then.
-void ShowChest(TarvoScreen& opener, std::vector<bool> flags, std::function<void(GachaRewardsScreen&)> onShown,
-               std::function<void()> onMissing) {
-  RewardDefinition::Load(WhileAlive(&opener, [=](const std::shared_ptr<RewardDefinition>& definition) {
+/// Opens the chest screen with the last of the chests and keeps it in `reveal` once it is set up; its
+/// closing finishes `opener`. Without chests it opens nothing and finishes `opener` at once. A reveal that
+/// comes after `opener` has finished is closed, and nothing happens if `opener` has gone by then.
+template <class Opener>
+void ShowChest(Opener& opener, std::vector<bool> flags, Handle<GachaRewardsScreen>& reveal,
+               const bool& finished) {
+  RewardDefinition::Load(WhileAlive(&opener, [&opener, &reveal, &finished, flags = std::move(flags)](
+                                                 const std::shared_ptr<RewardDefinition>& definition) {
     if (!definition || definition->GachaPrefabs.empty() || !definition->GachaPrefabs.back()) {
-      onMissing();
+      opener.AnimationFinished();
       return;
     }
     ScreenOptions options{definition->GachaPrefabs.back()};
     for (const bool flag : flags)
       options.Add(flag);
-    UIManager::instance()->ShowScreen<GachaRewardsScreen>(ScreenNames::GachaRewards, std::move(options),
-                                                          onShown);
+    UIManager::instance()->ShowScreen<GachaRewardsScreen>(
+        ScreenNames::GachaRewards, std::move(options),
+        WhileAlive(&opener, [&opener, &reveal, &finished](GachaRewardsScreen& screen) {
+          if (finished) return screen.Exit();
+          reveal = &screen;
+          screen.OnClosedAction = WhileAlive(&opener, &Opener::AnimationFinished);
+        }));
   }));
 }
 
@@ -67,15 +75,7 @@ Routine TutorialChestAnimationScreen::Init(ScreenOptions) {
   openChestCoroutine = {};
   AdvanceButton->SetInteractable(true);
   ChestAnimator->SetTrigger("ShowAnimation");
-  ShowChest(*this, {/*asksForTap=*/false, /*hidesPrompt=*/true},
-            WhileAlive(this,
-                       [this](GachaRewardsScreen& screen) {
-                         if (isFinished) return screen.Exit();
-                         gachaRewardsScreen = &screen;
-                         screen.OnClosedAction =
-                             WhileAlive(this, &TutorialChestAnimationScreen::AnimationFinished);
-                       }),
-            WhileAlive(this, &TutorialChestAnimationScreen::AnimationFinished));
+  ShowChest(*this, {/*asksForTap=*/false, /*hidesPrompt=*/true}, gachaRewardsScreen, isFinished);
   co_await AudioManager::instance()->LoadMusic(ResourceConstants::MAIN_MENU_MUSIC,
                                                ResourceConstants::MENU_MUSIC_ASSET_BUNDLE, /*play=*/true);
   co_await NextFrame();
@@ -189,15 +189,7 @@ Routine TutorialCompleteChestAnimationScreen::Init(ScreenOptions options) {
   GetTutorialChest(chestKey, WhileAlive(this, [this](tarvocore::TutorialChestData chest) {
                      rewardFromServer = std::move(chest);
                    }));
-  ShowChest(*this, {},
-            WhileAlive(this,
-                       [this](GachaRewardsScreen& screen) {
-                         if (isFinished) return screen.Exit();
-                         gachaRewardsScreen = &screen;
-                         screen.OnClosedAction =
-                             WhileAlive(this, &TutorialCompleteChestAnimationScreen::AnimationFinished);
-                       }),
-            WhileAlive(this, &TutorialCompleteChestAnimationScreen::AnimationFinished));
+  ShowChest(*this, {}, gachaRewardsScreen, isFinished);
   co_await NextFrame();
 }
 
