@@ -123,14 +123,6 @@ class WanderThroughTheTutorial : public Wander {
     return step ? step->Id : "";
   }
 
-  /// A random player buys what they cannot afford; the shop logs each refusal, which is no fault of the walk.
-  void ForgiveRefusedPurchases() {
-    for (const std::string& error : TakeErrors()) {
-      if (error.find("_NOTENOUGHCURRENCY_") == std::string::npos)
-        ADD_FAILURE() << "An error was logged: " << error;
-    }
-  }
-
   void Look() {
     for (const auto& screen : Ui().ExistingScreens()) {
       if (screen && screen->GetNode().IsActiveInHierarchy()) seen.insert(screen->ScreenName);
@@ -150,7 +142,6 @@ class WanderThroughTheTutorial : public Wander {
             guide.Follow();
             RunSeconds(0.25);
             Look();
-            ForgiveRefusedPurchases();
             return CurrentStep() != from || TutorialManager::instance()->HasCompletedMainTutorial();
           },
           "a way on from the step " + from, 600);
@@ -170,7 +161,6 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
     for (int action = 0; action < ACTIONS_BETWEEN_GUIDES; ++action) {
       DoSomething();
       Look();
-      ForgiveRefusedPurchases();
     }
     ExpectAWayOn();
     Look();
