@@ -91,6 +91,12 @@ TEST_F(Accounts, ANewNameIsCheckedConfirmedAndKept) {
 
   TypeInto("NameField", "Lamplighter");
   Tap("ConfirmButton");
+  WaitUntil(
+      [] {
+        const Node* error = FindNode("NameError");
+        return !error || !error->IsActiveInHierarchy();
+      },
+      "the earlier refusal to clear once the name is taken");
   AnswerPopup("From now on you are Lamplighter!");
   WaitUntilClosed(ScreenNames::Login);
   EXPECT_EQ(reported, "Lamplighter");

@@ -3,6 +3,7 @@
 #include <deque>
 #include <variant>
 
+#include "base/log.h"
 #include "core/progression/shop.h"
 #include "core/progression/store_receipt.h"
 #include "services/backend_client.h"
@@ -132,6 +133,8 @@ class MobilePurchaseManager : public Tracked {
   std::vector<std::function<void(bool)>> checksAwaitingStore;
   bool storeStarting = false;
   bool realMoneyBusy = false;
+  /// How a failure is logged: as a warning while the backend's refusal is handed on.
+  LogLevel failureLogLevel = LogLevel::Error;
   /// The next check of a purchase just handed over, in real time.
   std::optional<double> nextCheckTime;
   std::function<void()> nextCheck;

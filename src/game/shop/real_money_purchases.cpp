@@ -217,7 +217,7 @@ void MobilePurchaseManager::Update() {
 }
 
 void MobilePurchaseManager::ReturnFailure(const PurchaseError& error) {
-  Log::Write(LogLevel::Error, error.error);
+  Log::Write(failureLogLevel, error.error);
   realMoneyBusy = false;
   CallIfSet(setup.OnRealMoneyPurchaseFailure, error);
 }
@@ -247,9 +247,11 @@ void MobilePurchaseManager::CallRealMoney(const std::string& name, const Json& p
                                           std::function<void(const PurchaseError&)> onFailure) {
   const auto onAnswer = [this, onResult, onFailure](const Json& result) {
     --callsInFlight;
-    if (result.IsObject() && result.Contains(PURCHASE_ERROR_VAR_NAME))
-      return onFailure(TryFromJson<PurchaseError>(result).value_or(Unavailable()));
-    onResult(result);
+    if (!result.IsObject() || !result.Contains(PURCHASE_ERROR_VAR_NAME)) return onResult(result);
+    // The backend's no, such as one short of gems, is shown to the player: no fault of the game.
+    const LogLevel usual = std::exchange(failureLogLevel, LogLevel::Warning);
+    onFailure(TryFromJson<PurchaseError>(result).value_or(Unavailable()));
+    failureLogLevel = usual;
   };
   const auto onError = [this, onFailure](const BackendError& error) {
     --callsInFlight;

@@ -274,6 +274,7 @@ void LoginScreen::Exposed_SetPlayerName() {
 
 void LoginScreen::ConfirmName(const std::string& name) {
   successfulDisplayName = name;
+  ClearNameError();  // The refusal of an earlier try no longer holds.
   UIManager::instance()->ShowMessagePopup(
       "IDS_TARVO_D01_UI_LOGIN_POPUP_NAME_TITLE",
       UIManager::TranslateTerm("IDS_TARVO_D01_UI_LOGIN_POPUP_NAME_SUCCESS_MESSAGE", this),
@@ -294,6 +295,13 @@ void LoginScreen::ShowNameError(const OptionalError& error) {
   panel.ErrorText->SetTerm(NameErrorTerm(error->Code));
   panel.ErrorText->GetNode().Parent()->SetActive(true);
   panel.ConditionText->SetActive(false);
+}
+
+void LoginScreen::ClearNameError() {
+  const PanelInfo& panel = Active();
+  if (!panel.ErrorText) return;
+  panel.ErrorText->GetNode().Parent()->SetActive(false);
+  panel.ConditionText->SetActive(true);
 }
 
 }  // namespace tarvo

@@ -76,6 +76,7 @@ class LoginScreen : public TarvoScreen, public ParameterProvider {
   void ConfirmName(const std::string& name);
   void AdoptName();
   void ShowNameError(const OptionalError& error);
+  void ClearNameError();
 
   std::vector<PanelInfo> Panels;
   Handle<Image> avatarImage;
