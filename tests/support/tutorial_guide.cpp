@@ -167,7 +167,8 @@ std::string TutorialGuide::FollowTheHand() {
 }
 
 std::string TutorialGuide::TapOn() {
-  for (const char* button : {"ContinueButton", "AdvanceButton", "visual_dialog_popup/CloseButton"}) {
+  for (const char* button : {"ContinueButton", "AdvanceButton", "visual_dialog_popup/CloseButton",
+                             "tutorial_support_unlocked_popup/OkButton"}) {
     if (const Node* node = GameDriver::FindNode(button)) {
       driver.TapAt(GameDriver::PositionOf(*node));
       return fmt::format("tapped on ({})", button);

@@ -109,6 +109,15 @@ TEST_F(TutorialEngine, StepsFollowScreensAndButtonsAndWaitForTheConnection) {
   EXPECT_THAT(Saved(), ElementsAre(0));
 }
 
+TEST_F(TutorialEngine, AWaitForTheClosingOfAScreenThatIsNotOpenLogsAndGoesOn) {
+  BootWithScript(R"(
+      {"Id": "a", "Action": "WaitForScreenClose", "Value": "Shop", "NextStepId": "b"},
+      {"Id": "b", "Action": "WaitForScreenClose", "Value": "999", "NextStepId": "c"},
+      {"Id": "c", "Action": "WaitForSeconds", "Value": "1000"})");
+  WaitForStep("c");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Shop is not open"), HasSubstr("999 is not open")));
+}
+
 TEST_F(TutorialEngine, AWaitForAScreenThatTakesNoInputEndsOnceItShows) {
   BootWithScript(R"(
       {"Id": "a", "Action": "WaitForScreen", "Value": "TutorialTooltip", "NextStepId": "b"},

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <optional>
+
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
 #include "engine/scene/template.h"
@@ -198,12 +201,19 @@ TEST_F(TutorialWalkthrough, PlaysTheWholeScriptFromANewPlayerToHome) {
   const std::vector<int>& tips = Player().CompletedTutorial.OnDemandTutorialCompleted;
   WaitUntil([&] { return !tips.empty(); }, "the home screen's tips", STEP_PATIENCE);
   TutorialGuide guide(*this);
-  for (const ScreenNames screen :
-       {ScreenNames::Shop, ScreenNames::WorldTour, ScreenNames::Leaderboard, ScreenNames::Multiplayer}) {
+  // Some tips open a screen of their own over the one they explain.
+  const std::map<ScreenNames, std::optional<ScreenNames>> tipScreens = {
+      {ScreenNames::Shop, std::nullopt},
+      {ScreenNames::WorldTour, std::nullopt},
+      {ScreenNames::Leaderboard, std::nullopt},
+      {ScreenNames::Multiplayer, ScreenNames::DemoTutorialScreen},
+      {ScreenNames::CharacterSelect, ScreenNames::TutorialSupportUnlockedPopup}};
+  for (const auto& [screen, opens] : tipScreens) {
     SCOPED_TRACE(EnumName(screen));
     const std::size_t before = tips.size();
     Open(screen);
     RunSeconds(1);
+    if (opens) WaitForScreen(*opens);
     Screenshot(fmt::format("tutorial_tips_{}", EnumName(screen)));
     WaitUntil(
         [&] {

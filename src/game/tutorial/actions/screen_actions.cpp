@@ -75,8 +75,15 @@ Routine WaitForScreenClosedTutorialAction::ExecuteAction(std::string value, Call
                           "WaitForScreenClosedTutorialAction");
     co_return onStepCompleted();
   }
-  if (TarvoScreen* screen = UIManager::instance()->GetScreen(*name))
-    CallOnNextClose(*screen, onStepCompleted);
+  UIManager& ui = *UIManager::instance();
+  TarvoScreen* screen = IsScreen(name) && ui.IsShowing(*name) ? ui.GetScreen(*name) : nullptr;
+  if (!screen) {
+    // A screen that is not open will not close: waiting for it would hold the player for ever.
+    ConsoleLog::PrintLine(value + " is not open, so there is no closing to wait for", Utils::LogLevel::Error,
+                          "WaitForScreenClosedTutorialAction");
+    co_return onStepCompleted();
+  }
+  CallOnNextClose(*screen, onStepCompleted);
 }
 
 Routine ShowNarrativeSequenceTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
