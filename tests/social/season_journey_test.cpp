@@ -25,6 +25,7 @@ class SeasonJourney : public GameTest {
   void PlayRanked(const std::vector<int>& pointChanges) {
     const SystemClock clock;
     Backend backend({.DataDirectory = server.DataDirectory(),
+                     .Database = server.Database().Address(),
                      .TitleDataDirectory = server.TitleDataDirectory(),
                      .ClockOffset = server.Now() - clock.UtcNow()},
                     clock);

@@ -22,6 +22,16 @@ constexpr const char* NOT_INITIALIZED_HEADER = "IDS_TARVO_D01_UI_SYSTEM_POPUP_HE
 constexpr const char* LATE = "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASELATE";
 constexpr const char* LATE_HEADER = "IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_PURCHASELATE";
 
+/// How a call that failed as a whole is told, such as "Service Unavailable" while the backend is out.
+PurchaseError FailureOf(BackendErrorCode code) {
+  return {std::string(Trim(PlayFabWrapper::ToStringWithSpaces(code))), ""};
+}
+
+bool IsOutage(const PurchaseError& error) {
+  const PurchaseError outage = FailureOf(BackendErrorCode::ServiceUnavailable);
+  return error.error == outage.error && error.errorHeader == outage.errorHeader;
+}
+
 PurchaseError Texts(std::string_view name) {
   return {fmt::format("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_{}", name),
           fmt::format("IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_{}", name)};
@@ -217,7 +227,9 @@ void MobilePurchaseManager::Update() {
 }
 
 void MobilePurchaseManager::ReturnFailure(const PurchaseError& error) {
-  Log::Write(failureLogLevel, error.error);
+  // A service that is out for a while is no fault of the game: the player is told, a check comes again
+  // when the home screen or the shop next starts, and a purchase stays open at the store until then.
+  Log::Write(IsOutage(error) ? LogLevel::Warning : failureLogLevel, error.error);
   realMoneyBusy = false;
   CallIfSet(setup.OnRealMoneyPurchaseFailure, error);
 }
@@ -255,7 +267,7 @@ void MobilePurchaseManager::CallRealMoney(const std::string& name, const Json& p
   };
   const auto onError = [this, onFailure](const BackendError& error) {
     --callsInFlight;
-    onFailure({std::string(Trim(PlayFabWrapper::ToStringWithSpaces(error.Code))), ""});
+    onFailure(FailureOf(error.Code));
   };
   ++callsInFlight;
   BackendClient::Current().CallFunction({name, parameter}, WhileAlive(this, onAnswer),

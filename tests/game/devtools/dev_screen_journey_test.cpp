@@ -50,6 +50,7 @@ TEST_F(DevScreenJourney, ItsTestButtonsQueueNoticesInTurnAndStartAQuickBattle) {
   screen.ShowNotification();
   EXPECT_EQ(screen.Notification, NotificationInstanceType::CharactersAvailable) << "after MatchRequest";
   EXPECT_EQ(screen.GetParameterValue("SUPPORTSTATE"), std::nullopt) << "no battle";
+  EXPECT_FALSE(FindNode("AutoSupportButton")) << "it acts on a running battle only";
 
   screen.LoadSeasonEndScreen();
   WaitForScreen(ScreenNames::SeasonEnd);

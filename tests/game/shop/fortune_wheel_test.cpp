@@ -135,6 +135,7 @@ class FortuneWheelScreenTest : public BackendTest {
   void GrantSpins(int spins) {
     const SystemClock clock;
     Backend backend({.DataDirectory = server.DataDirectory(),
+                     .Database = server.Database().Address(),
                      .TitleDataDirectory = server.TitleDataDirectory(),
                      .ClockOffset = server.Now() - clock.UtcNow()},
                     clock);

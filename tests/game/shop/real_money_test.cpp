@@ -142,6 +142,20 @@ TEST_F(RealMoneyTest, ADeferredPurchaseArrivesOnceApproved) {
   EXPECT_EQ(delivered.size(), 1u);
 }
 
+TEST_F(RealMoneyTest, AnOutageEndsEachWaitWithoutAnErrorAndChargesNothing) {
+  const double gems = UserData().GetCurrencyValue(tarvocore::HardCurrencyPlayFabKey);
+  server.Stop();
+  EXPECT_FALSE(IsPending()) << "the home screen checks again when it next starts";
+  errors.clear();
+  Buy();
+  ASSERT_EQ(errors.size(), 1u) << "the player is told";
+  EXPECT_TRUE(TakeErrors().empty()) << "a service that is out for a while is no fault of the game";
+
+  server.Start();
+  EXPECT_FALSE(IsPending());
+  EXPECT_EQ(ServerGems(), gems);
+}
+
 TEST_F(RealMoneyTest, NothingToCollectStillEndsTheWait) {
   Collect();
   ASSERT_EQ(delivered.size(), 1u);

@@ -406,8 +406,15 @@ class Checker {
         }
         break;
       case ShowPopup:
-      case WaitForScreenClose:
         ScreenIn(step);
+        break;
+      case WaitForScreenClose:
+        // The screen that was waited for has gone, and the one beneath it shows again.
+        if (const auto screen = ScreenIn(step);
+            screen && context.Screen == screen && !context.Beneath.empty()) {
+          context.Screen = context.Beneath.back();
+          context.Beneath.pop_back();
+        }
         break;
       case GoToBattle:
         if (context.Battle == Context::Battle::Opened || context.Battle == Context::Battle::Started)

@@ -109,6 +109,17 @@ TEST_F(TutorialEngine, StepsFollowScreensAndButtonsAndWaitForTheConnection) {
   EXPECT_THAT(Saved(), ElementsAre(0));
 }
 
+TEST_F(TutorialEngine, AWaitForAScreenThatTakesNoInputEndsOnceItShows) {
+  BootWithScript(R"(
+      {"Id": "a", "Action": "WaitForScreen", "Value": "TutorialTooltip", "NextStepId": "b"},
+      {"Id": "b", "Action": "WaitForSeconds", "Value": "1000"})");
+  RunSeconds(1);
+  EXPECT_EQ(CurrentStep(), "a");
+  Ui().ShowTooltip("tip", Vec2(0), Vec2(0.5f, 0.5f), BubbleOrientation::Top,
+                   "IDS_TARVO_TUTORIAL_HOME_PROGRESS_TITLE", 0);
+  WaitForStep("b");
+}
+
 TEST_F(TutorialEngine, AKeyBelongsToItsLatestTagAndOnlyWhileATutorialIsLeft) {
   BootWithScript(R"({"Id": "a", "Action": "WaitForSeconds", "Value": 5})");
   const char* tagged = R"({"TutorialIdentifier": {"Key": "door"}})";

@@ -85,6 +85,16 @@ TEST_F(TutorialScreens, TheProgressBarGrowsOnceToEachWonBattleAndNeverCountsBelo
   EXPECT_EQ(StoredSettings::GetInt(key), 0);
 }
 
+TEST_F(TutorialScreens, TheProgressBarOfAScriptWithoutBattlesStaysEmpty) {
+  BootWithScript(R"({"Id": "a", "Action": "WaitForSeconds", "Value": "100000"})");
+  WaitForStep("a");
+  Player().CompletedTutorial.MainTutorialCompleted = {0};
+  StoredSettings::SetInt(std::string(TutorialProgressWidget::TUTORIAL_PROGRESS_BAR_ANIMATED_PLAYER_PREFS_KEY),
+                         3);
+  EXPECT_THAT(CountsShownOnOpening(), ElementsAre("0 / 0"));
+  EXPECT_EQ(BarFill(), 0.0f);
+}
+
 TEST_F(TutorialScreens, TheBattleButtonShowsWhileAStepWaitsAndNeedsALeader) {
   Boot();
   OpenAndWait(ScreenNames::TutorialHomeScreen);

@@ -147,6 +147,8 @@ class TutorialWalkthrough : public GameTest {
       ADD_FAILURE() << "at the step " << CurrentStep() << ", having last " << did;
       throw;
     }
+    // The next lesson may begin while the loading screen is still lifting.
+    WaitUntil([] { return !Ui().IsShowing(ScreenNames::Loading); }, "the loading screen to lift");
     Screenshot(fmt::format("tutorial_sequence_{}_done", sequence));
   }
 
@@ -237,8 +239,14 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   WaitUntil([] { return BattleManager::instance()->IsGameOver(); }, "the lost match", 900);
   ASSERT_EQ(BattleManager::instance()->BattleOutcome, tarvocore::GameOutcome::Player2Win);
   ContinueFromTheResult();
-  OpenTheMatch();
-  WaitForStep("battle_fuse_drop");
+  bool chestShown = false;
+  WaitUntil(
+      [&chestShown] {
+        chestShown = Ui().IsShowing(ScreenNames::TutorialChestAnimationScreen);
+        return chestShown || CurrentStep() == "battle_fuse_drop";
+      },
+      "the match to be played again", STEP_PATIENCE);
+  EXPECT_FALSE(chestShown) << "the first character came out of its chest the first time";
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::NarrativeDelivery));
   EXPECT_THAT(Saved(), IsEmpty());
 }

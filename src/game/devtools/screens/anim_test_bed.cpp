@@ -497,7 +497,7 @@ void AnimTestBedScreen::UpdateLabels() {
   cameraText->SetText(CinematicAnimationBehaviour::AllowCinematicAnimations() ? std::string(CAM_ON_TEXT)
                                                                               : std::string(CAM_OFF_TEXT));
   drivenText->SetText(NumKeysForPlayer1 == 0 ? "Keys: left" : "Keys: right");
-  fpsText->SetText(isFPSLocked ? "Frame rate: 30" : "Frame rate: free");
+  fpsText->SetText(isFPSLocked ? "FPS: 30" : "FPS: free");
   overdrawText->SetText(isInOverdrawMode ? "Overdraw: on" : "Overdraw: off");
 }
 

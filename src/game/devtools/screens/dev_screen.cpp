@@ -31,6 +31,12 @@ namespace {
 
 const RegisterComponent<DevScreen> REGISTRATION("DevScreen");
 
+/// The battle's interface, while a battle runs.
+BattleHud* RunningBattleHud() {
+  const Handle<BattleManager> battle = BattleManager::instance();
+  return battle && battle->Hud ? battle->Hud.Get() : nullptr;
+}
+
 }  // namespace
 
 void DevScreen::Describe(Fields& fields) {
@@ -65,6 +71,8 @@ void DevScreen::OnEnable() {
   if (DebugScreenSizeText)
     DebugScreenSizeText->SetText(fmt::format("{:.2f}", InputManager::GetScreenDiagonal()));
   parameterScope.emplace(*this);
+  // The switch acts on a running battle only, so it shows only then.
+  if (AutoSupportButton) AutoSupportButton->SetActive(RunningBattleHud() != nullptr);
 }
 
 void DevScreen::OnDisable() {
@@ -174,16 +182,6 @@ void DevScreen::ToggleFPSCounter() {
     counter->SetEnabled(!counter->IsEnabled());
   }
 }
-
-namespace {
-
-/// The battle's interface, while a battle runs.
-BattleHud* RunningBattleHud() {
-  const Handle<BattleManager> battle = BattleManager::instance();
-  return battle && battle->Hud ? battle->Hud.Get() : nullptr;
-}
-
-}  // namespace
 
 void DevScreen::LoadSeasonEndScreen() {
   const auto player = PlayFabUserData::instance();

@@ -96,8 +96,10 @@ Routine GoToBattleTutorialAction::ExecuteAction(std::string value, Callback onSt
     if (player) player->SetSelectedArena(script.Arena);
   }
 
-  TutorialManager::instance()->ShouldPlayTutorialBattleAnimation = script.PlayFirstTimeAnimation;
-  const auto completeStep = [onStepCompleted](GoToBattleTutorialAction* action) {
+  const bool playsFirstTimeAnimation = script.PlayFirstTimeAnimation && !hasPlayedFirstTimeAnimation;
+  TutorialManager::instance()->ShouldPlayTutorialBattleAnimation = playsFirstTimeAnimation;
+  const auto completeStep = [onStepCompleted, playsFirstTimeAnimation](GoToBattleTutorialAction* action) {
+    if (playsFirstTimeAnimation) action->hasPlayedFirstTimeAnimation = true;
     TutorialManager::instance()->ShouldPlayTutorialBattleAnimation = false;
     action->StopAction();
     onStepCompleted();

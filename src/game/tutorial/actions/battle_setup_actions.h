@@ -17,6 +17,8 @@ class GoToBattleTutorialAction : public TutorialAction {
 
  private:
   Handle<BattleHud> battleHud;
+  /// The match's first-time opening has been seen: a replay after a loss goes without it.
+  bool hasPlayedFirstTimeAnimation = false;
 };
 
 /// Plays the match intro, the versus screen only for "true", and completes when the match starts.

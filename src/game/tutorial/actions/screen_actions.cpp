@@ -32,8 +32,15 @@ Routine GoToScreenTutorialAction::ExecuteAction(std::string value, Callback onSt
                           "GoToScreenTutorialAction");
     co_return;
   }
-  UIManager::instance()->ShowScreen(*name, data ? data->ToScreenOptions() : ScreenOptions(),
-                                    [onStepCompleted](TarvoScreen&) { onStepCompleted(); });
+  // A lesson that begins on the screen that the last one ended on goes on there, with no loading between.
+  UIManager& ui = *UIManager::instance();
+  const TarvoScreen* current = ui.CurrentPrimaryScreen();
+  if ((!data || data->Options.empty()) && current && current == ui.GetScreen(*name) && ui.IsShowing(*name) &&
+      current->IsInteractable()) {
+    co_return onStepCompleted();
+  }
+  ui.ShowScreen(*name, data ? data->ToScreenOptions() : ScreenOptions(),
+                [onStepCompleted](TarvoScreen&) { onStepCompleted(); });
 }
 
 Routine WaitForScreenTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
@@ -42,7 +49,10 @@ Routine WaitForScreenTutorialAction::ExecuteAction(std::string value, Callback o
   co_await NextFrame();
   co_await Until([&] {
     const TarvoScreen* screen = UIManager::instance()->GetScreen(*name);
-    return screen && screen->IsInteractable();
+    // A screen that never takes input, such as a chest's reveal, is there once it has started.
+    return screen &&
+           (screen->IsInteractable() ||
+            (screen->NonInteractive() && screen->CurrentState() == TarvoScreen::ScreenState::Update));
   });
   onStepCompleted();
 }

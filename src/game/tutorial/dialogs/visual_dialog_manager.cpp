@@ -103,12 +103,13 @@ void VisualDialogManager::RunStep(const VisualDialog& step) {
 }
 
 void VisualDialogManager::Advance(int completedRun) {
+  // The late end of a step that was stopped or replaced.
+  if (completedRun != run) return;
   if (!currentStep) {
     ConsoleLog::PrintLine("There's no sequence running... Cannot advance sequence", Utils::LogLevel::Error,
                           "TutorialScreen");
     return;
   }
-  if (completedRun != run) return;
   if (currentStep->NextStepId.empty()) {
     currentStep = nullptr;
     return;
