@@ -72,8 +72,10 @@ void UIGachaDescriptionComponent::Initialize(const tarvocore::GachaDefinition* d
   RarityCounts counts{};
   int total = 0;
   for (const tarvocore::GachaSlot& slot : definition->slots) {
-    GetSkillFragmentsPerRarity(slot, counts, total, onlyDefined);
-    switch (GetSlotTypeIndex(slot)) {
+    const Group group = GetSlotTypeIndex(slot);
+    // Only a slot of cards can give cards for certain; the others would only be warned about.
+    if (group == Group::SKILLS) GetSkillFragmentsPerRarity(slot, counts, total, onlyDefined);
+    switch (group) {
       case Group::COINS:
         PrintValue(slot, coinRewardAmount, coinRewardGroup);
         break;
