@@ -3,6 +3,7 @@
 #include "engine/os/stored_settings.h"
 #include "engine/ui/image.h"
 #include "game/shell/controls/tooltip_component.h"
+#include "game/shop/store.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/dialogs/visual_dialog_popup.h"
 #include "game/tutorial/screens/tutorial_home_screen.h"
@@ -197,6 +198,24 @@ TEST_F(TutorialScreens, TheCompletionScreenShowsItsLinesThenItsButton) {
   Screenshot("tutorial_support_unlocked");
   Tap("OkButton");
   WaitUntilClosed(ScreenNames::TutorialSupportUnlockedPopup);
+}
+
+TEST_F(TutorialScreens, TheCompletionScreenPutsTheStarterOfferInTheShop) {
+  BootWithScript(R"({"Id": "a", "Action": "WaitForSeconds", "Value": "0"})");
+  WaitForStep("");
+  ASSERT_TRUE(Tutorials().HasCompletedMainTutorial()) << "the shop has offers only after the tutorial";
+  Store& store = *Store::instance();
+  const auto offerInTheShop = [&] {
+    bool updated = false;
+    store.UpdateShopCatalog([&] { updated = true; });
+    WaitUntil([&] { return updated; }, "the shop's contents");
+    return store.GetOffer() ? store.GetOffer()->ItemID : "";
+  };
+  EXPECT_NE(offerInTheShop(), "offer_apprentice");
+
+  OpenAndWait(ScreenNames::TutorialCompleteScreen);
+  WaitForBackend();
+  EXPECT_EQ(offerInTheShop(), "offer_apprentice");
 }
 
 TEST_F(TutorialScreens, TheDemoPlaysItsDialogsInTurnAndSkipsOneThatIsMissing) {
