@@ -60,6 +60,14 @@ bool IsShowingLastReward(const GachaRewardsScreen& screen) {
   return screen.IsLastReward() && screen.IsWaitingForPress();
 }
 
+/// Hands a tap on the screen to the reveal while it waits for one. True while its chest is still to be
+/// opened, which is the tap's other use.
+bool PassTapToReveal(GachaRewardsScreen& reveal) {
+  const GachaRewardScreenAnimState state = reveal.CurrentFlowState();
+  if (state == GachaRewardScreenAnimState::WaitingForPress) reveal.OnScreenTap();
+  return state == GachaRewardScreenAnimState::Start;
+}
+
 }  // namespace
 
 void TutorialChestAnimationScreen::Describe(Fields& fields) {
@@ -82,19 +90,9 @@ Routine TutorialChestAnimationScreen::Init(ScreenOptions) {
 }
 
 void TutorialChestAnimationScreen::AdvanceAnimation() {
-  if (!gachaRewardsScreen) return;
-  switch (gachaRewardsScreen->CurrentFlowState()) {
-    case GachaRewardScreenAnimState::WaitingForPress:
-      gachaRewardsScreen->OnScreenTap();
-      break;
-    case GachaRewardScreenAnimState::Start:
-      if (openChestCoroutine) break;
-      ChestAnimator->SetTrigger("Hide");
-      openChestCoroutine = StartRoutine(OpenChest());
-      break;
-    default:
-      break;
-  }
+  if (!gachaRewardsScreen || !PassTapToReveal(*gachaRewardsScreen) || openChestCoroutine) return;
+  ChestAnimator->SetTrigger("Hide");
+  openChestCoroutine = StartRoutine(OpenChest());
 }
 
 Routine TutorialChestAnimationScreen::OpenChest() {
@@ -241,17 +239,8 @@ void TutorialCompleteChestAnimationScreen::OfferRetry() {
 }
 
 void TutorialCompleteChestAnimationScreen::AdvanceAnimation() {
-  if (!gachaRewardsScreen) return;
-  switch (gachaRewardsScreen->CurrentFlowState()) {
-    case GachaRewardScreenAnimState::WaitingForPress:
-      gachaRewardsScreen->OnScreenTap();
-      break;
-    case GachaRewardScreenAnimState::Start:
-      if (!openChestCoroutine) openChestCoroutine = StartRoutine(OpenChest());
-      break;
-    default:
-      break;
-  }
+  if (!gachaRewardsScreen || !PassTapToReveal(*gachaRewardsScreen) || openChestCoroutine) return;
+  openChestCoroutine = StartRoutine(OpenChest());
 }
 
 Routine TutorialCompleteChestAnimationScreen::OpenChest() {
