@@ -68,8 +68,9 @@ TEST_F(DevScreenJourney, ItsTestButtonsQueueNoticesInTurnAndStartAQuickBattle) {
   // Without --diagnostics the read-out is hidden until the frame-rate button shows it.
   EXPECT_FALSE(FindNode("Diagnostics/Panel/ReadOut"));
   screen.ToggleFPSCounter();
-  WaitUntil([this] { return FindNode("Diagnostics/Panel/ReadOut") && TextOf("Diagnostics/Panel/ReadOut") != ""; },
-            "the read-out");
+  WaitUntil(
+      [this] { return FindNode("Diagnostics/Panel/ReadOut") && TextOf("Diagnostics/Panel/ReadOut") != ""; },
+      "the read-out");
   EXPECT_THAT(TextOf("Diagnostics/Panel/ReadOut"), testing::HasSubstr(" fps "));
   screen.ToggleFPSCounter();
   EXPECT_FALSE(FindNode("Diagnostics/Panel/ReadOut"));

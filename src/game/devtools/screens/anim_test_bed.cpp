@@ -299,7 +299,8 @@ void AnimTestBedScreen::SetCharacter(int playerIndex, const std::string& charact
             // Once this side's animation ends, the other side's final hit may play again.
             controller->OnAnimationStateExit.Unsubscribe(self.Get());
             controller->OnAnimationStateExit.Subscribe(self.Get(), [playerIndex](CharacterAnimType) {
-              if (auto* opposite = Controller(1 - playerIndex, false)) opposite->HasRegisteredFinalHit = false;
+              if (auto* opposite = Controller(1 - playerIndex, false))
+                opposite->HasRegisteredFinalHit = false;
             });
           }
           self->UpdateClipList();
