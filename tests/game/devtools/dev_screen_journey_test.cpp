@@ -7,6 +7,7 @@
 #include "game/board/rules/puzzle_controller.h"
 #include "game/devtools/screens/dev_screen.h"
 #include "game/home/notifications/notification_manager.h"
+#include "game/shell/screens/ui_manager.h"
 #include "services/launch_settings.h"
 #include "support/game_test.h"
 
@@ -36,6 +37,14 @@ TEST_F(DevScreenJourney, TheLaunchOptionOpensItAndItChangesArenaAndAccount) {
   TypeInto("Password", "a-long-test-password");
   Tap("LoginButton");
   WaitUntil([this] { return TextOf("Result") == "Logged in as dev_tester"; }, "the log-in");
+}
+
+TEST_F(DevScreenJourney, OnAnotherServerTheLaunchOptionSaysWhyItStaysShut) {
+  LaunchSettings::Current().IsPrivateServer = false;
+  LaunchSettings::Current().OpenDevScreen = true;
+  BootToHome();
+  AnswerPopup("The developer screen needs a private server.");
+  EXPECT_FALSE(UIManager::instance()->GetScreen(ScreenNames::DevScreen));
 }
 
 TEST_F(DevScreenJourney, ItsTestButtonsQueueNoticesInTurnAndStartAQuickBattle) {
