@@ -82,6 +82,38 @@ TEST_F(AnimTestBedTest, StagesTheStoredCharactersAndPlaysEveryClipOfTheDrivenSid
   EXPECT_GE(played.size(), clips.size());
 }
 
+TEST_F(AnimTestBedTest, EveryCharacterOnTheListPlaysEachOfItsClips) {
+  auto& bed = OpenTestBed(true);
+  WaitForFighters();
+  std::string staged;
+  const auto subscription = bed.onCharacterChanged.Subscribe(
+      [&staged](int player, const std::string& id, const std::string&, bool isSupport) {
+        if (player == 0 && !isSupport) staged = id;
+      });
+  const auto& characters = GameData::CharacterDB().GetAllCharacters();
+  ASSERT_GE(characters.size(), 8u);
+  for (int index = 0; index < static_cast<int>(characters.size()); ++index) {
+    const std::string id = characters[index].ID;
+    SCOPED_TRACE(id);
+    staged.clear();
+    bed.SelectPlayer1Character(index);
+    WaitUntil([&] { return staged == id; }, "the character on stage");
+    const auto clips = bed.ClipsOf(0);
+    EXPECT_GT(clips.size(), 10u);
+    std::set<int> played;
+    bed.PlayEveryClip();
+    WaitUntil(
+        [&] {
+          played.insert(Fighter(0)->StateMachine->CurrentState().ShortNameHash);
+          return !bed.isPlayingEveryClip;
+        },
+        "every clip", 120);
+    for (const auto& clip : clips)
+      EXPECT_TRUE(played.contains(NameHash(clip))) << clip;
+  }
+  bed.onCharacterChanged.Unsubscribe(subscription);
+}
+
 TEST_F(AnimTestBedTest, KeysStepTheSpeedSwapSidesAndStageAFinalHit) {
   auto& bed = OpenTestBed(true);
   WaitForFighters();
