@@ -45,6 +45,7 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
       {"newcomers keep to themselves", {{"a", 290, 5}, {"b", 310, 5}}, {}},
       {"in the end, anybody", {{"a", 0, 11}, {"b", 9000, 10}}, {{0, 1}}},
       {"one account on two devices", {{"a", 0, 99}, {"a", 0, 99}}, {}},
+      {"and others beside it", {{"a", 0, 99}, {"a", 0, 99}, {"b", 0, 99}, {"c", 0, 99}}, {{0, 2}}},
   };
   for (const auto& [name, seekers, expected] : cases) {
     EXPECT_EQ(PairSeekers(seekers), expected) << name;
