@@ -131,10 +131,12 @@ void MatchServer::RunRound() {
       destinations = SearchTable::TakePaired(sql, id);
     });
     if (isBeatDue) lastBeat = gate.Now();
+    isFailing = false;
     SendOn(destinations);
   } catch (const std::exception& error) {
-    if (!dynamic_cast<const PairingClash*>(&error))
-      Log::Warning("Searches could not be paired: {}", error.what());
+    if (!dynamic_cast<const PairingClash*>(&error) && !std::exchange(isFailing, true)) {
+      Log::Warning("Searches cannot be paired for now: {}", error.what());
+    }
     // Tried again in the next round.
     const std::lock_guard lock(mutex);
     for (SearchTable::Search& search : adding) {

@@ -48,9 +48,12 @@ class MatchServer {
   std::mutex roundMutex;
   std::atomic<bool> isRoundQueued = false;
   std::atomic<bool> isStopping = false;
+  // Only in rounds.
   /// On the gate's clock; none yet.
   std::optional<double> lastBeat;
   bool wasFull = false;
+  /// The last round failed, and said so.
+  bool isFailing = false;
   Gate gate;
 };
 
