@@ -5,6 +5,8 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "server/accounts/secrets.h"
+#include "server/match/search_table.h"
+#include "server/online/battle_registry.h"
 
 namespace tarvo {
 namespace {
@@ -55,6 +57,8 @@ void Backend::ForgetOldRecords() {
     sql.Run("DELETE FROM player_events WHERE created < ?", {(now - PLAYER_EVENT_LIFETIME).UnixSeconds()});
     sql.Run("DELETE FROM login_failures WHERE resting_until < ?",
             {(now - LOGIN_FAILURE_LIFETIME).UnixSeconds()});
+    BattleRegistry::ForgetTheSilent(sql, now);
+    SearchTable::ForgetTheSilent(sql, now);
   });
 }
 
