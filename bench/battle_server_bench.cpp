@@ -72,6 +72,9 @@ double RunFrames(const std::function<void(int frame)>& frame) {
 
 struct SentMessage {
   int frame;
+  /// How long after its frame began the message left: the replay keeps the spread of sends over the frame,
+  /// so that the echo server wakes as often for as few messages as the battle server did.
+  std::chrono::steady_clock::duration sentAfter;
   int player;
   std::vector<std::uint8_t> bytes;
 };
@@ -165,13 +168,17 @@ class BattleLoad {
     Seat& seat = seats[index];
     if (message.MessageCode == MessageCode::RoundFinalizeRequest) seat.turnEnded = WallSeconds();
     seat.link->Send(message);
-    Traffic.push_back({currentFrame, index, {message.Bytes().begin(), message.Bytes().end()}});
+    Traffic.push_back({currentFrame,
+                       std::chrono::steady_clock::now() - frameStart,
+                       index,
+                       {message.Bytes().begin(), message.Bytes().end()}});
   }
 
   void PlayFrame(int frame) {
     // Matches start over the length of a turn or so, as they would not all end their turns together.
     constexpr int STARTING_FRAMES = 2 * FRAMES_PER_SECOND;
     currentFrame = frame;
+    frameStart = std::chrono::steady_clock::now();
     for (int index = 0; index < PLAYERS; ++index) {
       Seat& seat = seats[index];
       if (frame == index / 2 % STARTING_FRAMES) seat.player->RequestStart(/*singlePlayer=*/false);
@@ -187,6 +194,7 @@ class BattleLoad {
                      "--online-connections-per-address", "0", "--capacity", std::to_string(PLAYERS + 1024)}}};
   std::vector<Seat> seats{PLAYERS};
   int currentFrame = 0;
+  std::chrono::steady_clock::time_point frameStart;
   NetworkService network{CLIENT_THREADS};
 };
 
@@ -262,7 +270,9 @@ double EchoCpuPerMessage(const std::vector<SentMessage>& traffic) {
   const double cpuBefore = echo.CpuSeconds();
   auto next = traffic.begin();
   RunFrames([&](int frame) {
+    const auto frameStart = std::chrono::steady_clock::now();
     for (; next != traffic.end() && next->frame == frame; ++next) {
+      std::this_thread::sleep_until(frameStart + next->sentAfter);
       links[next->player]->Poll();
       links[next->player]->Send(Packet(next->bytes));
     }

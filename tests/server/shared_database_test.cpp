@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "base/strings.h"
@@ -72,6 +73,49 @@ TEST(SharedDatabase, TwoProcessesShareSessionsAndApplyEachChangeOnceWhicheverTak
   slots.clear();
 
   EXPECT_EQ(here.Balance("GM"), startingGems - PRICE * (SLOTS * REPLACEMENTS_EACH - 1));  // One was free.
+  EXPECT_EQ(first.Log(), "");
+  EXPECT_EQ(second.Log(), "");
+}
+
+TEST(SharedDatabase, ChangesToOnePlayerThroughBothProcessesAtOnceLoseNothing) {
+  constexpr int SLOTS = 3;
+  constexpr int REPLACEMENTS_EACH = 12;
+  TestServer first(RICH);
+  TestServer second(Beside(first));
+  ApiClient ana(first.Port());
+  ana.LogIn("a-device");
+  const int startingGems = ana.Balance("GM");
+  const Json tours = ana.Run("getActiveTours")["TourInfoList"];
+
+  // Every slot replaces its own tour, which lies in one record of the player with the others, taking turns
+  // between the processes: each change reads what the others wrote, at the same moment, elsewhere.
+  std::array<Json, SLOTS> lastIds;
+  std::vector<std::jthread> slots;
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    slots.emplace_back([&, slot] {
+      const std::array<int, 2> ports = {first.Port(), second.Port()};
+      Json tourId = tours.At(slot)["Tour"]["Id"];
+      try {
+        for (int count = 0; count < REPLACEMENTS_EACH; ++count) {
+          ApiClient client(ports[(slot + count) % 2]);
+          client.Ticket = ana.Ticket;
+          tourId = client.Run("replaceActiveTour", Replacing(tourId))["Tour"]["Id"];
+        }
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "slot " << slot << ": " << error.what();
+      }
+      lastIds[slot] = tourId;
+    });
+  }
+  slots.clear();
+
+  const Json held = ana.Run("getActiveTours")["TourInfoList"];
+  std::vector<Json> heldIds;
+  for (const Json& tour : held.AsArray())
+    heldIds.push_back(tour["Tour"]["Id"]);
+  for (const Json& lastId : lastIds)
+    EXPECT_NE(std::ranges::find(heldIds, lastId), heldIds.end()) << lastId.Dump() << " was lost";
+  EXPECT_EQ(ana.Balance("GM"), startingGems - PRICE * (SLOTS * REPLACEMENTS_EACH - 1));  // One was free.
   EXPECT_EQ(first.Log(), "");
   EXPECT_EQ(second.Log(), "");
 }

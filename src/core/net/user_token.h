@@ -56,6 +56,7 @@ class UserToken : public std::enable_shared_from_this<UserToken> {
   void OnMessage(Const<ByteSpan> buffer);
 
   void ScheduleSendLocked();
+  void SendGathered();
   void StartSend();
   bool TrySendLocked();
 

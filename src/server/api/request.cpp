@@ -98,8 +98,11 @@ std::string Request::Digest() const {
 }
 
 void Request::TakeNewAccount() const {
+  // A write that runs again after a clash with another takes nothing more.
+  if (hasTakenNewAccount) return;
   RefuseUnless(Server.Throttles.NewAccounts.TryTake(Address), TooManyAttempts,
                "Too many new accounts from this address: try again later");
+  hasTakenNewAccount = true;
 }
 
 Json Request::RunAsCaller(Sql& sql, const Work& work) const {
@@ -109,8 +112,11 @@ Json Request::RunAsCaller(Sql& sql, const Work& work) const {
 std::string Request::Caller(Sql& sql, bool takesRequest) const {
   auto callerId = FindTicketHolder(sql, ticket, TicketPurpose::Session, Now);
   RefuseUnless(callerId.has_value(), NotAuthenticated, "The session is unknown or has expired");
-  RefuseUnless(!takesRequest || Server.Throttles.PlayerRequests.TryTake(*callerId), TooManyAttempts,
-               "Too many requests: try again in a moment");
+  if (takesRequest && !hasTakenRequest) {
+    RefuseUnless(Server.Throttles.PlayerRequests.TryTake(*callerId), TooManyAttempts,
+                 "Too many requests: try again in a moment");
+    hasTakenRequest = true;
+  }
   return std::move(*callerId);
 }
 

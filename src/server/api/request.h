@@ -61,6 +61,9 @@ class Request {
 
   const HttpRequest& http;
   std::string ticket;
+  // What the request has taken of the limits, once however often its transaction runs.
+  mutable bool hasTakenRequest = false;
+  mutable bool hasTakenNewAccount = false;
 };
 
 /// Where a request came from, as `AddressKey` gives it: the connection's address, or the one that a trusted

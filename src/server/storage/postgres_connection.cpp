@@ -17,6 +17,9 @@ constexpr Oid INT2_TYPE = 21;
 constexpr Oid INT4_TYPE = 23;
 constexpr Oid NUMERIC_TYPE = 1700;
 
+constexpr std::string_view SERIALIZATION_FAILURE = "40001";
+constexpr std::string_view DEADLOCK_DETECTED = "40P01";
+
 // Unless the address sets its own: a server that does not answer is an error, not a wait without end.
 constexpr const char* CONNECT_TIMEOUT_SECONDS = "10";
 
@@ -118,31 +121,23 @@ class PostgresConnection final : public SqlConnection {
     return ParseInt(PQcmdTuples(result.get())).value_or(0);
   }
 
-  void RunScript(SqlText script) override {
-    const Result result(PQexec(connection.get(), script.Text));
-    Check(result.get());
-  }
+  void RunScript(SqlText script) override { Query(script); }
 
   void Begin(SqlTransaction kind) override {
-    // Writers take turns through one lock of the database, which each holds until it commits, so that every
-    // process's writes see all that was committed before them, as on a file that they share.
-    const SqlText begin = kind == SqlTransaction::Read
-                              ? SqlText("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
-                              : SqlText("BEGIN; SELECT pg_advisory_xact_lock(7480)");
     if (PQstatus(connection.get()) != CONNECTION_OK) Connect();
     try {
-      RunScript(begin);
+      Open(kind);
     } catch (const StorageUnavailable&) {
       // A connection that the server closed while it lay idle is noticed only now, before anything was done.
       if (PQstatus(connection.get()) == CONNECTION_OK) throw;
       Connect();
-      RunScript(begin);
+      Open(kind);
     }
   }
 
   void MakeReadOnly() override {
     readOnly = true;
-    RunScript("SET default_transaction_read_only = on");
+    RunScript("SET default_transaction_read_only = on; RESET enable_seqscan");
   }
 
   bool InTransaction() const override {
@@ -166,10 +161,49 @@ class PostgresConnection final : public SqlConnection {
     PQsetNoticeProcessor(
         connection.get(),
         [](void*, const char* message) { Log::Warning("The database says: {}", Trim(message)); }, nullptr);
+    // A writer that reads a whole table clashes with every writer that adds to it, however far apart their
+    // rows lie, and a small table is read whole unless that is ruled out. Compiling a statement to machine
+    // code takes longer than any of these statements, and would be done for each whose cost looks high.
     RunScript(R"(
       SET client_min_messages = warning;
-      SET standard_conforming_strings = on;)");
+      SET standard_conforming_strings = on;
+      SET jit = off;
+      SET enable_seqscan = off;)");
     if (readOnly) MakeReadOnly();
+  }
+
+  /// Writers run side by side, and the database keeps them apart as though each ran alone. An exclusive
+  /// writer, such as a change of the tables, holds lock 7480 of the database alone; the others share it.
+  /// An older server, which takes it alone for every write, keeps clear of these writers too.
+  void Open(SqlTransaction kind) {
+    switch (kind) {
+      case SqlTransaction::Read:
+        RunScript("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+        return;
+      case SqlTransaction::Exclusive:
+        RunScript("BEGIN; SELECT pg_advisory_xact_lock(7480)");
+        return;
+      case SqlTransaction::Write:
+        // A transaction sees what was committed before its first statement, so one that had waited for the
+        // lock would not see what the exclusive writer did: it waits outside, and begins anew.
+        while (
+            !IsTrue(Query("BEGIN ISOLATION LEVEL SERIALIZABLE; "
+                          "SELECT pg_try_advisory_xact_lock_shared(7480)"))) {
+          RunScript("ROLLBACK; SELECT pg_advisory_lock_shared(7480); SELECT pg_advisory_unlock_shared(7480)");
+        }
+        return;
+    }
+  }
+
+  /// The result of the last statement of a script.
+  Result Query(SqlText script) {
+    Result result(PQexec(connection.get(), script.Text));
+    Check(result.get());
+    return result;
+  }
+
+  static bool IsTrue(const Result& result) {
+    return PQntuples(result.get()) == 1 && *PQgetvalue(result.get(), 0, 0) == 't';
   }
 
   const std::string& Prepared(SqlText text) {
@@ -200,6 +234,7 @@ class PostgresConnection final : public SqlConnection {
     if (PQstatus(connection.get()) != CONNECTION_OK || state.starts_with("08") || state.starts_with("57P")) {
       throw StorageUnavailable("the database is unavailable: " + message);
     }
+    if (state == SERIALIZATION_FAILURE || state == DEADLOCK_DETECTED) throw StorageConflict(message);
     throw StorageError(message);
   }
 

@@ -73,8 +73,9 @@ class SqliteConnection final : public SqlConnection {
   }
 
   void Begin(SqlTransaction kind) override {
-    // An immediate transaction takes the file's write lock at once, so that it never has to give way.
-    RunScript(kind == SqlTransaction::Write ? SqlText("BEGIN IMMEDIATE") : SqlText("BEGIN"));
+    // An immediate transaction takes the file's write lock at once, so that it never has to give way. A file
+    // has one writer at a time, so every writer is exclusive.
+    RunScript(kind == SqlTransaction::Read ? SqlText("BEGIN") : SqlText("BEGIN IMMEDIATE"));
   }
 
   void MakeReadOnly() override { RunScript("PRAGMA query_only = ON"); }

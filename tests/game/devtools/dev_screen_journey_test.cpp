@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "game/backend/title/arenas.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/director/battle_manager.h"
@@ -62,6 +64,16 @@ TEST_F(DevScreenJourney, ItsTestButtonsQueueNoticesInTurnAndStartAQuickBattle) {
   EXPECT_TRUE(screen.gestureOverlayOn);
   screen.TestGestureOverlay();
   EXPECT_FALSE(screen.gestureOverlayOn);
+
+  // Without --diagnostics the read-out is hidden until the frame-rate button shows it.
+  EXPECT_FALSE(FindNode("Diagnostics/Panel/ReadOut"));
+  screen.ToggleFPSCounter();
+  WaitUntil(
+      [this] { return FindNode("Diagnostics/Panel/ReadOut") && TextOf("Diagnostics/Panel/ReadOut") != ""; },
+      "the read-out");
+  EXPECT_THAT(TextOf("Diagnostics/Panel/ReadOut"), testing::HasSubstr(" fps "));
+  screen.ToggleFPSCounter();
+  EXPECT_FALSE(FindNode("Diagnostics/Panel/ReadOut"));
 }
 
 TEST_F(DevScreenJourney, AQuickBattleFightsTheTypedCharacterAgainstTheComputer) {

@@ -9,11 +9,13 @@ namespace tarvo {
 
 class Label;
 
-/// Frame time and heap size in a corner of the window, refreshed twice a second. It switches itself off
-/// unless the game was started with `--diagnostics`.
+/// Frame time and heap size in a corner of the window, refreshed twice a second. It hides itself unless the
+/// game was started with `--diagnostics`; the developer screen's frame-rate button shows and hides it.
 class DiagnosticsOverlay : public Component {
  public:
   void Describe(Fields& fields) override;
+  bool IsShown() const { return GetNode().IsActiveSelf(); }
+  void SetShown(bool shown) { GetNode().SetActive(shown); }
   /// "16.7 ms  60 fps  212.4 MB".
   static std::string ReadOut(float smoothedFrameSeconds, std::size_t allocatedBytes);
 

@@ -296,6 +296,12 @@ void AnimTestBedScreen::SetCharacter(int playerIndex, const std::string& charact
           if (auto* controller = battle->GetBattleController(playerIndex)) {
             const int health = playerIndex == 0 ? self->p1Health : self->p2Health;
             controller->SetHealth(health, health);
+            // Once this side's animation ends, the other side's final hit may play again.
+            controller->OnAnimationStateExit.Unsubscribe(self.Get());
+            controller->OnAnimationStateExit.Subscribe(self.Get(), [playerIndex](CharacterAnimType) {
+              if (auto* opposite = Controller(1 - playerIndex, false))
+                opposite->HasRegisteredFinalHit = false;
+            });
           }
           self->UpdateClipList();
         } else if (auto* controller = Controller(playerIndex, true)) {
