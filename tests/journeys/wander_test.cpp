@@ -1,3 +1,5 @@
+#include <fmt/ranges.h>
+
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
 #include "engine/ui/controls/selectable.h"
@@ -9,6 +11,7 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "support/game_test.h"
 #include "support/local_packages.h"
+#include "support/title_data.h"
 #include "support/tutorial_guide.h"
 
 namespace tarvo {
@@ -139,6 +142,9 @@ class WanderThroughTheTutorial : public Wander {
  protected:
   static constexpr int ACTIONS_BETWEEN_GUIDES = 150;
   static constexpr int WALKS = 20;
+  static constexpr int ACTIONS_AFTER_THE_LESSONS = 8000;
+  /// Of the twelve screens with tips, those that a walk from the home screen comes upon soon enough.
+  static constexpr std::size_t TIPS_TO_SEE = 6;
 
   WanderThroughTheTutorial() : Wander(WithTheGamesTutorial()) {}
 
@@ -155,6 +161,38 @@ class WanderThroughTheTutorial : public Wander {
 
   /// The screens that the player has come upon.
   std::set<ScreenNames> seen;
+  /// The sequences of the tips that have begun, and of those that have played to their end.
+  std::set<int> tipsBegun;
+  std::set<int> tipsPlayed;
+
+  static const std::vector<int>& TipsCompleted() {
+    return Player().CompletedTutorial.OnDemandTutorialCompleted;
+  }
+
+  /// The screen of each tip, as the title data gives it.
+  static std::map<int, ScreenNames> TipScreens() {
+    std::map<int, ScreenNames> screens;
+    const Json offers = ReadTitleData("ScenesWithOnDemand").value();
+    for (const Json& offer : offers.AsArray()) {
+      for (const Json& sequence : offer["Sequences"].AsArray())
+        screens[sequence.AsInt()] = ParseEnum<ScreenNames>(offer["ScreenName"].AsString()).value();
+    }
+    return screens;
+  }
+
+  /// A tip plays to its end once and never begins again, and runs only while its screen is there, lest
+  /// its bubbles point at another.
+  void WatchTheTips() {
+    static const std::map<int, ScreenNames> screens = TipScreens();
+    if (const Tutorial* tip = TutorialManager::instance()->GetCurrentOnDemandTutorialStep()) {
+      EXPECT_FALSE(tipsPlayed.contains(tip->TutorialSequence))
+          << "the tip " << tip->TutorialSequence << " began again at " << tip->Id;
+      const ScreenNames screen = screens.at(tip->TutorialSequence);
+      EXPECT_TRUE(Ui().IsShowing(screen)) << "the step " << tip->Id << " without its screen; " << Describe();
+      tipsBegun.insert(tip->TutorialSequence);
+    }
+    tipsPlayed.insert(TipsCompleted().begin(), TipsCompleted().end());
+  }
 
   /// Whatever the walk has done, the tutorial's guides lead on from there within a bounded time.
   void ExpectAWayOn() {
@@ -191,13 +229,34 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
   }
   EXPECT_TRUE(TutorialManager::instance()->HasCompletedMainTutorial());
   ExpectAWayHome();
+
+  // On through the game, where each screen has its tips; the lobby's show a picture dialog and the team's
+  // announce the support slots.
+  const auto hasSeenTheTips = [&] {
+    return seen.contains(ScreenNames::DemoTutorialScreen) &&
+           seen.contains(ScreenNames::TutorialSupportUnlockedPopup) && tipsBegun.size() >= TIPS_TO_SEE;
+  };
+  for (int action = 1; action <= ACTIONS_AFTER_THE_LESSONS && !hasSeenTheTips(); ++action) {
+    DoSomething();
+    Look();
+    WatchTheTips();
+    if (action % ACTIONS_BETWEEN_CHECKS == 0) ExpectAWayHome();
+  }
+  ExpectAWayHome();
+  WatchTheTips();
+
   // Screens of the tutorial that the walk must come upon.
   for (const ScreenNames screen :
        {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
         ScreenNames::TutorialCompleteChestAnimation, ScreenNames::TutorialChestAnimationScreen,
-        ScreenNames::TutorialCompleteScreen}) {
+        ScreenNames::TutorialCompleteScreen, ScreenNames::DemoTutorialScreen,
+        ScreenNames::TutorialSupportUnlockedPopup}) {
     EXPECT_TRUE(seen.contains(screen)) << EnumName(screen);
   }
+  EXPECT_GE(tipsBegun.size(), TIPS_TO_SEE) << fmt::format("{}", tipsBegun);
+  EXPECT_FALSE(tipsPlayed.empty());
+  // What is saved lists each tip once.
+  EXPECT_EQ(std::set<int>(TipsCompleted().begin(), TipsCompleted().end()).size(), TipsCompleted().size());
 }
 
 }  // namespace

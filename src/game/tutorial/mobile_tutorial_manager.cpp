@@ -184,7 +184,10 @@ bool MobileTutorialManager::StartOnDemandTutorial(ScreenNames screen) {
       std::ranges::find(OnDemandTutorialByScreenList, screen, &OnDemandTutorialByScreen::ScreenName);
   if (offer == OnDemandTutorialByScreenList.end()) return false;
   for (const int sequence : offer->Sequences) {
-    if (!HasCompletedSequence(sequence)) return StartSequence(sequence, true);
+    if (HasCompletedSequence(sequence)) continue;
+    const bool started = StartSequence(sequence, true);
+    if (started) onDemandScreen = screen;
+    return started;
   }
   return false;
 }
@@ -200,6 +203,7 @@ bool MobileTutorialManager::StartSequence(int sequenceIndex, bool showPreloadSte
   }
 
   Slot& slot = (*first)->IsMainTutorial() ? main : onDemand;
+  if (&slot == &onDemand) CloseOnDemandTutorial();
   Abandon(slot);
   RunStep(slot, *first);
   return true;
@@ -285,6 +289,20 @@ void MobileTutorialManager::StopTutorial() {
     Abandon(*slot);
     slot->Step = nullptr;
   }
+}
+
+void MobileTutorialManager::ScreenLeft(ScreenNames screen) {
+  if (screen != ScreenNames::None && screen == onDemandScreen) CloseOnDemandTutorial();
+}
+
+/// Tips are bubbles over their own screen: one that is cut short takes them away, lest they point at
+/// whatever comes next. The main tutorial's bubbles are its own to hide.
+void MobileTutorialManager::CloseOnDemandTutorial() {
+  onDemandScreen = ScreenNames::None;
+  if (!onDemand.Step) return;
+  Abandon(onDemand);
+  onDemand.Step = nullptr;
+  if (!main.Step) UIManager::instance()->HideTooltip("");
 }
 
 void MobileTutorialManager::ResetTutorial(std::function<void()> onSaveComplete) {

@@ -35,6 +35,8 @@ class MobileTutorialManager {
   /// Abandons the step, which stays the current one.
   void ResetCurrentSequence(bool isMainTutorial);
   void StopTutorial();
+  /// A screen that has gone takes its tips with it: they start again when it is next shown.
+  void ScreenLeft(ScreenNames screen);
   /// Forgets all progress. Nothing is called when the save fails.
   void ResetTutorial(std::function<void()> onSaveComplete);
 
@@ -46,6 +48,7 @@ class MobileTutorialManager {
   bool IsRunningTutorial() const { return main.Step || onDemand.Step; }
   /// Null when there is none.
   const Tutorial* GetCurrentMainTutorialStep() const { return main.Step.get(); }
+  const Tutorial* GetCurrentOnDemandTutorialStep() const { return onDemand.Step.get(); }
   bool IsLastSequenceOfBattle() const;
   std::set<int> GetSequences() const;
   /// Those that start a battle.
@@ -107,6 +110,7 @@ class MobileTutorialManager {
   Routine Advance(Slot* slot);
   void SaveSequence(const Tutorial& step) const;
   static void Abandon(Slot& slot);
+  void CloseOnDemandTutorial();
 
   Component& routineOwner;
   std::vector<StepPointer> TutorialSteps;
@@ -119,6 +123,8 @@ class MobileTutorialManager {
 
   Slot main;
   Slot onDemand;
+  /// The screen whose tips run now.
+  ScreenNames onDemandScreen = ScreenNames::None;
   std::map<std::string, Handle<TutorialIdentifier>> objectIdentifiers;
   std::string nextFortuneWheel;
 };

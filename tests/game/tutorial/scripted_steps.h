@@ -10,6 +10,17 @@
 
 namespace tarvo {
 
+/// How many requests to activate the starter pack the server has answered: it keeps each answer, which tells
+/// whether that request activated the pack.
+inline std::size_t StarterPackRequests(const TestServer& server) {
+  const std::string contents = server.Database().Contents();
+  std::size_t count = 0;
+  for (auto at = contents.find(R"("Activated":)"); at != std::string::npos;
+       at = contents.find(R"("Activated":)", at + 1))
+    ++count;
+  return count;
+}
+
 class ScriptedSteps : public GameTest {
  protected:
   void Publish(const std::string& key, std::string_view json) {

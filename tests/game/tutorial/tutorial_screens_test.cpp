@@ -213,9 +213,16 @@ TEST_F(TutorialScreens, TheCompletionScreenPutsTheStarterOfferInTheShop) {
   };
   EXPECT_NE(offerInTheShop(), "offer_apprentice");
 
+  // The screen asks once, however long it stays and whatever the player taps on it.
   OpenAndWait(ScreenNames::TutorialCompleteScreen);
   WaitForBackend();
   EXPECT_EQ(offerInTheShop(), "offer_apprentice");
+  EXPECT_EQ(StarterPackRequests(server), 1);
+  WaitForNode("ContinueButton");
+  Tap("ContinueButton");
+  WaitUntilClosed(ScreenNames::TutorialCompleteScreen);
+  WaitForBackend();
+  EXPECT_EQ(StarterPackRequests(server), 1);
 }
 
 TEST_F(TutorialScreens, TheDemoPlaysItsDialogsInTurnAndSkipsOneThatIsMissing) {

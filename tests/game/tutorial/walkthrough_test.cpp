@@ -17,6 +17,7 @@
 #include "game/board/rules/puzzle_controller.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/tutorial/tutorial_manager.h"
+#include "scripted_steps.h"
 #include "support/board_picture.h"
 #include "support/game_test.h"
 #include "support/local_packages.h"
@@ -196,6 +197,8 @@ TEST_F(TutorialWalkthrough, PlaysTheWholeScriptFromANewPlayerToHome) {
   WaitForScreen(ScreenNames::Home);
   EXPECT_THAT(Saved(), ElementsAre(0, 1, 2, 3, 4, 5, 6));
   EXPECT_TRUE(Tutorials().HasCompletedMainTutorial());
+  WaitForBackend();
+  EXPECT_EQ(StarterPackRequests(server), 1);
 
   // Each screen's tips play once.
   const std::vector<int>& tips = Player().CompletedTutorial.OnDemandTutorialCompleted;
