@@ -103,7 +103,9 @@ bool TestServer::Launched() {
   process = Launch(std::move(arguments));
 
   const std::string line = process->ReadLine(START_PATIENCE_SECONDS).value_or("");
-  return line.starts_with(tarvocore::SERVER_LISTENING_PREFIX);
+  if (!line.starts_with(tarvocore::SERVER_LISTENING_PREFIX)) return false;
+  listeningPort = ParseInt(line.substr(line.rfind(':') + 1)).value_or(0);
+  return true;
 }
 
 void TestServer::StartOnNewPort() {
