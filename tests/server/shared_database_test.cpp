@@ -318,7 +318,7 @@ TEST(SharedDatabase, PlayersOfTwoProcessesBecomeFriendsChatAndPlayARankedMatchOn
   }
 
   tarvocore::NetworkService network;
-  const Seated match = Seat(network, ana, bea, battles.ListeningPort());
+  const Seated match = Seat(network, ana, bea, battles.Port());
   const int winner = PlayOut(match);
   for (const int side : {0, 1}) {
     match.Links[side]->Await(GameResultResponse);
@@ -341,7 +341,7 @@ TEST(SharedDatabase, ABattleServerThatDiesEndsItsMatchesWithNoResultAndIsPassedO
   bea.LogIn("device-of-bea");
 
   tarvocore::NetworkService network;
-  const Seated doomed = Seat(network, ana, bea, dying.ListeningPort());
+  const Seated doomed = Seat(network, ana, bea, dying.Port());
   for (const auto& link : doomed.Links) {
     link->Say(BattleStartRequest, false);
   }
@@ -362,7 +362,7 @@ TEST(SharedDatabase, ABattleServerThatDiesEndsItsMatchesWithNoResultAndIsPassedO
   const auto silence = std::chrono::seconds(static_cast<int>(BattleRegistry::SILENCE_SECONDS) + 1);
   backend.AdvanceClock(silence);
   spare.AdvanceClock(silence);
-  const Seated replay = Seat(network, ana, bea, spare.ListeningPort());
+  const Seated replay = Seat(network, ana, bea, spare.Port());
   const int winner = PlayOut(replay);
   replay.Links[winner]->Await(GameResultResponse);
   EXPECT_EQ(Record(winner == 0 ? ana : bea), (std::array{1, 0}));

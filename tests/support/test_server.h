@@ -55,8 +55,6 @@ class TestServer {
   explicit TestServer(TestServerOptions options = {});
 
   int Port() const { return port; }
-  /// The port that it says it listens on: `Port()`, or for a battle server alone, the battle protocol's.
-  int ListeningPort() const { return listeningPort; }
   std::string Url() const;
   std::filesystem::path DataDirectory() const {
     return options.Beside ? options.Beside->DataDirectory() : folder.Path() / "data";
@@ -98,7 +96,6 @@ class TestServer {
   std::chrono::seconds clockOffset{};
   std::unique_ptr<ReservedPort> reserved;
   int port = 0;
-  int listeningPort = 0;
   std::unique_ptr<ChildProcess> process;
 };
 
