@@ -186,6 +186,15 @@ int Run(int argumentCount, char** arguments) {
   app.add_option("--trusted-proxy", settings.TrustedProxy,
                  "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
+  app.add_option("--role", settings.Role,
+                 "all: the backend with a battle server of its own; backend: without one, sending players to "
+                 "those of other processes on the same database; battle: only a battle server for them")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, ServerRole>{{"all", ServerRole::All},
+                                                                            {"backend", ServerRole::Backend},
+                                                                            {"battle", ServerRole::Battle}})
+                      .description(""))
+      ->type_name("ROLE")
+      ->default_str("all");
 
   AddConnectionOptions(app, settings.Connections);
   AddOnlineOptions(app, settings.Online);
@@ -215,6 +224,9 @@ int Run(int argumentCount, char** arguments) {
 
   if (settings.Connections.KeptForRequests >= settings.Connections.Connections) {
     throw std::invalid_argument("--kept-for-requests must leave some of the --connections");
+  }
+  if (isPrivate && settings.Role != ServerRole::All) {
+    throw std::invalid_argument("--private serves one game alone, in the role all");
   }
   settings.ClockOffset = std::chrono::seconds(clockOffset);
   settings.Development |= isPrivate;

@@ -18,7 +18,8 @@ class Backend {
   Backend(ServerSettings settings, const Clock& clock);
 
   DateTime Now() const { return clock.UtcNow() + Settings.ClockOffset; }
-  /// Deletes expired tickets, old answers, old player events and old counts of wrong passwords.
+  /// Deletes expired tickets, old answers, old player events, old counts of wrong passwords, and the battle
+  /// servers, match servers and searches that have fallen silent.
   void ForgetOldRecords();
 
   const ServerSettings Settings;
@@ -31,9 +32,8 @@ class Backend {
   const std::string AccountKey;
   /// Makes the keys with which the game's own platform store signs each account's receipts.
   const std::string StoreKey;
-  /// Where the other roles listen. Set before the first request.
+  /// Where this process's match server listens. Set before the first request.
   int MatchPort = 0;
-  int BattlePort = 0;
   /// Told, from any thread, when two players stop being friends, so that chat stops treating them as such.
   /// Set before the first request.
   std::function<void(const std::string& playerId, const std::string& otherId)> OnFriendshipEnded;

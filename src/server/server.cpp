@@ -19,28 +19,34 @@ void KeepHouse(const std::weak_ptr<Backend>& weakBackend) {
 }  // namespace
 
 Server::Server(const ServerSettings& settings, Clock& clock)
-    : backend(std::make_shared<Backend>(settings, clock)),
-      tickets(clock),
-      battles(*backend, clock, tickets),
-      matches(*backend, clock, tickets, battles.Port()),
-      http(settings.Address, settings.Port, settings.Connections, settings.Tls),
-      routes(*backend, http),
-      housekeeping(clock.Every(HOUSEKEEPING_SECONDS, [weak = std::weak_ptr(backend)] { KeepHouse(weak); })) {
-  Log::Info("Matches are played at {}:{}", settings.OnlinePublicAddress(), battles.Port());
-  backend->MatchPort = matches.Port();
-  backend->BattlePort = battles.Port();
-  http.Start(routes);
+    : backend(std::make_shared<Backend>(settings, clock)) {
+  if (settings.Role != ServerRole::Backend) {
+    battles.emplace(*backend, clock);
+    Log::Info("Matches are played at {}:{}", settings.OnlinePublicAddress(), battles->Port());
+  }
+  if (settings.Role == ServerRole::Battle) return;
+  matches.emplace(*backend, clock);
+  backend->MatchPort = matches->Port();
+  http.emplace(settings.Address, settings.Port, settings.Connections, settings.Tls);
+  routes.emplace(*backend, *http);
+  housekeeping = clock.Every(HOUSEKEEPING_SECONDS, [weak = std::weak_ptr(backend)] { KeepHouse(weak); });
+  http->Start(*routes);
 }
 
 Server::~Server() {
-  routes.Drain();
-  http.Stop();
+  if (routes) routes->Drain();
+  if (http) http->Stop();
 }
 
 std::string Server::Url() const {
+  if (!http) return fmt::format("battle://{}:{}", backend->Settings.OnlinePublicAddress(), battles->Port());
   const std::string& address = backend->Settings.Address;
-  return fmt::format("{}://{}:{}", http.IsSecure() ? "https" : "http",
-                     ContainsText(address, ":") ? "[" + address + "]" : address, http.Port());
+  return fmt::format("{}://{}:{}", http->IsSecure() ? "https" : "http",
+                     ContainsText(address, ":") ? "[" + address + "]" : address, http->Port());
+}
+
+int Server::Port() const {
+  return http ? http->Port() : battles->Port();
 }
 
 }  // namespace tarvo

@@ -11,8 +11,19 @@
 
 namespace tarvo {
 
+/// Which parts of the server a process runs.
+enum class ServerRole {
+  /// The backend with its match server and a battle server of its own.
+  All,
+  /// The backend and its match server, which send players to the battle servers of other processes.
+  Backend,
+  /// Only a battle server, for the match servers of the backends on the same database.
+  Battle,
+};
+
 /// What the operator chooses, on the command line.
 struct ServerSettings {
+  ServerRole Role = ServerRole::All;
   std::filesystem::path DataDirectory;
   /// A `postgresql://` address; empty for the SQLite file in the data folder.
   std::string Database;

@@ -74,6 +74,9 @@ class BackendClient : public Tracked {
     ExecuteCloudScript(request, onReply, onError);
   }
 
+  /// A script error as an error of the call.
+  static BackendError ErrorOf(const tarvocore::ScriptError& error);
+
   bool IsLoggedIn() const { return !session.SessionTicket.empty(); }
   /// Both are secrets: never logged or shown.
   const std::string& SessionTicket() const { return session.SessionTicket; }
@@ -108,7 +111,6 @@ class BackendClient : public Tracked {
     if (onValue) onValue(std::move(*value));
   }
 
-  static BackendError ErrorOf(const tarvocore::ScriptError& error);
   static BackendError UnreadableAnswer(std::string_view reason);
 
   void Enqueue(std::string operation, const Json& body, std::string requestId, Callback<const Json&> onAnswer,

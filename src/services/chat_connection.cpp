@@ -99,6 +99,7 @@ void ChatConnection::Handle(const Json& message) {
   } else if (type == "status") {
     listener.OnStatusUpdate(message.At("user").AsString(), message.At("status").AsInt());
   } else if (type == "error") {
+    if (state == State::Connecting) wasRefused = true;
     Log::Warning("Tarvo.ChatConnection.Service. The chat refused: {}", message.At("message").AsString());
   }
 }

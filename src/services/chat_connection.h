@@ -39,6 +39,8 @@ class ChatConnection : public Tracked {
   /// Exchanges data and calls the listener. Once a frame.
   void Service();
   bool IsConnected() const { return state == State::Connected; }
+  /// The chat turned the token away before it let the user in: another attempt needs another token.
+  bool WasRefused() const { return wasRefused; }
 
   bool Subscribe(const std::vector<std::string>& channels);
   bool SetOnlineStatus(int status);
@@ -61,6 +63,7 @@ class ChatConnection : public Tracked {
   std::unique_ptr<WebSocket> socket;
   State state = State::Connecting;
   double failureReportTime = 0;
+  bool wasRefused = false;
   std::vector<std::shared_ptr<void>> expectedAnswers;
 };
 

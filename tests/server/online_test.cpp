@@ -7,17 +7,17 @@
 #include "base/manual_clock.h"
 #include "base/random_source.h"
 #include "base/strings.h"
+#include "core/progression/backend_error.h"
 #include "core/progression/season.h"
 #include "core/rules/friend_ticket.h"
+#include "remote_match.h"
 #include "server/backend.h"
 #include "server/battle/ranked_result.h"
 #include "server/functions/standing.h"
 #include "server/match/pairing.h"
+#include "server/match/search_table.h"
 #include "server/server.h"
 #include "support/api_client.h"
-#include "support/battle_client.h"
-#include "support/headless_player.h"
-#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
@@ -45,6 +45,7 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
       {"newcomers keep to themselves", {{"a", 290, 5}, {"b", 310, 5}}, {}},
       {"in the end, anybody", {{"a", 0, 11}, {"b", 9000, 10}}, {{0, 1}}},
       {"one account on two devices", {{"a", 0, 99}, {"a", 0, 99}}, {}},
+      {"and others beside it", {{"a", 0, 99}, {"a", 0, 99}, {"b", 0, 99}, {"c", 0, 99}}, {{0, 2}}},
   };
   for (const auto& [name, seekers, expected] : cases) {
     EXPECT_EQ(PairSeekers(seekers), expected) << name;
@@ -56,15 +57,17 @@ class OnlineTest : public testing::Test {
  protected:
   OnlineTest() { Start({.Capacity = 32, .MessagesPerSecond = 1'000'000}); }
 
-  ServerSettings Settings(const OnlineSettings& limits) const {
-    return {.DataDirectory = folder.Path(),
+  ServerSettings Settings(const OnlineSettings& limits, ServerRole role = ServerRole::All) const {
+    return {.Role = role,
+            .DataDirectory = folder.Path(),
             .TitleDataDirectory = AssetSources() / "title_data",
             .Port = 0,
             .Online = limits};
   }
 
-  void Start(const OnlineSettings& limits) {
-    server.emplace(Settings(limits), clock);
+  void Start(const OnlineSettings& limits, ServerRole role = ServerRole::All) {
+    server.reset();
+    server.emplace(Settings(limits, role), clock);
     ana.emplace(LogIn("Ana"));
     ben.emplace(LogIn("Ben"));
   }
@@ -142,23 +145,7 @@ class OnlineTest : public testing::Test {
 
   /// Two computers play until both have heard the game over. Returns the winner's side.
   int PlayOut(const Links& links) {
-    std::array<std::optional<HeadlessPlayer>, 2> players;
-    for (const int side : {0, 1}) {
-      players[side].emplace(0, RealBattleData(),
-                            HeadlessPlayer::Options{.Loadout = loadouts[side], .Profile = "hard"}, side,
-                            [link = links[side]](Packet& message) { link->Send(message); });
-      players[side]->RequestStart(/*singlePlayer=*/false);
-    }
-    Until([&] {
-      for (const int side : {0, 1}) {
-        if (const auto message = players[side]->Outcome ? nullptr : links[side]->Poll())
-          players[side]->Receive(*message);
-        players[side]->AdvanceFrame(1.0f / 60);
-      }
-      return players[0]->Outcome && players[1]->Outcome;
-    });
-    EXPECT_EQ(*players[0]->Outcome + *players[1]->Outcome, 3) << "one won and one lost";
-    return *players[0]->Outcome - 1;
+    return tarvo::PlayOut(links, loadouts, [this](const auto& holds) { Until(holds); });
   }
 
   /// Points, gold, wins and losses, as the backend has them.
@@ -468,6 +455,38 @@ TEST_F(OnlineTest, OneAddressTakesNoMoreThanItsShareOfEitherServer) {
   const Links links = Meet(FindEachOther());
   PlayOut(links);
   links[0]->Await(GameResultResponse);
+}
+
+TEST_F(OnlineTest, PlayersAreSentOnlyToABattleServerThatLives) {
+  Start({.Capacity = 32}, ServerRole::Backend);
+  ManualClock stopped;  // Its battle server never says again that it lives.
+  Backend elsewhere(Settings({}), stopped);
+  const BattleServer silent(elsewhere, stopped);
+  clock.Advance(BattleRegistry::SILENCE_SECONDS + 1);
+  EXPECT_EQ(ana->Post("Matchmake", R"({"GameMode": "friendly"})").ErrorCode(),
+            static_cast<int>(tarvocore::BackendErrorCode::ServiceUnavailable));
+
+  const Links searches = {Join(*ana, "mm"), Join(*ben, "mm")};
+  for (const Link& search : searches) {
+    search->Say(MatchmakeRequest);
+  }
+  Backend here(Settings({}), clock);
+  const auto waiting = [&] {
+    std::size_t count = 0;
+    here.Storage.Read([&](Sql& sql) { count = SearchTable::Unpaired(sql, clock.UtcNow()).size(); });
+    return count;
+  };
+  Until([&] { return waiting() == 2; }, 0.01);
+  clock.Advance(1);
+  EXPECT_EQ(waiting(), 2) << "paired with nowhere to go";
+
+  const BattleServer live(here, clock);
+  tarvocore::PacketPtr answer;
+  Until([&] { return (answer = searches[0]->Poll()) != nullptr; }, 1e-5);
+  EXPECT_EQ(answer->PopMessageCode(), MatchmakeResponse);
+  answer->PopString();
+  EXPECT_EQ(ParseInt(answer->PopString()), live.Port());
+  EXPECT_EQ(Matchmake(*ana, "friendly").ServerPort, live.Port());
 }
 
 TEST_F(OnlineTest, ADevelopmentServerMayTakeAPlayerIdForATicket) {

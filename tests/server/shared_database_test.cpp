@@ -1,8 +1,13 @@
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <thread>
 
+#include "base/strings.h"
+#include "core/net/network_service.h"
 #include "core/progression/backend_api.h"
+#include "remote_match.h"
+#include "server/online/battle_registry.h"
 #include "server_test.h"
 #include "siege.h"
 
@@ -68,6 +73,49 @@ TEST(SharedDatabase, TwoProcessesShareSessionsAndApplyEachChangeOnceWhicheverTak
   slots.clear();
 
   EXPECT_EQ(here.Balance("GM"), startingGems - PRICE * (SLOTS * REPLACEMENTS_EACH - 1));  // One was free.
+  EXPECT_EQ(first.Log(), "");
+  EXPECT_EQ(second.Log(), "");
+}
+
+TEST(SharedDatabase, ChangesToOnePlayerThroughBothProcessesAtOnceLoseNothing) {
+  constexpr int SLOTS = 3;
+  constexpr int REPLACEMENTS_EACH = 12;
+  TestServer first(RICH);
+  TestServer second(Beside(first));
+  ApiClient ana(first.Port());
+  ana.LogIn("a-device");
+  const int startingGems = ana.Balance("GM");
+  const Json tours = ana.Run("getActiveTours")["TourInfoList"];
+
+  // Every slot replaces its own tour, which lies in one record of the player with the others, taking turns
+  // between the processes: each change reads what the others wrote, at the same moment, elsewhere.
+  std::array<Json, SLOTS> lastIds;
+  std::vector<std::jthread> slots;
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    slots.emplace_back([&, slot] {
+      const std::array<int, 2> ports = {first.Port(), second.Port()};
+      Json tourId = tours.At(slot)["Tour"]["Id"];
+      try {
+        for (int count = 0; count < REPLACEMENTS_EACH; ++count) {
+          ApiClient client(ports[(slot + count) % 2]);
+          client.Ticket = ana.Ticket;
+          tourId = client.Run("replaceActiveTour", Replacing(tourId))["Tour"]["Id"];
+        }
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "slot " << slot << ": " << error.what();
+      }
+      lastIds[slot] = tourId;
+    });
+  }
+  slots.clear();
+
+  const Json held = ana.Run("getActiveTours")["TourInfoList"];
+  std::vector<Json> heldIds;
+  for (const Json& tour : held.AsArray())
+    heldIds.push_back(tour["Tour"]["Id"]);
+  for (const Json& lastId : lastIds)
+    EXPECT_NE(std::ranges::find(heldIds, lastId), heldIds.end()) << lastId.Dump() << " was lost";
+  EXPECT_EQ(ana.Balance("GM"), startingGems - PRICE * (SLOTS * REPLACEMENTS_EACH - 1));  // One was free.
   EXPECT_EQ(first.Log(), "");
   EXPECT_EQ(second.Log(), "");
 }
@@ -143,18 +191,23 @@ Json Line(const ApiClient& addressee, std::string_view text) {
   return Json::Object({{"type", "private"}, {"to", addressee.Id}, {"message", text}});
 }
 
-TEST(SharedDatabase, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
-  TestServer first;
-  if (!first.Database().IsPostgres()) GTEST_SKIP() << "Processes on one file pass no chat between them.";
-  TestServer second({.Beside = &first});
-  ApiClient ana(first.Port());
-  ApiClient bea(second.Port());
+/// Logs in Ana and Bea, each through their own process, and makes them friends.
+void MakeFriends(ApiClient& ana, ApiClient& bea) {
   for (const auto& [player, name] : {std::pair{&ana, "Ana"}, std::pair{&bea, "Bea"}}) {
     player->LogIn(fmt::format("device-of-{}", name));
     player->Call("UpdateDisplayName", Json::Object({{"DisplayName", name}}));
   }
   ana.Run("requestFriend", Json::Object({{"FriendPlayFabId", bea.Id}}));
   bea.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", ana.Id}}));
+}
+
+TEST(SharedDatabase, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
+  TestServer first;
+  if (!first.Database().IsPostgres()) GTEST_SKIP() << "Processes on one file pass no chat between them.";
+  TestServer second({.Beside = &first});
+  ApiClient ana(first.Port());
+  ApiClient bea(second.Port());
+  MakeFriends(ana, bea);
 
   const auto anaChat = GoOnline(first, ana);
   anaChat->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({bea.Id})}}));
@@ -177,6 +230,144 @@ TEST(SharedDatabase, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
   EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "status"}, {"user", bea.Id}, {"status", 0}}));
   EXPECT_EQ(first.Log(), "");
   EXPECT_EQ(second.Log(), "");
+}
+
+/// Searches through the player's own process, and returns the link to the match server.
+std::shared_ptr<BattleClient> Search(tarvocore::NetworkService& network, ApiClient& player) {
+  const auto offer = Matchmake(player, "mm");
+  const auto link = BattleClient::Connect(network, offer.ServerPort);
+  EXPECT_TRUE(link->Authorize(offer.Ticket));
+  link->Say(tarvocore::MessageCode::MatchmakeRequest);
+  return link;
+}
+
+/// Wins and losses, as the player's own process has them.
+std::array<int, 2> Record(ApiClient& player) {
+  const auto statistics =
+      FromJson<std::vector<tarvocore::StatisticValue>>(player.Call("GetPlayerStatistics").At("Statistics"));
+  return {tarvocore::GetStatistic(statistics, "wins"), tarvocore::GetStatistic(statistics, "losses")};
+}
+
+struct Seated {
+  BattleLinks Links;
+  std::array<tarvocore::PlayerLoadout, 2> Loadouts;
+};
+
+/// Has the two search, each through their own process, and seats them in the room to which they are sent,
+/// which must be on the battle server at that port.
+Seated Seat(tarvocore::NetworkService& network, ApiClient& ana, ApiClient& bea, int battlePort) {
+  using enum tarvocore::MessageCode;
+  const BattleLinks searches = {Search(network, ana), Search(network, bea)};
+  std::array<tarvocore::PacketPtr, 2> sentOn;
+  for (const int side : {0, 1}) {
+    sentOn[side] = searches[side]->Await(MatchmakeResponse);
+  }
+  EXPECT_THAT(sentOn[0]->Bytes(), testing::ElementsAreArray(sentOn[1]->Bytes())) << "one room for both";
+  EXPECT_EQ(sentOn[0]->PopString(), "127.0.0.1");
+  EXPECT_EQ(ParseInt(sentOn[0]->PopString()), battlePort);
+  const int roomTicket = sentOn[0]->PopInt32();
+
+  Seated seated;
+  for (const int side : {0, 1}) {
+    ApiClient& player = side == 0 ? ana : bea;
+    seated.Links[side] = BattleClient::Connect(network, battlePort);
+    EXPECT_TRUE(seated.Links[side]->Authorize(Matchmake(player, "mm").Ticket));
+    seated.Links[side]->Say(BattleInfoRequest, roomTicket);
+  }
+  for (const int side : {0, 1}) {
+    const auto info = seated.Links[side]->Await(BattleInfoResponse);
+    EXPECT_EQ(info->PopString(), (side == 0 ? bea : ana).Id);
+    for (int field = 0; field < 3; ++field) {
+      info->PopString();
+    }
+    info->PopInt32();
+    seated.Loadouts[side] = tarvocore::PlayerLoadout::CreateFromPacket(*info);
+  }
+  return seated;
+}
+
+/// At the machine's speed, which the battle server must allow. Returns the winner's side.
+int PlayOut(const Seated& seated) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  return PlayOut(seated.Links, seated.Loadouts, [&](const std::function<bool()>& holds) {
+    while (!holds()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the match did not end";
+    }
+  });
+}
+
+TEST(SharedDatabase, PlayersOfTwoProcessesBecomeFriendsChatAndPlayARankedMatchOnABattleServerOfItsOwn) {
+  using enum tarvocore::MessageCode;
+  const TestServerOptions backendOnly = {.Private = false, .Arguments = {"--role", "backend"}};
+  // The computers play far faster than people may.
+  TestServer battles(
+      {.Private = false, .Arguments = {"--role", "battle", "--messages-per-second", "1000000"}});
+  TestServerOptions options = backendOnly;
+  options.Beside = &battles;
+  TestServer first(options);
+  TestServer second(options);
+  ApiClient ana(first.Port());
+  ApiClient bea(second.Port());
+  MakeFriends(ana, bea);
+  if (battles.Database().IsPostgres()) {
+    const auto anaChat = GoOnline(first, ana);
+    const auto beaChat = GoOnline(second, bea);
+    anaChat->Send(Line(bea, "a match?"));
+    EXPECT_EQ(anaChat->Receive()["message"], "a match?");
+    EXPECT_EQ(beaChat->Receive()["message"], "a match?");
+  }
+
+  tarvocore::NetworkService network;
+  const Seated match = Seat(network, ana, bea, battles.Port());
+  const int winner = PlayOut(match);
+  for (const int side : {0, 1}) {
+    match.Links[side]->Await(GameResultResponse);
+  }
+  EXPECT_EQ(Record(winner == 0 ? ana : bea), (std::array{1, 0}));
+  EXPECT_EQ(Record(winner == 0 ? bea : ana), (std::array{0, 1}));
+  for (const TestServer* server : {&battles, &first, &second}) {
+    EXPECT_EQ(server->Log(), "");
+  }
+}
+
+TEST(SharedDatabase, ABattleServerThatDiesEndsItsMatchesWithNoResultAndIsPassedOverOnceSilent) {
+  using enum tarvocore::MessageCode;
+  const std::vector<std::string> battleOnly = {"--role", "battle", "--messages-per-second", "1000000"};
+  TestServer dying({.Private = false, .Arguments = battleOnly});
+  TestServer backend({.Private = false, .Arguments = {"--role", "backend"}, .Beside = &dying});
+  ApiClient ana(backend.Port());
+  ApiClient bea(backend.Port());
+  ana.LogIn("device-of-ana");
+  bea.LogIn("device-of-bea");
+
+  tarvocore::NetworkService network;
+  const Seated doomed = Seat(network, ana, bea, dying.Port());
+  for (const auto& link : doomed.Links) {
+    link->Say(BattleStartRequest, false);
+  }
+  for (const auto& link : doomed.Links) {
+    link->Await(BattleStartResponse);
+  }
+  dying.Kill();
+  for (const auto& link : doomed.Links) {
+    EXPECT_THAT(link->AwaitEnd(), testing::Not(testing::Contains(105)));
+  }
+  EXPECT_EQ(Record(ana), (std::array{0, 0}));
+  EXPECT_EQ(Record(bea), (std::array{0, 0}));
+
+  // The dead server had far more room than this one, but has been silent for longer than is allowed.
+  std::vector<std::string> small = battleOnly;
+  small.insert(small.end(), {"--capacity", "4"});
+  TestServer spare({.Private = false, .Arguments = small, .Beside = &dying});
+  const auto silence = std::chrono::seconds(static_cast<int>(BattleRegistry::SILENCE_SECONDS) + 1);
+  backend.AdvanceClock(silence);
+  spare.AdvanceClock(silence);
+  const Seated replay = Seat(network, ana, bea, spare.Port());
+  const int winner = PlayOut(replay);
+  replay.Links[winner]->Await(GameResultResponse);
+  EXPECT_EQ(Record(winner == 0 ? ana : bea), (std::array{1, 0}));
+  EXPECT_EQ(backend.Log(), "");
+  EXPECT_EQ(spare.Log(), "");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/progression/friend_records.h"
+#include "engine/ui/controls/input_field.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/social/challenge/match_request_screen.h"
@@ -42,6 +43,8 @@ class FriendsJourney : public GameTest {
     WaitUntil([&] { return FindNode("FriendCell/AcceptButton") != nullptr; }, "Ben's request");
   }
 
+  static std::string SearchText() { return FindNode("SearchField")->Get<InputField>()->Text(); }
+
   bool SeesBenOnline() {
     const FriendData* entry = Player().FindFriend(Ben().Api.Id);
     return entry && entry->IsOnline;
@@ -78,14 +81,29 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   EXPECT_TRUE(FindNode("friend_screen/NoFriends"));
   Screenshot("friends_empty");
 
+  // A name that nobody has is refused and stays, to be put right.
+  TypeInto("SearchField", "Bne");
+  Tap("SearchButton");
+  AnswerPopup(FriendScreen::FRIENDREQUESTFAIL);
+  EXPECT_EQ(SearchText(), "Bne");
   TypeInto("SearchField", "Ben");
   Tap("SearchButton");
   AnswerPopup(FriendScreen::FRIENDREQUESTSENT);
+  EXPECT_EQ(SearchText(), "");
   Ben().Api.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", OwnId()}}));
   Ben().Send(OwnId(), "\\friendrequest");
   WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben online in the list");
   RunSeconds(0.5);
   Screenshot("friends_list");
+  // Any other refusal gives the server's reason.
+  TypeInto("SearchField", "Ben");
+  Tap("SearchButton");
+  WaitForScreen(ScreenNames::PopupGenericMessage);
+  RunSeconds(0.5);
+  Screenshot("friends_request_refused");
+  EXPECT_EQ(TextOf("popup_generic_message/Message"), "You are friends already");
+  Tap("popup_generic_message/AcceptButton");
+  EXPECT_EQ(SearchText(), "Ben");
 
   Tap("FriendCell/ChatButton");
   WaitForNode("friend_screen/ChatView");

@@ -1,6 +1,14 @@
 #include "support/test_server.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <random>
 
 #include "base/strings.h"
 #include "base/system_clock.h"
@@ -13,8 +21,45 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double START_PATIENCE_SECONDS = 60;
+/// Below it lie the ports of well-known services.
+constexpr int FIRST_RESERVED_PORT = 10000;
+/// Where the system's range of ports for outgoing connections begins, unless it says otherwise.
+constexpr int USUAL_FIRST_OUTGOING_PORT = 32768;
+/// New ports that a first start tries when something else already listens on one.
+constexpr int PORT_ATTEMPTS = 8;
+
+int FirstOutgoingPort() {
+  std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+  int first = 0;
+  return range >> first && first > FIRST_RESERVED_PORT ? first : USUAL_FIRST_OUTGOING_PORT;
+}
 
 }  // namespace
+
+ReservedPort::ReservedPort() {
+  const fs::path locks = fs::temp_directory_path() / "tarvo-test-ports";
+  fs::create_directories(locks);
+  const int count = FirstOutgoingPort() - FIRST_RESERVED_PORT;
+  std::random_device seed;
+  const int start = std::uniform_int_distribution<int>(0, count - 1)(seed);
+  for (int step = 0; step < count; ++step) {
+    const int candidate = FIRST_RESERVED_PORT + (start + step) % count;
+    const int file = open((locks / std::to_string(candidate)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0) continue;
+    // The lock ends with this process however it ends, so a crashed test holds no port.
+    if (flock(file, LOCK_EX | LOCK_NB) == 0) {
+      number = candidate;
+      lock = file;
+      return;
+    }
+    close(file);
+  }
+  throw std::runtime_error("Every port for test servers is taken");
+}
+
+ReservedPort::~ReservedPort() {
+  close(lock);
+}
 
 TestServer::TestServer(TestServerOptions serverOptions) : options(std::move(serverOptions)) {
   WriteTitleData();
@@ -31,8 +76,28 @@ std::string TestServer::Log() const {
 }
 
 void TestServer::Start() {
+  const bool isKnown = reserved != nullptr;
+  for (int attempt = 1;; ++attempt) {
+    if (!reserved) reserved = std::make_unique<ReservedPort>();
+    port = reserved->Number();
+    if (Launched()) return;
+    // A port that its clients know is kept; a new one is given up for the next when another program has it.
+    const bool isTaken = Log().find("Address already in use") != std::string::npos;
+    if (isKnown || !isTaken || attempt == PORT_ATTEMPTS) {
+      throw std::runtime_error("The server did not start: " + Log());
+    }
+    reserved.reset();
+  }
+}
+
+bool TestServer::Launched() {
   std::vector<std::string> arguments = {"--port", std::to_string(port), "--clock-offset",
                                         std::to_string(clockOffset.count())};
+  // A battle server alone has no HTTP port: the reserved one is where its players connect.
+  const std::array battleRole = {std::string("--role"), std::string("battle")};
+  if (!std::ranges::search(options.Arguments, battleRole).empty()) {
+    arguments.insert(arguments.end(), {"--battle-port", std::to_string(port)});
+  }
   if (options.Private) arguments.push_back("--private");
   if (!options.Content.empty()) arguments.insert(arguments.end(), {"--content", options.Content});
   if (options.FastMatches) arguments.insert(arguments.end(), {"--shortest-tour-stage-seconds", "0"});
@@ -45,14 +110,12 @@ void TestServer::Start() {
   process = Launch(std::move(arguments));
 
   const std::string line = process->ReadLine(START_PATIENCE_SECONDS).value_or("");
-  if (!line.starts_with(tarvocore::SERVER_LISTENING_PREFIX)) {
-    throw std::runtime_error("The server did not start: " + Log());
-  }
-  port = ParseInt(line.substr(line.rfind(':') + 1)).value();
+  return line.starts_with(tarvocore::SERVER_LISTENING_PREFIX);
 }
 
 void TestServer::StartOnNewPort() {
-  port = 0;
+  process.reset();
+  const auto old = std::move(reserved);  // Held until the new one is taken, so the two differ.
   Start();
 }
 

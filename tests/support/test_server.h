@@ -29,7 +29,26 @@ struct TestServerOptions {
   bool Tls = false;
 };
 
-/// A real `tarvo-server` on a free loopback port, with a data folder of its own, for the length of a test.
+/// A loopback port that this process holds for as long as it lives, below the range from which the system
+/// picks the local ports of outgoing connections, so that no connection can take it while its server is
+/// down. Test processes that run at once keep to their own ports through a lock file for each.
+class ReservedPort {
+ public:
+  /// The next port that no other holder has, from a place in the range that differs from run to run.
+  ReservedPort();
+  ReservedPort(const ReservedPort&) = delete;
+  ReservedPort& operator=(const ReservedPort&) = delete;
+  ~ReservedPort();
+
+  int Number() const { return number; }
+
+ private:
+  int number = 0;
+  int lock = -1;
+};
+
+/// A real `tarvo-server` on a loopback port of its own, with a data folder of its own, for the length of a
+/// test. The port stays reserved while the server is stopped, so a restart finds it free.
 class TestServer {
  public:
   /// Throws, with the server's log, when it does not come up.
@@ -65,6 +84,8 @@ class TestServer {
   int End(const std::string& period);
 
  private:
+  /// Starts it on the port that it holds, and reports whether it came up.
+  bool Launched();
   void WriteTitleData() const;
   void MakeCertificate() const;
   std::unique_ptr<ChildProcess> Launch(std::vector<std::string> arguments) const;
@@ -73,6 +94,7 @@ class TestServer {
   TemporaryDirectory folder;
   TestDatabase database{DataDirectory() / "tarvo.db"};
   std::chrono::seconds clockOffset{};
+  std::unique_ptr<ReservedPort> reserved;
   int port = 0;
   std::unique_ptr<ChildProcess> process;
 };

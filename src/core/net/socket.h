@@ -26,8 +26,9 @@ struct Transfer {
   size_t Bytes = 0;
 };
 
-/// A connected socket with no-delay on, tied to one network thread. Only Post may be called from other
-/// threads. Destroying it closes the connection and completes pending operations with an error.
+/// A connected socket with no-delay on, tied to one network thread. Only Post and TrySend may be called from
+/// other threads, TrySend by one thread at a time and never while the socket is destroyed. Destroying it
+/// closes the connection and completes pending operations with an error.
 class Socket {
  public:
   virtual ~Socket() = default;

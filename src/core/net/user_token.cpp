@@ -7,6 +7,20 @@
 #include "core/utils/debug_log.h"
 
 namespace tarvocore {
+namespace {
+
+/// The connections that this network thread has queued bytes for while it handles what one read brought.
+/// They are written when that read is done with, each in one write, from this thread: that saves waking
+/// the thread of a connection for every message relayed to it, and a send for every answer.
+struct Writes {
+  bool isGathering = false;
+  std::vector<std::shared_ptr<UserToken>> waiting;
+  std::vector<std::shared_ptr<UserToken>> sending;  ///< Kept for its capacity.
+};
+
+thread_local Writes writes;
+
+}  // namespace
 
 void UserToken::Send(const Packet& msg) {
   const ByteSpan bytes = msg.Bytes();
@@ -65,6 +79,7 @@ void UserToken::ProcessReceive(Transfer received) {
     Close();
     return;
   }
+  writes.isGathering = true;
   try {
     resolver.OnReceive(binding.ReceiveBuffer.first(received.Bytes),
                        [this](Const<ByteSpan> message) { OnMessage(message); });
@@ -72,6 +87,12 @@ void UserToken::ProcessReceive(Transfer received) {
     DebugLog::LogException(std::current_exception());
     isClosing = true;
   }
+  writes.isGathering = false;
+  writes.sending.swap(writes.waiting);
+  for (const auto& token : writes.sending) {
+    token->SendGathered();
+  }
+  writes.sending.clear();
   Receive();
 }
 
@@ -83,7 +104,22 @@ void UserToken::OnMessage(Const<ByteSpan> buffer) {
 
 void UserToken::ScheduleSendLocked() {
   if (!binding.UserSocket || std::exchange(isSendScheduled, true)) return;
-  binding.UserSocket->Post([self = shared_from_this()] { self->StartSend(); });
+  if (writes.isGathering) {
+    writes.waiting.push_back(shared_from_this());
+  } else {
+    binding.UserSocket->Post([self = shared_from_this()] { self->StartSend(); });
+  }
+}
+
+// On the thread that gathered it, which may not be the connection's own.
+void UserToken::SendGathered() {
+  std::lock_guard guard(lockSendQueue);
+  if (!binding.UserSocket) return;
+  if (TrySendLocked()) {
+    isSendScheduled = false;
+  } else {
+    binding.UserSocket->Post([self = shared_from_this()] { self->StartSend(); });
+  }
 }
 
 void UserToken::StartSend() {

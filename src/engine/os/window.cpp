@@ -28,6 +28,12 @@ Key ToKey(const SDL_Keysym& pressed) {
   if (pressed.scancode >= SDL_SCANCODE_1 && pressed.scancode <= SDL_SCANCODE_9) {
     return Offset(Key::Digit1, pressed.scancode - SDL_SCANCODE_1);
   }
+  // The keypad's digits and point are the same keys to the game, whether or not Num Lock is on.
+  if (pressed.scancode == SDL_SCANCODE_KP_0) return Key::Digit0;
+  if (pressed.scancode >= SDL_SCANCODE_KP_1 && pressed.scancode <= SDL_SCANCODE_KP_9) {
+    return Offset(Key::Digit1, pressed.scancode - SDL_SCANCODE_KP_1);
+  }
+  if (pressed.scancode == SDL_SCANCODE_KP_PERIOD) return Key::Period;
 
   constexpr std::pair<SDL_Keycode, Key> OTHERS[] = {
       {SDLK_LEFT, Key::Left},

@@ -29,6 +29,9 @@ constexpr const char* ARROW_TRACK_NAME = "spinArrowTrack";
 constexpr const char* YES_TERM = "IDS_TARVO_D01_UI_SYSTEMS_BTN_YES";
 constexpr const char* NO_TERM = "IDS_TARVO_D01_UI_SYSTEMS_BTN_NO";
 constexpr const char* OK_TERM = "IDS_TARVO_D01_UI_SYSTEMS_BTN_OK";
+/// How long after its refill time the closed wheel asks for new boats, so that the server's clock has
+/// surely passed it too.
+constexpr TimeSpan FREE_REFRESH_MARGIN = std::chrono::seconds(1);
 
 FortuneWheel& Wheel() {
   return PlayFabUserData::instance()->FortuneWheel();
@@ -60,6 +63,8 @@ void FortuneWheelScreen::Describe(Fields& fields) {
   fields.Required("RefreshInfoBox", RefreshInfoBox);
   fields.Required("RefreshInfoBoxText", RefreshInfoBoxText);
   fields.Optional("RefreshTimerText", RefreshTimerText);
+  fields.Optional("RefreshTimerCaption", RefreshTimerCaption);
+  fields.Optional("RefreshReadyText", RefreshReadyText);
   fields.Required("ClosedContainer", ClosedContainer);
   fields.Required("ClosedRefreshButton", ClosedRefreshButton);
   fields.Required("ClosedRefreshButtonText", ClosedRefreshButtonText);
@@ -73,6 +78,7 @@ void FortuneWheelScreen::Describe(Fields& fields) {
 
 Routine FortuneWheelScreen::Init(ScreenOptions) {
   isLeaving = false;
+  freeRefreshFor.reset();
   lastState = State::None;
   rewardScreenRequested = false;
   rewardSummaryScreen = nullptr;
@@ -268,7 +274,26 @@ void FortuneWheelScreen::OnUpdate() {
   if (ClosedRefreshTimerText && ClosedRefreshTimerText->GetNode().IsActiveInHierarchy()) {
     ClosedRefreshTimerText->SetText(countdown);
   }
+  const TimeSpan left = Wheel().fortuneWheelContext->FutureRefresh - TimeManager::instance()->ServerUtcNow();
+  ShowCountdownAsReady(left <= TimeSpan::zero());
+  if (left <= -FREE_REFRESH_MARGIN) OnRefillDue();
   UpdateInfoBox();
+}
+
+void FortuneWheelScreen::ShowCountdownAsReady(bool isReady) {
+  if (!RefreshReadyText) return;
+  ShowTo(RefreshReadyText, isReady);
+  ShowTo(RefreshTimerCaption, !isReady);
+  if (RefreshTimerText) RefreshTimerText->GetNode().SetActive(!isReady);
+}
+
+void FortuneWheelScreen::OnRefillDue() {
+  if (!FortuneWheelClientRef || FortuneWheelClientRef->CurrentState() != State::WaitRefresh) return;
+  const DateTime due = Wheel().fortuneWheelContext->FutureRefresh;
+  if (freeRefreshFor == due) return;
+  freeRefreshFor = due;
+  // The same steps as a bought refresh, without the price: the server draws the new wheel.
+  FortuneWheelClientRef->Refresh();
 }
 
 void FortuneWheelScreen::UpdateInfoBox() {

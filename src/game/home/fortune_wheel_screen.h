@@ -72,6 +72,9 @@ class FortuneWheelScreen : public TarvoScreen, public ParameterProvider {
 
  private:
   std::string RefillCountdown() const;
+  /// The refill is due: the countdown says the boats are ready, and a closed wheel refills itself.
+  void OnRefillDue();
+  void ShowCountdownAsReady(bool isReady);
   void UpdateInfoBox();
   void ShowSpinInfo();
   void OnRefreshBought(bool success, const std::string& message, const std::string& currency, int cost);
@@ -92,6 +95,9 @@ class FortuneWheelScreen : public TarvoScreen, public ParameterProvider {
   Handle<Node> RefreshInfoBox;
   Handle<Label> RefreshInfoBoxText;
   Handle<Label> RefreshTimerText;
+  /// Shown in place of the countdown's caption and time once the refill is due.
+  Handle<Node> RefreshTimerCaption;
+  Handle<Node> RefreshReadyText;
   Handle<Node> ClosedContainer;
   Handle<Node> ClosedRefreshButton;
   Handle<Label> ClosedRefreshButtonText;
@@ -105,6 +111,9 @@ class FortuneWheelScreen : public TarvoScreen, public ParameterProvider {
   bool rewardScreenRequested = false;
   Handle<RewardsSummaryScreen> rewardSummaryScreen;
   bool isLeaving = false;
+  /// The refill time of the closed wheel that was last refreshed for free, so that a wheel which the server
+  /// has not yet refilled is asked for once only.
+  std::optional<DateTime> freeRefreshFor;
 };
 
 }  // namespace tarvo

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "base/encoding.h"
 #include "base/log.h"
 #include "core/combat/player.h"
 #include "core/rules/friend_ticket.h"
 #include "core/rules/game_room.h"
 #include "server/battle/ranked_result.h"
+#include "server/online/battle_registry.h"
 
 namespace tarvo {
 namespace {
@@ -104,11 +106,15 @@ class BattleServer::Connection final : public PlayerConnection {
     } else if (code == MessageCode::BattleInfoRequest && !roomTicket) {
       roomTicket = message.PopInt32();
       AllowSeconds(limits.RoomSeconds);
-      server.Present(std::static_pointer_cast<Connection>(shared_from_this()), *roomTicket);
+      server.LookUp(std::static_pointer_cast<Connection>(shared_from_this()), *roomTicket);
     }
   }
 
+  /// Under the server's lock.
+  bool HasLeft() const { return hasLeft; }
+
   void OnRemoved() override {
+    hasLeft = true;
     if (roomTicket) server.StopWaiting(*this, *roomTicket);
     if (!isSeated) return;
     const auto left = std::move(room);
@@ -133,27 +139,81 @@ class BattleServer::Connection final : public PlayerConnection {
   BattleServer& server;
   const OnlineSettings& limits;
   std::optional<std::int32_t> roomTicket;
+  std::atomic<bool> hasLeft = false;
   std::atomic<bool> isSeated = false;
   std::shared_ptr<Room> room;
   int side = 0;
   bool hasLoaded = false;
 };
 
-BattleServer::BattleServer(Backend& backend, Clock& clock, RoomTickets& tickets)
+BattleServer::BattleServer(Backend& backend, Clock& clock)
     : clock(clock),
-      tickets(tickets),
+      entry({.Id = ToHex(SecureRandomBytes(12)),
+             .Address = backend.Settings.OnlinePublicAddress(),
+             .Capacity = std::max(1, backend.Settings.Online.Capacity / 2)}),
       gate(backend, clock,
            {.IsBattleServer = true,
             .Port = backend.Settings.Online.BattlePort,
             .Accept = [this](
                           Gate& entrance,
                           const auto& token) { return std::make_shared<Connection>(*this, entrance, token); },
-            .Tick = [&tickets] { tickets.ForgetExpired(); }}) {}
+            .Tick = [this] { Tick(); }}) {
+  const std::lock_guard lock(registrationMutex);
+  entry.Port = gate.Port();
+  // At once, so that players can be sent here as soon as this returns. Throws when the database is away.
+  backend.Storage.Write([this, now = backend.Now()](Sql& sql) { BattleRegistry::Beat(sql, entry, now); });
+  lastBeat = gate.Now();
+  isRegistered = true;
+}
 
-void BattleServer::Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket) {
+BattleServer::~BattleServer() {
+  const std::lock_guard lock(registrationMutex);
+  isRegistered = false;
+  try {
+    gate.GetBackend().Storage.Write([this](Sql& sql) { BattleRegistry::Withdraw(sql, entry.Id); });
+  } catch (const std::exception& error) {
+    Log::Warning("A stopping battle server is left to fall silent: {}", error.what());
+  }
+}
+
+void BattleServer::Tick() {
+  const std::lock_guard lock(registrationMutex);
+  if (!isRegistered || gate.Now() - lastBeat < BattleRegistry::BEAT_SECONDS) return;
+  lastBeat = gate.Now();
+  Backend& backend = gate.GetBackend();
+  try {
+    BattleRegistry::Entry now = entry;
+    now.Rooms = roomCount;
+    backend.Storage.Write(
+        [&now, moment = backend.Now()](Sql& sql) { BattleRegistry::Beat(sql, now, moment); });
+    isSilent = false;
+  } catch (const std::exception& error) {
+    if (!std::exchange(isSilent, true))
+      Log::Warning("A battle server could not say that it lives: {}", error.what());
+  }
+}
+
+void BattleServer::LookUp(const std::shared_ptr<Connection>& arrival, std::int32_t ticket) {
+  const bool isQueued = gate.Workers()->TryPost([this, arrival, ticket] {
+    std::optional<BattleRegistry::Players> promisedTo;
+    try {
+      Backend& backend = gate.GetBackend();
+      backend.Storage.Read(
+          [&](Sql& sql) { promisedTo = BattleRegistry::FindPromise(sql, ticket, entry.Id, backend.Now()); });
+    } catch (const std::exception& error) {
+      Log::Warning("A room ticket could not be checked: {}", error.what());
+      return arrival->Close();
+    }
+    Present(arrival, ticket, promisedTo);
+  });
+  if (!isQueued) arrival->Close();
+}
+
+void BattleServer::Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket,
+                           const std::optional<BattleRegistry::Players>& promisedTo) {
   const std::string& id = arrival->Who().Id;
   const std::lock_guard lock(mutex);
-  const auto promisedTo = tickets.Find(ticket);
+  if (arrival->HasLeft()) return;
   const auto isInvited = [&](const std::string& player) {
     return std::ranges::count(*promisedTo, player) > 0;
   };
@@ -170,9 +230,21 @@ void BattleServer::Present(const std::shared_ptr<Connection>& arrival, std::int3
     waiting.emplace(ticket, arrival);
     return;
   }
-  tickets.Use(ticket);
+  if (promisedTo) ForgetPromise(ticket);
   OpenRoom(promisedTo ? GameMode::PVPOnline : GameMode::PVPOnlineFriends,
            {waiting.extract(partner).mapped(), arrival});
+}
+
+void BattleServer::ForgetPromise(std::int32_t ticket) {
+  // Only tidies: a promise that outlives its room lets nobody else in, since its players are seated.
+  const bool isQueued = gate.Workers()->TryPost([this, ticket] {
+    try {
+      gate.GetBackend().Storage.Write([ticket](Sql& sql) { BattleRegistry::ForgetPromise(sql, ticket); });
+    } catch (const std::exception& error) {
+      Log::Warning("A used room ticket is left to expire: {}", error.what());
+    }
+  });
+  static_cast<void>(isQueued);
 }
 
 void BattleServer::StopWaiting(const Connection& connection, std::int32_t ticket) {

@@ -7,16 +7,20 @@
 #include <mutex>
 
 #include "core/data/game_mode.h"
+#include "server/online/battle_registry.h"
 #include "server/online/gate.h"
-#include "server/online/room_tickets.h"
 
 namespace tarvo {
 
 /// Hosts the referees of online matches. It seats the two players whom a room ticket is for, carries their
-/// messages to the room on their network threads, and has the result of a ranked match stored.
+/// messages to the room on their network threads, and has the result of a ranked match stored. It enters
+/// itself in the database's `BattleRegistry` as it starts, says there every few seconds how many rooms it
+/// holds, and takes itself out as it ends, so that match servers in any process can send players to it.
 class BattleServer {
  public:
-  BattleServer(Backend& backend, Clock& clock, RoomTickets& tickets);
+  /// Listens and registers, or throws.
+  BattleServer(Backend& backend, Clock& clock);
+  ~BattleServer();
 
   int Port() const { return gate.Port(); }
   /// Rooms that still have a player connected.
@@ -26,12 +30,24 @@ class BattleServer {
   class Connection;
   struct Room;
 
-  void Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket);
+  /// On the clock's thread.
+  void Tick();
+  /// Finds out, on a worker, whom a ranked room's ticket is for, and then presents the player.
+  void LookUp(const std::shared_ptr<Connection>& arrival, std::int32_t ticket);
+  void Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket,
+               const std::optional<BattleRegistry::Players>& promisedTo);
+  void ForgetPromise(std::int32_t ticket);
   void StopWaiting(const Connection& connection, std::int32_t ticket);
   void OpenRoom(tarvocore::GameMode mode, const std::array<std::shared_ptr<Connection>, 2>& sides);
 
   Clock& clock;
-  RoomTickets& tickets;
+  BattleRegistry::Entry entry;
+  /// Held while the entry is written; the rest here is guarded by it.
+  std::mutex registrationMutex;
+  bool isRegistered = false;
+  /// On the gate's clock.
+  double lastBeat = 0;
+  bool isSilent = false;
   std::atomic<int> roomCount = 0;
   /// Guards `waiting`, and is held while a room opens. Play never takes it.
   std::mutex mutex;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <string_view>
 
 #include "core/data/constants.h"
 
@@ -31,17 +33,20 @@ bool Accepts(const Seeker& seeker, const Seeker& other) {
 
 std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<Seeker>& seekers) {
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
-  std::vector<bool> isTaken(seekers.size());
+  // A player who searches on two devices is paired once.
+  std::set<std::string_view> takenPlayers;
+  const auto isTaken = [&](const Seeker& seeker) { return takenPlayers.contains(seeker.PlayerId); };
   for (std::size_t i = 0; i < seekers.size(); ++i) {
     const Seeker& seeker = seekers[i];
     std::optional<std::size_t> nearest;
-    for (std::size_t j = i + 1; j < seekers.size() && !isTaken[i]; ++j) {
+    for (std::size_t j = i + 1; j < seekers.size() && !isTaken(seeker); ++j) {
       const Seeker& other = seekers[j];
-      if (isTaken[j] || (nearest && Gap(seeker, other) >= Gap(seeker, seekers[*nearest]))) continue;
+      if (isTaken(other) || (nearest && Gap(seeker, other) >= Gap(seeker, seekers[*nearest]))) continue;
       if (Accepts(seeker, other) && Accepts(other, seeker) && other.PlayerId != seeker.PlayerId) nearest = j;
     }
     if (!nearest) continue;
-    isTaken[*nearest] = true;
+    takenPlayers.insert(seeker.PlayerId);
+    takenPlayers.insert(seekers[*nearest].PlayerId);
     pairs.emplace_back(i, *nearest);
   }
   return pairs;

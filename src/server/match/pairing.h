@@ -14,7 +14,8 @@ struct Seeker {
 
 /// Who plays whom, as pairs of indices. The seekers come longest waiting first, and each in turn takes the
 /// nearest in points of those that it and they would accept. What a seeker accepts widens while it waits: at
-/// first newcomers meet only newcomers, and in the end anybody meets anybody but themselves.
+/// first newcomers meet only newcomers, and in the end anybody meets anybody but themselves. A player who
+/// searches more than once is paired at most once.
 std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<Seeker>& seekers);
 
 }  // namespace tarvo

@@ -1,17 +1,79 @@
 #include "server/storage/database.h"
 
+#include <chrono>
+#include <climits>
+#include <random>
+#include <thread>
 #include <utility>
 
 #include "server/storage/migrations.h"
 
 namespace tarvo {
+namespace {
 
-Database::Database(std::string where) : location(std::move(where)), writer(location) {
-  Write(Migrate);
+// Writers that run side by side wait for the database server, not for each other, but each holds one of
+// its connections, and beyond a few more of them clash more than they gain.
+constexpr int WRITER_CONNECTIONS = 8;
+// A write that clashes this often with others has met a crowd, such as many players' first changes to
+// tables too small to keep them apart, and then runs alone.
+constexpr int ATTEMPTS_BESIDE_OTHERS = 3;
+constexpr auto FIRST_PAUSE = std::chrono::microseconds(500);
+
+/// Before the next attempt of a write that clashed with another: a random part of a span that doubles with
+/// each attempt, so that two that clashed seldom meet again.
+void PauseBefore(int attempt) {
+  thread_local std::minstd_rand random(std::random_device{}());
+  const std::chrono::microseconds span = FIRST_PAUSE * (1 << attempt);
+  std::this_thread::sleep_for(
+      std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, span.count())(random)));
+}
+
+/// Runs `work` in one transaction of that kind on `sql`, and commits it.
+void Commit(Sql& sql, SqlTransaction kind, const Database::Work& work) {
+  sql.Begin(kind);
+  try {
+    work(sql);
+    sql.Run("COMMIT");
+  } catch (...) {
+    sql.AbandonTransaction();
+    throw;
+  }
+}
+
+}  // namespace
+
+/// A connection lent by a pool, which goes back to it at the end of the scope.
+class Database::Loan {
+ public:
+  Loan(Database& database, Pool& pool, bool isReader)
+      : database(database), pool(pool), sql(database.Take(pool, isReader)) {}
+  Loan(const Loan&) = delete;
+  Loan& operator=(const Loan&) = delete;
+  ~Loan() { database.Give(pool, std::move(sql)); }
+
+  Sql& operator*() const { return *sql; }
+  Sql* operator->() const { return sql.get(); }
+
+ private:
+  Database& database;
+  Pool& pool;
+  std::unique_ptr<Sql> sql;
+};
+
+Database::Database(std::string where)
+    : location(std::move(where)), writesBeside(IsPostgresAddress(location)) {
+  readers.Limit = INT_MAX;
+  if (writesBeside) {
+    writers.Limit = WRITER_CONNECTIONS;
+    Commit(*Loan(*this, writers, /*isReader=*/false), SqlTransaction::Exclusive, Migrate);
+  } else {
+    writer = std::make_unique<Sql>(location);
+    Commit(*writer, SqlTransaction::Exclusive, Migrate);
+  }
 }
 
 void Database::Read(const Work& work) {
-  std::unique_ptr<Sql> reader = TakeReader();
+  const Loan reader(*this, readers, /*isReader=*/true);
   reader->Begin(SqlTransaction::Read);
   std::exception_ptr failure;
   try {
@@ -20,16 +82,20 @@ void Database::Read(const Work& work) {
     failure = std::current_exception();
   }
   reader->AbandonTransaction();
-  {
-    const std::scoped_lock lock(readerMutex);
-    idleReaders.push_back(std::move(reader));
-  }
   if (failure) {
     std::rethrow_exception(failure);
   }
 }
 
 void Database::Write(const Work& work) {
+  if (writesBeside) {
+    WriteBeside(work);
+  } else {
+    WriteInTurn(work);
+  }
+}
+
+void Database::WriteInTurn(const Work& work) {
   PendingWrite write{work};
   std::unique_lock lock(writerMutex);
   nextBatch.push_back(&write);
@@ -50,46 +116,79 @@ void Database::Write(const Work& work) {
   if (write.Failure) std::rethrow_exception(write.Failure);
 }
 
-std::unique_ptr<Sql> Database::TakeReader() {
-  {
-    const std::scoped_lock lock(readerMutex);
-    if (!idleReaders.empty()) {
-      std::unique_ptr<Sql> reader = std::move(idleReaders.back());
-      idleReaders.pop_back();
-      return reader;
-    }
-  }
-  auto reader = std::make_unique<Sql>(location);
-  reader->MakeReadOnly();
-  return reader;
-}
-
 void Database::RunBatch(const std::vector<PendingWrite*>& batch) noexcept {
   try {
-    writer.Begin(SqlTransaction::Write);
+    writer->Begin(SqlTransaction::Write);
     bool hasChanges = false;
     for (PendingWrite* write : batch)
       hasChanges |= RunIsolated(*write);
-    writer.Run(hasChanges ? SqlText("COMMIT") : SqlText("ROLLBACK"));
+    writer->Run(hasChanges ? SqlText("COMMIT") : SqlText("ROLLBACK"));
   } catch (...) {
     // Refusals fail too: one may rest on a change that is now lost.
     for (PendingWrite* write : batch)
       write->Failure = std::current_exception();
-    writer.AbandonTransaction();
+    writer->AbandonTransaction();
   }
 }
 
 bool Database::RunIsolated(PendingWrite& write) {
-  writer.Run("SAVEPOINT work");
+  writer->Run("SAVEPOINT work");
   try {
-    write.Run(writer);
+    write.Run(*writer);
   } catch (...) {
-    if (!writer.InTransaction()) throw;  // A disk error has taken the whole transaction with it.
+    if (!writer->InTransaction()) throw;  // A disk error has taken the whole transaction with it.
     write.Failure = std::current_exception();
-    writer.Run("ROLLBACK TO work");
+    writer->Run("ROLLBACK TO work");
   }
-  writer.Run("RELEASE work");
+  writer->Run("RELEASE work");
   return !write.Failure;
+}
+
+void Database::WriteBeside(const Work& work) {
+  const Loan sql(*this, writers, /*isReader=*/false);
+  for (int attempt = 1; attempt <= ATTEMPTS_BESIDE_OTHERS; ++attempt) {
+    try {
+      Commit(*sql, SqlTransaction::Write, work);
+      return;
+    } catch (const StorageConflict&) {
+      PauseBefore(attempt);
+    }
+  }
+  // Alone, nothing can clash with it: it waits for the writers under way, and the next ones wait for it.
+  Commit(*sql, SqlTransaction::Exclusive, work);
+}
+
+std::unique_ptr<Sql> Database::Take(Pool& pool, bool isReader) {
+  {
+    std::unique_lock lock(pool.Mutex);
+    pool.Returned.wait(lock, [&] { return !pool.Idle.empty() || pool.Open < pool.Limit; });
+    if (!pool.Idle.empty()) {
+      std::unique_ptr<Sql> sql = std::move(pool.Idle.back());
+      pool.Idle.pop_back();
+      return sql;
+    }
+    ++pool.Open;
+  }
+  try {
+    auto sql = std::make_unique<Sql>(location);
+    if (isReader) sql->MakeReadOnly();
+    return sql;
+  } catch (...) {
+    Give(pool, nullptr);
+    throw;
+  }
+}
+
+void Database::Give(Pool& pool, std::unique_ptr<Sql> sql) {
+  {
+    const std::scoped_lock lock(pool.Mutex);
+    if (sql) {
+      pool.Idle.push_back(std::move(sql));
+    } else {
+      --pool.Open;
+    }
+  }
+  pool.Returned.notify_one();
 }
 
 }  // namespace tarvo

@@ -25,7 +25,10 @@ class Database {
   void Read(const Work& work);
 
   /// Runs `work` all or nothing, and returns once its changes are on disk. An exception undoes them and is
-  /// passed on. Writes that arrive together run in order on one of their threads, and share one flush.
+  /// passed on. In a file, writes that arrive together run in order on one of their threads, and share one
+  /// flush. On PostgreSQL each runs beside the others, of this process and of any other, as though it ran
+  /// alone; one that the database undoes for a clash with another runs again from the start, so `work` may
+  /// run more than once and must change nothing but the database.
   void Write(const Work& work);
 
  private:
@@ -35,21 +38,40 @@ class Database {
     std::exception_ptr Failure;
   };
 
-  std::unique_ptr<Sql> TakeReader();
+  /// Idle connections, of which at most `limit` are open at once.
+  struct Pool {
+    std::mutex Mutex;
+    std::condition_variable Returned;
+    std::vector<std::unique_ptr<Sql>> Idle;
+    int Open = 0;
+    int Limit = 0;
+  };
+
+  void WriteInTurn(const Work& work);
   void RunBatch(const std::vector<PendingWrite*>& batch) noexcept;
   /// False when the write failed and was undone. Throws when the whole transaction is lost.
   bool RunIsolated(PendingWrite& write);
 
-  std::string location;
+  void WriteBeside(const Work& work);
 
+  class Loan;
+  /// Waits for an idle connection, or opens one while fewer than the limit are open.
+  std::unique_ptr<Sql> Take(Pool& pool, bool isReader);
+  /// Takes a connection back; none when one could not be opened.
+  void Give(Pool& pool, std::unique_ptr<Sql> connection);
+
+  std::string location;
+  bool writesBeside;
+
+  // A file's one writer.
   std::mutex writerMutex;
   std::condition_variable batchSettled;
   std::vector<PendingWrite*> nextBatch;
   bool writerIsBusy = false;
-  Sql writer;
+  std::unique_ptr<Sql> writer;
 
-  std::mutex readerMutex;
-  std::vector<std::unique_ptr<Sql>> idleReaders;
+  Pool writers;
+  Pool readers;
 };
 
 }  // namespace tarvo

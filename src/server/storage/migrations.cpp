@@ -117,6 +117,55 @@ constexpr SqlText MIGRATIONS[] = {
     CREATE INDEX answers_by_account ON answers (account_id, created);
     CREATE INDEX tickets_by_holder ON tickets (account_id, purpose, expires);
     )",
+    R"(
+    -- The battle servers that share this database: where players reach each, how full it is, and when it last
+    -- said that it lives. Times here are milliseconds.
+    CREATE TABLE battle_servers (
+      id TEXT PRIMARY KEY,
+      address TEXT NOT NULL,
+      port INTEGER NOT NULL,
+      rooms INTEGER NOT NULL,
+      capacity INTEGER NOT NULL,
+      started BIGINT NOT NULL,
+      heartbeat BIGINT NOT NULL);
+
+    -- Ranked rooms promised to two players on a battle server, until they come.
+    CREATE TABLE room_promises (
+      ticket INTEGER PRIMARY KEY,
+      battle_server TEXT NOT NULL,
+      first_id TEXT NOT NULL,
+      second_id TEXT NOT NULL,
+      expires BIGINT NOT NULL);
+    CREATE INDEX room_promises_by_server ON room_promises (battle_server, expires);
+
+    -- The match servers with players searching, and those searches, until the match server that holds the
+    -- player's connection has sent the player on. A room ticket of 0 is a search not yet paired.
+    CREATE TABLE match_servers (
+      id TEXT PRIMARY KEY,
+      heartbeat BIGINT NOT NULL);
+    CREATE TABLE match_searches (
+      id TEXT PRIMARY KEY,
+      match_server TEXT NOT NULL,
+      account_id TEXT NOT NULL,
+      points INTEGER NOT NULL,
+      started BIGINT NOT NULL,
+      room_ticket INTEGER NOT NULL,
+      address TEXT NOT NULL,
+      port INTEGER NOT NULL);
+    CREATE INDEX match_searches_by_server ON match_searches (match_server, room_ticket);
+    CREATE INDEX match_searches_by_age ON match_searches (room_ticket, started);
+    )",
+    R"(
+    -- How many changes each player made in each hour since 1970, so that a day's changes are counted from a
+    -- few rows rather than from every answer kept.
+    CREATE TABLE change_counts (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      hour BIGINT NOT NULL,
+      changes INTEGER NOT NULL,
+      PRIMARY KEY (account_id, hour));
+    CREATE INDEX change_counts_by_hour ON change_counts (hour);
+    DROP INDEX answers_by_account;
+    )",
 };
 
 }  // namespace

@@ -24,6 +24,13 @@ class StorageUnavailable : public StorageError {
   using StorageError::StorageError;
 };
 
+/// The database undid the transaction because another one, beside it, changed what it read or wrote. Tried
+/// again from the start, it may well succeed.
+class StorageConflict : public StorageError {
+ public:
+  using StorageError::StorageError;
+};
+
 /// The text of a statement. Only a literal converts to it, so no input can become SQL.
 struct SqlText {
   consteval SqlText(const char* text) : Text(text) {}
@@ -50,8 +57,11 @@ class SqlRow {
 enum class SqlTransaction {
   /// Sees one consistent state, and changes nothing.
   Read,
-  /// The only writer of this process, between the other processes' writers.
+  /// Changes what it likes. Writers beside it are kept apart from it as though each ran alone: where the
+  /// database cannot keep them so, it fails with `StorageConflict`.
   Write,
+  /// The only writer of the whole database while it lasts, as a change of the tables must be.
+  Exclusive,
 };
 
 class SqlConnection;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <deque>
 
+#include "game/shell/screens/ui_manager.h"
 #include "game/social/chat/photon_controller.h"
 #include "services/launch_settings.h"
 #include "support/api_client.h"
 #include "support/backend_test.h"
+#include "support/screen_test.h"
 
 namespace tarvo {
 namespace {
@@ -119,6 +121,51 @@ TEST_F(Chat, TheGameReconnectsAfterTheServerRestarts) {
   WaitUntil([&] { return !canChat(); }, "the loss");
   server.Start();
   WaitUntil(canChat, "the chat to return");
+}
+
+TEST_F(Chat, ARefusedTokenIsReplacedByAFreshOne) {
+  const auto canChat = [] { return PhotonController::instance()->CanChat(); };
+  LogIn();
+  WaitUntil(canChat, "the chat");
+  Session().PhotonAuthentication = "a-refused-token";
+  server.Kill();
+  WaitUntil([&] { return !canChat(); }, "the loss");
+  server.Start();
+  WaitUntil(canChat, "the chat with a fresh token");
+  EXPECT_NE(Session().PhotonAuthentication, "a-refused-token");
+}
+
+/// A chat that lets each player in on one device only.
+class OneDeviceChat : public BackendTest {
+ protected:
+  OneDeviceChat() : BackendTest({.Content = true}, {.Arguments = {"--chat-devices", "1"}}) {
+    ScreenTest::StartScreenSystem();
+  }
+};
+
+TEST_F(OneDeviceChat, TokensRefusedTimeAfterTimeEndInAMessageAndNoMoreAttempts) {
+  PhotonController& chat = *PhotonController::instance();
+  LogIn();
+  WaitUntil([&] { return chat.CanChat(); }, "the chat");
+  chat.Disconnect();
+  // Another device of the same player holds the one place.
+  Chatter other(Session().PlayFabId, Session().PhotonAuthentication);
+  WaitUntil([&] { return !other.Heard.empty(); }, "the other device in the chat");
+  ASSERT_THAT(other.Heard, ElementsAre("connected"));
+
+  std::set<std::string> tokens;
+  chat.Init();
+  WaitUntil(
+      [&] {
+        tokens.insert(Session().PhotonAuthentication);
+        return UIManager::instance()->IsShowing(ScreenNames::PopupGenericMessage);
+      },
+      "the message", 60);
+  EXPECT_EQ(tokens.size(), 4u) << "the first token and three fresh ones";
+  RunSeconds(10);
+  tokens.insert(Session().PhotonAuthentication);
+  EXPECT_EQ(tokens.size(), 4u) << "no more attempts";
+  EXPECT_FALSE(chat.CanChat());
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ using testing::HasSubstr;
 /// The whole game, started with "Smoke" in its test list, against a private server on the test clock.
 class SmokeRun : public GameTest {
  protected:
+  explicit SmokeRun(TestServerOptions serverOptions = {}) : GameTest(std::move(serverOptions)) {}
+
   void LaunchWithList(std::string_view list) {
     folder = Engine::Options().ProfileFolder / "device-tests";
     std::filesystem::create_directories(folder);
@@ -73,6 +75,24 @@ TEST_F(SmokeRun, AControlThatIsRenamedFailsTheRunWithTheScreenItShouldHaveOpened
   ASSERT_EQ(results.size(), 1u) << Results();
   EXPECT_THAT(results[0], HasSubstr("(Smoke) Unable to find credits screen within 10 sec."));
   EXPECT_THAT(results[0], HasSubstr("status='ERROR'"));
+}
+
+/// A player still in the main tutorial: it shows the home screen and then waits on a screen that never comes.
+class SmokeRunInTheTutorial : public SmokeRun {
+ protected:
+  SmokeRunInTheTutorial()
+      : SmokeRun({.TitleData = {{"Tutorial 2.0", R"([
+          {"Id": "home", "Action": "ScreenTransition", "Value": "Home", "NextStepId": "wait"},
+          {"Id": "wait", "TutorialStep": 1, "Action": "WaitForScreen", "Value": "Leaderboard"}])"}}}) {}
+};
+
+TEST_F(SmokeRunInTheTutorial, FailsAtOnceSayingThatTheTutorialComesFirst) {
+  LaunchWithList("Smoke");
+  RunUntilQuit();
+  EXPECT_EQ(Engine::Current().ExitStatus(), 1);
+  ASSERT_EQ(results.size(), 1u) << Results();
+  EXPECT_THAT(results[0], HasSubstr("(Smoke) The player has not finished the main tutorial"));
+  EXPECT_THAT(missedButtons, testing::IsEmpty()) << "it presses nothing";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/backend/game_data.h"
 #include "game/home/fortune_wheel_screen.h"
 #include "game/hud/rewards/rewards_summary_screen.h"
+#include "game/shell/network/time_manager.h"
 #include "game/shop/wheel/fortune_wheel_boat.h"
 #include "game/shop/wheel/path_controller.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -358,6 +359,11 @@ TEST_F(TutorialFortuneWheelScreenTest, ATutorialWheelPaysOnceThoughItIsShownAgai
     WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
     ASSERT_EQ(UserData().FortuneWheel().fortuneWheelContext->Boxes.size(), 4u);
     EXPECT_EQ(UserData().FortuneWheel().ShouldApplyRewards(), isFirst);
+    // A tutorial's wheel has no refill to wait for: its boats are ready, with no countdown at zero.
+    RunSeconds(0.2);
+    EXPECT_TRUE(FindNode("TopContainer/Timer/Ready"));
+    EXPECT_FALSE(FindNode("TopContainer/Timer/Time"));
+    if (isFirst) Screenshot("fortune_wheel_tutorial_ready");
     PullLever();
     WaitUntil([&] { return Ui().GetScreen(ScreenNames::RewardSummary) != nullptr; }, "the rewards", 30);
     RunSeconds(1.5);
@@ -375,21 +381,23 @@ class OneBoatFortuneWheelScreenTest : public FortuneWheelScreenTest {
  protected:
   OneBoatFortuneWheelScreenTest()
       : FortuneWheelScreenTest({.TitleData = {{"server/FortuneWheel", R"({"Boats": ["Epic"]})"}}}) {}
+
+  /// Wins the wheel's one boat, and comes back to find it won.
+  FortuneWheelClient& OpenEmptyWheel() {
+    GrantSpins(2);
+    FortuneWheelClient* client = &Client(OpenWheel());
+    WaitUntil([&] { return client->CurrentState() == State::WaitSpin; }, "the boats to idle");
+    PullLever();
+    WaitUntil([&] { return Ui().GetScreen(ScreenNames::RewardSummary) != nullptr; }, "the rewards", 30);
+    RunSeconds(1.5);
+    Tap("TapSurface");
+    WaitUntil([&] { return client->CurrentState() == State::Exit; }, "the end of the visit", 30);
+    return Client(OpenWheel());
+  }
 };
 
 TEST_F(OneBoatFortuneWheelScreenTest, AnEmptyWheelShutsItsDoorAndARefreshBringsNewBoats) {
-  GrantSpins(2);
-  FortuneWheelClient* client = &Client(OpenWheel());
-  WaitUntil([&] { return client->CurrentState() == State::WaitSpin; }, "the boats to idle");
-  PullLever();
-  WaitUntil([&] { return Ui().GetScreen(ScreenNames::RewardSummary) != nullptr; }, "the rewards", 30);
-  RunSeconds(1.5);
-  Tap("TapSurface");
-  WaitUntil([&] { return client->CurrentState() == State::Exit; }, "the end of the visit", 30);
-
-  // The next visit finds every boat won.
-  FortuneWheelScreen& screen = OpenWheel();
-  client = &Client(screen);
+  FortuneWheelClient* client = &OpenEmptyWheel();
   WaitUntil([&] { return client->CurrentState() == State::WaitRefresh; }, "the closed wheel");
   RunSeconds(3);
   Screenshot("fortune_wheel_closed");
@@ -408,6 +416,24 @@ TEST_F(OneBoatFortuneWheelScreenTest, AnEmptyWheelShutsItsDoorAndARefreshBringsN
   EXPECT_EQ(UserData().HardCurrency(), gems - 20);
   EXPECT_EQ(UserData().FortuneWheel().SpinIndex, 0);
   EXPECT_EQ(client->Boats().size(), 1u);
+}
+
+TEST_F(OneBoatFortuneWheelScreenTest, AClosedWheelRefillsItselfWhenItsTimeComes) {
+  FortuneWheelClient& client = OpenEmptyWheel();
+  WaitUntil([&] { return client.CurrentState() == State::WaitRefresh; }, "the closed wheel");
+  const int gems = UserData().HardCurrency();
+  server.AdvanceClock(std::chrono::hours(8));
+  TimeManager::instance()->CalculateClientTimeOffset();
+  WaitUntil([&] { return client.CurrentState() == State::Refresh; }, "the refill");
+  WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the new boats", 30);
+  RunSeconds(1.2);
+  Screenshot("fortune_wheel_refilled");
+  EXPECT_EQ(UserData().HardCurrency(), gems);
+  EXPECT_EQ(UserData().FortuneWheel().SpinIndex, 0);
+  EXPECT_EQ(client.Boats().size(), 1u);
+  // The new wheel counts down to its own refill.
+  EXPECT_THAT(TextOf("TopContainer/Timer/Time"), testing::StartsWith("07:59:"));
+  EXPECT_FALSE(FindNode("TopContainer/Timer/Ready"));
 }
 
 TEST_F(OneBoatFortuneWheelScreenTest, TwoClosedAnswersInARowHideTheWheelAndAnOpenOneShowsItAgain) {

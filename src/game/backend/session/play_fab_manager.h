@@ -96,6 +96,8 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   void LoginWithTutorialCustomId(const LoginCallback& /*callback*/) {}
   void SetLoginState(LoginStates state) { LoginState = state; }
   void LoginToPhoton();
+  /// Asks for a new chat token into `PhotonAuthentication`; `done` hears whether one came.
+  void FetchChatToken(std::function<void(bool isIssued)> done);
 
   // The account
 

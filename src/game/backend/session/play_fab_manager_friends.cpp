@@ -7,14 +7,21 @@
 namespace tarvo {
 namespace {
 
-/// The result is null after an error.
+/// The result is null after an error. A refusal's message is the server's reason alone, for the player.
 void CallFriendFunction(const std::string& function, const std::string& friendId,
                         const PlayFabManager::ReadCallback<Json>& callback) {
-  BackendClient::Current().CallFunction(
+  const std::string method = "ExecuteCloudScript - " + function;
+  BackendClient::Current().ExecuteCloudScript(
       {function, Json::Object({{"FriendPlayFabId", friendId}})},
-      [callback](const Json& result) { callback(result, std::nullopt); },
+      [callback, method](const CloudScriptReply& reply) {
+        if (!reply.Error) return callback(reply.FunctionResult, std::nullopt);
+        // Answered before it is logged, as every call that fails.
+        const BackendError error = BackendClient::ErrorOf(*reply.Error);
+        callback(Json(), BackendError{.Code = error.Code, .Message = reply.Error->Message});
+        PlayFabManager::LogPlayFabError(error, method);
+      },
       PlayFabManager::LogErrorAfter([callback](const BackendError& error) { callback(Json(), error); },
-                                    "ExecuteCloudScript - " + function));
+                                    method));
 }
 
 /// A flag may come as a Boolean or as its text.

@@ -128,14 +128,22 @@ void PlayFabManager::RegisterAndLogin(const Json& credentials, const LoginCallba
 }
 
 void PlayFabManager::LoginToPhoton() {
-  const auto onToken = [this](const std::string& token) {
-    PhotonAuthentication = token;
+  FetchChatToken(WhileAlive(this, [this](bool isIssued) {
+    if (!isIssued) return;
     PhotonController::instance()->Init();
     GetChatHistory();
+  }));
+}
+
+void PlayFabManager::FetchChatToken(std::function<void(bool isIssued)> done) {
+  const auto onToken = [this, done](const std::string& token) {
+    PhotonAuthentication = token;
+    done(true);
   };
+  const auto onError = LogErrorAs("Photon Fail", [done](const BackendError&) { done(false); });
   BackendClient::Current().Fetch<std::string>(
       "GetChatToken", Json::Object({{"AppId", Trim(LaunchSettings::Current().ChatAppId)}}), "Token",
-      WhileAlive(this, onToken), LogErrorAs("Photon Fail"));
+      WhileAlive(this, onToken), onError);
 }
 
 }  // namespace tarvo

@@ -178,9 +178,11 @@ void DevScreen::ShowGenericPopup() {
 }
 
 void DevScreen::ToggleFPSCounter() {
-  if (auto* counter = Scene::FindComponent<FPSCounter>(Search::IncludeInactive)) {
-    counter->SetEnabled(!counter->IsEnabled());
-  }
+  auto* counter = Scene::FindComponent<FPSCounter>(Search::IncludeInactive);
+  if (!counter) return;
+  counter->SetEnabled(!counter->IsEnabled());
+  // The counter draws nothing itself: the read-out beside it is what a developer sees.
+  if (auto* overlay = counter->GetNode().Get<DiagnosticsOverlay>()) overlay->SetShown(!overlay->IsShown());
 }
 
 void DevScreen::LoadSeasonEndScreen() {

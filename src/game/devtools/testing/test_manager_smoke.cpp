@@ -36,9 +36,13 @@
 #include "game/social/lobby/online_match_screen.h"
 #include "game/social/matchmaking/connection_screen.h"
 #include "game/social/profile/player_profile_screen.h"
+#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
+
+constexpr std::string_view NEEDS_TUTORIAL_DONE =
+    "The player has not finished the main tutorial: the smoke test walks the screens of one who has";
 
 void LogStep(std::string_view message) {
   EventLogger::instance()->LogEvent(std::string(message));
@@ -177,6 +181,12 @@ Routine TestManager::SmokeTest(TestResultCallback callback) {
   WriteTelemetryJSONToFile(LOAD_TIME_FILE_PATH,
                            Json::Object({{"LoadTimeSeconds", Json(Time::RealElapsed())}}));
   co_await WaitUntilScreenInteractable(ScreenNames::Home, Into<HomeScreen>(home));
+  // A first start leads into the tutorial, away from the screens of the walk: say so, rather than fail later
+  // on the first control that the walk cannot find.
+  if (const auto tutorial = TutorialManager::instance();
+      tutorial && tutorial->TutorialInitialized && !tutorial->HasCompletedMainTutorial()) {
+    co_return fail(NEEDS_TUTORIAL_DONE);
+  }
 
   // The walk.
   LogStep("Entering Settings screen");

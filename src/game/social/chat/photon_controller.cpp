@@ -16,6 +16,11 @@ const RegisterComponent<PhotonController> REGISTRATION("PhotonController");
 constexpr const char* CHANNEL_NAME = "channelA";
 constexpr float CONNECT_RETRY_SECONDS = 0.5f;
 constexpr float LOGOUT_GRACE_SECONDS = 2;
+/// Fresh tokens asked for in a row, each one refused, before the game does without chat.
+constexpr int MOST_REFUSED_TOKENS = 3;
+constexpr const char* REFUSED_HEADER = "IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_CHATREFUSED";
+constexpr const char* REFUSED_TEXT = "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_CHATREFUSED";
+constexpr const char* OK_BUTTON = "IDS_TARVO_D01_UI_SYSTEMS_BTN_OK";
 
 }  // namespace
 
@@ -23,6 +28,8 @@ void PhotonController::Init() {
   StopAllRoutines();
   connectionStatus = PhotonConnectionStatus::NotConnected;
   ignoreSelfMessaging = true;
+  refusedTokens = 0;
+  isRenewingToken = false;
   ClearPendingNotifications();
   Connect();
   StartRoutine(ReadControlTexts());
@@ -85,7 +92,7 @@ void PhotonController::ForgetPresence() {
 
 void PhotonController::Update() {
   if (!chatClient) return;
-  if (connectionStatus == PhotonConnectionStatus::Disconnected &&
+  if (connectionStatus == PhotonConnectionStatus::Disconnected && !isRenewingToken &&
       !UIManager::instance()->IsInGameplayOrMatchmaking()) {
     Connect();
   }
@@ -93,6 +100,7 @@ void PhotonController::Update() {
 }
 
 void PhotonController::OnConnected() {
+  refusedTokens = 0;
   chatClient->SetOnlineStatus(ChatConnection::STATUS_ONLINE);
   chatClient->Subscribe({CHANNEL_NAME});
 }
@@ -100,6 +108,24 @@ void PhotonController::OnConnected() {
 void PhotonController::OnDisconnected() {
   connectionStatus = PhotonConnectionStatus::Disconnected;
   ForgetPresence();
+  if (chatClient && chatClient->WasRefused()) RenewToken();
+}
+
+void PhotonController::RenewToken() {
+  if (++refusedTokens > MOST_REFUSED_TOKENS) return GiveUp();
+  isRenewingToken = true;
+  PlayFabManager::instance()->FetchChatToken(WhileAlive(this, [this](bool isIssued) {
+    isRenewingToken = false;
+    if (!isIssued) GiveUp();
+  }));
+}
+
+void PhotonController::GiveUp() {
+  Log::Warning("Tarvo.PhotonController.GiveUp. The chat refused {} tokens in a row", MOST_REFUSED_TOKENS);
+  chatClient.reset();  // The link stays down until the next log-in.
+  UIManager::instance()->ShowMessagePopup(UIManager::TranslateTerm(REFUSED_HEADER),
+                                          UIManager::TranslateTerm(REFUSED_TEXT),
+                                          UIManager::TranslateTerm(OK_BUTTON));
 }
 
 void PhotonController::OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>&) {

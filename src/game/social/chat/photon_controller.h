@@ -94,6 +94,9 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   void OnStatusUpdate(Id user, int status) override;
 
   Routine ConnectLater();
+  /// After a refusal: a fresh token, or, after too many, no chat until the next log-in.
+  void RenewToken();
+  void GiveUp();
   void ForgetPresence();
   Routine ReadControlTexts();
   Routine LogOutOtherDevices();
@@ -119,6 +122,9 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
 
   std::unique_ptr<ChatConnection> chatClient;
   PhotonConnectionStatus connectionStatus = PhotonConnectionStatus::NotConnected;
+  /// Tokens turned away since the last connection that was let in.
+  int refusedTokens = 0;
+  bool isRenewingToken = false;
   /// Two devices that log in at the same moment must not both quit.
   bool ignoreSelfMessaging = true;
 };

@@ -324,13 +324,24 @@ void FriendScreen::SearchForFriend() {
   }
   PlayFabManager::instance()->FindFriendByUsername(
       SearchField->Text(), WhileAlive(this, [this](const OptionalError& error) {
-        SearchField->SetText("");
-        if (!error) TarvoEvent::instance()->LogTagEvent(TarvoEventType::RequestFriend);
+        // A refused name stays, so that the player can correct it.
+        if (!error) {
+          SearchField->SetText("");
+          TarvoEvent::instance()->LogTagEvent(TarvoEventType::RequestFriend);
+        }
         UIManager::instance()->ShowMessagePopup(
             UIManager::TranslateTerm(FRIENDREQUESTTITLE),
-            UIManager::TranslateTerm(error ? FRIENDREQUESTFAIL : FRIENDREQUESTSENT),
+            error ? RefusalText(*error) : UIManager::TranslateTerm(FRIENDREQUESTSENT),
             UIManager::TranslateTerm(CLOSEBUTTON));
       }));
+}
+
+std::string FriendScreen::RefusalText(const tarvocore::BackendError& error) {
+  using tarvocore::BackendErrorCode;
+  if (error.Code == BackendErrorCode::AccountNotFound) return UIManager::TranslateTerm(FRIENDREQUESTFAIL);
+  // The server says why it refused in its own words; without an answer there is nothing to say but later.
+  if (error.Code != BackendErrorCode::ServiceUnavailable && !error.Message.empty()) return error.Message;
+  return UIManager::TranslateTerm(TRY_LATER);
 }
 
 void FriendScreen::OnMainAnimatorStateEnter(int /*shortNameHash*/, int tagHash) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/date_time.h"
+#include "core/progression/backend_error.h"
 #include "core/progression/friend_records.h"
 #include "engine/localization/localization.h"
 #include "game/shell/screens/tarvo_screen.h"
@@ -32,6 +33,7 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   static constexpr const char* FRIENDREQUESTSENT = "IDS_TARVO_D01_UI_FRIEND_POPUP_FRIENDREQUESTSENT";
   static constexpr const char* FRIENDREQUESTFAIL = "IDS_TARVO_D01_UI_FRIEND_POPUP_FRIENDREQUESTFAIL";
   static constexpr const char* CLOSEBUTTON = "IDS_TARVO_D01_UI_SYSTEMS_BTN_CLOSE";
+  static constexpr const char* TRY_LATER = "IDS_TARVO_D01_UI_ERROR_TRY_LATER";
   /// A chat keeps its newest lines.
   static constexpr std::size_t MAX_STORED_MESSAGES = 20;
 
@@ -59,6 +61,8 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   void OnDisable() override;
 
  private:
+  /// What a refused friend request tells the player.
+  static std::string RefusalText(const tarvocore::BackendError& error);
   // The lists
   void SubscribeHandlers();
   void UnsubscribeHandlers();
