@@ -57,7 +57,10 @@ Json Request::Change(const Work& work, const Draft& draft) const {
     }
   });
   Json answer;
+  // Copied only once the writer's turn is over.
+  const DraftedAnswer* draftedAnswer = nullptr;
   Server.Storage.Write([&](Sql& sql) {
+    draftedAnswer = nullptr;
     answer = RunAs(sql, Caller(sql, /*takesRequest=*/false), [&](Call& call) {
       if (auto earlier = FindAnswer(call.Db, call.Caller.Id(), requestId)) {
         RefuseUnless(earlier->Fits(digest), InvalidParams,
@@ -65,13 +68,16 @@ Json Request::Change(const Work& work, const Draft& draft) const {
         return std::move(earlier->Answer);
       }
       RefuseUnless(!isOverToday, TooManyAttempts, "Too many changes today: try again tomorrow");
-      std::optional<Json> answer = drafted ? drafted(call) : std::nullopt;
-      if (!answer) answer = work(call);
-      KeepAnswer(call.Db, call.Caller.Id(), requestId, {*answer, digest}, Now);
-      return std::move(*answer);
+      if (drafted && (draftedAnswer = drafted(call))) {
+        KeepAnswer(call.Db, call.Caller.Id(), requestId, draftedAnswer->Text, digest, Now);
+        return Json();
+      }
+      Json answer = work(call);
+      KeepAnswer(call.Db, call.Caller.Id(), requestId, {answer, digest}, Now);
+      return answer;
     });
   });
-  return answer;
+  return draftedAnswer ? draftedAnswer->Answer : answer;
 }
 
 Json Request::ChangeUnrecorded(const Work& work) const {
@@ -161,8 +167,13 @@ int ChangesSince(Sql& sql, const std::string& playerId, DateTime since) {
 
 void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,
                 DateTime now) {
+  KeepAnswer(sql, playerId, requestId, kept.Answer.Dump(), kept.Digest, now);
+}
+
+void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, std::string_view answer,
+                std::string_view digest, DateTime now) {
   sql.Run("INSERT INTO answers (account_id, request_id, answer, digest, created) VALUES (?, ?, ?, ?, ?)",
-          {playerId, requestId, kept.Answer.Dump(), kept.Digest, now.UnixSeconds()});
+          {playerId, requestId, answer, digest, now.UnixSeconds()});
 }
 
 }  // namespace tarvo
