@@ -5,6 +5,7 @@
 #include "base/encoding.h"
 #include "base/strings.h"
 #include "server/accounts/accounts.h"
+#include "server/accounts/secrets.h"
 #include "server/accounts/tickets.h"
 
 namespace tarvo {
@@ -30,8 +31,9 @@ Request::Request(Backend& server, const Json& body, const HttpRequest& http)
       Now(server.Now()),
       Address(ClientAddress(http, server.Settings.TrustedProxy)),
       http(http),
-      ticket(http.Authorization.starts_with(TICKET_PREFIX) ? http.Authorization.substr(TICKET_PREFIX.size())
-                                                           : "") {}
+      ticketHash(HashSecret(http.Authorization.starts_with(TICKET_PREFIX)
+                                ? std::string_view(http.Authorization).substr(TICKET_PREFIX.size())
+                                : "")) {}
 
 Json Request::Read(const Work& work) const {
   Json answer;
@@ -122,7 +124,7 @@ Json Request::RunAsCaller(Sql& sql, const Work& work) const {
 }
 
 std::string Request::Caller(Sql& sql, bool takesRequest) const {
-  auto callerId = FindTicketHolder(sql, ticket, TicketPurpose::Session, Now);
+  auto callerId = FindHashedTicketHolder(sql, ticketHash, TicketPurpose::Session, Now);
   RefuseUnless(callerId.has_value(), NotAuthenticated, "The session is unknown or has expired");
   if (takesRequest && !hasTakenRequest) {
     RefuseUnless(Server.Throttles.PlayerRequests.TryTake(*callerId), TooManyAttempts,

@@ -77,7 +77,7 @@ class Request {
   Call CallAs(Sql& sql, const std::string& callerId) const;
 
   const HttpRequest& http;
-  std::string ticket;
+  std::string ticketHash;
   // What the request has taken of the limits, once however often its transaction runs.
   mutable bool hasTakenRequest = false;
   mutable bool hasTakenNewAccount = false;
