@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "server/accounts/secrets.h"
+#include "server/api/request.h"
 #include "server/match/search_table.h"
 #include "server/online/battle_registry.h"
 
@@ -54,6 +55,7 @@ void Backend::ForgetOldRecords() {
   Storage.Write([&](Sql& sql) {
     sql.Run("DELETE FROM tickets WHERE expires < ?", {now.UnixSeconds()});
     sql.Run("DELETE FROM answers WHERE created < ?", {(now - ANSWER_LIFETIME).UnixSeconds()});
+    sql.Run("DELETE FROM change_counts WHERE hour < ?", {ChangeHour(now - ANSWER_LIFETIME)});
     sql.Run("DELETE FROM player_events WHERE created < ?", {(now - PLAYER_EVENT_LIFETIME).UnixSeconds()});
     sql.Run("DELETE FROM login_failures WHERE resting_until < ?",
             {(now - LOGIN_FAILURE_LIFETIME).UnixSeconds()});

@@ -114,6 +114,22 @@ TEST(Database, ALostConnectionFailsItsWholeBatchAndTheNextWriteConnectsAnew) {
   });
 }
 
+TEST(Database, ConnectionsThatTheServerClosedWhileIdleAreMadeAnewUnnoticed) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  if (!place.IsPostgres()) GTEST_SKIP() << "A file has no connection to lose.";
+  Database database(place.Location());
+  database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE names (name TEXT PRIMARY KEY)"); });
+  database.Read([](Sql& sql) { sql.Rows("SELECT name FROM names"); });
+
+  Sql(place.Location())
+      .Run(
+          "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+          "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  database.Write([](Sql& sql) { sql.Run("INSERT INTO names VALUES ('ana')"); });
+  database.Read([](Sql& sql) { EXPECT_EQ(sql.Rows("SELECT name FROM names").size(), 1); });
+}
+
 TEST(Database, RefusesTheDataOfANewerServer) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");

@@ -100,6 +100,9 @@ class StoredLimits : public ServerTest {
 
 // Every change keeps its answer for a day: this is what bounds what a flood of them stores.
 TEST_F(StoredLimits, APlayerMakesOnlySoManyChangesADayAndAResendIsStillAnswered) {
+  // Noon, so that no hour ends within the test.
+  server.AdvanceClock(DateTime::Parse("2040-01-02T12:00:00Z").value() - server.Now());
+  ana = NewPlayer("Ana");
   const auto change = [&](int number) {
     return ana.Post("UpdateUserData", R"({"Data": {"Avatar": "fox"}})", fmt::format("change-{}", number));
   };
@@ -108,8 +111,10 @@ TEST_F(StoredLimits, APlayerMakesOnlySoManyChangesADayAndAResendIsStillAnswered)
       << "with the display name set at the start";
   EXPECT_EQ(change(0).Status, 200) << "a resend";
   EXPECT_EQ(NewPlayer("Bea").Post("UpdateUserData", R"({"Data": {"Avatar": "owl"}})").Status, 200);
-  server.AdvanceClock(std::chrono::days(1));
-  EXPECT_EQ(change(5).Status, 200);
+  server.AdvanceClock(std::chrono::hours(23));
+  EXPECT_EQ(change(5).ErrorCode(), 2004) << "within the day";
+  server.AdvanceClock(std::chrono::hours(1));
+  EXPECT_EQ(change(6).Status, 200);
 }
 
 TEST_F(StoredLimits, LogInsInALoopKeepOnlyTheLatestSessionsOfAPlayer) {

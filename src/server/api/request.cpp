@@ -160,10 +160,14 @@ std::optional<KeptAnswer> FindAnswer(Sql& sql, const std::string& playerId, cons
   return KeptAnswer{Json::Parse(row->Text(0)), row->Text(1)};
 }
 
+int64_t ChangeHour(DateTime moment) {
+  return moment.UnixSeconds() / std::chrono::seconds(std::chrono::hours(1)).count();
+}
+
 int ChangesSince(Sql& sql, const std::string& playerId, DateTime since) {
   return sql
-      .Row("SELECT COUNT(*) FROM answers WHERE account_id = ? AND created > ?",
-           {playerId, since.UnixSeconds()})
+      .Row("SELECT SUM(changes) FROM change_counts WHERE account_id = ? AND hour > ?",
+           {playerId, ChangeHour(since)})
       ->Int(0);
 }
 
@@ -176,6 +180,10 @@ void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& reques
                 std::string_view digest, DateTime now) {
   sql.Run("INSERT INTO answers (account_id, request_id, answer, digest, created) VALUES (?, ?, ?, ?, ?)",
           {playerId, requestId, answer, digest, now.UnixSeconds()});
+  sql.Run(R"(
+      INSERT INTO change_counts (account_id, hour, changes) VALUES (?, ?, 1)
+      ON CONFLICT (account_id, hour) DO UPDATE SET changes = change_counts.changes + 1)",
+          {playerId, ChangeHour(now)});
 }
 
 }  // namespace tarvo

@@ -97,8 +97,11 @@ struct KeptAnswer {
 };
 
 std::optional<KeptAnswer> FindAnswer(Sql& sql, const std::string& playerId, const std::string& requestId);
-/// The answers kept for a player since that moment.
+/// The hour since 1970 in which that moment lies, by which a player's changes are counted.
+int64_t ChangeHour(DateTime moment);
+/// The changes that a player made after the hour of that moment.
 int ChangesSince(Sql& sql, const std::string& playerId, DateTime since);
+/// Keeps the answer to a change, and counts the change.
 void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,
                 DateTime now);
 /// With the text of the answer.

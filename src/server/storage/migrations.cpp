@@ -155,6 +155,17 @@ constexpr SqlText MIGRATIONS[] = {
     CREATE INDEX match_searches_by_server ON match_searches (match_server, room_ticket);
     CREATE INDEX match_searches_by_age ON match_searches (room_ticket, started);
     )",
+    R"(
+    -- How many changes each player made in each hour since 1970, so that a day's changes are counted from a
+    -- few rows rather than from every answer kept.
+    CREATE TABLE change_counts (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      hour BIGINT NOT NULL,
+      changes INTEGER NOT NULL,
+      PRIMARY KEY (account_id, hour));
+    CREATE INDEX change_counts_by_hour ON change_counts (hour);
+    DROP INDEX answers_by_account;
+    )",
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <span>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "base/strings.h"
@@ -82,7 +85,7 @@ class PostgresConnection final : public SqlConnection {
   explicit PostgresConnection(std::string address) : address(std::move(address)) { Connect(); }
 
   int Execute(SqlText text, Sql::Parameters parameters, std::vector<SqlRow>& rows) override {
-    const std::string& name = Prepared(text);
+    Settle();
     std::vector<std::string> values;
     values.reserve(parameters.size());
     for (const SqlParameter& parameter : parameters) {
@@ -105,8 +108,11 @@ class PostgresConnection final : public SqlConnection {
       pointers.push_back(std::holds_alternative<std::nullptr_t>(parameter) ? nullptr : values[index].c_str());
       ++index;
     }
-    const Result result(PQexecPrepared(connection.get(), name.c_str(), static_cast<int>(pointers.size()),
-                                       pointers.data(), nullptr, nullptr, 0));
+    const Result result =
+        opening.empty()
+            ? Result(PQexecPrepared(connection.get(), Prepared(text).c_str(),
+                                    static_cast<int>(pointers.size()), pointers.data(), nullptr, nullptr, 0))
+            : OpenWith(&text, pointers);
     Check(result.get());
     const int rowCount = PQntuples(result.get());
     const int columnCount = PQnfields(result.get());
@@ -121,18 +127,16 @@ class PostgresConnection final : public SqlConnection {
     return ParseInt(PQcmdTuples(result.get())).value_or(0);
   }
 
-  void RunScript(SqlText script) override { Query(script); }
+  void RunScript(SqlText script) override {
+    Settle();
+    if (!opening.empty()) OpenWith(nullptr, {});
+    Query(script);
+  }
 
   void Begin(SqlTransaction kind) override {
+    Settle();
     if (PQstatus(connection.get()) != CONNECTION_OK) Connect();
-    try {
-      Open(kind);
-    } catch (const StorageUnavailable&) {
-      // A connection that the server closed while it lay idle is noticed only now, before anything was done.
-      if (PQstatus(connection.get()) == CONNECTION_OK) throw;
-      Connect();
-      Open(kind);
-    }
+    opening = Opening(kind);
   }
 
   void MakeReadOnly() override {
@@ -141,17 +145,23 @@ class PostgresConnection final : public SqlConnection {
   }
 
   bool InTransaction() const override {
+    if (!opening.empty()) return true;
     const PGTransactionStatusType status = PQtransactionStatus(connection.get());
-    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+    return !isRollingBack &&
+           (status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE);
   }
 
+  /// Sends the rollback without waiting for it: the server does it before anything that comes next.
   void AbandonTransaction() noexcept override {
-    if (InTransaction()) PQclear(PQexec(connection.get(), "ROLLBACK"));
+    const bool hasBegun = opening.empty() && InTransaction();
+    opening = {};
+    if (hasBegun) isRollingBack = PQsendQuery(connection.get(), "ROLLBACK") == 1;
   }
 
  private:
   void Connect() {
     statements.clear();
+    isRollingBack = false;
     const char* const keys[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
     const char* const values[] = {CONNECT_TIMEOUT_SECONDS, "tarvo-server", address.c_str(), nullptr};
     connection.reset(PQconnectdbParams(keys, values, 1));
@@ -172,27 +182,104 @@ class PostgresConnection final : public SqlConnection {
     if (readOnly) MakeReadOnly();
   }
 
-  /// Writers run side by side, and the database keeps them apart as though each ran alone. An exclusive
-  /// writer, such as a change of the tables, holds lock 7480 of the database alone; the others share it.
-  /// An older server, which takes it alone for every write, keeps clear of these writers too.
-  void Open(SqlTransaction kind) {
-    switch (kind) {
-      case SqlTransaction::Read:
-        RunScript("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
-        return;
-      case SqlTransaction::Exclusive:
-        RunScript("BEGIN; SELECT pg_advisory_xact_lock(7480)");
-        return;
-      case SqlTransaction::Write:
-        // A transaction sees what was committed before its first statement, so one that had waited for the
-        // lock would not see what the exclusive writer did: it waits outside, and begins anew.
-        while (
-            !IsTrue(Query("BEGIN ISOLATION LEVEL SERIALIZABLE; "
-                          "SELECT pg_try_advisory_xact_lock_shared(7480)"))) {
-          RunScript("ROLLBACK; SELECT pg_advisory_lock_shared(7480); SELECT pg_advisory_unlock_shared(7480)");
-        }
-        return;
+  /// What opens a transaction: its statements, sent with the transaction's first statement in one round
+  /// trip. Writers run side by side, and the database keeps them apart as though each ran alone. An exclusive
+  /// writer, such as a change of the tables, holds lock 7480 of the database alone; the others share it. An
+  /// older server, which takes it alone for every write, keeps clear of these writers too.
+  struct Opening {
+    std::span<const char* const> Statements;
+    /// Whether the last statement asks for the lock, which it may not get.
+    bool MayFindLockTaken = false;
+
+    Opening() = default;
+    explicit Opening(SqlTransaction kind) {
+      static constexpr const char* READ[] = {"BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"};
+      static constexpr const char* EXCLUSIVE[] = {"BEGIN", "SELECT pg_advisory_xact_lock(7480)"};
+      // A transaction sees what was committed before its first statement, so one that had waited for the
+      // lock would not see what the exclusive writer did: it waits outside, and begins anew.
+      static constexpr const char* WRITE[] = {"BEGIN ISOLATION LEVEL SERIALIZABLE",
+                                              "SELECT pg_try_advisory_xact_lock_shared(7480)"};
+      switch (kind) {
+        case SqlTransaction::Read:
+          Statements = READ;
+          break;
+        case SqlTransaction::Exclusive:
+          Statements = EXCLUSIVE;
+          break;
+        case SqlTransaction::Write:
+          Statements = WRITE;
+          MayFindLockTaken = true;
+          break;
+      }
     }
+    bool empty() const { return Statements.empty(); }
+  };
+
+  /// Opens the transaction with that statement, if any, and returns the statement's result.
+  Result OpenWith(const SqlText* statement, const std::vector<const char*>& parameters) {
+    const Opening sending = std::exchange(opening, {});
+    for (bool isFreshConnection = false;;) {
+      std::vector<Result> results;
+      try {
+        results = Send(sending, statement ? Prepared(*statement) : std::string(), parameters);
+      } catch (const StorageUnavailable&) {
+        if (PQstatus(connection.get()) == CONNECTION_OK || isFreshConnection) throw;
+      }
+      if (PQstatus(connection.get()) != CONNECTION_OK && !isFreshConnection) {
+        // A connection that the server closed while it lay idle is noticed only now, before anything was
+        // done.
+        Connect();
+        isFreshConnection = true;
+        continue;
+      }
+      const size_t count = sending.Statements.size();
+      for (size_t index = 0; index < count; ++index)
+        Check(index < results.size() ? results[index].get() : nullptr);
+      if (sending.MayFindLockTaken && !IsTrue(results[count - 1])) {
+        RunScript("ROLLBACK; SELECT pg_advisory_lock_shared(7480); SELECT pg_advisory_unlock_shared(7480)");
+        continue;
+      }
+      if (!statement) return nullptr;
+      return results.size() > count ? std::move(results[count]) : nullptr;
+    }
+  }
+
+  /// The results of the opening statements and of that prepared statement, in order, as far as they came.
+  std::vector<Result> Send(const Opening& sending, const std::string& name,
+                           const std::vector<const char*>& parameters) {
+    PGconn* const pg = connection.get();
+    std::vector<Result> results;
+    if (PQenterPipelineMode(pg) != 1) return results;
+    int sent = 0;
+    for (const char* statement : sending.Statements)
+      sent += PQsendQueryParams(pg, statement, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (!name.empty()) {
+      sent += PQsendQueryPrepared(pg, name.c_str(), static_cast<int>(parameters.size()), parameters.data(),
+                                  nullptr, nullptr, 0);
+    }
+    const int expected = static_cast<int>(sending.Statements.size()) + (name.empty() ? 0 : 1);
+    if (sent == expected && PQpipelineSync(pg) == 1) {
+      while (std::ssize(results) < expected) {
+        Result result(PQgetResult(pg));
+        if (!result) break;
+        while (PGresult* end = PQgetResult(pg))  // Each statement's results end with none.
+          PQclear(end);
+        results.push_back(std::move(result));
+      }
+      const Result sync(PQgetResult(pg));
+    }
+    // A connection that is stuck in the middle of an exchange is no use: it is dropped, and its transaction
+    // with it.
+    if (PQexitPipelineMode(pg) != 1) connection.reset();
+    return results;
+  }
+
+  /// Takes the answer to a rollback that was sent without waiting.
+  void Settle() {
+    if (!isRollingBack) return;
+    isRollingBack = false;
+    while (PGresult* result = PQgetResult(connection.get()))
+      PQclear(result);
   }
 
   /// The result of the last statement of a script.
@@ -242,6 +329,9 @@ class PostgresConnection final : public SqlConnection {
 
   std::string address;
   bool readOnly = false;
+  /// What opens the transaction that has begun, until its first statement is sent.
+  Opening opening;
+  bool isRollingBack = false;
   std::unique_ptr<PGconn, Release> connection;
   std::unordered_map<const char*, std::string> statements;
 };
