@@ -20,6 +20,7 @@
 #include "base/strings.h"
 #include "benchmark.h"
 #include "core/rules/friend_ticket.h"
+#include "server/online/online_settings.h"
 #include "support/api_client.h"
 #include "support/battle_client.h"
 #include "support/headless_player.h"
@@ -198,40 +199,56 @@ class BattleLoad {
   NetworkService network{CLIENT_THREADS};
 };
 
-/// The least that a server can do: one thread that writes back whatever it reads. It runs in a process of its
-/// own, as the battle server does, so that each side of the traffic has the whole limit of open files.
+/// The least that a server can do: event loops that write back whatever they read. They run in processes of
+/// their own, as the battle server does, so that each side of the traffic has the whole limit of open files.
+/// There are as many loops as the battle server has network threads, each with its share of the connections,
+/// so that a loop wakes as often for as few messages as a thread of the battle server does.
 class EchoServer {
  public:
   EchoServer() {
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    socklen_t size = sizeof address;
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (bind(listener, generic, size) || listen(listener, SOMAXCONN) ||
-        getsockname(listener, generic, &size)) {
-      throw std::system_error(errno, std::generic_category(), "the echo server cannot listen");
+    const int loops = OnlineSettings().Threads;
+    for (int loop = 0; loop < loops; ++loop) {
+      // Each loop listens on the same port, and the system spreads the connections over them.
+      const int listener = socket(AF_INET, SOCK_STREAM, 0);
+      const int on = 1;
+      sockaddr_in address{
+          .sin_family = AF_INET, .sin_port = htons(Port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+      socklen_t size = sizeof address;
+      auto* generic = reinterpret_cast<sockaddr*>(&address);
+      if (setsockopt(listener, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) || bind(listener, generic, size) ||
+          listen(listener, SOMAXCONN) || getsockname(listener, generic, &size)) {
+        throw std::system_error(errno, std::generic_category(), "the echo server cannot listen");
+      }
+      Port = ntohs(address.sin_port);
+      const pid_t process = fork();
+      if (process < 0)
+        throw std::system_error(errno, std::generic_category(), "the echo server cannot start");
+      if (process == 0) Serve(listener);
+      processes.push_back(process);
+      close(listener);
     }
-    Port = ntohs(address.sin_port);
-    process = fork();
-    if (process < 0) throw std::system_error(errno, std::generic_category(), "the echo server cannot start");
-    if (process == 0) {
-      Serve();
-      _exit(0);
-    }
-    close(listener);
   }
 
   ~EchoServer() {
-    kill(process, SIGTERM);
-    waitpid(process, nullptr, 0);
+    for (const pid_t process : processes) {
+      kill(process, SIGTERM);
+      waitpid(process, nullptr, 0);
+    }
   }
 
-  double CpuSeconds() const { return CpuSecondsOf(process); }
+  double CpuSeconds() const {
+    double seconds = 0;
+    for (const pid_t process : processes) {
+      seconds += CpuSecondsOf(process);
+    }
+    return seconds;
+  }
 
   int Port = 0;
 
  private:
   /// Runs until the process is ended. Only system calls, since the process was forked from one with threads.
-  [[noreturn]] void Serve() const {
+  [[noreturn]] static void Serve(int listener) {
     const int poller = epoll_create1(0);
     const auto watch = [poller](int descriptor) {
       const int on = 1;
@@ -257,8 +274,7 @@ class EchoServer {
     }
   }
 
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  pid_t process = 0;
+  std::vector<pid_t> processes;
 };
 
 double EchoCpuPerMessage(const std::vector<SentMessage>& traffic) {

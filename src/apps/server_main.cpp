@@ -189,8 +189,11 @@ int Run(int argumentCount, char** arguments) {
   app.add_option("--role", settings.Role,
                  "all: the backend with a battle server of its own; backend: without one, sending players to "
                  "those of other processes on the same database; battle: only a battle server for them")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, ServerRole>{
-          {"all", ServerRole::All}, {"backend", ServerRole::Backend}, {"battle", ServerRole::Battle}}))
+      ->transform(CLI::CheckedTransformer(std::map<std::string, ServerRole>{{"all", ServerRole::All},
+                                                                            {"backend", ServerRole::Backend},
+                                                                            {"battle", ServerRole::Battle}})
+                      .description(""))
+      ->type_name("ROLE")
       ->default_str("all");
 
   AddConnectionOptions(app, settings.Connections);

@@ -1,4 +1,5 @@
 #include "core/progression/collection.h"
+#include "server/functions/cloud_functions.h"
 #include "server/functions/standing.h"
 #include "server_test.h"
 
@@ -156,6 +157,39 @@ class Tours : public TimedTest {
   Json Refresh(const char* type, const Json& oldId = {}) {
     return ana.Run("replaceActiveTour", Json::Object({{"OldTourID", oldId}, {"RefreshType", type}}));
   }
+
+  /// Drafts the replacement of the first tour on a snapshot, lets `meanwhile` change what it likes, and then
+  /// gives the draft the writer's turn, as a request does. Nothing when the draft no longer holds.
+  std::optional<Json> ReplaceDrafted(const std::function<void(Backend&)>& meanwhile) {
+    const Json parameter = Json::Object({{"OldTourID", TourAt(Load(), 0).Id}, {"RefreshType", "Replace"}});
+    Backend backend = OpenBackend();
+    SeededRandom random;
+    const auto callIn = [&](Sql& sql) {
+      return Call{backend,
+                  backend.Title,
+                  sql,
+                  Arguments(parameter),
+                  backend.Now(),
+                  random,
+                  Player(sql, ana.Id, backend.Now())};
+    };
+    Request::Drafted drafted;
+    backend.Storage.Read([&](Sql& sql) {
+      Call call = callIn(sql);
+      drafted = functions::DraftReplaceActiveTour(call);
+    });
+    meanwhile(backend);
+    const std::string before = server.Database().Contents();
+    std::optional<Json> answer;
+    backend.Storage.Write([&](Sql& sql) {
+      Call call = callIn(sql);
+      answer = drafted(call);
+    });
+    if (!answer) {
+      EXPECT_EQ(server.Database().Contents(), before) << "a draft that no longer holds changed something";
+    }
+    return answer;
+  }
 };
 
 TEST_F(Tours, OnlyAStartedStageCountsAndEveryChestIsGrantedOnce) {
@@ -202,6 +236,34 @@ TEST_F(Tours, ReplacingIsFreeThenPaidThenUnaffordable) {
   EXPECT_EQ(Refresh("Replace", id)["error"], "IDS_TARVO_D01_UI_WORLDTOUR_REFUSED_FUNDS");
   EXPECT_EQ(ana.Balance("GM"), 5);
   EXPECT_EQ(id, TourAt(Load(), 0).Id);
+}
+
+TEST_F(Tours, AReplacementDrawnAheadIsTakenOnlyWhileAllThatItWasDrawnFromStands) {
+  Refresh("Replace", TourAt(Load(), 2).Id);  // The free one.
+  const auto changeText = [&](Backend& backend, DataScope scope, std::string_view key, const char* text) {
+    backend.Storage.Write([&](Sql& sql) { Player(sql, ana.Id, backend.Now()).SetText(scope, key, text); });
+  };
+  const std::pair<const char*, std::function<void(Backend&)>> changes[] = {
+      {"another tour replaced", [&](Backend&) { Refresh("Replace", TourAt(Load(), 1).Id); }},
+      {"a stage started", [&](Backend&) { ana.Run("startTourStage", Naming(TourAt(Load(), 1))); }},
+      {"a new rank",
+       [&](Backend& backend) { changeText(backend, DataScope::ReadOnly, "CurrentRank", "rank_silver"); }},
+      {"a new team",
+       [&](Backend& backend) {
+         changeText(backend, DataScope::ReadOnly, "ActivePlayerLoadout",
+                    R"({"MainCharacterID": "doral_01"})");
+       }},
+  };
+  for (const auto& [change, meanwhile] : changes) {
+    SCOPED_TRACE(change);
+    EXPECT_EQ(ReplaceDrafted(meanwhile), std::nullopt);
+  }
+
+  const int gems = ana.Balance("GM");
+  const std::optional<Json> answer = ReplaceDrafted([](Backend&) {});
+  ASSERT_TRUE(answer && answer->Contains("Tour"));
+  EXPECT_EQ(TourAt(Load(), 0).Id, (*answer)["Tour"]["Id"]);
+  EXPECT_EQ(ana.Balance("GM"), gems - 10);
 }
 
 TEST_F(Tours, NoTwoToursOnTheMapShowTheSameOpponent) {

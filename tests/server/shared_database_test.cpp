@@ -191,18 +191,23 @@ Json Line(const ApiClient& addressee, std::string_view text) {
   return Json::Object({{"type", "private"}, {"to", addressee.Id}, {"message", text}});
 }
 
-TEST(SharedDatabase, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
-  TestServer first;
-  if (!first.Database().IsPostgres()) GTEST_SKIP() << "Processes on one file pass no chat between them.";
-  TestServer second({.Beside = &first});
-  ApiClient ana(first.Port());
-  ApiClient bea(second.Port());
+/// Logs in Ana and Bea, each through their own process, and makes them friends.
+void MakeFriends(ApiClient& ana, ApiClient& bea) {
   for (const auto& [player, name] : {std::pair{&ana, "Ana"}, std::pair{&bea, "Bea"}}) {
     player->LogIn(fmt::format("device-of-{}", name));
     player->Call("UpdateDisplayName", Json::Object({{"DisplayName", name}}));
   }
   ana.Run("requestFriend", Json::Object({{"FriendPlayFabId", bea.Id}}));
   bea.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", ana.Id}}));
+}
+
+TEST(SharedDatabase, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
+  TestServer first;
+  if (!first.Database().IsPostgres()) GTEST_SKIP() << "Processes on one file pass no chat between them.";
+  TestServer second({.Beside = &first});
+  ApiClient ana(first.Port());
+  ApiClient bea(second.Port());
+  MakeFriends(ana, bea);
 
   const auto anaChat = GoOnline(first, ana);
   anaChat->Send(Json::Object({{"type", "addFriends"}, {"users", Json::Array({bea.Id})}}));
@@ -303,12 +308,7 @@ TEST(SharedDatabase, PlayersOfTwoProcessesBecomeFriendsChatAndPlayARankedMatchOn
   TestServer second(options);
   ApiClient ana(first.Port());
   ApiClient bea(second.Port());
-  for (const auto& [player, name] : {std::pair{&ana, "Ana"}, std::pair{&bea, "Bea"}}) {
-    player->LogIn(fmt::format("device-of-{}", name));
-    player->Call("UpdateDisplayName", Json::Object({{"DisplayName", name}}));
-  }
-  ana.Run("requestFriend", Json::Object({{"FriendPlayFabId", bea.Id}}));
-  bea.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", ana.Id}}));
+  MakeFriends(ana, bea);
   if (battles.Database().IsPostgres()) {
     const auto anaChat = GoOnline(first, ana);
     const auto beaChat = GoOnline(second, bea);

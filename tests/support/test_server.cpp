@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <random>
 
@@ -91,6 +93,11 @@ void TestServer::Start() {
 bool TestServer::Launched() {
   std::vector<std::string> arguments = {"--port", std::to_string(port), "--clock-offset",
                                         std::to_string(clockOffset.count())};
+  // A battle server alone has no HTTP port: the reserved one is where its players connect.
+  const std::array battleRole = {std::string("--role"), std::string("battle")};
+  if (!std::ranges::search(options.Arguments, battleRole).empty()) {
+    arguments.insert(arguments.end(), {"--battle-port", std::to_string(port)});
+  }
   if (options.Private) arguments.push_back("--private");
   if (!options.Content.empty()) arguments.insert(arguments.end(), {"--content", options.Content});
   if (options.FastMatches) arguments.insert(arguments.end(), {"--shortest-tour-stage-seconds", "0"});

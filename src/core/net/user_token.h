@@ -14,16 +14,18 @@ namespace tarvocore {
 
 /// One TCP connection: its framing, its ordered send queue and its peer. Always held by shared_ptr and never
 /// reused, so a late Send to a connection that has ended is harmless.
-/// Send, Disconnect and OnRemoved may be called from any thread and under any lock: they only leave work for
-/// the connection's network thread, where every callback runs.
+/// Send, Disconnect and OnRemoved may be called from any thread and under any lock: they only leave work, and
+/// every callback runs on the connection's network thread.
 class UserToken : public std::enable_shared_from_this<UserToken> {
  public:
   /// Called before receiving begins. The token keeps the peer alive until the connection has ended.
   void SetPeer(std::shared_ptr<Peer> newPeer) { peer = std::move(newPeer); }
 
-  /// Queues a copy of the message. Messages queued together leave in one write. A board state (630) takes
-  /// the place of one that is still waiting whole: only the newest board is worth showing, so what waits
-  /// for a slow reader holds one board at most.
+  /// Queues a copy of the message. Messages queued together leave in one write: those that a network thread
+  /// queues while it handles a read leave when that read is handled, written by that thread, and the rest
+  /// are written by the connection's own thread. A board state (630) takes the place of one that is still
+  /// waiting whole: only the newest board is worth showing, so what waits for a slow reader holds one board
+  /// at most.
   void Send(const Packet& msg);
 
   /// Ends the connection. Queued messages leave as far as the system takes them at once, no further message

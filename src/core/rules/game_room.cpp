@@ -33,6 +33,21 @@ void RequireSide(int side) {
 
 }  // namespace
 
+// Templates, so that the action of a message is not copied to the heap first.
+template <typename Action>
+void GameRoom::WhilePlaying(const Action& action) {
+  WhilePlaying(std::unique_lock(lockGameRoom->mutex), action);
+}
+
+template <typename Action>
+void GameRoom::WhilePlaying(std::unique_lock<std::mutex> guard, const Action& action) {
+  if (gameOver) return;
+  action();
+  const std::function<void()> announce = std::exchange(announceResult, nullptr);
+  guard.unlock();
+  if (announce) announce();  // May destroy the room.
+}
+
 GameRoom::GameRoom(GameMode mode, std::shared_ptr<const BattleData> battleData,
                    std::vector<std::string> arenas, tarvo::Clock& clock,
                    std::unique_ptr<tarvo::RandomSource> random)
@@ -145,18 +160,6 @@ std::string GameRoom::DefaultArena() const {
 
 std::string GameRoom::GetSelectedArena(int rankIndex1, int rankIndex2) const {
   return data->Ranks.GetArenaForRank(std::max(rankIndex1, rankIndex2));
-}
-
-void GameRoom::WhilePlaying(const std::function<void()>& action) {
-  WhilePlaying(std::unique_lock(lockGameRoom->mutex), action);
-}
-
-void GameRoom::WhilePlaying(std::unique_lock<std::mutex> guard, const std::function<void()>& action) {
-  if (gameOver) return;
-  action();
-  const std::function<void()> announce = std::exchange(announceResult, nullptr);
-  guard.unlock();
-  if (announce) announce();  // May destroy the room.
 }
 
 std::function<void()> GameRoom::TimerCall(std::function<void()> action) {

@@ -113,8 +113,10 @@ class GameRoom final : public CombatRoom {
 
   /// Runs `action` under the room's lock unless the match is over, and announces the result if that ends it.
   /// Everything below runs in such an action.
-  void WhilePlaying(const std::function<void()>& action);
-  void WhilePlaying(std::unique_lock<std::mutex> guard, const std::function<void()>& action);
+  template <typename Action>
+  void WhilePlaying(const Action& action);
+  template <typename Action>
+  void WhilePlaying(std::unique_lock<std::mutex> guard, const Action& action);
   /// The same for a timer, whose call may outlive the room.
   std::function<void()> TimerCall(std::function<void()> action);
 

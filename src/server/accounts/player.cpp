@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -91,6 +92,28 @@ std::optional<std::string> Player::Text(DataScope scope, std::string_view key) c
   return row ? std::optional(row->Text(0)) : std::nullopt;
 }
 
+std::vector<std::optional<std::string>> Player::Texts(std::span<const DataKey> keys) const {
+  if (keys.size() > MAX_TEXTS_AT_ONCE) throw std::invalid_argument("Too many keys for one statement");
+  std::vector<std::optional<std::string>> texts(keys.size());
+  if (keys.empty()) return texts;
+  // The places of keys that were not asked for repeat the first key.
+  std::array<DataKey, MAX_TEXTS_AT_ONCE> asked;
+  for (std::size_t index = 0; index < asked.size(); ++index)
+    asked[index] = keys[index < keys.size() ? index : 0];
+  const auto rows = sql.Rows(
+      "SELECT scope, name, value FROM player_data WHERE account_id = ? AND ((scope = ? AND name = ?) OR "
+      "(scope = ? AND name = ?) OR (scope = ? AND name = ?) OR (scope = ? AND name = ?))",
+      {id, ColumnOf(asked[0].Scope), asked[0].Name, ColumnOf(asked[1].Scope), asked[1].Name,
+       ColumnOf(asked[2].Scope), asked[2].Name, ColumnOf(asked[3].Scope), asked[3].Name});
+  for (const SqlRow& row : rows) {
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+      if (row.Int(0) == ColumnOf(keys[index].Scope) && row.Text(1) == keys[index].Name)
+        texts[index] = row.Text(2);
+    }
+  }
+  return texts;
+}
+
 std::optional<std::string> Player::PublicText(DataScope scope, std::string_view key) const {
   const auto row = sql.Row(
       "SELECT value FROM player_data WHERE account_id = ? AND scope = ? AND name = ? AND is_public = 1",
@@ -107,8 +130,8 @@ void Player::SetText(DataScope scope, std::string_view key, std::string_view val
       {id, ColumnOf(scope), key, int{permission == Permission::Public}, now.UnixSeconds(), value});
 }
 
-std::shared_ptr<const Json> Player::Parsed(DataScope scope, std::string_view key) const {
-  auto text = Text(scope, key);
+std::shared_ptr<const Json> Player::Parsed(DataScope scope, std::string_view key,
+                                           std::optional<std::string> text) const {
   if (!text) return nullptr;
   std::string slot = SlotOf(id, scope, key);
   if (auto kept = ParsedTexts::Shared().Find(slot, *text)) return kept;
@@ -117,11 +140,10 @@ std::shared_ptr<const Json> Player::Parsed(DataScope scope, std::string_view key
   return value;
 }
 
-void Player::SetJson(DataScope scope, std::string_view key, Json value, Permission permission) {
+std::string Player::TextOf(DataScope scope, std::string_view key, Json value) const {
   std::string text = value.Dump();
-  SetText(scope, key, text, permission);
-  ParsedTexts::Shared().Keep(SlotOf(id, scope, key), std::move(text),
-                             std::make_shared<const Json>(std::move(value)));
+  ParsedTexts::Shared().Keep(SlotOf(id, scope, key), text, std::make_shared<const Json>(std::move(value)));
+  return text;
 }
 
 void Player::Erase(DataScope scope, std::string_view key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "core/progression/backend_api.h"
 #include "server/storage/sql.h"
@@ -12,6 +13,12 @@ enum class DataScope {
   User = 0,      ///< The game reads it, and writes some of it.
   ReadOnly = 1,  ///< The game reads it.
   Internal = 2,  ///< Only the server knows it.
+};
+
+/// One key of a player's data.
+struct DataKey {
+  DataScope Scope;
+  std::string_view Name;
 };
 
 /// One player's stored state within one transaction. Every call goes to the database; only the parsing of a
@@ -30,6 +37,9 @@ class Player {
 
   tarvocore::UserDataMap AllData(DataScope scope) const;
   std::optional<std::string> Text(DataScope scope, std::string_view key) const;
+  /// The texts of up to `MAX_TEXTS_AT_ONCE` keys, read in one statement, in the order of `keys`.
+  std::vector<std::optional<std::string>> Texts(std::span<const DataKey> keys) const;
+  static constexpr std::size_t MAX_TEXTS_AT_ONCE = 4;
   /// Nothing when the key is private.
   std::optional<std::string> PublicText(DataScope scope, std::string_view key) const;
   void SetText(DataScope scope, std::string_view key, std::string_view value,
@@ -39,8 +49,14 @@ class Player {
   /// A record stored as JSON, or an empty one.
   template <class T>
   T Load(DataScope scope, std::string_view key) const {
+    return Load<T>(scope, key, Text(scope, key));
+  }
+
+  /// The record of a text that was read from that key before.
+  template <class T>
+  T Load(DataScope scope, std::string_view key, std::optional<std::string> text) const {
     try {
-      const auto json = Parsed(scope, key);
+      const auto json = Parsed(scope, key, std::move(text));
       return json ? FromJson<T>(*json) : T();
     } catch (const JsonError& error) {
       throw DamagedData(key, error);
@@ -50,7 +66,13 @@ class Player {
   template <class T>
   void Save(DataScope scope, std::string_view key, const T& record,
             Permission permission = Permission::Private) {
-    SetJson(scope, key, ToJson(record), permission);
+    SetText(scope, key, TextOf(scope, key, record), permission);
+  }
+
+  /// The text that `Save` stores for the record, for `SetText` to store later.
+  template <class T>
+  std::string TextOf(DataScope scope, std::string_view key, const T& record) const {
+    return TextOf(scope, key, ToJson(record));
   }
 
   /// Every currency, held or not.
@@ -74,9 +96,10 @@ class Player {
   void Unfriend(const std::string& otherId);
 
  private:
-  /// The stored text of a key, parsed. Throws `JsonError`.
-  std::shared_ptr<const Json> Parsed(DataScope scope, std::string_view key) const;
-  void SetJson(DataScope scope, std::string_view key, Json value, Permission permission);
+  /// The text of a key, parsed. Throws `JsonError`.
+  std::shared_ptr<const Json> Parsed(DataScope scope, std::string_view key,
+                                     std::optional<std::string> text) const;
+  std::string TextOf(DataScope scope, std::string_view key, Json value) const;
   StorageError DamagedData(std::string_view key, const JsonError& cause) const;
 
   Sql& sql;

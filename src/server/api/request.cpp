@@ -39,17 +39,22 @@ Json Request::Read(const Work& work) const {
   return answer;
 }
 
-Json Request::Change(const Work& work) const {
+Json Request::Change(const Work& work, const Draft& draft) const {
   const std::string& requestId = RequiredId();
   const std::string digest = Digest();  // Outside the transaction, which holds up other writers.
   // The day's count of changes needs no exact moment, so it is taken from a snapshot before the writer's
   // turn: a player can pass the bound by no more than the requests that it has in flight, which are bounded.
   // A resend is still answered, even one that overtook the request that it repeats.
   bool isOverToday = false;
+  Drafted drafted;
   Server.Storage.Read([&](Sql& sql) {
     const std::string callerId = Caller(sql, /*takesRequest=*/true);
     const int perDay = Server.Settings.Limits.ChangesPerPlayerDay;
     isOverToday = perDay > 0 && ChangesSince(sql, callerId, Now - std::chrono::days(1)) >= perDay;
+    if (draft && !isOverToday && !FindAnswer(sql, callerId, requestId)) {
+      Call call = CallAs(sql, callerId);
+      drafted = draft(call);
+    }
   });
   Json answer;
   Server.Storage.Write([&](Sql& sql) {
@@ -60,9 +65,10 @@ Json Request::Change(const Work& work) const {
         return std::move(earlier->Answer);
       }
       RefuseUnless(!isOverToday, TooManyAttempts, "Too many changes today: try again tomorrow");
-      Json answer = work(call);
-      KeepAnswer(call.Db, call.Caller.Id(), requestId, {answer, digest}, Now);
-      return answer;
+      std::optional<Json> answer = drafted ? drafted(call) : std::nullopt;
+      if (!answer) answer = work(call);
+      KeepAnswer(call.Db, call.Caller.Id(), requestId, {*answer, digest}, Now);
+      return std::move(*answer);
     });
   });
   return answer;
@@ -121,9 +127,13 @@ std::string Request::Caller(Sql& sql, bool takesRequest) const {
 }
 
 Json Request::RunAs(Sql& sql, const std::string& callerId, const Work& work) const {
-  thread_local SeededRandom random;
-  Call call{Server, Server.Title, sql, Args, Now, random, Player(sql, callerId, Now)};
+  Call call = CallAs(sql, callerId);
   return work(call);
+}
+
+Call Request::CallAs(Sql& sql, const std::string& callerId) const {
+  thread_local SeededRandom random;
+  return {Server, Server.Title, sql, Args, Now, random, Player(sql, callerId, Now)};
 }
 
 std::string ClientAddress(const HttpRequest& http, const std::string& trustedProxy) {

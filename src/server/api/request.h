@@ -27,6 +27,13 @@ struct Call {
 class Request {
  public:
   using Work = std::function<Json(Call&)>;
+  /// A change that was worked out ahead, as the writer's turn runs it: it stores what was worked out and
+  /// answers, or, when what that was worked out from has changed since, changes nothing and answers nothing.
+  /// It may run more than once.
+  using Drafted = std::function<std::optional<Json>(Call&)>;
+  /// Works a change out on the snapshot that is read before the writer's turn, so that the turn itself is
+  /// short. Nothing when there is nothing to work out ahead.
+  using Draft = std::function<Drafted(Call&)>;
 
   /// Both must outlive it.
   Request(Backend& server, const Json& body, const HttpRequest& http);
@@ -34,8 +41,9 @@ class Request {
   /// Each checks the session and runs `work` in one transaction.
   Json Read(const Work& work) const;
   /// The answer is stored with the change, and a resend gets that answer without running `work` again. An id
-  /// that was used for another operation or body is refused.
-  Json Change(const Work& work) const;
+  /// that was used for another operation or body is refused. With a `draft`, `work` runs only where what was
+  /// drafted no longer holds.
+  Json Change(const Work& work, const Draft& draft = {}) const;
   /// For a change that is harmless to repeat and whose answer is secret.
   Json ChangeUnrecorded(const Work& work) const;
 
@@ -58,6 +66,7 @@ class Request {
   /// The holder of the session, which takes one of the player's requests unless it was taken before.
   std::string Caller(Sql& sql, bool takesRequest) const;
   Json RunAs(Sql& sql, const std::string& callerId, const Work& work) const;
+  Call CallAs(Sql& sql, const std::string& callerId) const;
 
   const HttpRequest& http;
   std::string ticket;

@@ -16,6 +16,7 @@ struct CloudFunction {
   std::string_view Name;
   Json (*Run)(Call&);
   Access Needs;
+  Request::Drafted (*Draft)(Call&) = nullptr;
 };
 
 constexpr CloudFunction FUNCTIONS[] = {
@@ -40,7 +41,7 @@ constexpr CloudFunction FUNCTIONS[] = {
     {"levelUpCharacter", LevelUpCharacter, Access::Changes},
     {"grantGiftItems", GrantGiftItems, Access::Changes},
     {"getActiveTours", GetActiveTours, Access::Changes},
-    {"replaceActiveTour", ReplaceActiveTour, Access::Changes},
+    {"replaceActiveTour", ReplaceActiveTour, Access::Changes, DraftReplaceActiveTour},
     {"startTourStage", StartTourStage, Access::Changes},
     {"finishTourStage", FinishTourStage, Access::Changes},
     {"getNextRewards", GetNextRewards, Access::Changes},
@@ -66,15 +67,43 @@ struct Refusal {
   std::string Message;
 };
 
-Json RunFunction(const CloudFunction& function, const Json& parameter, const Call& outer) {
-  Call call{outer.Server, outer.Title, outer.Db, Arguments(parameter), outer.Now, outer.Random, outer.Caller};
+Call WithParameter(const Json& parameter, const Call& outer) {
+  return {outer.Server, outer.Title, outer.Db, Arguments(parameter), outer.Now, outer.Random, outer.Caller};
+}
+
+template <class Work>
+auto Refusing(const Work& work) {
   try {
-    return function.Run(call);
+    return work();
   } catch (const ApiError& error) {
     throw Refusal{error.Code, error.what()};
   } catch (const JsonError& error) {
     throw Refusal{BackendErrorCode::InvalidParams, error.what()};
   }
+}
+
+Json RunFunction(const CloudFunction& function, const Json& parameter, const Call& outer) {
+  Call call = WithParameter(parameter, outer);
+  return Refusing([&] { return function.Run(call); });
+}
+
+/// A draft that refuses leaves the function to run whole in the writer's turn, and to refuse there, unless a
+/// resend finds its answer first.
+Request::Drafted DraftFunction(const CloudFunction& function, const Json& parameter, const Call& snapshot) {
+  Call call = WithParameter(parameter, snapshot);
+  Request::Drafted drafted;
+  try {
+    drafted = function.Draft(call);
+  } catch (const ApiError&) {
+    return {};
+  } catch (const JsonError&) {
+    return {};
+  }
+  if (!drafted) return {};
+  return [drafted = std::move(drafted), parameter](Call& outer) {
+    Call call = WithParameter(parameter, outer);
+    return Refusing([&] { return drafted(call); });
+  };
 }
 
 }  // namespace
@@ -89,8 +118,11 @@ Json operations::ExecuteCloudScript(const Request& request) {
                "FunctionParameter must be an object");
 
   const auto work = [&](Call& call) { return RunFunction(*function, parameter, call); };
+  Request::Draft draft;
+  if (function->Draft) draft = [&](Call& snapshot) { return DraftFunction(*function, parameter, snapshot); };
   try {
-    reply.FunctionResult = function->Needs == Access::Reads ? request.Read(work) : request.Change(work);
+    reply.FunctionResult =
+        function->Needs == Access::Reads ? request.Read(work) : request.Change(work, draft);
   } catch (const Refusal& refusal) {
     reply.Error = {.Error = std::string(BackendErrorName(refusal.Code)), .Message = refusal.Message};
   }

@@ -2,7 +2,8 @@
 
 // The cloud functions, by the file that holds them. docs/api.md describes each, and the table in
 // cloud_functions.cpp names them. A function refuses by throwing an `ApiError`, which undoes its changes and
-// reaches the game as a script error.
+// reaches the game as a script error. A busy change may also have a draft (`Request::Draft`), which works
+// it out before the writer's turn.
 
 #include "server/api/request.h"
 
@@ -39,6 +40,7 @@ Json GrantGiftItems(Call& call);
 // tour_functions.cpp
 Json GetActiveTours(Call& call);
 Json ReplaceActiveTour(Call& call);
+Request::Drafted DraftReplaceActiveTour(Call& snapshot);
 Json StartTourStage(Call& call);
 Json FinishTourStage(Call& call);
 Json GetNextRewards(Call& call);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/constants.h"
 #include "core/progression/backend_keys.h"
 #include "server/functions/chests.h"
 #include "server/functions/cloud_functions.h"
@@ -56,8 +57,13 @@ struct TourLedger {
 class TourState {
  public:
   explicit TourState(Call& call)
-      : Info(call.Caller.Load<WorldTourEventInfo>(DataScope::ReadOnly, WorldTourInfoListPlayFabKey)),
-        Ledger(call.Caller.Load<TourLedger>(DataScope::Internal, LEDGER_KEY)),
+      : TourState(call,
+                  call.Caller.Load<WorldTourEventInfo>(DataScope::ReadOnly, WorldTourInfoListPlayFabKey),
+                  call.Caller.Load<TourLedger>(DataScope::Internal, LEDGER_KEY)) {}
+
+  TourState(Call& call, WorldTourEventInfo info, TourLedger ledger)
+      : Info(std::move(info)),
+        Ledger(std::move(ledger)),
         Tours(Info.TourInfoList ? *Info.TourInfoList : Info.TourInfoList.emplace()),
         call(call) {}
 
@@ -131,9 +137,16 @@ class TourState {
   }
 
   void Save() {
-    Info.MoreRewards = !Ledger.Chests.empty();
-    call.Caller.Save(DataScope::ReadOnly, WorldTourInfoListPlayFabKey, Info);
+    SaveTours();
     call.Caller.Save(DataScope::Internal, LEDGER_KEY, Ledger);
+  }
+
+  /// For a change that leaves the ledger as it is.
+  void SaveTours() { call.Caller.SetText(DataScope::ReadOnly, WorldTourInfoListPlayFabKey, ToursText()); }
+
+  std::string ToursText() {
+    Info.MoreRewards = !Ledger.Chests.empty();
+    return call.Caller.TextOf(DataScope::ReadOnly, WorldTourInfoListPlayFabKey, Info);
   }
 
   WorldTourEventInfo Info;
@@ -206,6 +219,39 @@ Json Refused(const char* reason) {
   return ToJson(PurchaseError{.error = reason, .errorHeader = REFUSED_HEADER});
 }
 
+/// What a replacement reads. While none of them has changed, it may be drawn before the writer's turn.
+constexpr DataKey REPLACEMENT_SOURCES[] = {{DataScope::ReadOnly, WorldTourInfoListPlayFabKey},
+                                           {DataScope::Internal, LEDGER_KEY},
+                                           {DataScope::ReadOnly, CurrentRankPlayFabKey},
+                                           {DataScope::ReadOnly, Constants::LOADOUT_PLAYFAB_KEY}};
+
+/// A drawn replacement, before it is paid for.
+struct Replacement {
+  /// The answer when it is refused whatever the balance.
+  std::optional<Json> Refusal;
+  int Price = 0;
+  /// The new tour's `TourInfo`.
+  Json Answer;
+};
+
+/// Puts a new tour into the slot in `state`.
+Replacement DrawReplacement(const Call& call, TourState& state, const TourMaker& maker) {
+  const auto type = ParseEnum<WorldTourRefreshType>(call.Args.Text("RefreshType"));
+  RefuseUnless(type.has_value(), InvalidParams, "RefreshType is Replace or Unlock");
+  const bool unlocks = type == WorldTourRefreshType::Unlock;
+
+  const int held = static_cast<int>(state.Tours.size());
+  const int slot = unlocks ? held : state.SlotOf(call.Args.Text("OldTourID"));
+  if (!unlocks && slot == held) return {.Refusal = Refused(REFUSED_GONE)};
+  if (unlocks && held >= call.Title.TourSettings.NumActiveTours) return {.Refusal = Refused(REFUSED_FULL)};
+  const int price = call.Title.TourSettings.CostOf(*type, state.Info.FreeSkipUsed);
+
+  state.Tours.resize(std::max(held, slot + 1));
+  state.Tours[slot] = maker.MakeForSlot(slot, state.ShownOpponents(slot));
+  state.Info.FreeSkipUsed |= !unlocks;
+  return {.Price = price, .Answer = ToJson(state.Tours[slot])};
+}
+
 }  // namespace
 
 Json GetActiveTours(Call& call) {
@@ -219,25 +265,40 @@ Json GetNextRewards(Call& call) {
 }
 
 Json ReplaceActiveTour(Call& call) {
-  const auto type = ParseEnum<WorldTourRefreshType>(call.Args.Text("RefreshType"));
-  RefuseUnless(type.has_value(), InvalidParams, "RefreshType is Replace or Unlock");
-  const bool unlocks = type == WorldTourRefreshType::Unlock;
-
   TourState state(call);
-  const int held = static_cast<int>(state.Tours.size());
-  const int slot = unlocks ? held : state.SlotOf(call.Args.Text("OldTourID"));
-  if (!unlocks && slot == held) return Refused(REFUSED_GONE);
-  if (unlocks && held >= call.Title.TourSettings.NumActiveTours) return Refused(REFUSED_FULL);
-  if (!call.Caller.TrySpend(HardCurrencyPlayFabKey,
-                            call.Title.TourSettings.CostOf(*type, state.Info.FreeSkipUsed))) {
-    return Refused(REFUSED_FUNDS);
-  }
+  const Replacement replacement = DrawReplacement(call, state, TourMaker(call));
+  if (replacement.Refusal) return *replacement.Refusal;
+  if (!call.Caller.TrySpend(HardCurrencyPlayFabKey, replacement.Price)) return Refused(REFUSED_FUNDS);
+  state.SaveTours();
+  return replacement.Answer;
+}
 
-  state.Tours.resize(std::max(held, slot + 1));
-  state.Tours[slot] = TourMaker(call).MakeForSlot(slot, state.ShownOpponents(slot));
-  state.Info.FreeSkipUsed |= !unlocks;
-  state.Save();
-  return ToJson(state.Tours[slot]);
+Request::Drafted DraftReplaceActiveTour(Call& call) {
+  enum { TOURS, LEDGER, RANK, LOADOUT };
+  std::vector<std::optional<std::string>> sources = call.Caller.Texts(REPLACEMENT_SOURCES);
+  TourState state(
+      call,
+      call.Caller.Load<WorldTourEventInfo>(DataScope::ReadOnly, WorldTourInfoListPlayFabKey, sources[TOURS]),
+      call.Caller.Load<TourLedger>(DataScope::Internal, LEDGER_KEY, sources[LEDGER]));
+  const TourMaker maker(
+      call, sources[RANK],
+      call.Caller.Load<PlayerLoadout>(DataScope::ReadOnly, Constants::LOADOUT_PLAYFAB_KEY, sources[LOADOUT]));
+  Replacement drawn = DrawReplacement(call, state, maker);
+  std::string toursText = drawn.Refusal ? "" : state.ToursText();
+
+  struct Drafted {
+    std::vector<std::optional<std::string>> Sources;
+    Replacement Drawn;
+    std::string ToursText;
+  };
+  auto drafted = std::make_shared<const Drafted>(std::move(sources), std::move(drawn), std::move(toursText));
+  return [drafted](Call& call) -> std::optional<Json> {
+    if (call.Caller.Texts(REPLACEMENT_SOURCES) != drafted->Sources) return std::nullopt;
+    if (drafted->Drawn.Refusal) return drafted->Drawn.Refusal;
+    if (!call.Caller.TrySpend(HardCurrencyPlayFabKey, drafted->Drawn.Price)) return Refused(REFUSED_FUNDS);
+    call.Caller.SetText(DataScope::ReadOnly, WorldTourInfoListPlayFabKey, drafted->ToursText);
+    return drafted->Drawn.Answer;
+  };
 }
 
 Json StartTourStage(Call& call) {

@@ -11,10 +11,13 @@ namespace tarvo {
 using namespace tarvocore;
 
 TourMaker::TourMaker(const Call& call)
+    : TourMaker(call, call.Caller.Text(DataScope::ReadOnly, CurrentRankPlayFabKey),
+                call.Caller.Load<PlayerLoadout>(DataScope::ReadOnly, Constants::LOADOUT_PLAYFAB_KEY)) {}
+
+TourMaker::TourMaker(const Call& call, const std::optional<std::string>& rank, PlayerLoadout loadout)
     : call(call),
-      rankIndex(call.Title.Ranks().GetRankIndex(
-          call.Caller.Text(DataScope::ReadOnly, CurrentRankPlayFabKey).value_or(""))),
-      playerLoadout(call.Caller.Load<PlayerLoadout>(DataScope::ReadOnly, Constants::LOADOUT_PLAYFAB_KEY)) {}
+      rankIndex(call.Title.Ranks().GetRankIndex(rank.value_or(""))),
+      playerLoadout(std::move(loadout)) {}
 
 int TourMaker::FreeSlots() const {
   return std::min<int>(std::ssize(RecipesOf(call.Title.Tours)), call.Title.TourSettings.NumActiveTours);

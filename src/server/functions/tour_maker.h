@@ -9,6 +9,8 @@ namespace tarvo {
 class TourMaker {
  public:
   explicit TourMaker(const Call& call);
+  /// For the caller's rank and loadout as they were read before.
+  TourMaker(const Call& call, const std::optional<std::string>& rank, tarvocore::PlayerLoadout loadout);
 
   /// How many slots hold a tour without an unlock.
   int FreeSlots() const;

@@ -5,7 +5,7 @@
 namespace tarvo {
 namespace {
 
-/// A match server beats with each round in which it has searches, a few times a second.
+/// A match server with players searching says at least every two seconds that it lives.
 constexpr double SILENCE_SECONDS = 10;
 
 std::int64_t SilenceStart(DateTime now) {

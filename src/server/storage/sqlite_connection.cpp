@@ -36,6 +36,12 @@ SqlRow ReadRow(sqlite3_stmt* statement) {
   return SqlRow(std::move(cells));
 }
 
+/// Before the first connection: keeping count of the memory in use would take one lock, which all connections
+/// share, for each allocation.
+void Configure() {
+  [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 struct Release {
   void operator()(sqlite3* connection) const { sqlite3_close(connection); }
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -45,6 +51,7 @@ struct Release {
 class SqliteConnection final : public SqlConnection {
  public:
   explicit SqliteConnection(const std::string& file) {
+    Configure();
     sqlite3* opened = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int result = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/os/stored_settings.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
+#include "game/backend/game_data.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
 #include "services/launch_settings.h"
@@ -42,6 +43,7 @@ class AnimTestBedTest : public GameTest {
 TEST_F(AnimTestBedTest, StagesTheStoredCharactersAndPlaysEveryClipOfTheDrivenSide) {
   StoredSettings::SetString("AnimTestBedSelection1", "halrin_01");
   StoredSettings::SetString("AnimTestBedSkinSelection1", "no_such_skin");
+  StoredSettings::SetString("AnimTestBedSupportSkinSelection0", "no_such_skin");
   auto& bed = OpenTestBed(true);
   EXPECT_FALSE(FindNode("Error/Message"));
   WaitForFighters();
@@ -49,8 +51,21 @@ TEST_F(AnimTestBedTest, StagesTheStoredCharactersAndPlaysEveryClipOfTheDrivenSid
   // A support chosen from its list joins its side.
   bed.SelectPlayer1Support(4);
   WaitUntil([] { return BattleManager::instance()->GetCharacterObjects().size() == 3; }, "the support");
-  // A skin that the character does not have is forgotten.
+  // A skin that the character does not have is forgotten, and a support's own skin can be chosen.
   EXPECT_EQ(StoredSettings::GetString("AnimTestBedSkinSelection1"), "");
+  EXPECT_EQ(StoredSettings::GetString("AnimTestBedSupportSkinSelection0"), "");
+  const std::string support = StoredSettings::GetString("AnimTestBedSupportSelection0");
+  const auto& skins = GameData::CharacterDB().GetCharacter(support)->Skin_IDs;
+  ASSERT_FALSE(skins.empty()) << support;
+  std::string stagedSkin;
+  const auto staged = bed.onCharacterChanged.Subscribe(
+      [&stagedSkin](int player, const std::string&, const std::string& skin, bool isSupport) {
+        if (player == 0 && isSupport) stagedSkin = skin;
+      });
+  bed.SelectPlayer1SupportSkin(1);
+  EXPECT_EQ(StoredSettings::GetString("AnimTestBedSupportSkinSelection0"), skins.front());
+  WaitUntil([&] { return stagedSkin == skins.front(); }, "the support in its skin");
+  bed.onCharacterChanged.Unsubscribe(staged);
   EXPECT_EQ(StoredSettings::GetString(AnimTestBed::ARENA_SELECTION_KEY), AnimTestBed::SelectedArena());
   Screenshot("anim_test_bed");
 
@@ -65,6 +80,38 @@ TEST_F(AnimTestBedTest, StagesTheStoredCharactersAndPlaysEveryClipOfTheDrivenSid
       },
       "every clip", 120);
   EXPECT_GE(played.size(), clips.size());
+}
+
+TEST_F(AnimTestBedTest, EveryCharacterOnTheListPlaysEachOfItsClips) {
+  auto& bed = OpenTestBed(true);
+  WaitForFighters();
+  std::string staged;
+  const auto subscription = bed.onCharacterChanged.Subscribe(
+      [&staged](int player, const std::string& id, const std::string&, bool isSupport) {
+        if (player == 0 && !isSupport) staged = id;
+      });
+  const auto& characters = GameData::CharacterDB().GetAllCharacters();
+  ASSERT_GE(characters.size(), 8u);
+  for (int index = 0; index < static_cast<int>(characters.size()); ++index) {
+    const std::string id = characters[index].ID;
+    SCOPED_TRACE(id);
+    staged.clear();
+    bed.SelectPlayer1Character(index);
+    WaitUntil([&] { return staged == id; }, "the character on stage");
+    const auto clips = bed.ClipsOf(0);
+    EXPECT_GT(clips.size(), 10u);
+    std::set<int> played;
+    bed.PlayEveryClip();
+    WaitUntil(
+        [&] {
+          played.insert(Fighter(0)->StateMachine->CurrentState().ShortNameHash);
+          return !bed.isPlayingEveryClip;
+        },
+        "every clip", 120);
+    for (const auto& clip : clips)
+      EXPECT_TRUE(played.contains(NameHash(clip))) << clip;
+  }
+  bed.onCharacterChanged.Unsubscribe(subscription);
 }
 
 TEST_F(AnimTestBedTest, KeysStepTheSpeedSwapSidesAndStageAFinalHit) {
@@ -102,15 +149,15 @@ TEST_F(AnimTestBedTest, PanelsKeepWhetherTheyShowAndOverdrawRedrawsEveryCameraIn
   StoredSettings::SetInt(AnimTestBedScreen::PLAYER2_SUPPORT_SHOW_UI_KEY, 0);
   auto& bed = OpenTestBed(true);
   WaitForFighters();
-  EXPECT_FALSE(FindNode("Player2/Support")) << "hidden as stored";
-  EXPECT_TRUE(FindNode("Player1/Support"));
+  EXPECT_FALSE(FindNode("Player2/SupportGroup")) << "hidden as stored";
+  EXPECT_TRUE(FindNode("Player1/SupportGroup"));
   Tap("Panels/Player1");
   RunFrames(1);
   EXPECT_FALSE(FindNode("Bottom/Attacks1"));
   EXPECT_EQ(StoredSettings::GetInt(AnimTestBedScreen::PLAYER1_SHOW_UI_KEY, 1), 0);
   Tap("Panels/Player2Support");
   RunFrames(1);
-  EXPECT_TRUE(FindNode("Player2/Support"));
+  EXPECT_TRUE(FindNode("Player2/SupportGroup"));
   EXPECT_EQ(StoredSettings::GetInt(AnimTestBedScreen::PLAYER2_SUPPORT_SHOW_UI_KEY, 0), 1);
 
   Tap("Toggles/Overdraw");

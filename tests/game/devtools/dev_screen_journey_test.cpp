@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 
+#include "engine/scene/scene.h"
+#include "engine/text/label.h"
 #include "game/backend/title/arenas.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/board/rules/puzzle_controller.h"
+#include "game/devtools/diagnostics/diagnostics.h"
 #include "game/devtools/screens/dev_screen.h"
 #include "game/home/notifications/notification_manager.h"
+#include "game/shell/screens/ui_manager.h"
 #include "services/launch_settings.h"
 #include "support/game_test.h"
 
@@ -36,6 +40,14 @@ TEST_F(DevScreenJourney, TheLaunchOptionOpensItAndItChangesArenaAndAccount) {
   TypeInto("Password", "a-long-test-password");
   Tap("LoginButton");
   WaitUntil([this] { return TextOf("Result") == "Logged in as dev_tester"; }, "the log-in");
+}
+
+TEST_F(DevScreenJourney, OnAnotherServerTheLaunchOptionSaysWhyItStaysShut) {
+  LaunchSettings::Current().IsPrivateServer = false;
+  LaunchSettings::Current().OpenDevScreen = true;
+  BootToHome();
+  AnswerPopup("The developer screen needs a private server.");
+  EXPECT_FALSE(UIManager::instance()->GetScreen(ScreenNames::DevScreen));
 }
 
 TEST_F(DevScreenJourney, ItsTestButtonsQueueNoticesInTurnAndStartAQuickBattle) {
@@ -72,6 +84,15 @@ TEST_F(DevScreenJourney, ItsTestButtonsQueueNoticesInTurnAndStartAQuickBattle) {
       [this] { return FindNode("Diagnostics/Panel/ReadOut") && TextOf("Diagnostics/Panel/ReadOut") != ""; },
       "the read-out");
   EXPECT_THAT(TextOf("Diagnostics/Panel/ReadOut"), testing::HasSubstr(" fps "));
+  // Above the memory limit of 450 MB it warns.
+  auto* overlay = Scene::FindComponent<DiagnosticsOverlay>();
+  const auto& readOut = *FindNode("Diagnostics/Panel/ReadOut")->Get<Label>();
+  const Color normal = readOut.GetColor();
+  overlay->Refresh(0.02f, std::size_t{460} * 1'048'576);
+  EXPECT_NE(readOut.GetColor(), normal);
+  EXPECT_TRUE(FindNode("Diagnostics")->Get<MemoryStats>()->showMaxAllocatedMemoryLimitWarning);
+  overlay->Refresh(0.02f, std::size_t{440} * 1'048'576);
+  EXPECT_EQ(readOut.GetColor(), normal);
   screen.ToggleFPSCounter();
   EXPECT_FALSE(FindNode("Diagnostics/Panel/ReadOut"));
 }

@@ -17,10 +17,10 @@
 #include "game/board/rules/puzzle_controller.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/tutorial/tutorial_manager.h"
+#include "scripted_steps.h"
 #include "support/board_picture.h"
 #include "support/game_test.h"
 #include "support/local_packages.h"
-#include "scripted_steps.h"
 #include "support/tutorial_guide.h"
 
 namespace tarvo {

@@ -15,9 +15,10 @@ void CallFriendFunction(const std::string& function, const std::string& friendId
       {function, Json::Object({{"FriendPlayFabId", friendId}})},
       [callback, method](const CloudScriptReply& reply) {
         if (!reply.Error) return callback(reply.FunctionResult, std::nullopt);
-        PlayFabManager::LogPlayFabError(BackendClient::ErrorOf(*reply.Error), method);
-        callback(Json(), BackendError{.Code = tarvocore::BackendErrorCode::InternalError,
-                                      .Message = reply.Error->Message});
+        // Answered before it is logged, as every call that fails.
+        const BackendError error = BackendClient::ErrorOf(*reply.Error);
+        callback(Json(), BackendError{.Code = error.Code, .Message = reply.Error->Message});
+        PlayFabManager::LogPlayFabError(error, method);
       },
       PlayFabManager::LogErrorAfter([callback](const BackendError& error) { callback(Json(), error); },
                                     method));

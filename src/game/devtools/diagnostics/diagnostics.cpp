@@ -21,6 +21,7 @@ constexpr double REFRESH_SECONDS = 0.5;
 
 void DiagnosticsOverlay::Describe(Fields& fields) {
   fields.Required("text", text);
+  fields.Optional("warningColor", warningColor);
 }
 
 std::string DiagnosticsOverlay::ReadOut(float smoothedFrameSeconds, std::size_t allocatedBytes) {
@@ -36,7 +37,17 @@ void DiagnosticsOverlay::Start() {
 void DiagnosticsOverlay::Update() {
   if (Time::RealElapsed() - lastRefresh < REFRESH_SECONDS) return;
   lastRefresh = Time::RealElapsed();
-  text->SetText(ReadOut(Time::SmoothDeltaTime(), AllocatedMemoryBytes()));
+  Refresh(Time::SmoothDeltaTime(), AllocatedMemoryBytes());
+}
+
+void DiagnosticsOverlay::Refresh(float smoothedFrameSeconds, std::size_t allocatedBytes) {
+  if (!normalColor) normalColor = text->GetColor();
+  text->SetText(ReadOut(smoothedFrameSeconds, allocatedBytes));
+  MemoryStats* stats = GetNode().Get<MemoryStats>();
+  const bool isOver = stats && static_cast<double>(allocatedBytes) / MemoryStats::BYTES_TO_MEGABYTES >
+                                   static_cast<double>(stats->memoryLimit);
+  if (stats) stats->showMaxAllocatedMemoryLimitWarning = isOver;
+  text->SetColor(isOver ? warningColor : *normalColor);
 }
 
 void MemoryStats::Describe(Fields& fields) {

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/behaviour.h"
+#include "engine/scene/maths.h"
 
 namespace tarvo {
 
 class Label;
 
-/// Frame time and heap size in a corner of the window, refreshed twice a second. It hides itself unless the
-/// game was started with `--diagnostics`; the developer screen's frame-rate button shows and hides it.
+/// Frame time and heap size in a corner of the window, refreshed twice a second, in `warningColor` while the
+/// heap holds more than the `MemoryStats` beside it allows. It hides itself unless the game was started with
+/// `--diagnostics`; the developer screen's frame-rate button shows and hides it.
 class DiagnosticsOverlay : public Component {
  public:
   void Describe(Fields& fields) override;
@@ -18,6 +21,8 @@ class DiagnosticsOverlay : public Component {
   void SetShown(bool shown) { GetNode().SetActive(shown); }
   /// "16.7 ms  60 fps  212.4 MB".
   static std::string ReadOut(float smoothedFrameSeconds, std::size_t allocatedBytes);
+  /// Shows these figures now.
+  void Refresh(float smoothedFrameSeconds, std::size_t allocatedBytes);
 
  protected:
   void Start() override;
@@ -25,6 +30,8 @@ class DiagnosticsOverlay : public Component {
 
  private:
   Handle<Label> text;
+  Color warningColor;
+  std::optional<Color> normalColor;
   double lastRefresh = -1;
 };
 
@@ -37,6 +44,7 @@ class MemoryStats : public Component {
   bool ShowMemoryStats() const { return showMemoryStats; }
   void SetShowMemoryStats(bool value) { showMemoryStats = value; }
 
+  /// Megabytes of heap above which the read-out warns.
   float memoryLimit = 450;
   bool showMaxAllocatedMemoryLimitWarning = false;
   std::string statMessage;

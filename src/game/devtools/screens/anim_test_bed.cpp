@@ -112,6 +112,8 @@ void AnimTestBedScreen::Describe(Fields& fields) {
   fields.Required("player2SupportDropdown", supportDropdowns[1]);
   fields.Required("player1SkinDropdown", skinDropdowns[0]);
   fields.Required("player2SkinDropdown", skinDropdowns[1]);
+  fields.Required("player1SupportSkinDropdown", supportSkinDropdowns[0]);
+  fields.Required("player2SupportSkinDropdown", supportSkinDropdowns[1]);
   fields.Required("clipDropdown", clipDropdown);
   fields.Required("timesScaleCounter", timesScaleCounter);
   fields.Required("cameraText", cameraText);
@@ -157,6 +159,8 @@ void AnimTestBedScreen::Describe(Fields& fields) {
   fields.Handler("SelectPlayer2Support", &AnimTestBedScreen::SelectPlayer2Support);
   fields.Handler("SelectPlayer1Skin", &AnimTestBedScreen::SelectPlayer1Skin);
   fields.Handler("SelectPlayer2Skin", &AnimTestBedScreen::SelectPlayer2Skin);
+  fields.Handler("SelectPlayer1SupportSkin", &AnimTestBedScreen::SelectPlayer1SupportSkin);
+  fields.Handler("SelectPlayer2SupportSkin", &AnimTestBedScreen::SelectPlayer2SupportSkin);
   fields.Handler("SwapDrivenSide", &AnimTestBedScreen::SwapDrivenSide);
   fields.Handler("Exposed_Back", &AnimTestBedScreen::Exposed_Back);
 }
@@ -183,7 +187,8 @@ Routine AnimTestBedScreen::Init(ScreenOptions /*options*/) {
     characterDropdowns[player]->SetValueWithoutNotify(std::max(IndexOf(characterIds, chosen), 0));
     supportDropdowns[player]->SetValueWithoutNotify(
         std::max(IndexOf(supports, Stored(SUPPORT_CHARACTER_SELECTION_KEY, player)), 0));
-    UpdateSkinList(player);
+    UpdateSkinList(player, false);
+    UpdateSkinList(player, true);
   }
   CinematicAnimationBehaviour::AllowCinematicAnimations() = StoredSettings::GetInt(USE_CAMERA_KEY, 1) == 1;
   for (const int player : {0, 1}) {
@@ -243,37 +248,44 @@ void AnimTestBedScreen::SelectCharacter(int playerIndex, bool support, int index
     const std::string id =
         index > 0 && index <= static_cast<int>(characterIds.size()) ? characterIds[index - 1] : "";
     Store(SUPPORT_CHARACTER_SELECTION_KEY, playerIndex, id);
+    UpdateSkinList(playerIndex, true);
     if (auto* present = Controller(playerIndex, true); present && id.empty()) present->SetActive(false);
     return SetCharacter(playerIndex, id, true, 0);
   }
   if (index < 0 || index >= static_cast<int>(characterIds.size())) return;
   Store(CHARACTER_SELECTION_KEY, playerIndex, characterIds[index]);
-  UpdateSkinList(playerIndex);
+  UpdateSkinList(playerIndex, false);
   SetCharacter(playerIndex, characterIds[index], false, 0);
 }
 
-void AnimTestBedScreen::SelectSkin(int playerIndex, int index) {
-  const auto& options = skinDropdowns[playerIndex]->Options();
+void AnimTestBedScreen::SelectSkin(int playerIndex, bool support, int index) {
+  const auto& options = (support ? supportSkinDropdowns : skinDropdowns)[playerIndex]->Options();
   if (index < 0 || index >= static_cast<int>(options.size())) return;
-  Store(CHARACTER_SKIN_SELECTION_KEY, playerIndex, index == 0 ? "" : options[index]);
-  SetCharacter(playerIndex, Stored(CHARACTER_SELECTION_KEY, playerIndex), false, 0);
+  Store(support ? SUPPORT_CHARACTER_SKIN_SELECTION_KEY : CHARACTER_SKIN_SELECTION_KEY, playerIndex,
+        index == 0 ? "" : options[index]);
+  SetCharacter(playerIndex,
+               Stored(support ? SUPPORT_CHARACTER_SELECTION_KEY : CHARACTER_SELECTION_KEY, playerIndex),
+               support, 0);
 }
 
-void AnimTestBedScreen::UpdateSkinList(int playerIndex) {
-  const std::string character = Stored(CHARACTER_SELECTION_KEY, playerIndex);
-  std::string skin = Stored(CHARACTER_SKIN_SELECTION_KEY, playerIndex);
+void AnimTestBedScreen::UpdateSkinList(int playerIndex, bool support) {
+  const std::string_view skinKey =
+      support ? SUPPORT_CHARACTER_SKIN_SELECTION_KEY : CHARACTER_SKIN_SELECTION_KEY;
+  const std::string character =
+      Stored(support ? SUPPORT_CHARACTER_SELECTION_KEY : CHARACTER_SELECTION_KEY, playerIndex);
   std::vector<std::string> options = {std::string(DEFAULT_SKIN)};
   if (const auto* element = GameData::CharacterDB().GetCharacter(character)) {
     options.insert(options.end(), element->Skin_IDs.begin(), element->Skin_IDs.end());
   }
-  int chosen = IndexOf(options, skin);
+  int chosen = IndexOf(options, Stored(skinKey, playerIndex));
   // A skin that the character no longer has.
   if (chosen <= 0) {
-    Store(CHARACTER_SKIN_SELECTION_KEY, playerIndex, "");
+    Store(skinKey, playerIndex, "");
     chosen = 0;
   }
-  skinDropdowns[playerIndex]->SetOptions(options);
-  skinDropdowns[playerIndex]->SetValueWithoutNotify(chosen);
+  Dropdown& list = *(support ? supportSkinDropdowns : skinDropdowns)[playerIndex];
+  list.SetOptions(options);
+  list.SetValueWithoutNotify(chosen);
 }
 
 void AnimTestBedScreen::SetCharacter(int playerIndex, const std::string& characterId, bool support,

@@ -80,8 +80,10 @@ class AnimTestBedScreen : public TarvoScreen {
   void SelectPlayer2Character(int index) { SelectCharacter(1, false, index); }
   void SelectPlayer1Support(int index) { SelectCharacter(0, true, index); }
   void SelectPlayer2Support(int index) { SelectCharacter(1, true, index); }
-  void SelectPlayer1Skin(int index) { SelectSkin(0, index); }
-  void SelectPlayer2Skin(int index) { SelectSkin(1, index); }
+  void SelectPlayer1Skin(int index) { SelectSkin(0, false, index); }
+  void SelectPlayer2Skin(int index) { SelectSkin(1, false, index); }
+  void SelectPlayer1SupportSkin(int index) { SelectSkin(0, true, index); }
+  void SelectPlayer2SupportSkin(int index) { SelectSkin(1, true, index); }
   void SwapDrivenSide();
   void Exposed_Back() { Exit(); }
 
@@ -116,9 +118,10 @@ class AnimTestBedScreen : public TarvoScreen {
   void PlayNamed(std::string_view animation);
   void UseSupport(int playerIndex);
   void SelectCharacter(int playerIndex, bool support, int index);
-  void SelectSkin(int playerIndex, int index);
+  void SelectSkin(int playerIndex, bool support, int index);
   void SetCharacter(int playerIndex, const std::string& characterId, bool support, int colorIndex);
-  void UpdateSkinList(int playerIndex);
+  /// Offers the skins of the side's main character or support, and forgets a stored one it no longer has.
+  void UpdateSkinList(int playerIndex, bool support);
   void UpdateClipList();
   void UpdateLabels();
   void ShowPanel(int playerIndex, bool support, bool shown);
@@ -138,6 +141,7 @@ class AnimTestBedScreen : public TarvoScreen {
   std::array<Handle<Dropdown>, 2> characterDropdowns;
   std::array<Handle<Dropdown>, 2> supportDropdowns;
   std::array<Handle<Dropdown>, 2> skinDropdowns;
+  std::array<Handle<Dropdown>, 2> supportSkinDropdowns;
   Handle<Dropdown> clipDropdown;
   Handle<Label> timesScaleCounter;
   Handle<Label> cameraText;
