@@ -2,6 +2,9 @@
 
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
@@ -26,9 +29,29 @@ class Wander : public GameTest {
     return {static_cast<float>(dice.Range(0, 540)), static_cast<float>(dice.Range(0, 960))};
   }
 
+  /// The middle of a control of the online lobby that a tap there would reach, while the lobby is in front.
+  /// A player aims at controls, and a tap at a random spot seldom finds the lobby's small ones: the arena's
+  /// pill and the ladder's chests.
+  std::optional<Vec2> SomeLobbyControl() {
+    TarvoScreen* lobby = Ui().GetScreen(ScreenNames::Multiplayer);
+    if (!lobby || Ui().CurrentActiveScreen() != lobby || !lobby->IsInteractable()) return std::nullopt;
+    const Rect screen = Rect::FromMinMax(Vec2(0), Vec2(540, 960));
+    std::vector<Vec2> reachable;
+    for (Selectable* control : lobby->GetNode().GetAllInChildren<Selectable>()) {
+      if (!control->CanInteract() || !control->GetNode().Get<RectTransform>()) continue;
+      const Vec2 middle = PositionOf(control->GetNode());
+      const Node* hit = screen.Contains(middle) ? EventSystem::Raycast(middle).Target : nullptr;
+      if (hit && hit->IsChildOf(control->GetNode())) reachable.push_back(middle);
+    }
+    if (reachable.empty()) return std::nullopt;
+    return reachable[dice.Range(0, static_cast<int>(reachable.size()))];
+  }
+
   void DoSomething() {
     const int roll = dice.Range(0, 100);
-    if (roll < 60) {
+    if (roll < 45) {
+      TapAt(SomeLobbyControl().value_or(SomewhereOnScreen()));
+    } else if (roll < 60) {
       TapAt(SomewhereOnScreen());
     } else if (roll < 85) {
       Drag(SomewhereOnScreen(), SomewhereOnScreen(), 0.05 + dice.Value() * 0.4);
@@ -106,9 +129,10 @@ TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
     if (action % ACTIONS_BETWEEN_CHECKS == 0) ExpectAWayHome();
   }
   // Screens that a random walk from the home screen must come upon.
-  for (const ScreenNames screen : {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription,
-                                   ScreenNames::Shop, ScreenNames::Multiplayer, ScreenNames::FriendScreen,
-                                   ScreenNames::PlayerProfile, ScreenNames::Leaderboard}) {
+  for (const ScreenNames screen :
+       {ScreenNames::CharacterSelect, ScreenNames::CharacterDescription, ScreenNames::Shop,
+        ScreenNames::Multiplayer, ScreenNames::FriendScreen, ScreenNames::PlayerProfile,
+        ScreenNames::Leaderboard, ScreenNames::ArenaSelect, ScreenNames::SeasonRewardsPopup}) {
     EXPECT_TRUE(reached.contains(screen)) << EnumName(screen);
   }
 }

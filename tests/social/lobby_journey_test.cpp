@@ -53,7 +53,7 @@ TEST_F(LobbyJourney, VersusOpensTheLobbyWithTheTeamTheLadderAndTheSeason) {
   EXPECT_EQ(shownCards().size(), 1u) << "the second page";
   Screenshot("season_rewards_popup_second_page");
   EXPECT_TRUE(Ui().IsShowing(ScreenNames::SeasonRewardsPopup)) << "a drag is no tap on the card";
-  Tap("season_rewards_popup/CloseButton");
+  PressKey(Key::Escape);  // The back key closes it as its button does.
   WaitUntilClosed(ScreenNames::SeasonRewardsPopup);
 
   Tap("multiplayer/EditTeam_Btn");

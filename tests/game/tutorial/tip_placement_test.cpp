@@ -8,19 +8,26 @@
 namespace tarvo {
 namespace {
 
-/// The game's own tips for the first visits to Friends and News, with nothing else of the tutorial.
+/// The game's own tips for the first visits to Friends, News, the arenas, a leaderboard and a profile, with
+/// nothing else of the tutorial.
 class FirstVisitTips : public GameTest {
  protected:
   FirstVisitTips()
       : GameTest({.TitleData = {{"Tutorial 2.0", Script()},
                                 {"ScenesWithOnDemand", R"([{"ScreenName": "FriendScreen", "Sequences": [26]},
-                                                           {"ScreenName": "NewsFeed", "Sequences": [29]}])"},
+                                                           {"ScreenName": "NewsFeed", "Sequences": [29]},
+                                                           {"ScreenName": "ArenaSelect", "Sequences": [31]},
+                                                           {"ScreenName": "Leaderboard", "Sequences": [28]},
+                                                           {"ScreenName": "PlayerProfile", "Sequences": [30]}])"},
                                 {"TutorialAssetBundles", "[]"}}}) {}
 
   static constexpr int FRIENDS_TIPS = 26;
   static constexpr int NEWS_TIPS = 29;
+  static constexpr int ARENA_TIPS = 31;
+  static constexpr int LEADERBOARD_TIPS = 28;
+  static constexpr int PROFILE_TIPS = 30;
 
-  /// The one step to home, and the real steps of the two tips, which need no finished tutorial here.
+  /// The one step to home, and the real steps of the tips, which need no finished tutorial here.
   static std::string Script() {
     Json steps =
         Json::Array({Json::Object({{"Id", "home"}, {"Action", "ScreenTransition"}, {"Value", "Home"}})});
@@ -28,7 +35,8 @@ class FirstVisitTips : public GameTest {
     const Json script = Json::Parse(text);
     for (Json step : script.AsArray()) {
       const int sequence = step["TutorialSequence"].AsInt();
-      if (sequence != FRIENDS_TIPS && sequence != NEWS_TIPS) continue;
+      if (!std::set{FRIENDS_TIPS, NEWS_TIPS, ARENA_TIPS, LEADERBOARD_TIPS, PROFILE_TIPS}.contains(sequence))
+        continue;
       step.Erase("TutorialSequenceRequired");
       steps.Push(std::move(step));
     }
@@ -72,6 +80,33 @@ TEST_F(FirstVisitTips, PointAtWhatTheyExplainAndHideNoText) {
   // Below the news, pointing up at them.
   ExpectATipAt("news_feed/List", {"news_feed/List"});
   Screenshot("tip_news");
+  WaitUntilGone("tutorial_tooltip/Bubble");
+  Tap("news_feed/Header/BackButton");
+  WaitForScreen(ScreenNames::Home);
+
+  Tap("MultiPlayerLaunchButton");
+  WaitForScreen(ScreenNames::Multiplayer);
+  Tap("multiplayer/ArenaButton");
+  // Between the arena's card, which it points at, and the hint below.
+  ExpectATipAt("arena_select/Arenas", {"arena_select/Arenas", "arena_select/Hint"});
+  Screenshot("tip_arenas");
+  WaitUntilGone("tutorial_tooltip/Bubble");
+  Tap("arena_select/Header/BackButton");
+  WaitUntil([] { return Ui().GetScreen(ScreenNames::Multiplayer)->IsInteractable(); }, "the lobby");
+
+  Tap("multiplayer/RankCard");
+  WaitForScreen(ScreenNames::Leaderboard);
+  ExpectATipAt("leaderboard/Rows", {"leaderboard"});
+  Screenshot("tip_leaderboard");
+  WaitUntilGone("tutorial_tooltip/Bubble");
+  Tap("leaderboard/Header/BackButton");
+  WaitUntil([] { return Ui().GetScreen(ScreenNames::Multiplayer)->IsInteractable(); }, "the lobby");
+
+  Tap("StatusHud/PlayerLevelGroup");
+  WaitForScreen(ScreenNames::PlayerProfile);
+  // Above the figure, pointing up at whose profile it is.
+  ExpectATipAt("player_profile/Card/Top", {"player_profile/Card"});
+  Screenshot("tip_profile");
 }
 
 }  // namespace

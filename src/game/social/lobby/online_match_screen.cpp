@@ -170,10 +170,12 @@ void OnlineMatchScreen::OnArenaSelectorClosed() {
   const std::string arena = PlayFabUserData::instance()->SelectedArena();
   if (SceneLoader::IsSceneActive(arena)) return;
   UIManager::instance()->ShowLoadingScreen();
-  SceneLoader::instance()->TryLoadArena(arena, /*asMenu=*/true, /*active=*/false, WhileAlive(this, [this] {
-                                          InitializeLoadoutWidget();
-                                          UIManager::instance()->HideLoadingScreen();
-                                        }));
+  // The loading screen goes also when the lobby has been left meanwhile, or it would stay for good.
+  const Handle<OnlineMatchScreen> lobby(this);
+  SceneLoader::instance()->TryLoadArena(arena, /*asMenu=*/true, /*active=*/false, [lobby] {
+    if (lobby) lobby->InitializeLoadoutWidget();
+    UIManager::instance()->HideLoadingScreen();
+  });
 }
 
 void OnlineMatchScreen::ShowArenaName() {
