@@ -1,6 +1,7 @@
 #include "base/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -68,6 +69,15 @@ std::string Join(const std::vector<std::string>& pieces, std::string_view separa
     text += piece;
   }
   return text;
+}
+
+void AppendNumbers(std::string& text, std::initializer_list<int> numbers) {
+  std::array<char, 12> digits;  // The longest int and its sign.
+  for (const int number : numbers) {
+    if (!text.empty()) text += ',';
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    text.append(digits.data(), end);
+  }
 }
 
 std::string_view Trim(std::string_view text) {

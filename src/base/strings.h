@@ -3,6 +3,7 @@
 // Text helpers. None depends on the locale; case means ASCII case.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace tarvo {
 /// Keeps empty pieces: an empty text gives one.
 std::vector<std::string> Split(std::string_view text, char separator);
 std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
+/// Appends each number in decimal, each after a comma unless `text` is still empty.
+void AppendNumbers(std::string& text, std::initializer_list<int> numbers);
 std::string_view Trim(std::string_view text);
 std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);

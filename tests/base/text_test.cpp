@@ -17,6 +17,13 @@ TEST(Strings, NumbersMustFillTheText) {
   EXPECT_EQ(ParseFloat("nan"), std::nullopt);
 }
 
+TEST(Strings, AppendedNumbersAreSeparatedFromWhatIsThere) {
+  std::string text;
+  AppendNumbers(text, {7, -2147483647 - 1});
+  AppendNumbers(text, {0});
+  EXPECT_EQ(text, "7,-2147483648,0");
+}
+
 TEST(Strings, Utf8SurvivesARoundTripAndDamageIsReplaced) {
   EXPECT_EQ(DecodeUtf8("añ€😀"), U"añ€😀");
   EXPECT_EQ(EncodeUtf8(U"añ€😀"), "añ€😀");

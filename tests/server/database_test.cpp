@@ -130,6 +130,32 @@ TEST(Database, ConnectionsThatTheServerClosedWhileIdleAreMadeAnewUnnoticed) {
   database.Read([](Sql& sql) { EXPECT_EQ(sql.Rows("SELECT name FROM names").size(), 1); });
 }
 
+TEST(Database, AWriteThatWaitedForAnExclusiveWriterSeesWhatItDid) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
+  database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE names (name TEXT PRIMARY KEY)"); });
+
+  Sql alone(place.Location());
+  alone.Begin(SqlTransaction::Exclusive);
+  alone.Run("INSERT INTO names VALUES ('first')");
+  std::jthread writer([&] {
+    database.Write([](Sql& sql) {
+      const int earlier = sql.Row("SELECT COUNT(*) FROM names")->Int(0);
+      sql.Run("INSERT INTO names VALUES (?)", {earlier == 1 ? "second" : "blind"});
+    });
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // Until the writer waits.
+  alone.Run("COMMIT");
+  writer.join();
+
+  database.Read([](Sql& sql) {
+    const std::vector<SqlRow> names = sql.Rows("SELECT name FROM names ORDER BY name");
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[1].Text(0), "second");
+  });
+}
+
 TEST(Database, RefusesTheDataOfANewerServer) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");

@@ -173,17 +173,18 @@ class Tours : public TimedTest {
                   random,
                   Player(sql, ana.Id, backend.Now())};
     };
-    Request::Drafted drafted;
+    Request::Drafted draft;
     backend.Storage.Read([&](Sql& sql) {
       Call call = callIn(sql);
-      drafted = functions::DraftReplaceActiveTour(call);
+      draft = functions::DraftReplaceActiveTour(call);
     });
     meanwhile(backend);
     const std::string before = server.Database().Contents();
     std::optional<Json> answer;
     backend.Storage.Write([&](Sql& sql) {
       Call call = callIn(sql);
-      answer = drafted(call);
+      const DraftedAnswer* drafted = draft(call);
+      answer = drafted ? std::optional(drafted->Answer) : std::nullopt;
     });
     if (!answer) {
       EXPECT_EQ(server.Database().Contents(), before) << "a draft that no longer holds changed something";

@@ -30,9 +30,9 @@ std::array<int, SCRIPTED_FIELD_COUNT> ParseScriptedPair(std::string_view text) {
   return fields;
 }
 
-std::string GemToString(const Gem& gem) {
-  return fmt::format("{},{},{:d},{}", gem.GemID, gem.ColorIndex, gem.IsCrash,
-                     static_cast<int>(gem.PowerGemPiece));
+void AppendGem(std::string& text, const Gem& gem) {
+  tarvo::AppendNumbers(text,
+                       {gem.GemID, gem.ColorIndex, gem.IsCrash ? 1 : 0, static_cast<int>(gem.PowerGemPiece)});
 }
 
 }  // namespace
@@ -56,7 +56,10 @@ GemPtr GameRoom::GetGarbageGem(int colorIndex, int counter) {
 }
 
 std::string GameRoom::ParseGemPairToString(const GemPair& pair) {
-  return GemToString(*pair.First) + "," + GemToString(*pair.Second);
+  std::string text;
+  AppendGem(text, *pair.First);
+  AppendGem(text, *pair.Second);
+  return text;
 }
 
 void GameRoom::RestartGemSequence() {
@@ -78,8 +81,12 @@ GemPair GameRoom::GetGemPair(int side) {
 }
 
 std::string GameRoom::GenerateGems(int side, bool secondSet) {
-  std::string text = ParseGemPairToString(GetGemPair(side));
-  if (secondSet) text += "," + ParseGemPairToString(GetGemPair(side));
+  std::string text;
+  for (int pair = 0; pair < (secondSet ? 2 : 1); ++pair) {
+    const GemPair gems = GetGemPair(side);
+    AppendGem(text, *gems.First);
+    AppendGem(text, *gems.Second);
+  }
   return text;
 }
 

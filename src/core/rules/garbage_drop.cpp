@@ -22,7 +22,9 @@ GarbageDrop::GarbageDrop(std::string_view text) {
 }
 
 std::string GarbageDrop::ToString() const {
-  return fmt::format("{},{},{},{},{}", GemID, Row, Col, Color, Cooldown);
+  std::string text;
+  tarvo::AppendNumbers(text, {GemID, Row, Col, Color, Cooldown});
+  return text;
 }
 
 }  // namespace tarvocore

@@ -89,6 +89,7 @@ void BattleHud::Describe(Fields& fields) {
   fields.Required("overstackRowDropDriverCurve", overstackRowDropDriverCurve);
   fields.Optional("peekButton", peekButton);
   fields.Required("opponentBoardImage", opponentBoardImage);
+  fields.Optional("opponentBoardCaption", opponentBoardCaption);
   fields.Required("opponentBoardCamera", opponentBoardCamera);
   fields.Optional("opponentBoardEffect", opponentBoardEffect);
 

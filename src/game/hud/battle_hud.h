@@ -183,6 +183,8 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
   Curve overstackRowDropDriverCurve;
   Handle<PeekButton> peekButton;
   Handle<RawImage> opponentBoardImage;
+  /// Its caption, which goes with it.
+  Handle<Node> opponentBoardCaption;
   Handle<Camera> opponentBoardCamera;
   Handle<Node> opponentBoardEffect;
 

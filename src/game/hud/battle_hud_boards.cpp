@@ -88,6 +88,7 @@ void BattleHud::HidePeekScreen(BattleInfoOverlay& overlay) {
 void BattleHud::ChangeMinimapContentsVisibility(bool show) {
   showOpponentBoardFeedback = show;
   opponentBoardImage->SetEnabled(show);
+  if (opponentBoardCaption) opponentBoardCaption->SetActive(show);
   if (peekButton) peekButton->GetNode().SetActive(show);
 }
 

@@ -292,7 +292,9 @@ void MobileTutorialManager::StopTutorial() {
 }
 
 void MobileTutorialManager::ScreenLeft(ScreenNames screen) {
-  if (screen != ScreenNames::None && screen == onDemandScreen) CloseOnDemandTutorial();
+  if (screen == ScreenNames::None || screen != onDemandScreen) return;
+  if (onDemand.Step) LogSequence(fmt::format("{} has gone before its tips ended", EnumName(screen)));
+  CloseOnDemandTutorial();
 }
 
 /// Tips are bubbles over their own screen: one that is cut short takes them away, lest they point at

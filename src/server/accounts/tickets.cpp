@@ -24,9 +24,14 @@ std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose pur
 
 std::optional<std::string> FindTicketHolder(Sql& sql, std::string_view ticket, TicketPurpose purpose,
                                             DateTime now) {
+  return FindHashedTicketHolder(sql, HashSecret(ticket), purpose, now);
+}
+
+std::optional<std::string> FindHashedTicketHolder(Sql& sql, std::string_view ticketHash,
+                                                  TicketPurpose purpose, DateTime now) {
   const auto row =
       sql.Row("SELECT account_id FROM tickets WHERE ticket_hash = ? AND purpose = ? AND expires > ?",
-              {HashSecret(ticket), static_cast<int>(purpose), now.UnixSeconds()});
+              {ticketHash, static_cast<int>(purpose), now.UnixSeconds()});
   return row ? std::optional(row->Text(0)) : std::nullopt;
 }
 

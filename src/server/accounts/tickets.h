@@ -17,5 +17,9 @@ std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose pur
 /// The player that a ticket stands for, if it is still good.
 std::optional<std::string> FindTicketHolder(Sql& sql, std::string_view ticket, TicketPurpose purpose,
                                             DateTime now);
+/// The same for the `HashSecret` of a ticket, worked out before, so that a request that looks twice hashes
+/// once, and outside its transactions.
+std::optional<std::string> FindHashedTicketHolder(Sql& sql, std::string_view ticketHash,
+                                                  TicketPurpose purpose, DateTime now);
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include "base/encoding.h"
 #include "base/strings.h"
 #include "server/accounts/accounts.h"
+#include "server/accounts/secrets.h"
 #include "server/accounts/tickets.h"
 
 namespace tarvo {
@@ -30,8 +31,9 @@ Request::Request(Backend& server, const Json& body, const HttpRequest& http)
       Now(server.Now()),
       Address(ClientAddress(http, server.Settings.TrustedProxy)),
       http(http),
-      ticket(http.Authorization.starts_with(TICKET_PREFIX) ? http.Authorization.substr(TICKET_PREFIX.size())
-                                                           : "") {}
+      ticketHash(HashSecret(http.Authorization.starts_with(TICKET_PREFIX)
+                                ? std::string_view(http.Authorization).substr(TICKET_PREFIX.size())
+                                : "")) {}
 
 Json Request::Read(const Work& work) const {
   Json answer;
@@ -57,7 +59,10 @@ Json Request::Change(const Work& work, const Draft& draft) const {
     }
   });
   Json answer;
+  // Copied only once the writer's turn is over.
+  const DraftedAnswer* draftedAnswer = nullptr;
   Server.Storage.Write([&](Sql& sql) {
+    draftedAnswer = nullptr;
     answer = RunAs(sql, Caller(sql, /*takesRequest=*/false), [&](Call& call) {
       if (auto earlier = FindAnswer(call.Db, call.Caller.Id(), requestId)) {
         RefuseUnless(earlier->Fits(digest), InvalidParams,
@@ -65,13 +70,16 @@ Json Request::Change(const Work& work, const Draft& draft) const {
         return std::move(earlier->Answer);
       }
       RefuseUnless(!isOverToday, TooManyAttempts, "Too many changes today: try again tomorrow");
-      std::optional<Json> answer = drafted ? drafted(call) : std::nullopt;
-      if (!answer) answer = work(call);
-      KeepAnswer(call.Db, call.Caller.Id(), requestId, {*answer, digest}, Now);
-      return std::move(*answer);
+      if (drafted && (draftedAnswer = drafted(call))) {
+        KeepAnswer(call.Db, call.Caller.Id(), requestId, draftedAnswer->Text, digest, Now);
+        return Json();
+      }
+      Json answer = work(call);
+      KeepAnswer(call.Db, call.Caller.Id(), requestId, {answer, digest}, Now);
+      return answer;
     });
   });
-  return answer;
+  return draftedAnswer ? draftedAnswer->Answer : answer;
 }
 
 Json Request::ChangeUnrecorded(const Work& work) const {
@@ -116,7 +124,7 @@ Json Request::RunAsCaller(Sql& sql, const Work& work) const {
 }
 
 std::string Request::Caller(Sql& sql, bool takesRequest) const {
-  auto callerId = FindTicketHolder(sql, ticket, TicketPurpose::Session, Now);
+  auto callerId = FindHashedTicketHolder(sql, ticketHash, TicketPurpose::Session, Now);
   RefuseUnless(callerId.has_value(), NotAuthenticated, "The session is unknown or has expired");
   if (takesRequest && !hasTakenRequest) {
     RefuseUnless(Server.Throttles.PlayerRequests.TryTake(*callerId), TooManyAttempts,
@@ -165,8 +173,13 @@ int ChangesSince(Sql& sql, const std::string& playerId, DateTime since) {
 
 void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,
                 DateTime now) {
+  KeepAnswer(sql, playerId, requestId, kept.Answer.Dump(), kept.Digest, now);
+}
+
+void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, std::string_view answer,
+                std::string_view digest, DateTime now) {
   sql.Run("INSERT INTO answers (account_id, request_id, answer, digest, created) VALUES (?, ?, ?, ?, ?)",
-          {playerId, requestId, kept.Answer.Dump(), kept.Digest, now.UnixSeconds()});
+          {playerId, requestId, answer, digest, now.UnixSeconds()});
   sql.Run(R"(
       INSERT INTO change_counts (account_id, hour, changes) VALUES (?, ?, 1)
       ON CONFLICT (account_id, hour) DO UPDATE SET changes = change_counts.changes + 1)",

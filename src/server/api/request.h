@@ -23,14 +23,22 @@ struct Call {
   Player Find(const std::string& playerId) const;
 };
 
+/// The answer of a change that was worked out ahead, and its text as it is kept, made ahead too.
+struct DraftedAnswer {
+  explicit DraftedAnswer(Json answer) : Answer(std::move(answer)), Text(Answer.Dump()) {}
+
+  Json Answer;
+  std::string Text;
+};
+
 /// One API request on its worker thread. An operation opens its transaction through it.
 class Request {
  public:
   using Work = std::function<Json(Call&)>;
   /// A change that was worked out ahead, as the writer's turn runs it: it stores what was worked out and
-  /// answers, or, when what that was worked out from has changed since, changes nothing and answers nothing.
-  /// It may run more than once.
-  using Drafted = std::function<std::optional<Json>(Call&)>;
+  /// answers, or, when what that was worked out from has changed since, changes nothing and answers null.
+  /// It may run more than once. Its answers live as long as it does.
+  using Drafted = std::function<const DraftedAnswer*(Call&)>;
   /// Works a change out on the snapshot that is read before the writer's turn, so that the turn itself is
   /// short. Nothing when there is nothing to work out ahead.
   using Draft = std::function<Drafted(Call&)>;
@@ -69,7 +77,7 @@ class Request {
   Call CallAs(Sql& sql, const std::string& callerId) const;
 
   const HttpRequest& http;
-  std::string ticket;
+  std::string ticketHash;
   // What the request has taken of the limits, once however often its transaction runs.
   mutable bool hasTakenRequest = false;
   mutable bool hasTakenNewAccount = false;
@@ -96,5 +104,8 @@ int ChangesSince(Sql& sql, const std::string& playerId, DateTime since);
 /// Keeps the answer to a change, and counts the change.
 void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,
                 DateTime now);
+/// With the text of the answer.
+void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, std::string_view answer,
+                std::string_view digest, DateTime now);
 
 }  // namespace tarvo

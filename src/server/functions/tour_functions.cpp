@@ -284,20 +284,25 @@ Request::Drafted DraftReplaceActiveTour(Call& call) {
       call, sources[RANK],
       call.Caller.Load<PlayerLoadout>(DataScope::ReadOnly, Constants::LOADOUT_PLAYFAB_KEY, sources[LOADOUT]));
   Replacement drawn = DrawReplacement(call, state, maker);
-  std::string toursText = drawn.Refusal ? "" : state.ToursText();
 
   struct Drafted {
     std::vector<std::optional<std::string>> Sources;
-    Replacement Drawn;
+    int Price = 0;
+    /// Empty when it is refused.
     std::string ToursText;
+    DraftedAnswer Answer;
   };
-  auto drafted = std::make_shared<const Drafted>(std::move(sources), std::move(drawn), std::move(toursText));
-  return [drafted](Call& call) -> std::optional<Json> {
-    if (call.Caller.Texts(REPLACEMENT_SOURCES) != drafted->Sources) return std::nullopt;
-    if (drafted->Drawn.Refusal) return drafted->Drawn.Refusal;
-    if (!call.Caller.TrySpend(HardCurrencyPlayFabKey, drafted->Drawn.Price)) return Refused(REFUSED_FUNDS);
+  const bool isRefused = drawn.Refusal.has_value();
+  auto drafted = std::make_shared<const Drafted>(
+      std::move(sources), drawn.Price, isRefused ? "" : state.ToursText(),
+      DraftedAnswer(isRefused ? std::move(*drawn.Refusal) : std::move(drawn.Answer)));
+  return [drafted, isRefused](Call& call) -> const DraftedAnswer* {
+    static const DraftedAnswer unaffordable(Refused(REFUSED_FUNDS));
+    if (call.Caller.Texts(REPLACEMENT_SOURCES) != drafted->Sources) return nullptr;
+    if (isRefused) return &drafted->Answer;
+    if (!call.Caller.TrySpend(HardCurrencyPlayFabKey, drafted->Price)) return &unaffordable;
     call.Caller.SetText(DataScope::ReadOnly, WorldTourInfoListPlayFabKey, drafted->ToursText);
-    return drafted->Drawn.Answer;
+    return &drafted->Answer;
   };
 }
 

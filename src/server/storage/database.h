@@ -27,8 +27,8 @@ class Database {
   /// Runs `work` all or nothing, and returns once its changes are on disk. An exception undoes them and is
   /// passed on. In a file, writes that arrive together run in order on one of their threads, and share one
   /// flush. On PostgreSQL each runs beside the others, of this process and of any other, as though it ran
-  /// alone; one that the database undoes for a clash with another runs again from the start, so `work` may
-  /// run more than once and must change nothing but the database.
+  /// alone; one that the database undoes for a clash with another runs again from the start, and after a few
+  /// clashes alone, so `work` may run more than once and must change nothing but the database.
   void Write(const Work& work);
 
  private:
@@ -38,7 +38,7 @@ class Database {
     std::exception_ptr Failure;
   };
 
-  /// Idle connections, of which at most `limit` are open at once.
+  /// Connections lent to one kind of transaction, of which at most `Limit` are open at once.
   struct Pool {
     std::mutex Mutex;
     std::condition_variable Returned;

@@ -236,7 +236,9 @@ class PostgresConnection final : public SqlConnection {
       for (size_t index = 0; index < count; ++index)
         Check(index < results.size() ? results[index].get() : nullptr);
       if (sending.MayFindLockTaken && !IsTrue(results[count - 1])) {
-        RunScript("ROLLBACK; SELECT pg_advisory_lock_shared(7480); SELECT pg_advisory_unlock_shared(7480)");
+        // The transaction is still open unless its first statement ended it.
+        if (InTransaction()) RunScript("ROLLBACK");
+        RunScript("SELECT pg_advisory_lock_shared(7480); SELECT pg_advisory_unlock_shared(7480)");
         continue;
       }
       if (!statement) return nullptr;

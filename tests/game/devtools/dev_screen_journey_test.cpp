@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/text/label.h"
 #include "game/backend/title/arenas.h"
@@ -40,6 +41,26 @@ TEST_F(DevScreenJourney, TheLaunchOptionOpensItAndItChangesArenaAndAccount) {
   TypeInto("Password", "a-long-test-password");
   Tap("LoginButton");
   WaitUntil([this] { return TextOf("Result") == "Logged in as dev_tester"; }, "the log-in");
+
+  // Closed, it opens again at F12 on the home screen, but not over another screen.
+  Tap("Header/BackButton");
+  WaitUntil([] { return !UIManager::instance()->GetScreen(ScreenNames::DevScreen); }, "the screen to close");
+  WaitForScreen(ScreenNames::Home);
+  Tap("ShopButton");
+  WaitForScreen(ScreenNames::Shop);
+  PressKey(Key::F12);
+  RunFrames(5);
+  EXPECT_FALSE(UIManager::instance()->GetScreen(ScreenNames::DevScreen));
+  Tap("BackButton");
+  WaitUntil(
+      [] {
+        const TarvoScreen* home = UIManager::instance()->GetScreen(ScreenNames::Home);
+        return home && home->IsInteractable() &&
+               UIManager::instance()->CurrentInteractableScreenName() == ScreenNames::Home;
+      },
+      "the home screen in front");
+  PressKey(Key::F12);
+  WaitForScreen(ScreenNames::DevScreen);
 }
 
 TEST_F(DevScreenJourney, OnAnotherServerTheLaunchOptionSaysWhyItStaysShut) {

@@ -286,5 +286,50 @@ TEST_F(TutorialWalkthrough, AGameQuitInALaterLessonStartsAgainAtThatLessonsScree
   EXPECT_THAT(Saved(), ElementsAre(0, 1));
 }
 
+TEST_F(TutorialWalkthrough, WhileAHandShowsTheWayOnlyWhatItPointsAtTakesATap) {
+  StartTheGame();
+  ReadTheStory();
+  OpenTheMatch();
+  PlayTheFirstMatch();
+  ContinueFromTheResult();
+  FollowTheGuidesUntilSaved(3);
+
+  // Where a stray finger lands beside the control that the hand points at: each of these would open
+  // or show something over that control, or hide it.
+  const std::pair<std::string, std::vector<std::string>> lessons[] = {
+      {"chest_confirmation", {"Tabs/Cards", "gacha_small_button"}},
+      {"chest_buy_press", {"GachaPurchase/CloseButton", "GachaPurchase/Previous"}},
+      {"chest_leave_press", {"gacha_small_button", "gacha_large_button", "Tabs/Currency"}},
+      {"skill_upgrade_press", {"DrawerButton", "Skill2"}},
+  };
+  TutorialGuide guide(*this);
+  for (const auto& [step, strayTaps] : lessons) {
+    SCOPED_TRACE(step);
+    WaitUntil(
+        [&] {
+          if (CurrentStep() == step) return true;
+          guide.Follow();
+          RunSeconds(0.25);
+          return CurrentStep() == step;
+        },
+        "the step " + step, STEP_PATIENCE);
+    RunSeconds(0.5);
+    for (const std::string& name : strayTaps) {
+      const TutorialIdentifier* tagged = Tutorials().GetIdentifier(name);
+      const Node* stray = tagged ? &tagged->GetNode() : FindNode(name);
+      ASSERT_TRUE(stray) << name;
+      TapAt(PositionOf(*stray));
+      RunSeconds(0.5);
+    }
+    EXPECT_EQ(CurrentStep(), step);
+    // The hand still leads on, with nothing to close first.
+    for (int follow = 0; follow < 12 && CurrentStep() == step; ++follow) {
+      EXPECT_NE(guide.Follow(), "closed what covered the hand");
+      RunSeconds(0.5);
+    }
+    EXPECT_NE(CurrentStep(), step);
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

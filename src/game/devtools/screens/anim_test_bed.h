@@ -90,7 +90,8 @@ class AnimTestBedScreen : public TarvoScreen {
   void OnArenaLoaded(const std::string& arena);
   /// The clips of a side's main character, by state name, in the animator's order.
   std::vector<std::string> ClipsOf(int playerIndex) const;
-  /// The state of the side's main character, and its frame; empty when there is no character.
+  /// The frame of the side's main character or support, as its counter shows it; empty while it is not on
+  /// stage.
   std::string FrameText(int playerIndex, bool support) const;
 
   int NumKeysForPlayer1 = 0;

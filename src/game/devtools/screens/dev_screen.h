@@ -26,6 +26,7 @@ class DevScreen : public AsyncUpdateBehaviour, public ParameterProvider {
   void LoadFortuneWheelScene();
   void Exposed_LoadCharactersScreen();
   void ShowGenericPopup();
+  /// Switches the frame-rate counter, and shows or hides the frame time and memory read-out.
   void ToggleFPSCounter();
   /// Opens the season's end with test rewards, as the season's end and as its half in turn.
   void LoadSeasonEndScreen();

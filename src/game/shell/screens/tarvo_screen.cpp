@@ -181,8 +181,8 @@ void TarvoScreen::Unload() {
     }
     GetNode().SetActive(false);
     UnregisterTutorialIdentifiers();
-    if (const auto tutorial = TutorialManager::instance()) tutorial->ScreenLeft(ScreenName);
   }
+  if (const auto tutorial = TutorialManager::instance()) tutorial->ScreenLeft(ScreenName);
   // A copy, because the action may replace itself.
   if (const auto action = OnClosedAction) action();
 }
