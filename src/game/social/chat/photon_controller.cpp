@@ -123,6 +123,12 @@ void PhotonController::RenewToken() {
 void PhotonController::GiveUp() {
   Log::Warning("Tarvo.PhotonController.GiveUp. The chat refused {} tokens in a row", MOST_REFUSED_TOKENS);
   chatClient.reset();  // The link stays down until the next log-in.
+  StartRoutine(TellThatChatIsDown());
+}
+
+Routine PhotonController::TellThatChatIsDown() {
+  // Not over a match: the refusal may come in after the player has begun one.
+  co_await Until([] { return !UIManager::instance()->IsInGameplayOrMatchmaking(); });
   UIManager::instance()->ShowMessagePopup(UIManager::TranslateTerm(REFUSED_HEADER),
                                           UIManager::TranslateTerm(REFUSED_TEXT),
                                           UIManager::TranslateTerm(OK_BUTTON));

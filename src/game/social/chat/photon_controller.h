@@ -97,6 +97,7 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
   /// After a refusal: a fresh token, or, after too many, no chat until the next log-in.
   void RenewToken();
   void GiveUp();
+  Routine TellThatChatIsDown();
   void ForgetPresence();
   Routine ReadControlTexts();
   Routine LogOutOtherDevices();
