@@ -1,7 +1,11 @@
 #include "server/storage/database.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "base/files.h"
@@ -153,6 +157,102 @@ TEST(Database, AWriteThatWaitedForAnExclusiveWriterSeesWhatItDid) {
     const std::vector<SqlRow> names = sql.Rows("SELECT name FROM names ORDER BY name");
     ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(names[1].Text(0), "second");
+  });
+}
+
+/// Rows of a few pages each, which writes replace in place: the log grows by those pages with each commit,
+/// while the file stays small.
+void ReplaceBlobs(Database& database, int threads, int writesEach) {
+  constexpr int ROWS_EACH = 8;
+  std::vector<std::jthread> writers;
+  for (int thread = 0; thread < threads; ++thread) {
+    writers.emplace_back([&, thread] {
+      for (int write = 0; write < writesEach; ++write) {
+        database.Write([&](Sql& sql) {
+          sql.Run("INSERT OR REPLACE INTO blobs VALUES (?, randomblob(16000))",
+                  {thread * ROWS_EACH + write % ROWS_EACH});
+          sql.Run("UPDATE counts SET writes = writes + 1");
+        });
+      }
+    });
+  }
+}
+
+void MakeBlobs(Database& database) {
+  database.Write([](Sql& sql) {
+    sql.RunScript(R"(
+      CREATE TABLE blobs (id INTEGER PRIMARY KEY, data BLOB);
+      CREATE TABLE counts (writes INTEGER);
+      INSERT INTO counts VALUES (0);)");
+  });
+}
+
+int Writes(Database& database) {
+  int writes = 0;
+  database.Read([&](Sql& sql) { writes = sql.Row("SELECT writes FROM counts")->Int(0); });
+  return writes;
+}
+
+TEST(Database, AFileKeepsItsLogShortUnderSteadyWritesWhileReadersHoldIt) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  if (place.IsPostgres()) GTEST_SKIP() << "The database server keeps its own log.";
+  Database database(place.Location());
+  MakeBlobs(database);
+  int pageSize = 0;
+  database.Read([&](Sql& sql) { pageSize = sql.Row("PRAGMA page_size")->Int(0); });
+
+  // Readers that go through every row, one after another, so that one nearly always holds the log.
+  std::atomic<bool> writing = true;
+  std::vector<std::jthread> readers;
+  for (int reader = 0; reader < 2; ++reader) {
+    readers.emplace_back([&] {
+      while (writing) {
+        database.Read([](Sql& sql) { sql.Row("SELECT SUM(length(data)) FROM blobs"); });
+      }
+    });
+  }
+  // Each write adds at least four pages: the log would grow to several times its bound.
+  constexpr int THREADS = 4;
+  constexpr int WRITES_EACH = 1500;
+  ReplaceBlobs(database, THREADS, WRITES_EACH);
+  writing = false;
+  readers.clear();
+
+  EXPECT_EQ(Writes(database), THREADS * WRITES_EACH);
+  // Its file never shrinks, so its length is the most that it ever held.
+  const auto logBytes = std::filesystem::file_size(place.Location() + "-wal");
+  EXPECT_LT(logBytes, 2 * Database::LOG_PAGES_AT_MOST * (pageSize + 24));
+}
+
+TEST(Database, AFileLosesNoChangeWhenItsServerEndsWithoutWarningOrStopsAndStartsAgain) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  if (place.IsPostgres()) GTEST_SKIP() << "The database server keeps its own log.";
+  constexpr int WRITES_EACH = 300;  // Enough for the log to be copied several times meanwhile.
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Ends as a killed server does, with no connection closed and whatever copy is under way cut short.
+    Database database(place.Location());
+    MakeBlobs(database);
+    ReplaceBlobs(database, 4, WRITES_EACH);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  {
+    Database database(place.Location());
+    EXPECT_EQ(Writes(database), 4 * WRITES_EACH);
+    ReplaceBlobs(database, 4, WRITES_EACH);
+  }
+  Database database(place.Location());
+  EXPECT_EQ(Writes(database), 8 * WRITES_EACH);
+  database.Read([](Sql& sql) {
+    EXPECT_EQ(sql.Row("PRAGMA integrity_check")->Text(0), "ok");
+    EXPECT_EQ(sql.Row("SELECT COUNT(*) FROM blobs WHERE length(data) = 16000")->Int(0), 32);
   });
 }
 

@@ -69,6 +69,19 @@ Database::Database(std::string where)
   } else {
     writer = std::make_unique<Sql>(location);
     Commit(*writer, SqlTransaction::Exclusive, Migrate);
+    logCopier = std::make_unique<Sql>(location);
+    // Only the commit waits for the disk: copying the log would make it wait for the file's own flush too.
+    writer->WatchLog([this](int pages) {
+      const bool isDue = pages / LOG_PAGES_PER_COPY != loggedPages / LOG_PAGES_PER_COPY;
+      loggedPages = pages;
+      if (!isDue) return;
+      {
+        const std::scoped_lock lock(logMutex);
+        logWantsCopy = true;
+      }
+      logGrown.notify_one();
+    });
+    logKeeper = std::jthread([this](std::stop_token stop) { KeepLog(std::move(stop)); });
   }
 }
 
@@ -156,6 +169,41 @@ void Database::WriteBeside(const Work& work) {
   }
   // Alone, nothing can clash with it: it waits for the writers under way, and the next ones wait for it.
   Commit(*sql, SqlTransaction::Exclusive, work);
+}
+
+void Database::KeepLog(std::stop_token stop) noexcept {
+  std::unique_lock lock(logMutex);
+  while (logGrown.wait(lock, stop, [&] { return logWantsCopy; })) {
+    logWantsCopy = false;
+    lock.unlock();
+    try {
+      if (logCopier->CopyLog(/*restart=*/false).Pages >= LOG_PAGES_AT_MOST) EmptyLog();
+    } catch (const StorageError&) {
+      // The changes are safe in the log, and the next copy tries again.
+    }
+    lock.lock();
+  }
+}
+
+void Database::EmptyLog() {
+  {
+    std::unique_lock lock(writerMutex);
+    batchSettled.wait(lock, [&] { return !writerIsBusy; });
+    writerIsBusy = true;
+  }
+  // Writes that come meanwhile wait for the turn as they would for a batch, and then share one flush.
+  std::exception_ptr failure;
+  try {
+    logCopier->CopyLog(/*restart=*/true);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    const std::scoped_lock lock(writerMutex);
+    writerIsBusy = false;
+  }
+  batchSettled.notify_all();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::unique_ptr<Sql> Database::Take(Pool& pool, bool isReader) {

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/storage/sql.h"
@@ -31,6 +33,13 @@ class Database {
   /// clashes alone, so `work` may run more than once and must change nothing but the database.
   void Write(const Work& work);
 
+  /// A file's log of changes grows by this many pages between two copies into the file, which a thread of
+  /// its own makes beside the writer.
+  static constexpr int LOG_PAGES_PER_COPY = 1000;
+  /// Readers may keep that copy from emptying the log, and a writer that never pauses keeps it from starting
+  /// again: when it has grown to this many pages, the next copy takes the writer's turn to empty it.
+  static constexpr int LOG_PAGES_AT_MOST = 8000;
+
  private:
   struct PendingWrite {
     const Work& Run;
@@ -54,6 +63,11 @@ class Database {
 
   void WriteBeside(const Work& work);
 
+  /// Copies the log into the file each time it has grown enough, until asked to stop.
+  void KeepLog(std::stop_token stop) noexcept;
+  /// Waits for the writer's turn, and copies the whole log while nothing writes to it.
+  void EmptyLog();
+
   class Loan;
   /// Waits for an idle connection, or opens one while fewer than the limit are open.
   std::unique_ptr<Sql> Take(Pool& pool, bool isReader);
@@ -72,6 +86,14 @@ class Database {
 
   Pool writers;
   Pool readers;
+
+  // The copying of a file's log, which ends before any connection closes.
+  int loggedPages = 0;  // Only on the writer's thread.
+  std::mutex logMutex;
+  std::condition_variable_any logGrown;
+  bool logWantsCopy = false;
+  std::unique_ptr<Sql> logCopier;
+  std::jthread logKeeper;
 };
 
 }  // namespace tarvo

@@ -158,6 +158,10 @@ class PostgresConnection final : public SqlConnection {
     if (hasBegun) isRollingBack = PQsendQuery(connection.get(), "ROLLBACK") == 1;
   }
 
+  /// The server keeps its own log.
+  void WatchLog(std::function<void(int pages)>) override {}
+  Sql::LogCopy CopyLog(bool) override { return {}; }
+
  private:
   void Connect() {
     statements.clear();

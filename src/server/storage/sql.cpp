@@ -64,4 +64,12 @@ void Sql::AbandonTransaction() noexcept {
   connection->AbandonTransaction();
 }
 
+void Sql::WatchLog(std::function<void(int pages)> grown) {
+  connection->WatchLog(std::move(grown));
+}
+
+Sql::LogCopy Sql::CopyLog(bool restart) {
+  return connection->CopyLog(restart);
+}
+
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -75,6 +76,13 @@ class Sql {
  public:
   using Parameters = std::initializer_list<SqlParameter>;
 
+  /// How far a file's log of changes was copied into the file itself.
+  struct LogCopy {
+    /// The pages in the log, and those of them that are now in the file.
+    int Pages = 0;
+    int Copied = 0;
+  };
+
   explicit Sql(const std::string& location);
   Sql(Sql&&) noexcept;
   Sql& operator=(Sql&&) noexcept;
@@ -93,6 +101,16 @@ class Sql {
   bool InTransaction() const;
   /// Rolls back the open transaction, if there is one.
   void AbandonTransaction() noexcept;
+
+  // A file's changes go first to a log beside it, and are copied into the file later: a change is on disk
+  // once it is in the log, and the copy only keeps the log short. Neither call does anything on PostgreSQL.
+  /// From now on, leaves the copying to `CopyLog`, and after each commit tells `grown` how many pages the log
+  /// holds.
+  void WatchLog(std::function<void(int pages)> grown);
+  /// Copies what no reader still needs from the log into the file, waiting for nobody. `restart` waits for
+  /// readers and writers instead, copies all of it, and lets the next change write the log from its start.
+  /// Needs no transaction, and must not be in one.
+  LogCopy CopyLog(bool restart);
 
  private:
   std::unique_ptr<SqlConnection> connection;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ class SqlConnection {
   virtual void MakeReadOnly() = 0;
   virtual bool InTransaction() const = 0;
   virtual void AbandonTransaction() noexcept = 0;
+  virtual void WatchLog(std::function<void(int pages)> grown) = 0;
+  virtual Sql::LogCopy CopyLog(bool restart) = 0;
 };
 
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& file);

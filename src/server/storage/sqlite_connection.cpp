@@ -85,12 +85,35 @@ class SqliteConnection final : public SqlConnection {
     RunScript(kind == SqlTransaction::Read ? SqlText("BEGIN") : SqlText("BEGIN IMMEDIATE"));
   }
 
-  void MakeReadOnly() override { RunScript("PRAGMA query_only = ON"); }
+  /// A reader commits nothing, and so never copies the log on its own either.
+  void MakeReadOnly() override { RunScript("PRAGMA query_only = ON; PRAGMA wal_autocheckpoint = 0"); }
 
   bool InTransaction() const override { return sqlite3_get_autocommit(connection.get()) == 0; }
 
   void AbandonTransaction() noexcept override {
     sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+  /// Takes the place of the copy that SQLite makes after a commit that has made the log long.
+  void WatchLog(std::function<void(int pages)> grown) override {
+    logGrown = std::move(grown);
+    sqlite3_wal_hook(
+        connection.get(),
+        [](void* self, sqlite3*, const char*, int pages) {
+          static_cast<SqliteConnection*>(self)->logGrown(pages);
+          return SQLITE_OK;
+        },
+        this);
+  }
+
+  Sql::LogCopy CopyLog(bool restart) override {
+    Sql::LogCopy copy;
+    const int result = sqlite3_wal_checkpoint_v2(
+        connection.get(), nullptr, restart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
+        &copy.Pages, &copy.Copied);
+    // Busy: a reader still needed the log when the wait ran out, and the next copy goes further.
+    if (result != SQLITE_BUSY) Check(result);
+    return copy;
   }
 
  private:
@@ -117,6 +140,7 @@ class SqliteConnection final : public SqlConnection {
 
   std::unique_ptr<sqlite3, Release> connection;
   std::unordered_map<const char*, std::unique_ptr<sqlite3_stmt, Release>> statements;
+  std::function<void(int pages)> logGrown;
 };
 
 }  // namespace
