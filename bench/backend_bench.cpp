@@ -160,7 +160,7 @@ class LoadedServer {
   static TestServerOptions Options() {
     return {.TitleData = {{"server/NewPlayer", R"({"Currencies": {"GM": 100000000}})"}},
             .Arguments = {"--player-request-burst", "0", "--logins-per-address-minute", "0",
-                          "--tickets-per-player", "0"}};
+                          "--tickets-per-player", "0", "--changes-per-player-day", "0"}};
   }
 
   TestServer server{Options()};

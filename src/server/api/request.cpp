@@ -18,6 +18,27 @@ constexpr std::string_view PASSWORD_MEMBER = "Password";
 // Half of a SHA-256 digest is far more than enough to tell one player's requests apart.
 constexpr std::size_t DIGEST_BYTES = 16;
 
+struct CallerAndAnswer {
+  std::string CallerId;
+  std::optional<KeptAnswer> Earlier;
+};
+
+/// The holder of a session ticket and the answer kept for its request, if any, in one look-up: the writer's
+/// turn is the server's one queue.
+std::optional<CallerAndAnswer> FindCallerAndAnswer(Sql& sql, std::string_view ticketHash,
+                                                   const std::string& requestId, DateTime now) {
+  const auto row = sql.Row(
+      R"(SELECT tickets.account_id, answers.account_id IS NOT NULL, answers.answer, answers.digest
+         FROM tickets LEFT JOIN answers
+           ON answers.account_id = tickets.account_id AND answers.request_id = ?
+         WHERE tickets.ticket_hash = ? AND tickets.purpose = ? AND tickets.expires > ?)",
+      {requestId, ticketHash, static_cast<int>(TicketPurpose::Session), now.UnixSeconds()});
+  if (!row) return std::nullopt;
+  CallerAndAnswer found{row->Text(0), std::nullopt};
+  if (row->Int(1) != 0) found.Earlier = KeptAnswer{Json::Parse(row->Text(2)), row->Text(3)};
+  return found;
+}
+
 }  // namespace
 
 Player Call::Find(const std::string& playerId) const {
@@ -63,8 +84,10 @@ Json Request::Change(const Work& work, const Draft& draft) const {
   const DraftedAnswer* draftedAnswer = nullptr;
   Server.Storage.Write([&](Sql& sql) {
     draftedAnswer = nullptr;
-    answer = RunAs(sql, Caller(sql, /*takesRequest=*/false), [&](Call& call) {
-      if (auto earlier = FindAnswer(call.Db, call.Caller.Id(), requestId)) {
+    auto found = FindCallerAndAnswer(sql, ticketHash, requestId, Now);
+    RefuseUnless(found.has_value(), NotAuthenticated, "The session is unknown or has expired");
+    answer = RunAs(sql, found->CallerId, [&](Call& call) {
+      if (auto& earlier = found->Earlier) {
         RefuseUnless(earlier->Fits(digest), InvalidParams,
                      "X-Request-Id was used for another request: a new request needs a new id");
         return std::move(earlier->Answer);

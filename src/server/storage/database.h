@@ -88,7 +88,7 @@ class Database {
   Pool readers;
 
   // The copying of a file's log, which ends before any connection closes.
-  int loggedPages = 0;  // Only on the writer's thread.
+  int loggedPages = 0;  // Only in the writer's turn.
   std::mutex logMutex;
   std::condition_variable_any logGrown;
   bool logWantsCopy = false;
