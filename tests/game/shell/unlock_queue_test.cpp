@@ -1,3 +1,4 @@
+#include "engine/text/label.h"
 #include "game/backend/game_data.h"
 #include "stacked_screens.h"
 #include "support/screen_test.h"
@@ -44,6 +45,16 @@ TEST_F(UnlockPopups, TheSkillPopupRunsItsCourseWhereNoPlayerIsLoaded) {
   GameData::SetBattle(RealBattleData());
   Open(ScreenNames::SkillUnlock, {std::string("vekt_01_sp_02")});
   WaitUntilClosed(ScreenNames::SkillUnlock);
+}
+
+TEST_F(UnlockPopups, TheCharacterPopupNamesWhoJoinedAlsoForACostume) {
+  GameData::SetBattle(RealBattleData());
+  for (const auto& [id, name] : {std::pair{"vekt_01", "Vekt"}, {"halrin_02", "Halrin"}}) {
+    SCOPED_TRACE(id);
+    Open(ScreenNames::CharacterUnlock, {std::string(id)});
+    EXPECT_EQ(Handle<Label>(WaitForNode("character_unlock/Stage/Name/CharacterName").Get<Label>())->Text(), name);
+    WaitUntilClosed(ScreenNames::CharacterUnlock);
+  }
 }
 
 }  // namespace

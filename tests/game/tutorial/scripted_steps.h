@@ -23,6 +23,8 @@ inline std::size_t StarterPackRequests(const TestServer& server) {
 
 class ScriptedSteps : public GameTest {
  protected:
+  using GameTest::GameTest;
+
   void Publish(const std::string& key, std::string_view json) {
     server.Stop();
     WriteFileAtomically(server.TitleDataDirectory() / (key + ".json"), json);

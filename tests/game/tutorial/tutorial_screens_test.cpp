@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/os/stored_settings.h"
+#include "engine/render/graphics.h"
+#include "engine/render/picture.h"
 #include "engine/ui/image.h"
 #include "game/shell/controls/tooltip_component.h"
 #include "game/shop/store.h"
@@ -19,6 +21,8 @@ using testing::HasSubstr;
 /// The tutorial's own screens, in a game whose script waits while the test opens them.
 class TutorialScreens : public ScriptedSteps {
  protected:
+  using ScriptedSteps::ScriptedSteps;
+
   /// Sequences 5 and 7 are the script's battles, which the test never starts.
   void Boot() {
     BootWithScript(R"(
@@ -153,6 +157,38 @@ TEST_F(TutorialScreens, AMilestoneChestGrantsOnceAndTheSkillChestClosesWithoutLo
   Ui().ShowScreen(ScreenNames::TutorialCompleteChestAnimation, {"skill_upgrade"});
   WaitUntilClosed(ScreenNames::TutorialCompleteChestAnimation);
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Init has the wrong number of parameters")));
+}
+
+/// The same, drawn.
+class DrawnTutorialScreens : public TutorialScreens {
+ protected:
+  DrawnTutorialScreens() : TutorialScreens({}, {.Content = true, .Graphics = true}) {}
+
+  /// The colour drawn at the middle of `node`.
+  Color ColourAt(const Node& node) {
+    RunFrames(1);
+    const Vec2 at = PositionOf(node);
+    return Graphics::Screenshot().At(static_cast<int>(at.x), static_cast<int>(at.y));
+  }
+};
+
+TEST_F(DrawnTutorialScreens, TheSkillChestHidesTheHomeBehindIt) {
+  Boot();
+  Ui().ShowScreen(ScreenNames::TutorialHomeScreen);
+  WaitUntil([] { return Ui().GetScreen(ScreenNames::TutorialHomeScreen)->IsInteractable(); }, "the home");
+  OpenAndWait(ScreenNames::TutorialCompleteChestAnimation,
+              {"skill_upgrade", "IDS_TARVO_TUTORIAL_SKILL_CHEST_TITLE", "IDS_TARVO_TUTORIAL_SKILL_CHEST_DESCRIPTION",
+               "IDS_TARVO_TUTORIAL_SKILL_CHEST_SUBTITLE"});
+  RunSeconds(1);
+  Node& gear = WaitForNode("tutorial_home_screen/OptionsButton");
+  const Color withTheGear = ColourAt(gear);
+  gear.SetActive(false);
+  const Color withoutIt = ColourAt(gear);
+  gear.SetActive(true);
+  constexpr float SEEN = 0.02f;
+  EXPECT_NEAR(withTheGear.r, withoutIt.r, SEEN) << "the gear shows through";
+  EXPECT_NEAR(withTheGear.g, withoutIt.g, SEEN) << "the gear shows through";
+  EXPECT_NEAR(withTheGear.b, withoutIt.b, SEEN) << "the gear shows through";
 }
 
 TEST_F(TutorialScreens, TheFirstChestShowsItsCharacterAsNewAndGivesItBackWhateverCloses) {

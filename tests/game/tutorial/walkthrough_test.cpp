@@ -3,12 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
 #include "engine/scene/template.h"
+#include "engine/text/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/director/battle_manager.h"
@@ -135,14 +138,43 @@ class TutorialWalkthrough : public GameTest {
       OpenTheChest(ScreenNames::TutorialChestAnimationScreen);
   }
 
+  /// A lesson's bubble leaves readable the title of the topmost screen that has one.
+  static void ExpectTheTitleInSight() {
+    const Node* bubble = FindNode("tutorial_tooltip/Bubble");
+    if (!bubble) return;
+    Node* title = nullptr;
+    const std::vector<Node*> screens = Ui().GetNode().Children();
+    for (auto screen = screens.rbegin(); screen != screens.rend() && !title; ++screen) {
+      if (!(*screen)->IsActiveInHierarchy()) continue;
+      // A header's title, a title of the screen's own, or the name at the head of its title block.
+      for (const std::string_view path : {"Header/Title", "Title/Name", "Title"}) {
+        if (Node* found = (*screen)->Find(path); found && found->Get<Label>()) title = found;
+        if (title) break;
+      }
+      if (title && !title->IsActiveInHierarchy()) title = nullptr;
+    }
+    if (!title) return;
+    if (title->Get<Label>()->Text().empty()) return;
+    const auto rectOf = [](const Node& node) { return node.Get<RectTransform>()->ScreenRect(); };
+    EXPECT_FALSE(rectOf(*bubble).Overlaps(rectOf(*title)))
+        << "at the step " << CurrentStep() << " the tip hides " << title->Path();
+  }
+
   void FollowTheGuidesUntilSaved(int sequence) {
     TutorialGuide guide(*this);
     std::string did;
+    std::string pictured;
     try {
       WaitUntil(
           [&] {
+            // With pictures asked for, each step is pictured once it has had a moment to show itself.
+            if (std::getenv("TARVO_SHOTS") && CurrentStep() != pictured) {
+              pictured = CurrentStep();
+              Screenshot(fmt::format("tutorial_step_{}_{}", sequence, pictured));
+            }
             if (std::string now = guide.Follow(); !now.empty()) did = now;
             RunSeconds(0.25);
+            ExpectTheTitleInSight();
             return std::ranges::find(Saved(), sequence) != Saved().end();
           },
           fmt::format("sequence {} to be saved", sequence), STEP_PATIENCE * 5);

@@ -1,15 +1,28 @@
 #include "game/characters/unlock/character_unlock_screen.h"
 
 #include "base/log.h"
+#include "core/data/character_database.h"
+#include "core/progression/reward.h"
 #include "engine/anim/animator.h"
 #include "engine/render/sprite.h"
+#include "engine/text/label.h"
 #include "engine/ui/image.h"
+#include "game/backend/game_data.h"
 #include "game/content/characters/character_loader.h"
+#include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
 namespace {
 
 const RegisterComponent<CharacterUnlockScreen> REGISTRATION("CharacterUnlockScreen");
+
+/// The name of the character, or of the character whose costume it is; empty for an id that names neither.
+std::string NameOf(const std::string& id) {
+  const auto& database = GameData::CharacterDB();
+  const auto* character = database.GetCharacter(id);
+  if (!character) character = database.GetCharacter(tarvocore::Reward::GetCharacterIdFromSkinOrColorReward(id));
+  return character ? UIManager::TranslateTerm(character->Name) : "";
+}
 
 }  // namespace
 
@@ -17,11 +30,13 @@ void CharacterUnlockScreen::Describe(Fields& fields) {
   TarvoScreen::Describe(fields);
   fields.Required("CharacterImage", CharacterImage);
   fields.Optional("ScreenAnimator", ScreenAnimator);
+  fields.Optional("CharacterName", CharacterName);
   fields.Handler("FinishAndClose", &CharacterUnlockScreen::FinishAndClose);
 }
 
 Routine CharacterUnlockScreen::Init(ScreenOptions options) {
   CharacterImage->GetNode().SetActive(false);
+  if (CharacterName) CharacterName->SetText("");
   std::string id;
   if (options.IsEmpty()) {
     Log::Error("CharacterUnlockScreen: Missing configuration parameters");
@@ -34,6 +49,7 @@ Routine CharacterUnlockScreen::Init(ScreenOptions options) {
     co_await NextFrame();
     co_return;
   }
+  if (CharacterName) CharacterName->SetText(NameOf(id));
 
   Answer<std::shared_ptr<Sprite>> portrait;
   CharacterLoader::LoadIcon(id, IconType::CharacterPortrait, portrait);

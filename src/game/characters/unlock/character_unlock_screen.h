@@ -6,9 +6,10 @@ namespace tarvo {
 
 class Animator;
 class Image;
+class Label;
 
-/// The overlay that greets a character or costume just won: the portrait and one celebration, after which
-/// it closes by itself. Option: the id of the character or costume.
+/// The overlay that greets a character or costume just won: the portrait, the character's name and one
+/// celebration, after which it closes by itself. Option: the id of the character or costume.
 class CharacterUnlockScreen : public TarvoScreen {
  public:
   static constexpr std::string_view INIT_ANIMATION_TRIGGER = "Start";
@@ -26,6 +27,7 @@ class CharacterUnlockScreen : public TarvoScreen {
  private:
   Handle<Image> CharacterImage;
   Handle<Animator> ScreenAnimator;
+  Handle<Label> CharacterName;
   bool animationFinished = false;
 };
 
