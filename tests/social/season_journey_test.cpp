@@ -41,8 +41,7 @@ class SeasonJourney : public GameTest {
   }
 
   bool IsClaimRefused() {
-    return Ui().IsShowing(ScreenNames::PopupGenericMessage) &&
-           FindNode("popup_generic_message/Message") &&
+    return Ui().IsShowing(ScreenNames::PopupGenericMessage) && FindNode("popup_generic_message/Message") &&
            TextOf("popup_generic_message/Message") ==
                UIManager::TranslateTerm(OnlineMatchScreen::SEASON_CLAIM_FAILED);
   }

@@ -52,7 +52,8 @@ TEST_F(UnlockPopups, TheCharacterPopupNamesWhoJoinedAlsoForACostume) {
   for (const auto& [id, name] : {std::pair{"vekt_01", "Vekt"}, {"halrin_02", "Halrin"}}) {
     SCOPED_TRACE(id);
     Open(ScreenNames::CharacterUnlock, {std::string(id)});
-    EXPECT_EQ(Handle<Label>(WaitForNode("character_unlock/Stage/Name/CharacterName").Get<Label>())->Text(), name);
+    EXPECT_EQ(Handle<Label>(WaitForNode("character_unlock/Stage/Name/CharacterName").Get<Label>())->Text(),
+              name);
     WaitUntilClosed(ScreenNames::CharacterUnlock);
   }
 }

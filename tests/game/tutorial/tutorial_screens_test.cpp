@@ -177,8 +177,8 @@ TEST_F(DrawnTutorialScreens, TheSkillChestHidesTheHomeBehindIt) {
   Ui().ShowScreen(ScreenNames::TutorialHomeScreen);
   WaitUntil([] { return Ui().GetScreen(ScreenNames::TutorialHomeScreen)->IsInteractable(); }, "the home");
   OpenAndWait(ScreenNames::TutorialCompleteChestAnimation,
-              {"skill_upgrade", "IDS_TARVO_TUTORIAL_SKILL_CHEST_TITLE", "IDS_TARVO_TUTORIAL_SKILL_CHEST_DESCRIPTION",
-               "IDS_TARVO_TUTORIAL_SKILL_CHEST_SUBTITLE"});
+              {"skill_upgrade", "IDS_TARVO_TUTORIAL_SKILL_CHEST_TITLE",
+               "IDS_TARVO_TUTORIAL_SKILL_CHEST_DESCRIPTION", "IDS_TARVO_TUTORIAL_SKILL_CHEST_SUBTITLE"});
   RunSeconds(1);
   Node& gear = WaitForNode("tutorial_home_screen/OptionsButton");
   const Color withTheGear = ColourAt(gear);

@@ -20,7 +20,8 @@ const RegisterComponent<CharacterUnlockScreen> REGISTRATION("CharacterUnlockScre
 std::string NameOf(const std::string& id) {
   const auto& database = GameData::CharacterDB();
   const auto* character = database.GetCharacter(id);
-  if (!character) character = database.GetCharacter(tarvocore::Reward::GetCharacterIdFromSkinOrColorReward(id));
+  if (!character)
+    character = database.GetCharacter(tarvocore::Reward::GetCharacterIdFromSkinOrColorReward(id));
   return character ? UIManager::TranslateTerm(character->Name) : "";
 }
 

@@ -397,7 +397,8 @@ void PlayerProfileScreen::EndRequest(const OptionalError& error) {
   if (!error) return;
   Log::Warning("PlayerProfileScreen: [{}] {}", BackendErrorName(error->Code), error->Message);
   // Nothing changed, and the buttons are there to try again.
-  UIManager::instance()->ShowMessagePopup("", "IDS_TARVO_D01_UI_ERROR_TRY_LATER", "IDS_TARVO_D01_UI_SYSTEMS_BTN_OK");
+  UIManager::instance()->ShowMessagePopup("", "IDS_TARVO_D01_UI_ERROR_TRY_LATER",
+                                          "IDS_TARVO_D01_UI_SYSTEMS_BTN_OK");
 }
 
 void PlayerProfileScreen::Exposed_RequestFriend() {
