@@ -218,8 +218,8 @@ TEST_F(StorelessServer, APublicOneSellsNothingForRealMoney) {
     EXPECT_TRUE(ana.IsRefused(function)) << function;
   EXPECT_TRUE(ana.IsRefused("redeemStoreReceipt", Json::Object({{"Receipt", "{}"}})));
   // As the game asks, and with a quantity as for an item sold for gold.
-  for (const Json& parameter : {Json::Object({{"ItemID", PACK}}),
-                                Json::Object({{"ItemID", PACK}, {"ProductQuantity", 1}})}) {
+  for (const Json& parameter :
+       {Json::Object({{"ItemID", PACK}}), Json::Object({{"ItemID", PACK}, {"ProductQuantity", 1}})}) {
     const Json answer = ana.Run("makePurchase", parameter);
     EXPECT_TRUE(answer.Contains("error")) << parameter.Dump();
     EXPECT_FALSE(answer.Contains("ProductId"));

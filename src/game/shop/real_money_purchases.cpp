@@ -287,7 +287,8 @@ void MobilePurchaseManager::CallRealMoney(const std::string& name, const Json& p
     onFailure(FailureOf(error.Code));
   };
   ++callsInFlight;
-  BackendClient::Current().CallFunction({name, parameter}, WhileAlive(this, onAnswer), WhileAlive(this, onError));
+  BackendClient::Current().CallFunction({name, parameter}, WhileAlive(this, onAnswer),
+                                        WhileAlive(this, onError));
 }
 
 }  // namespace tarvo
