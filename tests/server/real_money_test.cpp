@@ -217,9 +217,13 @@ TEST_F(StorelessServer, APublicOneSellsNothingForRealMoney) {
        {"getStoreKey", "checkRealMoneyPendingPurchases", "getRealMoneyPendingPurchases"})
     EXPECT_TRUE(ana.IsRefused(function)) << function;
   EXPECT_TRUE(ana.IsRefused("redeemStoreReceipt", Json::Object({{"Receipt", "{}"}})));
-  const Json answer = ana.Run("makePurchase", Json::Object({{"ItemID", PACK}, {"ProductQuantity", 1}}));
-  EXPECT_TRUE(answer.Contains("error"));
-  EXPECT_FALSE(answer.Contains("ProductId"));
+  // As the game asks, and with a quantity as for an item sold for gold.
+  for (const Json& parameter :
+       {Json::Object({{"ItemID", PACK}}), Json::Object({{"ItemID", PACK}, {"ProductQuantity", 1}})}) {
+    const Json answer = ana.Run("makePurchase", parameter);
+    EXPECT_TRUE(answer.Contains("error")) << parameter.Dump();
+    EXPECT_FALSE(answer.Contains("ProductId"));
+  }
 }
 
 }  // namespace

@@ -188,6 +188,27 @@ TEST_F(FriendsJourney, AFriendCountsAsOnlineOnlyWhileTheChatCanSaySo) {
   server.Start();
 }
 
+TEST_F(FriendsJourney, AProfileThatCannotBeReadSaysSoAndOffersBackOrRetry) {
+  BootToHome();
+  server.Stop();
+  Tap("StatusHud/PlayerLevelGroup");
+  WaitForScreen(ScreenNames::PlayerProfile);
+  AnswerPopup(PlayerProfileScreen::LOAD_FAILED, "CancelButton");
+  WaitForScreen(ScreenNames::Home);
+
+  Tap("StatusHud/PlayerLevelGroup");
+  auto& profile = dynamic_cast<PlayerProfileScreen&>(WaitForScreen(ScreenNames::PlayerProfile));
+  WaitForScreen(ScreenNames::PopupGenericMessage);
+  EXPECT_EQ(profile.CharactersUnlocked(), 0) << "nothing is shown until it is read";
+  Screenshot("profile_failed");
+  server.Start();
+  AnswerPopup(PlayerProfileScreen::LOAD_FAILED);
+  WaitUntil([&] { return profile.IsInteractable() && profile.CharactersUnlocked() == 3; }, "the profile");
+  EXPECT_FALSE(Ui().IsShowing(ScreenNames::PopupGenericMessage));
+  Tap("player_profile/backButton");
+  WaitForScreen(ScreenNames::Home);
+}
+
 TEST_F(FriendsJourney, AProfileTakesNothingThatAnotherPlayerWroteOnTrust) {
   Ben().Api.Call(
       "UpdateUserData",

@@ -4,6 +4,7 @@
 #include "engine/ui/controls/button.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/screens/ui_manager.h"
 #include "game/social/arenas/arena_select_screen.h"
 #include "game/social/friends/friends_list_cell.h"
 #include "game/social/leaderboards/leaderboard_popup.h"
@@ -39,12 +40,25 @@ class SeasonJourney : public GameTest {
     });
   }
 
+  bool IsClaimRefused() {
+    return Ui().IsShowing(ScreenNames::PopupGenericMessage) && FindNode("popup_generic_message/Message") &&
+           TextOf("popup_generic_message/Message") ==
+               UIManager::TranslateTerm(OnlineMatchScreen::SEASON_CLAIM_FAILED);
+  }
+
   /// Opens the lobby, which shows what the ended term earned, and taps through its chest.
   void CollectInLobby(const std::string& shotName) {
     Tap("MultiPlayerLaunchButton");
-    // The lobby sets up its arena and team first, which on a busy machine outlasts the usual wait.
-    WaitUntil([] { return Ui().IsShowing(ScreenNames::SeasonEnd); }, "the season's end",
-              LOBBY_PATIENCE_SECONDS);
+    // The lobby sets up its arena and team first, which on a busy machine outlasts the usual wait. There a
+    // claim can also go unanswered, and the player asks again, as the lobby offers.
+    WaitUntil(
+        [&] {
+          if (Node* retry = FindNode("popup_generic_message/AcceptButton");
+              retry && IsClaimRefused() && Time::FrameCount() % 20 == 0)
+            TapAt(PositionOf(*retry));
+          return Ui().IsShowing(ScreenNames::SeasonEnd);
+        },
+        "the season's end", LOBBY_PATIENCE_SECONDS);
     auto& seasonEnd = WaitForScreen(ScreenNames::SeasonEnd);
     RunSeconds(1.6);
     Screenshot(shotName);
@@ -88,6 +102,37 @@ TEST_F(SeasonJourney, AnEndedTermAndThenSeasonEachShowTheirChestOnce) {
   WaitUntil([] { return Ui().IsShowing(ScreenNames::Multiplayer); }, "the lobby");
   RunSeconds(1);
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::SeasonEnd)) << "each chest shows once";
+}
+
+TEST_F(SeasonJourney, AClaimThatFailsSaysSoAndIsMadeAgain) {
+  BootToHome();
+  ASSERT_EQ(server.End("season"), 0);
+  PlayRanked(120);
+  ASSERT_EQ(server.End("term"), 0) << server.Log();
+  BootToHome();
+  const int gems = Player().HardCurrency();
+  server.Stop();
+  Tap("MultiPlayerLaunchButton");
+  WaitUntil([&] { return IsClaimRefused(); }, "the word that the chest did not come", LOBBY_PATIENCE_SECONDS);
+  auto& lobby = WaitForScreen(ScreenNames::Multiplayer);
+  EXPECT_TRUE(lobby.IsInteractable()) << "the lobby does not wait for it";
+  EXPECT_FALSE(Ui().IsShowing(ScreenNames::SeasonEnd));
+  EXPECT_TRUE(Player().HasSeasonRewards()) << "the chest is still due";
+  Screenshot("season_claim_failed");
+
+  server.Start();
+  Tap("popup_generic_message/AcceptButton");
+  WaitForScreen(ScreenNames::SeasonEnd);
+  WaitUntil(
+      [&] {
+        if (Node* tap = FindNode("season_end/Tap"); tap && Time::FrameCount() % 20 == 0)
+          TapAt(PositionOf(*tap));
+        return !Ui().IsShowing(ScreenNames::SeasonEnd) && !Ui().IsShowing(ScreenNames::GachaRewards);
+      },
+      "the chest's rewards", 120);
+  WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
+  EXPECT_GT(Player().HardCurrency(), gems);
+  EXPECT_FALSE(Player().HasSeasonRewards());
 }
 
 TEST_F(SeasonJourney, TheLobbyShowsTheNewRankAndLeadsToItsLeaderboard) {

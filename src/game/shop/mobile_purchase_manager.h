@@ -112,9 +112,12 @@ class MobilePurchaseManager : public Tracked {
   void PayForOrder(const std::string& orderId, const tarvocore::PaymentOption& option,
                    const ItemsCallback& onSuccess, const Action& onFailure);
 
+  /// Runs a real-money cloud function. `onStoreRefused`, when set, takes the refusal of a server that sells
+  /// nothing for real money in place of `onFailure`.
   void CallRealMoney(const std::string& name, const Json& parameter,
                      std::function<void(const Json&)> onResult,
-                     std::function<void(const PurchaseError&)> onFailure);
+                     std::function<void(const PurchaseError&)> onFailure,
+                     std::function<void()> onStoreRefused = {});
   void OnStoreKey(const Json& result);
   void OnStoreStarted();
   void BuyProduct(const std::string& productId);
@@ -132,6 +135,8 @@ class MobilePurchaseManager : public Tracked {
   /// Checks asked for before the platform store has reported what it holds.
   std::vector<std::function<void(bool)>> checksAwaitingStore;
   bool storeStarting = false;
+  /// Whether the server has refused real-money calls: then nothing can be pending there.
+  bool serverSellsNothing = false;
   bool realMoneyBusy = false;
   /// How a failure is logged: as a warning while the backend's refusal is handed on.
   LogLevel failureLogLevel = LogLevel::Error;

@@ -32,6 +32,12 @@ bool IsOutage(const PurchaseError& error) {
   return error.error == outage.error && error.errorHeader == outage.errorHeader;
 }
 
+/// A server that sells nothing for real money, as a public one does, refuses every call of the platform
+/// store with this code.
+bool IsStoreRefused(const BackendError& error) {
+  return error.Message.starts_with(fmt::format("{}:", BackendErrorName(BackendErrorCode::NotAllowed)));
+}
+
 PurchaseError Texts(std::string_view name) {
   return {fmt::format("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_{}", name),
           fmt::format("IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_{}", name)};
@@ -47,6 +53,7 @@ MobilePurchaseManager::MobilePurchaseManager(RealMoneySetup realMoney) : setup(s
   }
   const auto onKey = [this](const Json& result) { OnStoreKey(result); };
   const auto onError = [this](const BackendError& error) {
+    serverSellsNothing = IsStoreRefused(error);
     Log::Warning("The store could not start: {}", error.Message);
     OnStoreStarted();
   };
@@ -163,6 +170,7 @@ void MobilePurchaseManager::CheckForPendingRealMoneyPurchases(std::function<void
 }
 
 void MobilePurchaseManager::CheckBackend(std::function<void(bool)> onResult, int checksLeft) {
+  if (serverSellsNothing) return CallIfSet(onResult, false);
   realMoneyBusy = true;
   const auto onChecked = [this, onResult, checksLeft](const Json& result) {
     realMoneyBusy = false;
@@ -177,7 +185,13 @@ void MobilePurchaseManager::CheckBackend(std::function<void(bool)> onResult, int
     ReturnFailure(error);
     CallIfSet(onResult, false);
   };
-  CallRealMoney("checkRealMoneyPendingPurchases", Json::Object(), onChecked, onFailure);
+  const auto onRefused = [this, onResult] {
+    Log::Info("This server sells nothing for real money: no purchase can be pending there");
+    serverSellsNothing = true;
+    realMoneyBusy = false;
+    CallIfSet(onResult, false);
+  };
+  CallRealMoney("checkRealMoneyPendingPurchases", Json::Object(), onChecked, onFailure, onRefused);
 }
 
 void MobilePurchaseManager::ProcessPendingPurchase() {
@@ -256,7 +270,8 @@ PurchaseError MobilePurchaseManager::FailureFor(FailureReason reason) {
 
 void MobilePurchaseManager::CallRealMoney(const std::string& name, const Json& parameter,
                                           std::function<void(const Json&)> onResult,
-                                          std::function<void(const PurchaseError&)> onFailure) {
+                                          std::function<void(const PurchaseError&)> onFailure,
+                                          std::function<void()> onStoreRefused) {
   const auto onAnswer = [this, onResult, onFailure](const Json& result) {
     --callsInFlight;
     if (!result.IsObject() || !result.Contains(PURCHASE_ERROR_VAR_NAME)) return onResult(result);
@@ -265,13 +280,15 @@ void MobilePurchaseManager::CallRealMoney(const std::string& name, const Json& p
     onFailure(TryFromJson<PurchaseError>(result).value_or(Unavailable()));
     failureLogLevel = usual;
   };
-  const auto onError = [this, onFailure](const BackendError& error) {
+  const auto onError = [this, name, onFailure, onStoreRefused](const BackendError& error) {
     --callsInFlight;
+    if (onStoreRefused && IsStoreRefused(error)) return onStoreRefused();
+    PlayFabManager::LogPlayFabError(error, name);
     onFailure(FailureOf(error.Code));
   };
   ++callsInFlight;
   BackendClient::Current().CallFunction({name, parameter}, WhileAlive(this, onAnswer),
-                                        PlayFabManager::LogErrorAs(name, WhileAlive(this, onError)));
+                                        WhileAlive(this, onError));
 }
 
 }  // namespace tarvo

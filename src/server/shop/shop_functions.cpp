@@ -157,9 +157,8 @@ class Sale {
   std::vector<Content> contents;
 };
 
-/// The platform store's product for an item that only it sells, on a server that accepts that store.
+/// The platform store's product for an item that only it sells.
 std::optional<std::string> StoreProductFor(Call& call) {
-  if (!call.Server.Settings.Development) return std::nullopt;
   Roster roster(call.Caller, call.Title);
   const StoresData shop = Shelves(call, roster).Contents();
   std::vector<CatalogItemPtr> items = shop.GemStore;
@@ -182,8 +181,12 @@ Json GetShopContents(Call& call) {
 }
 
 Json MakePurchase(Call& call) {
-  // Paid for and granted only once the store's receipt is redeemed.
-  if (const auto product = StoreProductFor(call)) return ToJson(PurchasePreparation{*product});
+  // Paid for and granted only once the store's receipt is redeemed, on a server that accepts that store.
+  if (const auto product = StoreProductFor(call)) {
+    if (!call.Server.Settings.Development)
+      return ToJson(PurchaseError{PURCHASE_UNAVAILABLE_MESSAGE, PURCHASE_UNAVAILABLE_HEADER});
+    return ToJson(PurchasePreparation{*product});
+  }
   return Attempt([&] { return ToJson(Sale(call).Complete()); });
 }
 

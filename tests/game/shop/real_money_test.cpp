@@ -17,9 +17,16 @@ constexpr int PACK_GEMS = 80;
 /// The store with its platform store, and no shop screen: what completes waits on the device.
 class RealMoneyTest : public BackendTest {
  protected:
-  RealMoneyTest() : BackendTest({.Content = true}) { StartStore(); }
+  RealMoneyTest() : RealMoneyTest(true) { StartStore(); }
+  /// A game's own server sells for real money; a public one does not.
+  explicit RealMoneyTest(bool ownServer) : BackendTest({.Content = true}, {.Private = ownServer}) {}
 
   void StartStore() {
+    StartStoreScreenless();
+    WaitUntil([this] { return store->GetRealMoneyPrice(Pack()) != "0"; }, "the platform store");
+  }
+
+  void StartStoreScreenless() {
     LogIn();
     LoadPlayer();
     ScreenTest::StartScreenSystem();
@@ -32,7 +39,6 @@ class RealMoneyTest : public BackendTest {
     store->OnRealMoneyPurchaseDeferred.Subscribe([this] { ++deferrals; });
     store->Initialize({}, [] { ADD_FAILURE() << "The store did not load"; });
     WaitForBackend();
-    WaitUntil([this] { return store->GetRealMoneyPrice(Pack()) != "0"; }, "the platform store");
   }
 
   const Store::CatalogItem& Pack() const {
@@ -161,6 +167,30 @@ TEST_F(RealMoneyTest, NothingToCollectStillEndsTheWait) {
   ASSERT_EQ(delivered.size(), 1u);
   EXPECT_TRUE(delivered[0].empty());
   EXPECT_FALSE(store->Busy());
+}
+
+class PublicServerRealMoneyTest : public RealMoneyTest {
+ protected:
+  PublicServerRealMoneyTest() : RealMoneyTest(false) { StartStoreScreenless(); }
+};
+
+TEST_F(PublicServerRealMoneyTest, ChecksFindNothingQuietlyAndAPurchaseIsRefusedOpenly) {
+  for (int visit = 0; visit < 3; ++visit) {
+    EXPECT_FALSE(IsPending()) << "the home screen at visit " << visit;
+    Collect();
+    EXPECT_FALSE(store->Busy());
+  }
+  EXPECT_TRUE(errors.empty()) << "nothing failed that the player asked for";
+  ASSERT_EQ(delivered.size(), 3u) << "each shop visit ends its wait";
+  EXPECT_TRUE(std::ranges::all_of(delivered, &RewardLists::empty));
+  EXPECT_TRUE(TakeErrors().empty()) << "a server that sells nothing is no fault of the game";
+
+  store->RealMoneyPurchaseItem(Pack(), tarvocore::REAL_MONEY_CURRENCY);
+  WaitUntil([this] { return !store->Busy(); }, "the purchase's end");
+  ASSERT_EQ(errors.size(), 1u) << "the player who asks to buy is told";
+  EXPECT_FALSE(errors[0].error.empty());
+  EXPECT_FALSE(errors[0].errorHeader.empty()) << "a refusal, not a failed call";
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace

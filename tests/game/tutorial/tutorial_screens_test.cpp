@@ -170,9 +170,29 @@ class DrawnTutorialScreens : public TutorialScreens {
     const Vec2 at = PositionOf(node);
     return Graphics::Screenshot().At(static_cast<int>(at.x), static_cast<int>(at.y));
   }
+
+  /// Nothing of `behind` shows: the frame is the same without it.
+  void ExpectHidden(Node& behind) {
+    const Color with = ColourAt(behind);
+    behind.SetActive(false);
+    const Color without = ColourAt(behind);
+    behind.SetActive(true);
+    constexpr float SEEN = 0.02f;
+    EXPECT_NEAR(with.r, without.r, SEEN) << behind.Path() << " shows through";
+    EXPECT_NEAR(with.g, without.g, SEEN) << behind.Path() << " shows through";
+    EXPECT_NEAR(with.b, without.b, SEEN) << behind.Path() << " shows through";
+  }
 };
 
-TEST_F(DrawnTutorialScreens, TheSkillChestHidesTheHomeBehindIt) {
+TEST_F(DrawnTutorialScreens, TheFirstChestHidesWhatIsBehindIt) {
+  Boot();
+  // Where the test can open it: over the home screen.
+  OpenAndWait(ScreenNames::TutorialChestAnimationScreen);
+  RunSeconds(2);
+  ExpectHidden(WaitForNode("NewsButton"));
+}
+
+TEST_F(DrawnTutorialScreens, TheSkillChestHidesTheTutorialsHome) {
   Boot();
   Ui().ShowScreen(ScreenNames::TutorialHomeScreen);
   WaitUntil([] { return Ui().GetScreen(ScreenNames::TutorialHomeScreen)->IsInteractable(); }, "the home");
@@ -180,15 +200,7 @@ TEST_F(DrawnTutorialScreens, TheSkillChestHidesTheHomeBehindIt) {
               {"skill_upgrade", "IDS_TARVO_TUTORIAL_SKILL_CHEST_TITLE",
                "IDS_TARVO_TUTORIAL_SKILL_CHEST_DESCRIPTION", "IDS_TARVO_TUTORIAL_SKILL_CHEST_SUBTITLE"});
   RunSeconds(1);
-  Node& gear = WaitForNode("tutorial_home_screen/OptionsButton");
-  const Color withTheGear = ColourAt(gear);
-  gear.SetActive(false);
-  const Color withoutIt = ColourAt(gear);
-  gear.SetActive(true);
-  constexpr float SEEN = 0.02f;
-  EXPECT_NEAR(withTheGear.r, withoutIt.r, SEEN) << "the gear shows through";
-  EXPECT_NEAR(withTheGear.g, withoutIt.g, SEEN) << "the gear shows through";
-  EXPECT_NEAR(withTheGear.b, withoutIt.b, SEEN) << "the gear shows through";
+  ExpectHidden(WaitForNode("tutorial_home_screen/OptionsButton"));
 }
 
 TEST_F(TutorialScreens, TheFirstChestShowsItsCharacterAsNewAndGivesItBackWhateverCloses) {

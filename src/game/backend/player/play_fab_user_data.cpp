@@ -39,6 +39,7 @@ void PlayFabUserData::ForgetPreviousPlayer() {
   FriendRequests.clear();
   OutgoingFriendRequests.clear();
   WorldTourUnclaimedRewards.reset();
+  unansweredSeasonClaim.reset();
   ShowStartupGiftPopup = false;
   previousLoginTime.reset();
   fortuneWheel.reset();  // With it go the answers still due to the previous player's wheel.

@@ -13,6 +13,7 @@
 #include "game/backend/player/friend_data.h"
 #include "game/backend/session/login_results.h"
 #include "game/shell/singleton.h"
+#include "services/backend_client.h"
 
 namespace tarvocore {
 class Player;
@@ -272,6 +273,8 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   static std::optional<tarvocore::CurrentSeasonTitleData> CurrentSeasonData();
   /// `SeasonPlayerData.HasRewards`, for the current season.
   bool HasSeasonRewards() const;
+  /// Claims the chest of the oldest ended term. A claim that got no answer is sent again under its own id
+  /// by the next one, so the backend, which grants it once, answers both with the same chest.
   void GetEndOfSeasonResult(SeasonResultCallback onSuccess, Action onFailure);
 
   // Friends and chat history
@@ -336,6 +339,9 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   void ApplyRank(const tarvocore::UserDataMap& readOnlyData);
   void ApplyStatistics(const Statistics& statistics);
   void ApplyProgress(const tarvocore::CombinedInfo& info);
+
+  /// The season claim that has not been answered yet.
+  std::optional<CloudScriptRequest> unansweredSeasonClaim;
 
   void AdoptTours(const tarvocore::WorldTourEventInfo& info);
   void EndWorldTourEvent(const std::string& eventId, int cp, const TourEventChangeCallback& onChange);

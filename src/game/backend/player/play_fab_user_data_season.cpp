@@ -15,14 +15,16 @@ bool PlayFabUserData::HasSeasonRewards() const {
 
 void PlayFabUserData::GetEndOfSeasonResult(SeasonResultCallback onSuccess, Action onFailure) {
   using tarvocore::SeasonEndResult;
+  if (!unansweredSeasonClaim) unansweredSeasonClaim = CloudScriptRequest{"getSeasonEndResult2"};
   const auto onResult = [this, onSuccess](const std::optional<SeasonEndResult>& answer) {
+    unansweredSeasonClaim.reset();
     if (!onSuccess) return;
     const SeasonEndResult result = answer.value_or(SeasonEndResult());
     if (result.NewSeasonData) SeasonPlayerData = *result.NewSeasonData;
     onSuccess(result.RankIndex, result.Points, result.SeasonComplete, result.ObtainedRewards);
   };
   BackendClient::Current().CallFunction<std::optional<SeasonEndResult>>(
-      {"getSeasonEndResult2"}, WhileAlive(this, onResult),
+      *unansweredSeasonClaim, WhileAlive(this, onResult),
       PlayFabManager::LogErrorAs("GetEndOfSeasonResult", IgnoringArguments(onFailure)));
 }
 

@@ -25,6 +25,8 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
  public:
   static constexpr const char* COUNTDOWN_FORMAT = "{:02}{}:{:02}{}:{:02}{}:{:02}{}";
   static constexpr const char* NO_COUNTDOWN = "--:--:--:--";
+  /// Told when the chest of an ended term could not be claimed.
+  static constexpr const char* SEASON_CLAIM_FAILED = "IDS_TARVO_D01_UI_PVPLOBBY_SEASON_CLAIM_FAILED";
 
   void Describe(Fields& fields) override;
   void Unload() override;
@@ -76,6 +78,7 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   void UpdateSeasonCountdown();
   void RefreshSeasonData();
   void CheckEvents(bool askAgain);
+  void OnSeasonEndClaimFailed();
   void OnSeasonEndResult(int rankIndex, int points, bool seasonComplete,
                          const std::optional<std::vector<tarvocore::Reward>>& rewards);
   void StartOnDemandTutorial();
@@ -120,6 +123,7 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   std::optional<tarvocore::CurrentSeasonTitleData> currentSeasonTitleData;
   tarvocore::SeasonPlayerData seasonPlayerData;
   bool refreshingSeasonData = false;
+  bool showingSeasonEnd = false;
 };
 
 }  // namespace tarvo

@@ -77,6 +77,8 @@ void OnlineMatchScreen::RefreshSeasonData() {
 }
 
 void OnlineMatchScreen::CheckEvents(bool askAgain) {
+  // One claim at a time, and none while a chest is on show: its closing asks again.
+  if (CheckingForRewards || showingSeasonEnd) return;
   CheckingForRewards = true;
   if (!askAgain &&
       !seasonPlayerData.HasRewards(currentSeasonTitleData.value_or(tarvocore::CurrentSeasonTitleData()))) {
@@ -87,9 +89,8 @@ void OnlineMatchScreen::CheckEvents(bool askAgain) {
   const auto onResult = [this](int rankIndex, int points, bool seasonComplete, const auto& rewards) {
     OnSeasonEndResult(rankIndex, points, seasonComplete, rewards);
   };
-  PlayFabUserData::instance()->GetEndOfSeasonResult(WhileAlive(this, onResult), WhileAlive(this, [this] {
-                                                      OnSeasonEndResult(-1, 0, false, std::nullopt);
-                                                    }));
+  PlayFabUserData::instance()->GetEndOfSeasonResult(WhileAlive(this, onResult),
+                                                    WhileAlive(this, [this] { OnSeasonEndClaimFailed(); }));
 }
 
 void OnlineMatchScreen::OnSeasonEndResult(int rankIndex, int points, bool seasonComplete,
@@ -102,11 +103,27 @@ void OnlineMatchScreen::OnSeasonEndResult(int rankIndex, int points, bool season
     return;
   }
   // The next check asks the backend again, until an answer brings nothing more.
+  showingSeasonEnd = true;
   UIManager::instance()->ShowScreen(ScreenNames::SeasonEnd, {points, seasonComplete, *rewards, rankIndex},
                                     WhileAlive(this, [this](TarvoScreen& seasonEnd) {
-                                      seasonEnd.OnClosedAction =
-                                          WhileAlive(this, [this] { CheckEvents(true); });
+                                      seasonEnd.OnClosedAction = WhileAlive(this, [this] {
+                                        showingSeasonEnd = false;
+                                        CheckEvents(true);
+                                      });
                                     }));
+}
+
+void OnlineMatchScreen::OnSeasonEndClaimFailed() {
+  // The chest stays the player's: the claim is made again on retry, at the next refresh of the season or
+  // when the lobby opens next. The on-demand tutorial waits for an answer without one.
+  SetInteractable(true);
+  CheckingForRewards = false;
+  // In its turn, should another popup be open, and also while the lobby is still loading.
+  PopupRequest notice = {.Message = SEASON_CLAIM_FAILED,
+                         .Accept = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_RETRY",
+                                                WhileAlive(this, [this] { CheckEvents(true); })},
+                         .Cancel = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_CLOSE"}};
+  UIManager::instance()->StartRoutine(UIManager::RunGenericPopup(std::move(notice)));
 }
 
 void OnlineMatchScreen::StartOnDemandTutorial() {

@@ -34,6 +34,7 @@ namespace {
 
 const RegisterComponent<PlayerProfileScreen> REGISTRATION("PlayerProfileScreen");
 
+constexpr const char* BACK_TERM = "IDS_TARVO_D01_UI_FRIEND_PROFILE_BTN_BACK";
 constexpr const char* WINS_TERM = "IDS_TARVO_D01_UI_FRIEND_PROFILE_PLAYERSTATS_WINS";
 constexpr const char* UNLOCKED_TERM = "IDS_TARVO_D01_UI_FRIEND_PROFILE_PLAYERSTATS_UNLOCKED_CHARS";
 constexpr const char* MAXED_TERM = "IDS_TARVO_D01_UI_FRIEND_PROFILE_PLAYERSTATS_MAXED_CHARS";
@@ -132,9 +133,19 @@ Routine PlayerProfileScreen::Init(ScreenOptions options) {
   SetOnlineStatus(isOnline);
   TarvoEvent::instance()->LogPlayerProfileScreen(playfabId == OwnId(), !IsNonFriend());
 
+  co_await LoadProfile();
+}
+
+void PlayerProfileScreen::OnStart() {
+  TarvoScreen::OnStart();
+  if (!profileLoaded) StartRoutine(OfferReload());
+}
+
+Routine PlayerProfileScreen::LoadProfile() {
   profileAnswered = false;
+  profileLoaded = false;
   PlayFabManager::instance()->GetPlayerProfileData(playfabId, WhileAlive(this, [this](const auto& reply) {
-                                                     OnProfile(reply);
+                                                     profileLoaded = OnProfile(reply);
                                                      profileAnswered = true;
                                                    }));
   co_await Until([this] { return profileAnswered; });
@@ -144,6 +155,8 @@ Routine PlayerProfileScreen::Init(ScreenOptions options) {
                                 ? selectedArena
                                 : PlayFabUserData::instance()->SelectedArena();
   co_await SceneLoader::instance()->TryLoadArena(arena, /*asMenu=*/true, /*active=*/false);
+  // Without the profile the screen shows none of it, and offers to read it again once it is up.
+  if (!profileLoaded) co_return;
   ShowLoadout();
   ShowRanks();
   ShowTexts();
@@ -158,6 +171,19 @@ Routine PlayerProfileScreen::Init(ScreenOptions options) {
         portraitAnswered = true;
       }));
   co_await Until([&portraitAnswered] { return portraitAnswered; });
+}
+
+Routine PlayerProfileScreen::OfferReload() {
+  const Answer<> reload;
+  const PopupRequest question = {.Message = LOAD_FAILED,
+                                 .Accept = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_RETRY", reload},
+                                 .Cancel = ButtonAction{BACK_TERM, WhileAlive(this, [this] { Exit(); })}};
+  co_await UIManager::RunGenericPopup(question);
+  if (!reload.HasArrived()) co_return;
+  SetInteractable(false);
+  co_await LoadProfile();
+  SetInteractable(true);
+  if (!profileLoaded) StartRoutine(OfferReload());
 }
 
 void PlayerProfileScreen::ResetShownData() {
@@ -188,19 +214,20 @@ Routine PlayerProfileScreen::ReloadFriendLists() {
   player->onFriendRequestsChanged.Unsubscribe(requests);
 }
 
-void PlayerProfileScreen::OnProfile(const tarvocore::CloudScriptReply& reply) {
+bool PlayerProfileScreen::OnProfile(const tarvocore::CloudScriptReply& reply) {
   if (reply.Error) {
-    Log::Error("PlayerProfileScreen: [{}] {}", reply.Error->Error, reply.Error->Message);
-    return;
+    Log::Warning("PlayerProfileScreen: [{}] {}", reply.Error->Error, reply.Error->Message);
+    return false;
   }
   const auto profile = TryFromJson<tarvocore::PlayerProfileData>(reply.FunctionResult);
-  if (!profile) return;
+  if (!profile) return false;
   ProcessUserData(profile->UserData);
   if (profile->UserData.contains(tarvocore::CurrentRankPlayFabKey)) {
     ProcessStatistics(profile->PlayerStatistics);
     currentRankPoints = PlayFabUserData::GetUsersPoints(profile->PlayerStatistics, currentRankId);
   }
   username = profile->Username.empty() ? playfabId : profile->Username;
+  return true;
 }
 
 void PlayerProfileScreen::ProcessUserData(const std::map<std::string, std::string>& userData) {
@@ -367,7 +394,11 @@ void PlayerProfileScreen::EndRequest(const OptionalError& error) {
   for (const auto& button : processingRequestButtonGroup) {
     if (button) button->SetInteractable(true);
   }
-  if (error) Log::Error("PlayerProfileScreen: [{}] {}", BackendErrorName(error->Code), error->Message);
+  if (!error) return;
+  Log::Warning("PlayerProfileScreen: [{}] {}", BackendErrorName(error->Code), error->Message);
+  // Nothing changed, and the buttons are there to try again.
+  UIManager::instance()->ShowMessagePopup("", "IDS_TARVO_D01_UI_ERROR_TRY_LATER",
+                                          "IDS_TARVO_D01_UI_SYSTEMS_BTN_OK");
 }
 
 void PlayerProfileScreen::Exposed_RequestFriend() {

@@ -22,6 +22,8 @@ class Sprite;
 /// untrusted: what does not read, or names nothing the game knows, counts as absent.
 class PlayerProfileScreen : public TarvoScreen, public ParameterProvider {
  public:
+  /// Told when the profile could not be read.
+  static constexpr const char* LOAD_FAILED = "IDS_TARVO_D01_UI_FRIEND_PROFILE_LOAD_FAILED";
   enum class PlayerProfileTypes { self, friend_, nonfriend };
   enum class FriendRequestTypes { Incoming, Outgoing, NotRequested };
 
@@ -55,11 +57,17 @@ class PlayerProfileScreen : public TarvoScreen, public ParameterProvider {
 
  protected:
   Routine Init(ScreenOptions options) override;
+  void OnStart() override;
 
  private:
   void ResetShownData();
   Routine ReloadFriendLists();
-  void OnProfile(const tarvocore::CloudScriptReply& reply);
+  /// Reads the profile and, once it has come, shows it.
+  Routine LoadProfile();
+  /// After a failed read: to read it again, or to leave.
+  Routine OfferReload();
+  /// False, with nothing taken, for a refusal or an unreadable profile.
+  bool OnProfile(const tarvocore::CloudScriptReply& reply);
   void ProcessUserData(const std::map<std::string, std::string>& userData);
   void ReadLoadout(const std::string& text);
   void CountCharacters(const std::string& text);
@@ -120,6 +128,7 @@ class PlayerProfileScreen : public TarvoScreen, public ParameterProvider {
   std::string selectedArena;
   bool processingRequest = false;
   bool profileAnswered = false;
+  bool profileLoaded = false;
   PlayerProfileTypes profileType = PlayerProfileTypes::self;
   FriendRequestTypes requestType = FriendRequestTypes::NotRequested;
 };
