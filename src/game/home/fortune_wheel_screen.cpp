@@ -275,7 +275,9 @@ void FortuneWheelScreen::OnUpdate() {
     ClosedRefreshTimerText->SetText(countdown);
   }
   const TimeSpan left = Wheel().fortuneWheelContext->FutureRefresh - TimeManager::instance()->ServerUtcNow();
-  ShowCountdownAsReady(left <= TimeSpan::zero());
+  // The countdown shows whole seconds, and the server's clock is only known to within a little: under a
+  // second left reads as ready rather than as 00:00:00.
+  ShowCountdownAsReady(left < std::chrono::seconds(1));
   if (left <= -FREE_REFRESH_MARGIN) OnRefillDue();
   UpdateInfoBox();
 }
