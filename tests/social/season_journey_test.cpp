@@ -46,6 +46,18 @@ class SeasonJourney : public GameTest {
                UIManager::TranslateTerm(OnlineMatchScreen::SEASON_CLAIM_FAILED);
   }
 
+  /// Taps the season's end and its chest away until both have gone.
+  void TapThroughTheChest() {
+    WaitUntil(
+        [&] {
+          // Only while the season's end takes them, so that none reaches the lobby.
+          if (Node* tap = FindNode("season_end/Tap"); tap && Time::FrameCount() % 20 == 0)
+            TapAt(PositionOf(*tap));
+          return !Ui().IsShowing(ScreenNames::SeasonEnd) && !Ui().IsShowing(ScreenNames::GachaRewards);
+        },
+        "the chest's rewards", 120);
+  }
+
   /// Opens the lobby, which shows what the ended term earned, and taps through its chest.
   void CollectInLobby(const std::string& shotName) {
     Tap("MultiPlayerLaunchButton");
@@ -66,14 +78,7 @@ class SeasonJourney : public GameTest {
     RunSeconds(0.5);
     Screenshot(shotName + "_chest");
     EXPECT_EQ(dynamic_cast<SeasonEndScreen&>(seasonEnd).CurrentRank().Id, "rank_bronze");
-    WaitUntil(
-        [&] {
-          // Only while the season's end takes them, so that none reaches the lobby.
-          if (Node* tap = FindNode("season_end/Tap"); tap && Time::FrameCount() % 20 == 0)
-            TapAt(PositionOf(*tap));
-          return !Ui().IsShowing(ScreenNames::SeasonEnd) && !Ui().IsShowing(ScreenNames::GachaRewards);
-        },
-        "the chest's rewards", 120);
+    TapThroughTheChest();
     auto& lobby = WaitForScreen(ScreenNames::Multiplayer);
     WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
   }
@@ -123,13 +128,7 @@ TEST_F(SeasonJourney, AClaimThatFailsSaysSoAndIsMadeAgain) {
   server.Start();
   Tap("popup_generic_message/AcceptButton");
   WaitForScreen(ScreenNames::SeasonEnd);
-  WaitUntil(
-      [&] {
-        if (Node* tap = FindNode("season_end/Tap"); tap && Time::FrameCount() % 20 == 0)
-          TapAt(PositionOf(*tap));
-        return !Ui().IsShowing(ScreenNames::SeasonEnd) && !Ui().IsShowing(ScreenNames::GachaRewards);
-      },
-      "the chest's rewards", 120);
+  TapThroughTheChest();
   WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
   EXPECT_GT(Player().HardCurrency(), gems);
   EXPECT_FALSE(Player().HasSeasonRewards());
