@@ -70,7 +70,7 @@ Json Request::Change(const Work& work, const Draft& draft) const {
   // A resend is still answered, even one that overtook the request that it repeats.
   bool isOverToday = false;
   Drafted drafted;
-  Server.Storage.Read([&](Sql& sql) {
+  Server.Storage.ReadBeforeWrite([&](Sql& sql) {
     const std::string callerId = Caller(sql, /*takesRequest=*/true);
     const int perDay = Server.Settings.Limits.ChangesPerPlayerDay;
     isOverToday = perDay > 0 && ChangesSince(sql, callerId, Now - std::chrono::days(1)) >= perDay;

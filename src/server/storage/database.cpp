@@ -69,8 +69,10 @@ Database::Database(std::string where)
   } else {
     writer = std::make_unique<Sql>(location);
     Commit(*writer, SqlTransaction::Exclusive, Migrate);
+    // The next batch runs while the disk takes the last one.
+    writer->DeferLogFlush();
     logCopier = std::make_unique<Sql>(location);
-    // Only the commit waits for the disk: copying the log would make it wait for the file's own flush too.
+    // Copying the log after a commit would hold up the next batch for the file's own flush too.
     writer->WatchLog([this](int pages) {
       const bool isDue = pages / LOG_PAGES_PER_COPY != loggedPages / LOG_PAGES_PER_COPY;
       loggedPages = pages;
@@ -86,6 +88,26 @@ Database::Database(std::string where)
 }
 
 void Database::Read(const Work& work) {
+  ReadSnapshot(work);
+  if (writesBeside) return;
+  // The view may hold any batch whose commit had begun by now.
+  const uint64_t seen = batchesShown;
+  if (batchesFlushed >= seen) return;
+  std::unique_lock lock(writerMutex);
+  while (batchesFlushed < seen) {
+    if (!isFlushing && batchesEnded > batchesFlushed) {
+      Flush(lock);
+    } else {
+      batchSettled.wait(lock);
+    }
+  }
+}
+
+void Database::ReadBeforeWrite(const Work& work) {
+  ReadSnapshot(work);
+}
+
+void Database::ReadSnapshot(const Work& work) {
   const Loan reader(*this, readers, /*isReader=*/true);
   reader->Begin(SqlTransaction::Read);
   std::exception_ptr failure;
@@ -112,33 +134,68 @@ void Database::WriteInTurn(const Work& work) {
   PendingWrite write{work};
   std::unique_lock lock(writerMutex);
   nextBatch.push_back(&write);
-  batchSettled.wait(lock, [&] { return write.Settled || !writerIsBusy; });
-  if (!write.Settled) {
-    const std::vector<PendingWrite*> batch = std::exchange(nextBatch, {});
+  batchSettled.wait(lock, [&] { return write.Taken || !writerIsBusy; });
+  if (!write.Taken) {
+    Batch batch{++batchesBegun, std::exchange(nextBatch, {})};
+    for (PendingWrite* member : batch.Writes)
+      member->Taken = true;
     writerIsBusy = true;
     lock.unlock();
     RunBatch(batch);
     lock.lock();
     writerIsBusy = false;
-    for (PendingWrite* member : batch)
-      member->Settled = true;
-    // Woken after the unlock, the waiters need not queue for the lock at once.
-    lock.unlock();
+    batchesEnded = batch.Number;
+    unflushed.push_back(std::move(batch));
+    // The next batch may begin.
     batchSettled.notify_all();
+  }
+  while (!write.Settled) {
+    if (!isFlushing && batchesEnded > batchesFlushed) {
+      Flush(lock);
+    } else {
+      batchSettled.wait(lock);
+    }
   }
   if (write.Failure) std::rethrow_exception(write.Failure);
 }
 
-void Database::RunBatch(const std::vector<PendingWrite*>& batch) noexcept {
+void Database::Flush(std::unique_lock<std::mutex>& lock) {
+  isFlushing = true;
+  const uint64_t through = batchesEnded;
+  lock.unlock();
+  std::exception_ptr failure;
+  try {
+    writer->FlushLog();
+  } catch (const StorageError&) {
+    // The changes are in the file for all to see and may yet reach the disk, but their writers hear that they
+    // failed.
+    failure = std::current_exception();
+  }
+  lock.lock();
+  isFlushing = false;
+  batchesFlushed = through;
+  std::erase_if(unflushed, [&](const Batch& batch) {
+    if (batch.Number > through) return false;
+    for (PendingWrite* write : batch.Writes) {
+      if (!write->Failure) write->Failure = failure;
+      write->Settled = true;
+    }
+    return true;
+  });
+  batchSettled.notify_all();
+}
+
+void Database::RunBatch(const Batch& batch) noexcept {
   try {
     writer->Begin(SqlTransaction::Write);
     bool hasChanges = false;
-    for (PendingWrite* write : batch)
+    for (PendingWrite* write : batch.Writes)
       hasChanges |= RunIsolated(*write);
+    batchesShown = batch.Number;
     writer->Run(hasChanges ? SqlText("COMMIT") : SqlText("ROLLBACK"));
   } catch (...) {
     // Refusals fail too: one may rest on a change that is now lost.
-    for (PendingWrite* write : batch)
+    for (PendingWrite* write : batch.Writes)
       write->Failure = std::current_exception();
     writer->AbandonTransaction();
   }

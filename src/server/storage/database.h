@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,14 +25,19 @@ class Database {
 
   explicit Database(std::string location);
 
-  /// Runs `work` on one consistent view. Readers wait neither for each other nor for a writer.
+  /// Runs `work` on one consistent view, and returns once what it saw is on disk. Readers wait neither for
+  /// each other nor for a writer, only for the flush of changes that they saw before it was done.
   void Read(const Work& work);
+  /// Runs `work` as `Read` does, for a thread that goes on to `Write`: it does not wait for what it saw to
+  /// reach the disk, since that write waits for it.
+  void ReadBeforeWrite(const Work& work);
 
   /// Runs `work` all or nothing, and returns once its changes are on disk. An exception undoes them and is
-  /// passed on. In a file, writes that arrive together run in order on one of their threads, and share one
-  /// flush. On PostgreSQL each runs beside the others, of this process and of any other, as though it ran
-  /// alone; one that the database undoes for a clash with another runs again from the start, and after a few
-  /// clashes alone, so `work` may run more than once and must change nothing but the database.
+  /// passed on. In a file, writes that arrive together run in order on one of their threads as one batch.
+  /// A batch is flushed to disk beside the next one, and a flush takes every batch that has ended by then.
+  /// On PostgreSQL each runs beside the others, of this process and of any other, as though it ran alone; one
+  /// that the database undoes for a clash with another runs again from the start, and after a few clashes
+  /// alone, so `work` may run more than once and must change nothing but the database.
   void Write(const Work& work);
 
   /// A file's log of changes grows by this many pages between two copies into the file, which a thread of
@@ -43,8 +50,17 @@ class Database {
  private:
   struct PendingWrite {
     const Work& Run;
+    /// Its batch has begun.
+    bool Taken = false;
+    /// Its batch has ended and been flushed.
     bool Settled = false;
     std::exception_ptr Failure;
+  };
+
+  /// Writes that run in one transaction, numbered from 1 in order.
+  struct Batch {
+    uint64_t Number = 0;
+    std::vector<PendingWrite*> Writes;
   };
 
   /// Connections lent to one kind of transaction, of which at most `Limit` are open at once.
@@ -56,8 +72,13 @@ class Database {
     int Limit = 0;
   };
 
+  void ReadSnapshot(const Work& work);
+
   void WriteInTurn(const Work& work);
-  void RunBatch(const std::vector<PendingWrite*>& batch) noexcept;
+  /// Puts every batch that has ended on disk, and settles their writes. Called with `writerMutex` held, by
+  /// any thread that waits for a flush while none is under way; it unlocks the mutex meanwhile.
+  void Flush(std::unique_lock<std::mutex>& lock);
+  void RunBatch(const Batch& batch) noexcept;
   /// False when the write failed and was undone. Throws when the whole transaction is lost.
   bool RunIsolated(PendingWrite& write);
 
@@ -77,12 +98,21 @@ class Database {
   std::string location;
   bool writesBeside;
 
-  // A file's one writer.
+  // A file's one writer, and the flushes of its batches.
   std::mutex writerMutex;
   std::condition_variable batchSettled;
   std::vector<PendingWrite*> nextBatch;
   bool writerIsBusy = false;
   std::unique_ptr<Sql> writer;
+  uint64_t batchesBegun = 0;
+  /// Set before the batch's commit, when others may begin to see it.
+  std::atomic<uint64_t> batchesShown = 0;
+  uint64_t batchesEnded = 0;
+  /// Changed only under the mutex, and read without it by readers that need not wait.
+  std::atomic<uint64_t> batchesFlushed = 0;
+  bool isFlushing = false;
+  /// Batches that have ended, until a flush settles them.
+  std::vector<Batch> unflushed;
 
   Pool writers;
   Pool readers;

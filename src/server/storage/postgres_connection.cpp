@@ -161,6 +161,8 @@ class PostgresConnection final : public SqlConnection {
   /// The server keeps its own log.
   void WatchLog(std::function<void(int pages)>) override {}
   Sql::LogCopy CopyLog(bool) override { return {}; }
+  void DeferLogFlush() override {}
+  void FlushLog() const override {}
 
  private:
   void Connect() {

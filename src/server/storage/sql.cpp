@@ -72,4 +72,12 @@ Sql::LogCopy Sql::CopyLog(bool restart) {
   return connection->CopyLog(restart);
 }
 
+void Sql::DeferLogFlush() {
+  connection->DeferLogFlush();
+}
+
+void Sql::FlushLog() const {
+  connection->FlushLog();
+}
+
 }  // namespace tarvo

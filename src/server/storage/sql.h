@@ -103,7 +103,7 @@ class Sql {
   void AbandonTransaction() noexcept;
 
   // A file's changes go first to a log beside it, and are copied into the file later: a change is on disk
-  // once it is in the log, and the copy only keeps the log short. Neither call does anything on PostgreSQL.
+  // once it is in the log, and the copy only keeps the log short. None of these does anything on PostgreSQL.
   /// From now on, leaves the copying to `CopyLog`, and after each commit tells `grown` how many pages the log
   /// holds.
   void WatchLog(std::function<void(int pages)> grown);
@@ -111,6 +111,12 @@ class Sql {
   /// readers and writers instead, copies all of it, and lets the next change write the log from its start.
   /// Needs no transaction, and must not be in one.
   LogCopy CopyLog(bool restart);
+  /// From now on, a commit puts its changes in the log without waiting for the disk, and other connections
+  /// see them at once; `FlushLog` puts them on disk. The log must be there already, after a transaction.
+  void DeferLogFlush();
+  /// Puts every change in the log on disk. Unlike every other call, it may run on any thread, even while
+  /// another uses the connection.
+  void FlushLog() const;
 
  private:
   std::unique_ptr<SqlConnection> connection;

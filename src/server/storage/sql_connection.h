@@ -22,6 +22,8 @@ class SqlConnection {
   virtual void AbandonTransaction() noexcept = 0;
   virtual void WatchLog(std::function<void(int pages)> grown) = 0;
   virtual Sql::LogCopy CopyLog(bool restart) = 0;
+  virtual void DeferLogFlush() = 0;
+  virtual void FlushLog() const = 0;
 };
 
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& file);
