@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "base/files.h"
 #include "base/strings.h"
@@ -64,8 +66,12 @@ void AskForHugePages(char** arguments) {
   constexpr const char* SETTINGS = "GLIBC_TUNABLES";
   if (std::getenv(SETTINGS) != nullptr) return;
   // The heap grows in steps large enough to be given whole huge pages.
+  std::error_code unknown;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+  if (unknown) return;
   setenv(SETTINGS, "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864", 1);
-  execv("/proc/self/exe", arguments);
+  // By its own name, which the system shows as the process's.
+  execv(program.c_str(), arguments);
   unsetenv(SETTINGS);
 }
 
