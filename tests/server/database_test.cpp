@@ -96,10 +96,10 @@ TEST(Database, ReadsBackWhatItWroteOnEitherKindOfDatabase) {
   });
 }
 
-TEST(Database, ALostConnectionFailsItsWholeBatchAndTheNextWriteConnectsAnew) {
+TEST(DatabaseOnPostgreSQL, ALostConnectionFailsItsWholeBatchAndTheNextWriteConnectsAnew) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");
-  if (!place.IsPostgres()) GTEST_SKIP() << "A file has no connection to lose.";
+  ASSERT_TRUE(place.IsPostgres()) << NEEDS_POSTGRESQL;
   Database database(place.Location());
   database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE names (name TEXT PRIMARY KEY)"); });
 
@@ -118,10 +118,10 @@ TEST(Database, ALostConnectionFailsItsWholeBatchAndTheNextWriteConnectsAnew) {
   });
 }
 
-TEST(Database, ConnectionsThatTheServerClosedWhileIdleAreMadeAnewUnnoticed) {
+TEST(DatabaseOnPostgreSQL, ConnectionsThatTheServerClosedWhileIdleAreMadeAnewUnnoticed) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");
-  if (!place.IsPostgres()) GTEST_SKIP() << "A file has no connection to lose.";
+  ASSERT_TRUE(place.IsPostgres()) << NEEDS_POSTGRESQL;
   Database database(place.Location());
   database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE names (name TEXT PRIMARY KEY)"); });
   database.Read([](Sql& sql) { sql.Rows("SELECT name FROM names"); });
@@ -195,8 +195,7 @@ int Writes(Database& database) {
 
 TEST(Database, AFileKeepsItsLogShortUnderSteadyWritesWhileReadersHoldIt) {
   const TemporaryDirectory folder;
-  const TestDatabase place(folder.Path() / "test.db");
-  if (place.IsPostgres()) GTEST_SKIP() << "The database server keeps its own log.";
+  const TestDatabase place(folder.Path() / "test.db", TestDatabase::Kind::File);
   Database database(place.Location());
   MakeBlobs(database);
   int pageSize = 0;
@@ -228,8 +227,7 @@ TEST(Database, AFileKeepsItsLogShortUnderSteadyWritesWhileReadersHoldIt) {
 
 TEST(Database, AFileLosesNoChangeWhenItsServerEndsWithoutWarningOrStopsAndStartsAgain) {
   const TemporaryDirectory folder;
-  const TestDatabase place(folder.Path() / "test.db");
-  if (place.IsPostgres()) GTEST_SKIP() << "The database server keeps its own log.";
+  const TestDatabase place(folder.Path() / "test.db", TestDatabase::Kind::File);
   constexpr int WRITES_EACH = 300;  // Enough for the log to be copied several times meanwhile.
   const pid_t child = fork();
   ASSERT_NE(child, -1);

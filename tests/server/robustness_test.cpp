@@ -119,8 +119,7 @@ TEST(CommandLine, HelpListsWhatTheOperatorCanChooseAndAMistakeIsRefused) {
 }
 
 TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {
-  TestServer server;
-  if (server.Database().IsPostgres()) GTEST_SKIP() << "The data is not written by the server's process.";
+  TestServer server({.InFile = true});
   ApiClient ana(server.Port());
   ana.LogIn("some-device");
   const auto limitFileSize = [&](rlim_t bytes) {
@@ -138,9 +137,9 @@ TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(ana.Balance("GD"), 150);
 }
 
-TEST(Durability, AnUnavailableDatabaseFailsEachRequestWholeUntilItIsBack) {
+TEST(DurabilityOnPostgreSQL, AnUnavailableDatabaseFailsEachRequestWholeUntilItIsBack) {
   TestServer server;
-  if (!server.Database().IsPostgres()) GTEST_SKIP() << "A file is never away.";
+  ASSERT_TRUE(server.Database().IsPostgres()) << NEEDS_POSTGRESQL;
   ApiClient ana(server.Port());
   ana.LogIn("some-device");
   const std::string win = Script("finishTutorialMatch", R"({"IsWin": true})");

@@ -201,9 +201,9 @@ void MakeFriends(ApiClient& ana, ApiClient& bea) {
   bea.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", ana.Id}}));
 }
 
-TEST(SharedDatabase, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
+TEST(SharedDatabaseOnPostgreSQL, ChatLinesAndPresenceReachAFriendOnTheOtherProcess) {
   TestServer first;
-  if (!first.Database().IsPostgres()) GTEST_SKIP() << "Processes on one file pass no chat between them.";
+  ASSERT_TRUE(first.Database().IsPostgres()) << NEEDS_POSTGRESQL;
   TestServer second({.Beside = &first});
   ApiClient ana(first.Port());
   ApiClient bea(second.Port());

@@ -87,8 +87,8 @@ std::vector<std::string> SqliteRows(sqlite3* connection, const std::string& quer
 
 }  // namespace
 
-TestDatabase::TestDatabase(std::filesystem::path file) : location(file) {
-  const std::string server = PostgresServer();
+TestDatabase::TestDatabase(std::filesystem::path file, Kind kind) : location(file) {
+  const std::string server = kind == Kind::Chosen ? PostgresServer() : "";
   if (server.empty()) return;
   static std::atomic<int> count;
   name = fmt::format("tarvo_test_{}_{}", getpid(), count++);

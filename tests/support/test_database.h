@@ -9,7 +9,14 @@ namespace tarvo {
 /// PostgreSQL server (such as "postgresql://"), a database made there for the test and dropped after it.
 class TestDatabase {
  public:
-  explicit TestDatabase(std::filesystem::path file);
+  enum class Kind {
+    /// The one that TARVO_TEST_DATABASE chooses.
+    Chosen,
+    /// The file whatever TARVO_TEST_DATABASE says, for what only a file does.
+    File,
+  };
+
+  explicit TestDatabase(std::filesystem::path file, Kind kind = Kind::Chosen);
   TestDatabase(const TestDatabase&) = delete;
   TestDatabase& operator=(const TestDatabase&) = delete;
   ~TestDatabase();
@@ -29,5 +36,9 @@ class TestDatabase {
   std::string location;
   std::string name;
 };
+
+/// Why a test of what only PostgreSQL does fails: where TARVO_TEST_DATABASE names no server.
+inline constexpr const char* NEEDS_POSTGRESQL =
+    "It needs a PostgreSQL server: ./dev test --postgresql makes one, or TARVO_TEST_DATABASE names one.";
 
 }  // namespace tarvo

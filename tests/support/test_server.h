@@ -27,6 +27,8 @@ struct TestServerOptions {
   const class TestServer* Beside = nullptr;
   /// Whether it speaks HTTPS and WSS alone, with a certificate for 127.0.0.1 and localhost made for it.
   bool Tls = false;
+  /// Whether it keeps its data in a file whatever TARVO_TEST_DATABASE says, for what only a file does.
+  bool InFile = false;
 };
 
 /// A loopback port that this process holds for as long as it lives, below the range from which the system
@@ -92,7 +94,8 @@ class TestServer {
 
   TestServerOptions options;
   TemporaryDirectory folder;
-  TestDatabase database{DataDirectory() / "tarvo.db"};
+  TestDatabase database{DataDirectory() / "tarvo.db",
+                        options.InFile ? TestDatabase::Kind::File : TestDatabase::Kind::Chosen};
   std::chrono::seconds clockOffset{};
   std::unique_ptr<ReservedPort> reserved;
   int port = 0;
