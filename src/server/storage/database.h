@@ -25,8 +25,9 @@ class Database {
 
   explicit Database(std::string location);
 
-  /// Runs `work` on one consistent view, and returns once what it saw is on disk. Readers wait neither for
-  /// each other nor for a writer, only for the flush of changes that they saw before it was done.
+  /// Runs `work` on one consistent view, and returns once what it saw of this process's writes is on disk.
+  /// Readers wait neither for each other nor for a writer, only for the flush of changes that they saw. (Of
+  /// another process on the same file, a reader may see a change a flush before it is on disk.)
   void Read(const Work& work);
   /// Runs `work` as `Read` does, for a thread that goes on to `Write`: it does not wait for what it saw to
   /// reach the disk, since that write waits for it.
