@@ -98,7 +98,7 @@ void Database::Read(const Work& work) {
     if (!isFlushing && batchesEnded > batchesFlushed) {
       Flush(lock);
     } else {
-      batchSettled.wait(lock);
+      logFlushed.wait(lock);
     }
   }
 }
@@ -134,7 +134,7 @@ void Database::WriteInTurn(const Work& work) {
   PendingWrite write{work};
   std::unique_lock lock(writerMutex);
   nextBatch.push_back(&write);
-  batchSettled.wait(lock, [&] { return write.Taken || !writerIsBusy; });
+  write.Woken.wait(lock, [&] { return write.Taken || !writerIsBusy; });
   if (!write.Taken) {
     Batch batch{++batchesBegun, std::exchange(nextBatch, {})};
     for (PendingWrite* member : batch.Writes)
@@ -143,17 +143,15 @@ void Database::WriteInTurn(const Work& work) {
     lock.unlock();
     RunBatch(batch);
     lock.lock();
-    writerIsBusy = false;
     batchesEnded = batch.Number;
     unflushed.push_back(std::move(batch));
-    // The next batch may begin.
-    batchSettled.notify_all();
+    HandOverTurn();
   }
   while (!write.Settled) {
     if (!isFlushing && batchesEnded > batchesFlushed) {
       Flush(lock);
     } else {
-      batchSettled.wait(lock);
+      write.Woken.wait(lock);
     }
   }
   if (write.Failure) std::rethrow_exception(write.Failure);
@@ -179,10 +177,19 @@ void Database::Flush(std::unique_lock<std::mutex>& lock) {
     for (PendingWrite* write : batch.Writes) {
       if (!write->Failure) write->Failure = failure;
       write->Settled = true;
+      write->Woken.notify_one();
     }
     return true;
   });
-  batchSettled.notify_all();
+  // A batch that ended meanwhile needs a flush of its own, which one of its writes makes.
+  if (!unflushed.empty()) unflushed.front().Writes.front()->Woken.notify_one();
+  logFlushed.notify_all();
+}
+
+void Database::HandOverTurn() {
+  writerIsBusy = false;
+  if (!nextBatch.empty()) nextBatch.front()->Woken.notify_one();
+  turnFree.notify_all();
 }
 
 void Database::RunBatch(const Batch& batch) noexcept {
@@ -245,7 +252,7 @@ void Database::KeepLog(std::stop_token stop) noexcept {
 void Database::EmptyLog() {
   {
     std::unique_lock lock(writerMutex);
-    batchSettled.wait(lock, [&] { return !writerIsBusy; });
+    turnFree.wait(lock, [&] { return !writerIsBusy; });
     writerIsBusy = true;
   }
   // Writes that come meanwhile wait for the turn as they would for a batch, and then share one flush.
@@ -257,9 +264,8 @@ void Database::EmptyLog() {
   }
   {
     const std::scoped_lock lock(writerMutex);
-    writerIsBusy = false;
+    HandOverTurn();
   }
-  batchSettled.notify_all();
   if (failure) std::rethrow_exception(failure);
 }
 

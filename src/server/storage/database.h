@@ -48,8 +48,10 @@ class Database {
   static constexpr int LOG_PAGES_AT_MOST = 8000;
 
  private:
+  /// Waits under `writerMutex`, and is woken alone: to begin a batch, to flush one, or once it is settled.
   struct PendingWrite {
     const Work& Run;
+    std::condition_variable Woken;
     /// Its batch has begun.
     bool Taken = false;
     /// Its batch has ended and been flushed.
@@ -78,6 +80,8 @@ class Database {
   /// Puts every batch that has ended on disk, and settles their writes. Called with `writerMutex` held, by
   /// any thread that waits for a flush while none is under way; it unlocks the mutex meanwhile.
   void Flush(std::unique_lock<std::mutex>& lock);
+  /// Ends the writer's turn, with `writerMutex` held, and wakes one write that may begin the next batch.
+  void HandOverTurn();
   void RunBatch(const Batch& batch) noexcept;
   /// False when the write failed and was undone. Throws when the whole transaction is lost.
   bool RunIsolated(PendingWrite& write);
@@ -100,7 +104,10 @@ class Database {
 
   // A file's one writer, and the flushes of its batches.
   std::mutex writerMutex;
-  std::condition_variable batchSettled;
+  /// For the copying of the log, which takes a turn of its own.
+  std::condition_variable turnFree;
+  /// For readers.
+  std::condition_variable logFlushed;
   std::vector<PendingWrite*> nextBatch;
   bool writerIsBusy = false;
   std::unique_ptr<Sql> writer;
