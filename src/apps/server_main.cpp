@@ -6,6 +6,10 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include "base/files.h"
 #include "base/strings.h"
 #include "base/system_clock.h"
@@ -51,6 +55,24 @@ void PrepareProcess() {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
   }
+}
+
+/// A server with many matches touches a little of each of them for every message, so that finding that memory
+/// (the processor's translation of its addresses) costs more than the work done in it. Where the system gives
+/// huge pages only to the programs that ask for them, the C library asks for its heap when its settings say
+/// so, and it reads them only as a program starts: so the server starts itself once more with them, unless
+/// the library's settings were chosen already. If that cannot be done, it runs on as it is.
+void AskForHugePages(char** arguments) {
+  constexpr const char* SETTINGS = "GLIBC_TUNABLES";
+  if (std::getenv(SETTINGS) != nullptr) return;
+  // The heap grows in steps large enough to be given whole huge pages.
+  std::error_code unknown;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+  if (unknown) return;
+  setenv(SETTINGS, "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864", 1);
+  // By its own name, which the system shows as the process's.
+  execv(program.c_str(), arguments);
+  unsetenv(SETTINGS);
 }
 
 void Serve(const ServerSettings& settings, bool isPrivate) {
@@ -237,6 +259,8 @@ int Run(int argumentCount, char** arguments) {
   } else if (ending->parsed()) {
     EndPeriod(settings, period);
   } else {
+    // The game's own server holds one player, for whom the larger heap would buy nothing.
+    if (!isPrivate) AskForHugePages(arguments);
     Serve(settings, isPrivate);
   }
   return 0;

@@ -11,8 +11,20 @@ constexpr int MAX_BODY_SIZE = Constants::PACKET_BUFFER_SIZE - Constants::HEADERS
 
 void MessageResolver::OnReceive(ByteSpan received, const CompletedMessage& callback) {
   while (!received.empty()) {
+    // A message that the read holds whole, with nothing of it before, is lent from the read itself.
+    if (currentPosition == 0 && received.size() >= Constants::HEADERSIZE) {
+      const int bodySize = BodySizeOf(received);
+      if (bodySize < 0 || bodySize > MAX_BODY_SIZE) return;
+      const size_t messageSize = Constants::HEADERSIZE + bodySize;
+      if (received.size() >= messageSize) {
+        const ByteSpan message = received.first(messageSize);
+        received = received.subspan(messageSize);
+        callback(Const(message));
+        continue;
+      }
+    }
     if (!ReadUntil(received, Constants::HEADERSIZE)) return;
-    const int bodySize = GetBodySize();
+    const int bodySize = BodySizeOf(MessageBuffer);
     if (bodySize < 0 || bodySize > MAX_BODY_SIZE) {
       ClearBuffer();
       return;
@@ -35,8 +47,8 @@ bool MessageResolver::ReadUntil(ByteSpan& remainingBytes, size_t positionToRead)
   return currentPosition == positionToRead;
 }
 
-int MessageResolver::GetBodySize() const {
-  return static_cast<int16_t>(MessageBuffer[0] | MessageBuffer[1] << 8);
+int MessageResolver::BodySizeOf(ByteSpan header) {
+  return static_cast<int16_t>(header[0] | header[1] << 8);
 }
 
 }  // namespace tarvocore

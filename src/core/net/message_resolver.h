@@ -22,7 +22,7 @@ class MessageResolver {
 
  private:
   bool ReadUntil(ByteSpan& remainingBytes, size_t positionToRead);
-  int GetBodySize() const;
+  static int BodySizeOf(ByteSpan header);
 
   std::array<uint8_t, Constants::PACKET_BUFFER_SIZE> MessageBuffer;
   size_t currentPosition = 0;

@@ -7,13 +7,16 @@
 namespace tarvocore {
 
 /// The process's pool of idle packets, which spares steady play any allocation of message buffers.
-/// It grows by its capacity whenever it runs dry and never shrinks. Usable from any thread.
+/// It grows by its capacity whenever it runs dry and never shrinks. Usable from any thread: each thread keeps
+/// a few of the packets that it gives back for itself, and takes those first.
 class PacketManager {
  public:
-  /// Starts over with `capacity` idle packets. Without a call the client's capacity applies.
+  /// Starts over with `capacity` idle packets, and none kept by the calling thread. Without a call the
+  /// client's capacity applies.
   static void Initialize(int capacity);
 
   static PacketPtr pop();
+  /// Those of the pool and those that the calling thread keeps.
   static int IdleCount();
 
  private:
