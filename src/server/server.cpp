@@ -27,6 +27,7 @@ Server::Server(const ServerSettings& settings, Clock& clock)
   if (settings.Role == ServerRole::Battle) return;
   matches.emplace(*backend, clock);
   backend->MatchPort = matches->Port();
+  Log::Info("Searches are made at {}:{}", settings.OnlinePublicAddress(), matches->Port());
   http.emplace(settings.Address, settings.Port, settings.Connections, settings.Tls);
   routes.emplace(*backend, *http);
   housekeeping = clock.Every(HOUSEKEEPING_SECONDS, [weak = std::weak_ptr(backend)] { KeepHouse(weak); });

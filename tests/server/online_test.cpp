@@ -457,6 +457,19 @@ TEST_F(OnlineTest, OneAddressTakesNoMoreThanItsShareOfEitherServer) {
   links[0]->Await(GameResultResponse);
 }
 
+// Players are sent to the public address of a match server as much as to a battle server's, so a server in
+// any role that has none to give refuses to start, rather than fail every search.
+TEST_F(OnlineTest, EveryRoleNeedsAnAddressThatPlayersCanReach) {
+  server.reset();
+  for (const ServerRole role : {ServerRole::All, ServerRole::Backend, ServerRole::Battle}) {
+    ServerSettings settings = Settings({}, role);
+    settings.Address = "0.0.0.0";
+    EXPECT_THROW(Server(settings, clock), std::invalid_argument) << static_cast<int>(role);
+    settings.Online.PublicAddress = "127.0.0.1";
+    EXPECT_NO_THROW(Server(settings, clock)) << static_cast<int>(role);
+  }
+}
+
 TEST_F(OnlineTest, PlayersAreSentOnlyToABattleServerThatLives) {
   Start({.Capacity = 32}, ServerRole::Backend);
   ManualClock stopped;  // Its battle server never says again that it lives.

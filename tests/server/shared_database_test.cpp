@@ -226,6 +226,19 @@ TEST(SharedDatabaseOnPostgreSQL, ChatLinesAndPresenceReachAFriendOnTheOtherProce
   EXPECT_EQ(beaChat->Receive()["message"], "hi");
   EXPECT_EQ(anaChat->Receive()["message"], "hi");
 
+  // The database carries less between processes than a chat frame holds: a line must reach the friend on
+  // the other process whole, or be refused to its sender, never only echoed.
+  const std::string longest(6000, 'a');
+  const std::string quoted(3000, '"');
+  anaChat->Send(Line(bea, longest));
+  EXPECT_EQ(anaChat->Receive()["message"], longest);
+  EXPECT_EQ(beaChat->Receive()["message"], longest);
+  anaChat->Send(Line(bea, quoted));
+  EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "error"}, {"message", "message too long"}}));
+  anaChat->Send(Line(bea, "again"));
+  EXPECT_EQ(anaChat->Receive()["message"], "again");
+  EXPECT_EQ(beaChat->Receive()["message"], "again");
+
   beaChat.reset();
   EXPECT_EQ(anaChat->Receive(), Json::Object({{"type", "status"}, {"user", bea.Id}, {"status", 0}}));
   EXPECT_EQ(first.Log(), "");

@@ -19,6 +19,7 @@ constexpr std::string_view END_OF_HEAD = "\r\n\r\n";
 // WebSocket framing.
 constexpr unsigned char FINAL_TEXT_FRAME = 0x81;
 constexpr unsigned char CLOSE_FRAME = 0x88;
+constexpr unsigned char FINAL_FRAME = 0x80;
 constexpr unsigned char MASKED = 0x80;
 constexpr unsigned char LONG_LENGTH = 126;
 
@@ -177,13 +178,20 @@ void ChatClient::Send(const Json& message) {
 
 Json ChatClient::Receive() {
   const auto nextByte = [this] { return static_cast<unsigned char>(connection.Read(1)[0]); };
-  if (nextByte() == CLOSE_FRAME) return {};
-  std::size_t length = nextByte();
-  if (length == LONG_LENGTH) {
-    length = nextByte() << 8;
-    length += nextByte();
+  // A long message may come in several frames, the last of them marked final.
+  std::string text;
+  for (bool isFinal = false; !isFinal;) {
+    const unsigned char head = nextByte();
+    if (head == CLOSE_FRAME) return {};
+    isFinal = (head & FINAL_FRAME) != 0;
+    std::size_t length = nextByte();
+    if (length == LONG_LENGTH) {
+      length = nextByte() << 8;
+      length += nextByte();
+    }
+    text += connection.Read(length);
   }
-  return Json::Parse(connection.Read(length));
+  return Json::Parse(text);
 }
 
 ChatDevice::ChatDevice(int port, const std::string& deviceId) : Api(port), chat(port) {

@@ -230,16 +230,19 @@ void BattleServer::Present(const std::shared_ptr<Connection>& arrival, std::int3
     waiting.emplace(ticket, arrival);
     return;
   }
-  if (promisedTo) ForgetPromise(ticket);
   OpenRoom(promisedTo ? GameMode::PVPOnline : GameMode::PVPOnlineFriends,
            {waiting.extract(partner).mapped(), arrival});
+  // After the room is counted here, so that a beat in between counts it at least once.
+  if (promisedTo) SeatPromise(ticket);
 }
 
-void BattleServer::ForgetPromise(std::int32_t ticket) {
-  // Only tidies: a promise that outlives its room lets nobody else in, since its players are seated.
+void BattleServer::SeatPromise(std::int32_t ticket) {
+  // A promise that outlives its room lets nobody else in, since its players are seated: one left to expire
+  // only counts the room twice until then.
   const bool isQueued = gate.Workers()->TryPost([this, ticket] {
     try {
-      gate.GetBackend().Storage.Write([ticket](Sql& sql) { BattleRegistry::ForgetPromise(sql, ticket); });
+      gate.GetBackend().Storage.Write(
+          [this, ticket](Sql& sql) { BattleRegistry::SeatPromise(sql, ticket, entry.Id); });
     } catch (const std::exception& error) {
       Log::Warning("A used room ticket is left to expire: {}", error.what());
     }

@@ -36,7 +36,7 @@ class BattleServer {
   void LookUp(const std::shared_ptr<Connection>& arrival, std::int32_t ticket);
   void Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket,
                const std::optional<BattleRegistry::Players>& promisedTo);
-  void ForgetPromise(std::int32_t ticket);
+  void SeatPromise(std::int32_t ticket);
   void StopWaiting(const Connection& connection, std::int32_t ticket);
   void OpenRoom(tarvocore::GameMode mode, const std::array<std::shared_ptr<Connection>, 2>& sides);
 

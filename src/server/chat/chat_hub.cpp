@@ -22,6 +22,9 @@ constexpr double MESSAGE_BURST = 100;
 constexpr double MESSAGES_PER_SECOND = 10;
 // Another process that has said nothing for this long is taken to be gone, with its players.
 constexpr double RELAY_SILENCE_SECONDS = 35;
+// The database carries a notice of less than 8000 bytes between processes. A line whose notice would be
+// longer is refused on every server, so that no line reaches the players of one process and not another's.
+constexpr std::size_t MAX_NOTICE_BYTES = 7999;
 
 std::string StatusMessage(const std::string& playerId, int status) {
   return Json::Object({{"type", "status"}, {"user", playerId}, {"status", status}}).Dump();
@@ -186,11 +189,16 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
     const std::string message =
         Json::Object({{"type", "private"}, {"sender", playerId}, {"message", text}, {"channel", channel}})
             .Dump();
+    const std::string notice =
+        hub.Notice(Json::Object({{"kind", "private"}, {"to", addresseeId}, {"line", message}}));
+    if (notice.size() > MAX_NOTICE_BYTES) {
+      return Send(Json::Object({{"type", "error"}, {"message", "message too long"}}).Dump());
+    }
     for (const Device* device : EntriesOf(hub.online, addresseeId)) {
       if (device != this) device->Send(message);
     }
     Send(message);
-    hub.Publish(Json::Object({{"kind", "private"}, {"to", addresseeId}, {"line", message}}));
+    hub.PublishNotice(notice);
   }
 
   /// Looks up which of `ids` are friends, and then goes on with the waiting messages. A friendship that ends
@@ -255,10 +263,13 @@ void ChatHub::EndFriendshipHere(const std::string& playerId, const std::string& 
     device->Forget(playerId);
 }
 
+std::string ChatHub::NewOrigin() {
+  std::random_device seed;
+  return fmt::format("{:08x}{:08x}", seed(), seed());
+}
+
 void ChatHub::Relay(std::function<void(std::string)> publisher) {
   publish = std::move(publisher);
-  std::random_device seed;
-  origin = fmt::format("{:08x}{:08x}", seed(), seed());
 }
 
 void ChatHub::OnRelayed(const std::string& text) {
@@ -330,10 +341,17 @@ void ChatHub::ForgetOrigin(const std::string& other) {
   }
 }
 
-void ChatHub::Publish(Json message) const {
-  if (!publish) return;
+std::string ChatHub::Notice(Json message) const {
   message.Set("from", origin);
-  publish(message.Dump());
+  return message.Dump();
+}
+
+void ChatHub::PublishNotice(std::string notice) const {
+  if (publish) publish(std::move(notice));
+}
+
+void ChatHub::Publish(Json message) const {
+  if (publish) publish(Notice(std::move(message)));
 }
 
 void ChatHub::PublishLocalStatuses() const {

@@ -63,7 +63,11 @@ class ChatHub {
   /// its status here changed.
   void AnnounceStatus(const std::string& playerId, Presence before) const;
   void HandleRelayed(const Json& message);
+  /// The text that tells the other processes of `message`.
+  std::string Notice(Json message) const;
+  void PublishNotice(std::string notice) const;
   void Publish(Json message) const;
+  static std::string NewOrigin();
   void PublishLocalStatuses() const;
   /// Forgets what one process said of its players.
   void ForgetOrigin(const std::string& origin);
@@ -79,7 +83,7 @@ class ChatHub {
 
   std::function<void(std::string)> publish;
   /// Tells this process's texts from the others'.
-  std::string origin;
+  const std::string origin = NewOrigin();
   /// The status of players on other processes, by player and process.
   std::unordered_map<std::string, std::unordered_map<std::string, int>> remoteStatus;
   /// When each other process was last heard.

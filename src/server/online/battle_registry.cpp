@@ -102,8 +102,10 @@ std::optional<BattleRegistry::Players> BattleRegistry::FindPromise(Sql& sql, std
   return row ? std::optional(Players{row->Text(0), row->Text(1)}) : std::nullopt;
 }
 
-void BattleRegistry::ForgetPromise(Sql& sql, std::int32_t ticket) {
-  sql.Run("DELETE FROM room_promises WHERE ticket = ?", {ticket});
+void BattleRegistry::SeatPromise(Sql& sql, std::int32_t ticket, const std::string& serverId) {
+  if (sql.Run("DELETE FROM room_promises WHERE ticket = ? AND battle_server = ?", {ticket, serverId}) > 0) {
+    sql.Run("UPDATE battle_servers SET rooms = rooms + 1 WHERE id = ?", {serverId});
+  }
 }
 
 void BattleRegistry::ForgetTheSilent(Sql& sql, DateTime now) {

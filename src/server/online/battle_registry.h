@@ -48,7 +48,9 @@ class BattleRegistry {
   /// To whom a room on that server was promised, if it still is.
   static std::optional<Players> FindPromise(Sql& sql, std::int32_t ticket, const std::string& serverId,
                                             DateTime now);
-  static void ForgetPromise(Sql& sql, std::int32_t ticket);
+  /// The promised room on that server has opened. It counts among the server's rooms from now on, until the
+  /// server's next beat says how many it holds, so that the room is never free to be promised again between.
+  static void SeatPromise(Sql& sql, std::int32_t ticket, const std::string& serverId);
 
   /// Forgets servers that have fallen silent, the promises on them and expired promises.
   static void ForgetTheSilent(Sql& sql, DateTime now);

@@ -1,0 +1,44 @@
+#include "server/online/battle_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "server/storage/database.h"
+#include "support/test_database.h"
+
+namespace tarvo {
+namespace {
+
+// A room counts against its server's capacity from the pairing on: first as a promise, then, once both
+// players are seated, as one of its rooms, even before the server's next beat reports it.
+TEST(BattleRegistry, ARoomCountsAgainstItsServerFromPairingUntilItsServerReportsIt) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
+  const DateTime now = DateTime::FromUnixSeconds(1'800'000'000);
+  const BattleRegistry::Entry server{.Id = "b1", .Address = "127.0.0.1", .Port = 7482, .Capacity = 2};
+
+  std::int32_t first = 0;
+  database.Write([&](Sql& sql) {
+    BattleRegistry::Beat(sql, server, now);
+    ASSERT_TRUE(BattleRegistry::ChooseForPair(sql, now));
+    first = BattleRegistry::Promise(sql, server.Id, {"ana", "bea"}, now + FromSeconds(25));
+    BattleRegistry::Promise(sql, server.Id, {"cai", "dan"}, now + FromSeconds(25));
+    EXPECT_FALSE(BattleRegistry::ChooseForPair(sql, now));
+  });
+  database.Write([&](Sql& sql) { BattleRegistry::SeatPromise(sql, first, server.Id); });
+  database.Read([&](Sql& sql) {
+    EXPECT_FALSE(BattleRegistry::FindPromise(sql, first, server.Id, now));
+    EXPECT_FALSE(BattleRegistry::ChooseForPair(sql, now + FromSeconds(1)));
+    EXPECT_FALSE(BattleRegistry::ChooseForFriends(sql, now + FromSeconds(1)));
+  });
+  // Its beat says what it holds; a ticket used twice changes nothing.
+  database.Write([&](Sql& sql) {
+    BattleRegistry::Beat(sql, {server.Id, server.Address, server.Port, /*Rooms=*/0, server.Capacity}, now);
+    BattleRegistry::SeatPromise(sql, first, server.Id);
+  });
+  database.Read([&](Sql& sql) { EXPECT_TRUE(BattleRegistry::ChooseForPair(sql, now + FromSeconds(1))); });
+}
+
+}  // namespace
+}  // namespace tarvo
