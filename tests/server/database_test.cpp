@@ -47,6 +47,35 @@ TEST(Database, AFailedWriteIsUndoneAloneAmongThoseThatShareItsFlush) {
   });
 }
 
+TEST(Database, AReaderThatLeftTheFlushToItsCallerHearsOfItOnceForEachReadAmongWrites) {
+  constexpr int WRITERS = 4;
+  constexpr int WRITES_EACH = 200;
+  constexpr int READS = 2000;
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
+  database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE numbers (value INTEGER)"); });
+
+  std::vector<std::jthread> writers;
+  for (int writer = 0; writer < WRITERS; ++writer) {
+    writers.emplace_back([&] {
+      for (int write = 0; write < WRITES_EACH; ++write)
+        database.Write([&](Sql& sql) { sql.Run("INSERT INTO numbers VALUES (?)", {write}); });
+    });
+  }
+  std::atomic<int> answered = 0;
+  for (int read = 0; read < READS; ++read) {
+    {
+      const Database::FlushLeftToCaller answeredLater;
+      database.Read([](Sql& sql) { sql.Row("SELECT COUNT(*) FROM numbers"); });
+    }
+    database.AfterFlush([&] { ++answered; });
+  }
+  // The writers flush their last batches before they end, and with them whatever a read saw.
+  writers.clear();
+  EXPECT_EQ(answered, READS);
+}
+
 TEST(Database, AFailedStatementUndoesItsWriteAndTheNextWriteGoesOn) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");

@@ -160,7 +160,17 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
                      : operation->RunsIn == Lane::Writing ? writers
                                                           : passwordWorkers;
   const bool taken = pool.TryPost([this, operation, request = std::move(request), respond] {
-    respond(RunOperation(backend, *operation, request));
+    if (operation->RunsIn != Lane::Reading) {
+      respond(RunOperation(backend, *operation, request));
+      return;
+    }
+    // A reader answers once what it saw is on disk, and meanwhile reads for the next request.
+    HttpResponse response = [&] {
+      const Database::FlushLeftToCaller answeredLater;
+      return RunOperation(backend, *operation, request);
+    }();
+    backend.Storage.AfterFlush(
+        [respond, response = std::move(response)]() mutable { respond(std::move(response)); });
   });
   if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
 }

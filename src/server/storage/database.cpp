@@ -28,6 +28,8 @@ void PauseBefore(int attempt) {
       std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, span.count())(random)));
 }
 
+thread_local bool isFlushLeftToCaller = false;
+
 /// Runs `work` in one transaction of that kind on `sql`, and commits it.
 void Commit(Sql& sql, SqlTransaction kind, const Database::Work& work) {
   sql.Begin(kind);
@@ -89,7 +91,7 @@ Database::Database(std::string where)
 
 void Database::Read(const Work& work) {
   ReadSnapshot(work);
-  if (writesBeside) return;
+  if (writesBeside || isFlushLeftToCaller) return;
   // The view may hold any batch whose commit had begun by now.
   const uint64_t seen = batchesShown;
   if (batchesFlushed >= seen) return;
@@ -105,6 +107,25 @@ void Database::Read(const Work& work) {
 
 void Database::ReadBeforeWrite(const Work& work) {
   ReadSnapshot(work);
+}
+
+Database::FlushLeftToCaller::FlushLeftToCaller() : wasLeft(std::exchange(isFlushLeftToCaller, true)) {}
+
+Database::FlushLeftToCaller::~FlushLeftToCaller() {
+  isFlushLeftToCaller = wasLeft;
+}
+
+void Database::AfterFlush(std::function<void()> then) {
+  const uint64_t seen = batchesShown;
+  if (!writesBeside && batchesFlushed < seen) {
+    const std::scoped_lock lock(writerMutex);
+    if (batchesFlushed < seen) {
+      // The writes of that batch wait for its flush, and make it.
+      afterFlush.emplace_back(seen, std::move(then));
+      return;
+    }
+  }
+  then();
 }
 
 void Database::ReadSnapshot(const Work& work) {
@@ -184,6 +205,17 @@ void Database::Flush(std::unique_lock<std::mutex>& lock) {
   // A batch that ended meanwhile needs a flush of its own, which one of its writes makes.
   if (!unflushed.empty()) unflushed.front().Writes.front()->Woken.notify_one();
   logFlushed.notify_all();
+  std::vector<std::function<void()>> due;
+  std::erase_if(afterFlush, [&](auto& waiting) {
+    if (waiting.first > through) return false;
+    due.push_back(std::move(waiting.second));
+    return true;
+  });
+  if (due.empty()) return;
+  lock.unlock();
+  for (const auto& then : due)
+    then();
+  lock.lock();
 }
 
 void Database::HandOverTurn() {

@@ -33,6 +33,21 @@ class Database {
   /// reach the disk, since that write waits for it.
   void ReadBeforeWrite(const Work& work);
 
+  /// While one lives, the reads of its thread do not wait for the flush of what they saw: its caller answers
+  /// through `AfterFlush` instead, and the thread is free for the next reads meanwhile.
+  class FlushLeftToCaller {
+   public:
+    FlushLeftToCaller();
+    FlushLeftToCaller(const FlushLeftToCaller&) = delete;
+    FlushLeftToCaller& operator=(const FlushLeftToCaller&) = delete;
+    ~FlushLeftToCaller();
+
+   private:
+    bool wasLeft;
+  };
+  /// Calls `then` once what any read has seen by now is on disk: at once, or on the thread that flushes it.
+  void AfterFlush(std::function<void()> then);
+
   /// Runs `work` all or nothing, and returns once its changes are on disk. An exception undoes them and is
   /// passed on. In a file, writes that arrive together run in order on one of their threads as one batch.
   /// A batch is flushed to disk beside the next one, and a flush takes every batch that has ended by then.
@@ -121,6 +136,8 @@ class Database {
   bool isFlushing = false;
   /// Batches that have ended, until a flush settles them.
   std::vector<Batch> unflushed;
+  /// What `AfterFlush` was given, with the last batch that it waits for.
+  std::vector<std::pair<uint64_t, std::function<void()>>> afterFlush;
 
   Pool writers;
   Pool readers;
