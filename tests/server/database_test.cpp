@@ -76,6 +76,36 @@ TEST(Database, AReaderThatLeftTheFlushToItsCallerHearsOfItOnceForEachReadAmongWr
   EXPECT_EQ(answered, READS);
 }
 
+TEST(Database, AReadThatRefusesOnWhatItSawPassesItOnOnlyOnceThatIsOnDisk) {
+  constexpr int ROUNDS = 50;
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
+  database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE numbers (value INTEGER)"); });
+  const std::vector<std::pair<const char*, void (Database::*)(const Database::Work&)>> reads = {
+      {"Read", &Database::Read}, {"ReadBeforeWrite", &Database::ReadBeforeWrite}};
+
+  int value = 0;
+  for (const auto& [name, read] : reads) {
+    for (int round = 0; round < ROUNDS; ++round, ++value) {
+      std::atomic<bool> isOnDisk = false;
+      std::jthread writer(
+          [&] { database.Write([&](Sql& sql) { sql.Run("INSERT INTO numbers VALUES (?)", {value}); }); });
+      for (bool refused = false; !refused;) {
+        try {
+          (database.*read)([&](Sql& sql) {
+            if (sql.Row("SELECT 1 FROM numbers WHERE value = ?", {value})) throw std::domain_error("taken");
+          });
+        } catch (const std::domain_error&) {
+          refused = true;
+          database.AfterFlush([&] { isOnDisk = true; });
+          EXPECT_TRUE(isOnDisk) << name << " in round " << round;
+        }
+      }
+    }
+  }
+}
+
 TEST(Database, AFailedStatementUndoesItsWriteAndTheNextWriteGoesOn) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");

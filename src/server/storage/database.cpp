@@ -90,7 +90,27 @@ Database::Database(std::string where)
 }
 
 void Database::Read(const Work& work) {
-  ReadSnapshot(work);
+  try {
+    ReadSnapshot(work);
+  } catch (...) {
+    // A refusal may rest on what it saw as much as an answer does.
+    AwaitFlushOfSeen();
+    throw;
+  }
+  AwaitFlushOfSeen();
+}
+
+void Database::ReadBeforeWrite(const Work& work) {
+  try {
+    ReadSnapshot(work);
+  } catch (...) {
+    // No write follows to wait for what it saw.
+    AwaitFlushOfSeen();
+    throw;
+  }
+}
+
+void Database::AwaitFlushOfSeen() {
   if (writesBeside || isFlushLeftToCaller) return;
   // The view may hold any batch whose commit had begun by now.
   const uint64_t seen = batchesShown;
@@ -103,10 +123,6 @@ void Database::Read(const Work& work) {
       logFlushed.wait(lock);
     }
   }
-}
-
-void Database::ReadBeforeWrite(const Work& work) {
-  ReadSnapshot(work);
 }
 
 Database::FlushLeftToCaller::FlushLeftToCaller() : wasLeft(std::exchange(isFlushLeftToCaller, true)) {}

@@ -25,12 +25,13 @@ class Database {
 
   explicit Database(std::string location);
 
-  /// Runs `work` on one consistent view, and returns once what it saw of this process's writes is on disk.
+  /// Runs `work` on one consistent view, and returns or passes on what it throws once what it saw of this
+  /// process's writes is on disk.
   /// Readers wait neither for each other nor for a writer, only for the flush of changes that they saw. (Of
   /// another process on the same file, a reader may see a change a flush before it is on disk.)
   void Read(const Work& work);
   /// Runs `work` as `Read` does, for a thread that goes on to `Write`: it does not wait for what it saw to
-  /// reach the disk, since that write waits for it.
+  /// reach the disk, since that write waits for it. When `work` throws, no write follows, and it waits.
   void ReadBeforeWrite(const Work& work);
 
   /// While one lives, the reads of its thread do not wait for the flush of what they saw: its caller answers
@@ -91,6 +92,8 @@ class Database {
   };
 
   void ReadSnapshot(const Work& work);
+  /// Returns once what any read has seen by now of this process's writes is on disk.
+  void AwaitFlushOfSeen();
 
   void WriteInTurn(const Work& work);
   /// Puts every batch that has ended on disk, and settles their writes. Called with `writerMutex` held, by
