@@ -106,6 +106,21 @@ TEST(Database, AReadThatRefusesOnWhatItSawPassesItOnOnlyOnceThatIsOnDisk) {
   }
 }
 
+TEST(Database, AFileNamedByALinkIntoAnotherFolderIsWrittenAndFlushedWhereItLies) {
+  const TemporaryDirectory folder;
+  std::filesystem::create_directories(folder.Path() / "data");
+  std::filesystem::create_directories(folder.Path() / "named");
+  const std::filesystem::path link = folder.Path() / "named" / "test.db";
+  std::filesystem::create_symlink("../data/test.db", link);
+  Database database(link.string());
+  database.Write([](Sql& sql) {
+    sql.RunScript("CREATE TABLE numbers (value INTEGER); INSERT INTO numbers VALUES (7)");
+  });
+  database.Read([](Sql& sql) { EXPECT_EQ(sql.Row("SELECT value FROM numbers")->Int(0), 7); });
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "test.db-wal"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "named" / "test.db-wal"));
+}
+
 TEST(Database, AFailedStatementUndoesItsWriteAndTheNextWriteGoesOn) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");

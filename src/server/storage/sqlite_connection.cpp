@@ -79,7 +79,7 @@ class Flushable {
 /// A file that one writer and any number of readers share, each through a connection of its own.
 class SqliteConnection final : public SqlConnection {
  public:
-  explicit SqliteConnection(const std::string& file) : path(file) {
+  explicit SqliteConnection(const std::string& file) {
     Configure();
     sqlite3* opened = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -140,9 +140,11 @@ class SqliteConnection final : public SqlConnection {
     // Such a connection commits often, and SQLite's commit takes longer the more pages the connection holds:
     // 61 microseconds for a commit of 17 pages with its own default of 2 MB, against 89 with 16 MB.
     RunScript("PRAGMA synchronous = NORMAL; PRAGMA cache_size = -2000");
-    log = std::make_unique<const Flushable>(path + "-wal");
+    // The log lies beside the file itself, which a link given as its name may lead to in another folder.
+    const std::string logPath = sqlite3_filename_wal(sqlite3_db_filename(connection.get(), "main"));
+    log = std::make_unique<const Flushable>(logPath);
     // The log may be new, and its name in the folder must be on disk as well.
-    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(logPath).parent_path();
     Flushable(folder.string(), O_DIRECTORY).Flush();
   }
 
@@ -182,7 +184,6 @@ class SqliteConnection final : public SqlConnection {
     }
   }
 
-  std::string path;
   std::unique_ptr<sqlite3, Release> connection;
   std::unique_ptr<const Flushable> log;
   std::unordered_map<const char*, std::unique_ptr<sqlite3_stmt, Release>> statements;
