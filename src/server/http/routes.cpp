@@ -159,7 +159,7 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
   WorkerPool& pool = operation->RunsIn == Lane::Reading   ? readers
                      : operation->RunsIn == Lane::Writing ? writers
                                                           : passwordWorkers;
-  const bool taken = pool.TryPost([this, operation, request = std::move(request), respond] {
+  const bool taken = pool.TryPost([this, operation, request = std::move(request), respond]() mutable {
     if (operation->RunsIn != Lane::Reading) {
       respond(RunOperation(backend, *operation, request));
       return;
@@ -169,8 +169,10 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
       const Database::FlushLeftToCaller answeredLater;
       return RunOperation(backend, *operation, request);
     }();
-    backend.Storage.AfterFlush(
-        [respond, response = std::move(response)]() mutable { respond(std::move(response)); });
+    // Moved, so that the job holds no second share of the session for its thread to end.
+    backend.Storage.AfterFlush([respond = std::move(respond), response = std::move(response)]() mutable {
+      respond(std::move(response));
+    });
   });
   if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
 }
