@@ -90,13 +90,8 @@ Database::Database(std::string where)
 }
 
 void Database::Read(const Work& work) {
-  try {
-    ReadSnapshot(work);
-  } catch (...) {
-    // A refusal may rest on what it saw as much as an answer does.
-    AwaitFlushOfSeen();
-    throw;
-  }
+  // It waits when `work` throws, since a refusal may rest on what it saw as much as an answer does.
+  ReadBeforeWrite(work);
   AwaitFlushOfSeen();
 }
 
