@@ -156,25 +156,31 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
     respond(ErrorResponse(TooManyAttempts, "Too many attempts from this address: try again in a minute"));
     return;
   }
-  WorkerPool& pool = operation->RunsIn == Lane::Reading   ? readers
-                     : operation->RunsIn == Lane::Writing ? writers
-                                                          : passwordWorkers;
-  const bool taken = pool.TryPost([this, operation, request = std::move(request), respond]() mutable {
-    if (operation->RunsIn != Lane::Reading) {
-      respond(RunOperation(backend, *operation, request));
-      return;
-    }
-    // A reader answers once what it saw is on disk, and meanwhile reads for the next request.
-    HttpResponse response = [&] {
-      const Database::FlushLeftToCaller answeredLater;
-      return RunOperation(backend, *operation, request);
-    }();
-    // Moved, so that the job holds no second share of the session for its thread to end.
-    backend.Storage.AfterFlush([respond = std::move(respond), response = std::move(response)]() mutable {
-      respond(std::move(response));
+  bool taken = false;
+  if (operation->RunsIn == Lane::Reading) {
+    taken = PostRead([this, operation, request = std::move(request), respond]() mutable {
+      // Moved, so that the job holds no second share of the session for its thread to end.
+      return [respond = std::move(respond), response = RunOperation(backend, *operation, request)]() mutable {
+        respond(std::move(response));
+      };
     });
-  });
+  } else {
+    WorkerPool& pool = operation->RunsIn == Lane::Writing ? writers : passwordWorkers;
+    taken = pool.TryPost([this, operation, request = std::move(request), respond] {
+      respond(RunOperation(backend, *operation, request));
+    });
+  }
   if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
+}
+
+bool Routes::PostRead(std::function<std::function<void()>()> read) {
+  return readers.TryPost([this, read = std::move(read)] {
+    std::function<void()> answer = [&] {
+      const Database::FlushLeftToCaller answeredLater;
+      return read();
+    }();
+    backend.Storage.AfterFlush(std::move(answer));
+  });
 }
 
 HttpResponse Routes::ServePage(const HttpRequest& request) const {
@@ -187,7 +193,7 @@ HttpResponse Routes::ServePage(const HttpRequest& request) const {
 }
 
 void Routes::CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked) {
-  const bool taken = readers.TryPost([this, token = std::move(token), onChecked] {
+  const bool taken = PostRead([this, token = std::move(token), onChecked]() -> std::function<void()> {
     std::optional<std::string> holder;
     try {
       backend.Storage.Read(
@@ -195,26 +201,29 @@ void Routes::CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked
     } catch (const StorageError& error) {
       Log::Error("A chat token could not be checked: {}", error.what());
     }
-    http.Post([onChecked, holder] { onChecked(holder); });
+    return [this, onChecked, holder] { http.Post([onChecked, holder] { onChecked(holder); }); };
   });
   if (!taken) onChecked(std::nullopt);
 }
 
 void Routes::CheckFriends(std::string playerId, std::set<std::string> others,
                           ChatHub::OnFriendsChecked onChecked) {
-  const bool taken = readers.TryPost([this, playerId = std::move(playerId), others, onChecked] {
-    std::set<std::string> friends;
-    try {
-      backend.Storage.Read([&](Sql& sql) {
-        const Player player(sql, playerId, backend.Now());
-        std::ranges::copy_if(others, std::inserter(friends, friends.end()),
-                             [&](const std::string& id) { return player.IsFriendOf(id); });
+  const bool taken =
+      PostRead([this, playerId = std::move(playerId), others, onChecked]() -> std::function<void()> {
+        std::set<std::string> friends;
+        try {
+          backend.Storage.Read([&](Sql& sql) {
+            const Player player(sql, playerId, backend.Now());
+            std::ranges::copy_if(others, std::inserter(friends, friends.end()),
+                                 [&](const std::string& id) { return player.IsFriendOf(id); });
+          });
+        } catch (const StorageError& error) {
+          Log::Error("Friends could not be looked up: {}", error.what());
+        }
+        return [this, onChecked, friends = std::move(friends)] {
+          http.Post([onChecked, friends] { onChecked(friends); });
+        };
       });
-    } catch (const StorageError& error) {
-      Log::Error("Friends could not be looked up: {}", error.what());
-    }
-    http.Post([onChecked, friends = std::move(friends)] { onChecked(friends); });
-  });
   // A busy server takes nobody for a friend, for the moment.
   if (!taken) onChecked({});
 }

@@ -27,6 +27,9 @@ class Routes : public HttpHandler {
   HttpResponse ServePage(const HttpRequest& request) const;
   void CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked);
   void CheckFriends(std::string playerId, std::set<std::string> others, ChatHub::OnFriendsChecked onChecked);
+  /// Runs `read` on a reader, which goes on to the next job while what it saw reaches the disk: then the
+  /// answer that `read` returns is given. False when the readers are too busy.
+  bool PostRead(std::function<std::function<void()>()> read);
 
   Backend& backend;
   HttpServer& http;

@@ -89,6 +89,17 @@ Database::Database(std::string where)
   }
 }
 
+template <class IsDone>
+void Database::FlushUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& woken, IsDone isDone) {
+  while (!isDone()) {
+    if (!isFlushing && batchesEnded > batchesFlushed) {
+      Flush(lock);
+    } else {
+      woken.wait(lock);
+    }
+  }
+}
+
 void Database::Read(const Work& work) {
   // It waits when `work` throws, since a refusal may rest on what it saw as much as an answer does.
   ReadBeforeWrite(work);
@@ -111,13 +122,7 @@ void Database::AwaitFlushOfSeen() {
   const uint64_t seen = batchesShown;
   if (batchesFlushed >= seen) return;
   std::unique_lock lock(writerMutex);
-  while (batchesFlushed < seen) {
-    if (!isFlushing && batchesEnded > batchesFlushed) {
-      Flush(lock);
-    } else {
-      logFlushed.wait(lock);
-    }
-  }
+  FlushUntil(lock, logFlushed, [&] { return batchesFlushed >= seen; });
 }
 
 Database::FlushLeftToCaller::FlushLeftToCaller() : wasLeft(std::exchange(isFlushLeftToCaller, true)) {}
@@ -179,13 +184,7 @@ void Database::WriteInTurn(const Work& work) {
     unflushed.push_back(std::move(batch));
     HandOverTurn();
   }
-  while (!write.Settled) {
-    if (!isFlushing && batchesEnded > batchesFlushed) {
-      Flush(lock);
-    } else {
-      write.Woken.wait(lock);
-    }
-  }
+  FlushUntil(lock, write.Woken, [&] { return write.Settled; });
   if (write.Failure) std::rethrow_exception(write.Failure);
 }
 

@@ -99,6 +99,9 @@ class Database {
   /// Puts every batch that has ended on disk, and settles their writes. Called with `writerMutex` held, by
   /// any thread that waits for a flush while none is under way; it unlocks the mutex meanwhile.
   void Flush(std::unique_lock<std::mutex>& lock);
+  /// Waits on `woken` until `isDone`, making each flush that falls due meanwhile.
+  template <class IsDone>
+  void FlushUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& woken, IsDone isDone);
   /// Ends the writer's turn, with `writerMutex` held, and wakes one write that may begin the next batch.
   void HandOverTurn();
   void RunBatch(const Batch& batch) noexcept;
