@@ -83,9 +83,10 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
 int PasswordCheckerCount(int chosen) {
   if (chosen > 0) return chosen;
   const std::int64_t memory = std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
-  const std::int64_t byMemory =
-      memory > 0 ? memory / PASSWORD_MEMORY_SHARE / std::int64_t(PasswordHashBytes()) * 4 / 5
-                 : MOST_PASSWORD_WORKERS;
+  const std::int64_t byMemory = memory > 0
+                                    ? memory / PASSWORD_MEMORY_SHARE / std::int64_t(PasswordHashBytes()) *
+                                          NEW_PASSWORD_WORKER_SHARE / (NEW_PASSWORD_WORKER_SHARE + 1)
+                                    : MOST_PASSWORD_WORKERS;
   const auto cores = std::int64_t{std::thread::hardware_concurrency()};
   return static_cast<int>(
       std::clamp<std::int64_t>(std::min(cores, byMemory), FEWEST_PASSWORD_WORKERS, MOST_PASSWORD_WORKERS));

@@ -18,7 +18,7 @@ struct Migration {
   void (*CarryOver)(Sql&);
 };
 
-/// Until migration 7, the store transactions that a player redeemed were a list, "Redeemed", in the record
+/// Before the table of redeemed transactions, those of a player were a list, "Redeemed", in the record
 /// "StorePurchases" of the player's internal data (scope 2), which kept the last 500 of them. A record that
 /// does not read stays as it is, for the server to report when it is used.
 void CarryOverRedeemedTransactions(Sql& sql) {
