@@ -300,20 +300,29 @@ TEST(PasswordFlood, ALogInWaitsForNoRegistrationAndANewcomerOnlyForATurnOfEachAd
   EXPECT_EQ(flood.Refused(), 0) << "each address is within its bound, and all are served in the end";
 }
 
-// The same flood, with as many workers as the machine gives.
+double SecondsToLogIn(ApiClient& client) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same flood, with as many workers as the machine gives. A log-in alone is the measure, so that a loaded
+// machine or a sanitizer, which slow both, does not decide the outcome: in one queue of two workers the
+// flooded log-in took some thirty times as long as one alone.
 TEST(PasswordFlood, ALogInBesideRegistrationsFromManyAddressesTakesUnderHalfASecond) {
   TestServer server;
   ApiClient owner(server.Port(), OWNER);
   ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+  const double alone = SecondsToLogIn(owner);
 
   RegistrationFlood flood(server.Port(), FLOOD_ADDRESSES, FLOOD_EACH);
   flood.WaitForAnswers(1);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::cout << "a log-in took " << took.count() << " s, with " << flood.Answered() << " of "
-            << FLOOD_ADDRESSES * FLOOD_EACH << " registrations answered\n";
-  EXPECT_LT(took.count(), 0.5);
+  const double flooded = SecondsToLogIn(owner);
+  std::cout << "a log-in took " << flooded << " s beside the flood and " << alone << " s alone, with "
+            << flood.Answered() << " of " << FLOOD_ADDRESSES * FLOOD_EACH << " registrations answered\n";
+  constexpr double BOUND = 0.5;
+  constexpr double TIMES_ALONE = 5;
+  EXPECT_LT(flooded, std::max(BOUND, TIMES_ALONE * alone));
   EXPECT_EQ(flood.Refused(), 0);
 }
 
