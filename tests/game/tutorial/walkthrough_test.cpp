@@ -294,6 +294,10 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   EXPECT_FALSE(chestShown) << "the first character came out of its chest the first time";
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::NarrativeDelivery));
   EXPECT_THAT(Saved(), IsEmpty());
+  // Without the chest, which started the music the first time, the match still sounds.
+  WaitForMusic("event:/Music/MUS_Arena_01");
+  DropInColumn(1);
+  WaitForStep("battle_crash_drop");
 }
 
 TEST_F(TutorialWalkthrough, AGameQuitInALaterLessonStartsAgainAtThatLessonsScreen) {
