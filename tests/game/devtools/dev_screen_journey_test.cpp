@@ -135,6 +135,8 @@ TEST_F(DevScreenJourney, AQuickBattleFightsTheTypedCharacterAgainstTheComputerIn
       "the boards to play");
   EXPECT_EQ(BattleManager::instance()->GetPuzzleClient()->GetPlayerController(1)->MainLoadout.MainCharacterID,
             "doral_01");
+  RunSeconds(3);
+  Screenshot("dev_quick_battle");
   EXPECT_EQ(Scene::ActiveName(), "arena_02") << "a new player's rank opens only the pier";
   EXPECT_FALSE(FindNode("battle/OpponentRank")) << "which would name the player, not the computer";
 }
