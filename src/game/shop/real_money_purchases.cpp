@@ -7,6 +7,7 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/session/play_fab_wrapper.h"
 #include "game/shop/mobile_purchase_manager.h"
+#include "game/shop/payment_sheet.h"
 
 namespace tarvo {
 namespace {
@@ -71,11 +72,23 @@ void MobilePurchaseManager::OnStoreKey(const Json& result) {
             OnStoreStarted();
           },
       .ProcessPurchase = [this](const Product& product) { return OnProcessPurchase(product); },
-      .OnPurchaseFailed = [this](const Product&, FailureReason reason) { ReturnFailure(FailureFor(reason)); },
+      .OnPurchaseFailed =
+          [this](const Product&, FailureReason reason) {
+            // The player's own no on the payment sheet is no fault of the game.
+            const LogLevel usual = failureLogLevel;
+            if (reason == FailureReason::UserCancelled) failureLogLevel = LogLevel::Info;
+            ReturnFailure(FailureFor(reason));
+            failureLogLevel = usual;
+          },
       .OnPurchaseDeferred =
           [this](const Product&) {
             realMoneyBusy = false;
             CallIfSet(setup.OnRealMoneyPurchaseDeferred);
+          },
+      .ConfirmPayment =
+          [this](const Product& product, std::function<void(bool)> answer) {
+            PaymentSheet::Ask(product.LocalizedTitle, product.LocalizedPriceString,
+                              WhileAlive(this, std::move(answer)));
           },
   };
   platform.Initialize(setup.Products, PlayFabManager::instance()->PlayFabId, key, std::move(listener));

@@ -113,6 +113,10 @@ std::string Store::GetRealMoneyPrice(const CatalogItem& catalogItem) const {
   return purchaseManager ? purchaseManager->GetRealMoneyPrice(catalogItem.PurchaseID) : "0";
 }
 
+bool Store::RealMoneyUnavailable() const {
+  return purchaseManager && purchaseManager->StoreUnavailable();
+}
+
 std::string Store::GetRealMoneyCurrency(const CatalogItem& catalogItem) const {
   return purchaseManager ? purchaseManager->GetRealMoneyCurrency(catalogItem.PurchaseID)
                          : tarvocore::REAL_MONEY_CURRENCY;
