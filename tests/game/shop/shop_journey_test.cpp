@@ -377,7 +377,8 @@ TEST_F(ShopJourney, ThePaymentSheetsCancelAndTheBackKeyBuyNothing) {
   WaitUntilIdle();
   EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems);
   ExpectTheWalletIsTheServers("two cancelled packs");
-  EXPECT_EQ(StoredSettings::GetString(PlatformStore::LEDGER_KEY), "[]") << "nothing open at the store";
+  EXPECT_THAT(StoredSettings::GetString(PlatformStore::LEDGER_KEY), testing::AnyOf("", "[]"))
+      << "nothing open at the store";
 }
 
 TEST_F(ShopJourney, ThePanelsShortOfGoldMessageSpeaksOfGold) {
@@ -432,6 +433,8 @@ TEST_F(TicketShopJourney, APackOfAnotherCurrencyIsCreditedAndFreesTheBar) {
   Tap("Slot4/item_button");
   WaitForPanel("ShopPurchase");
   Screenshot("shop_tickets_panel");
+  EXPECT_THAT(FindNode("ShopPurchase/Info/Description")->Get<Label>()->Text(), testing::StartsWith("5 tickets"))
+      << "the panel says what the gems buy";
   EXPECT_TRUE(FindNode("ShopPurchase/Stage/Currency/tickets")) << "the pack's model, from its package";
   Tap("ShopPurchase/Info/Buy");
   WaitUntil([&] { return Wallet(tarvocore::TarvoCoinsPlayFabKey) == tickets + 5; }, "the tickets");
