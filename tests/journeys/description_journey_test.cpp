@@ -57,7 +57,8 @@ TEST_F(DescriptionJourney, TheHeroOpensItsDescriptionWhereASkillIsUpgradedAndThe
   Screenshot("journey_description_costume_refused");
   EXPECT_THAT(TextOf("popup_generic_message/Message"), testing::HasSubstr("gems"));
   Tap("popup_generic_message/AcceptButton");
-  WaitUntil([&] { return !Ui().IsShowing(ScreenNames::PopupGenericMessage) && !screen->Busy(); }, "the refusal");
+  WaitUntil([&] { return !Ui().IsShowing(ScreenNames::PopupGenericMessage) && !screen->Busy(); },
+            "the refusal");
   EXPECT_TRUE(screen->IsSelectedSkinLocked());
   PressKey(Key::Escape);  // Closes the costume menu, back on the look that is worn.
   WaitUntil([&] { return !screen->HasChanges() && !screen->Busy(); }, "the look that is worn");

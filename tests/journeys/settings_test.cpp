@@ -167,8 +167,9 @@ TEST_F(Settings, LinksOpenTheServersPagesAndTheCreditsRollToTheirEnd) {
   std::vector<std::string> pages;
   Device::OnUrlOpened().Subscribe([&](const std::string& url) { pages.push_back(url); });
   // No browser opens here, so each page is named with its address instead.
-  const std::pair<const char*, const char*> links[] = {
-      {"SupportButton", "the Help page"}, {"TermsButton", "the Terms of Service"}, {"PrivacyButton", "the Privacy Policy"}};
+  const std::pair<const char*, const char*> links[] = {{"SupportButton", "the Help page"},
+                                                       {"TermsButton", "the Terms of Service"},
+                                                       {"PrivacyButton", "the Privacy Policy"}};
   for (const auto& [link, name] : links) {
     SCOPED_TRACE(link);
     Tap(link);

@@ -29,7 +29,8 @@ bool HasUrlOpener() {
     const std::size_t end = std::min(rest.find(':'), rest.size());
     const std::string folder(rest.substr(0, end));
     rest.remove_prefix(std::min(end + 1, rest.size()));
-    if (!folder.empty() && access((std::filesystem::path(folder) / URL_OPENER).c_str(), X_OK) == 0) return true;
+    if (!folder.empty() && access((std::filesystem::path(folder) / URL_OPENER).c_str(), X_OK) == 0)
+      return true;
   }
   return false;
 }

@@ -49,7 +49,8 @@ std::string ShopPriceTag::PriceText(const tarvocore::CatalogItem& item, int purc
   if (item.Currency == tarvocore::REAL_MONEY_CURRENCY) {
     // Where the platform store could not start, no price would be true.
     const auto store = Store::instance();
-    return store->RealMoneyUnavailable() ? Localization::Translate(UNAVAILABLE_TERM) : store->GetRealMoneyPrice(item);
+    return store->RealMoneyUnavailable() ? Localization::Translate(UNAVAILABLE_TERM)
+                                         : store->GetRealMoneyPrice(item);
   }
   if (purchaseAmount >= 2 && item.AdditionalPurchaseConfig) {
     const int price = item.GetMultiplePurchasePrice(purchaseAmount, purchaseCount);

@@ -51,8 +51,9 @@ class RealMoneyTest : public BackendTest {
     store->RealMoneyPurchaseItem(Pack(), tarvocore::REAL_MONEY_CURRENCY);
     EXPECT_TRUE(store->Busy());
     // The platform store asks the player first, unless it refuses at once.
-    WaitUntil([this] { return UIManager::instance()->IsShowing(ScreenNames::PaymentSheet) || !store->Busy(); },
-              "the payment sheet");
+    WaitUntil(
+        [this] { return UIManager::instance()->IsShowing(ScreenNames::PaymentSheet) || !store->Busy(); },
+        "the payment sheet");
     if (UIManager::instance()->IsShowing(ScreenNames::PaymentSheet)) {
       RunSeconds(0.3);
       Tap("payment_sheet/BuyButton");

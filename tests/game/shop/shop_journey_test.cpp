@@ -433,7 +433,8 @@ TEST_F(TicketShopJourney, APackOfAnotherCurrencyIsCreditedAndFreesTheBar) {
   Tap("Slot4/item_button");
   WaitForPanel("ShopPurchase");
   Screenshot("shop_tickets_panel");
-  EXPECT_THAT(FindNode("ShopPurchase/Info/Description")->Get<Label>()->Text(), testing::StartsWith("5 tickets"))
+  EXPECT_THAT(FindNode("ShopPurchase/Info/Description")->Get<Label>()->Text(),
+              testing::StartsWith("5 tickets"))
       << "the panel says what the gems buy";
   EXPECT_TRUE(FindNode("ShopPurchase/Stage/Currency/tickets")) << "the pack's model, from its package";
   Tap("ShopPurchase/Info/Buy");
@@ -456,7 +457,8 @@ TEST_F(PublicShopJourney, TheShopSaysThatNothingCanBeBoughtForRealMoney) {
   Tap("Tabs/Currency");
   RunSeconds(0.5);
   Screenshot("shop_purchases_unavailable");
-  EXPECT_EQ(FindNode("Stage/NoRealMoney/Text")->Get<Label>()->Text(), "Purchases are unavailable on this server.");
+  EXPECT_EQ(FindNode("Stage/NoRealMoney/Text")->Get<Label>()->Text(),
+            "Purchases are unavailable on this server.");
   EXPECT_EQ(FindNode("Slot1/Tag/Price/Label")->Get<Label>()->Text(), "Unavailable");
   EXPECT_NE(FindNode("Slot4/Tag/Price/Label")->Get<Label>()->Text(), "Unavailable") << "gold is for gems";
   Tap("Slot1/item_button");

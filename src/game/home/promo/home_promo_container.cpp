@@ -1,10 +1,10 @@
 #include "game/home/promo/home_promo_container.h"
 
 #include "engine/os/device.h"
-#include "game/shell/support/page_link.h"
 #include "game/backend/game_data.h"
 #include "game/home/home_screen.h"
 #include "game/home/promo/home_promo_component.h"
+#include "game/shell/support/page_link.h"
 
 namespace tarvo {
 

@@ -96,10 +96,9 @@ void RewardFrame::SetAmount(const Reward& reward) {
       rewardType == Type::skill ? PlayFabUserData::instance()->GetPlayerSkill(reward.RewardId) : nullptr;
   // A locked skill is announced as unlocked only when these cards do unlock it: fewer leave it locked,
   // as its bar says, and the card then counts the cards like any other.
-  const bool unlocks =
-      skill && !skill->Unlocked() &&
-      skill->SkillFragments + (rewardApplied ? 0 : reward.Amount) >=
-          GameData::Levels().GetSkillLevelDefinition(*skill).FragmentsNeeded;
+  const bool unlocks = skill && !skill->Unlocked() &&
+                       skill->SkillFragments + (rewardApplied ? 0 : reward.Amount) >=
+                           GameData::Levels().GetSkillLevelDefinition(*skill).FragmentsNeeded;
   amountText->SetText(unlocks ? UIManager::TranslateTerm(UNLOCK_TERM) : fmt::format("{:+}", reward.Amount));
 }
 

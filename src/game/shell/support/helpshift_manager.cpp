@@ -43,7 +43,8 @@ int HelpshiftManager::GetNumberOfUnreadMessages() const {
 
 void HelpshiftManager::ShowConversation() const {
   LogCall("Showing Conversation");
-  if (!SupportService::ShowConversation()) PageLink::ShowUnopened(HELP_PAGE_NAME, SupportService::AddressOf(""));
+  if (!SupportService::ShowConversation())
+    PageLink::ShowUnopened(HELP_PAGE_NAME, SupportService::AddressOf(""));
 }
 
 void HelpshiftManager::ShowFAQs() const {

@@ -19,7 +19,8 @@ class UnopenedPage final : public ParameterProvider {
 
   std::optional<std::string> GetParameterValue(const std::string& parameter) override {
     if (parameter == "PAGE") return EscapeMarkup(name);
-    if (parameter == "ADDRESS") return fmt::format("<color={}>{}</color>", ADDRESS_COLOR, EscapeMarkup(address));
+    if (parameter == "ADDRESS")
+      return fmt::format("<color={}>{}</color>", ADDRESS_COLOR, EscapeMarkup(address));
     return std::nullopt;
   }
 
