@@ -6,6 +6,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/session/play_fab_wrapper.h"
+#include "game/shell/screens/ui_manager.h"
 #include "game/shop/mobile_purchase_manager.h"
 #include "game/shop/payment_sheet.h"
 
@@ -87,8 +88,9 @@ void MobilePurchaseManager::OnStoreKey(const Json& result) {
           },
       .ConfirmPayment =
           [this](const Product& product, std::function<void(bool)> answer) {
-            PaymentSheet::Ask(product.LocalizedTitle, product.LocalizedPriceString,
-                              WhileAlive(this, std::move(answer)));
+            // In the language of the moment, which may have changed since the store started.
+            PaymentSheet::Ask(UIManager::TranslateTerm(product.Definition.Title),
+                              product.LocalizedPriceString, WhileAlive(this, std::move(answer)));
           },
   };
   platform.Initialize(setup.Products, PlayFabManager::instance()->PlayFabId, key, std::move(listener));

@@ -79,10 +79,9 @@ void Store::InitPurchaseManager() {
   for (const std::string& id : ids) {
     const auto item =
         std::ranges::find(items, id, [](const CatalogItemPtr& item) { return item->PurchaseID; });
-    setup.Products.push_back(
-        {.Id = id,
-         .Price = item == items.end() ? 0 : (*item)->Price,
-         .Title = item == items.end() ? id : UIManager::TranslateTerm((*item)->DisplayName)});
+    setup.Products.push_back({.Id = id,
+                              .Price = item == items.end() ? 0 : (*item)->Price,
+                              .Title = item == items.end() ? id : (*item)->DisplayName});
   }
   purchaseManager = std::make_unique<PurchaseManager>(std::move(setup));
 }

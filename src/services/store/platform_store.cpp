@@ -57,8 +57,9 @@ Choice NextChoice() {
 void Localize(PlatformStore::Product& product) {
   const double price = product.Definition.Price;
   product.LocalizedPrice = price;
-  product.LocalizedTitle =
-      product.Definition.Title.empty() ? product.Definition.Id : product.Definition.Title;
+  product.LocalizedTitle = product.Definition.Title.empty()
+                               ? product.Definition.Id
+                               : Localization::Translate(product.Definition.Title);
   if (Localization::CurrentLanguage() == "Spanish") {
     std::string amount = fmt::format("{:.2f}", price);
     std::ranges::replace(amount, '.', ',');

@@ -51,6 +51,7 @@ class PlatformStore {
     std::map<std::string, std::string> StoreIds;
     /// In dollars; the store shows it in the player's currency.
     double Price = 0;
+    /// A text key, or the text itself.
     std::string Title;
   };
 

@@ -1,4 +1,5 @@
 #include "engine/anim/animator.h"
+#include "engine/localization/localization.h"
 #include "engine/os/stored_settings.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
@@ -467,6 +468,33 @@ TEST_F(PublicShopJourney, TheShopSaysThatNothingCanBeBoughtForRealMoney) {
   Tap("popup_generic_message/AcceptButton");
   WaitUntilIdle();
   EXPECT_TRUE(TakeErrors().empty()) << "a server that sells nothing is no fault of the game";
+
+  Localization::SetLanguage("es");
+  Tap("Header/BackButton");
+  WaitForScreen(ScreenNames::Home);
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  Screenshot("shop_purchases_unavailable_es");
+  EXPECT_EQ(FindNode("Slot1/Tag/Price/Label")->Get<Label>()->Text(), "No disponible");
+}
+
+TEST_F(ShopJourney, ThePaymentSheetSpeaksSpanish) {
+  BootToHome();
+  Localization::SetLanguage("es");
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  Tap("Slot3/item_button");
+  WaitForNode("payment_sheet/BuyButton");
+  RunSeconds(0.5);
+  Screenshot("shop_payment_sheet_es");
+  EXPECT_EQ(FindNode("payment_sheet/Title")->Get<Label>()->Text(), "Confirma tu compra");
+  EXPECT_EQ(FindNode("payment_sheet/Product/Name")->Get<Label>()->Text(),
+            Localization::Translate("IDS_TARVO_D01_UI_STORE_ITEM_GEMS_LARGE"))
+      << "in the language of the moment, though the store started in another";
+  Pay("CancelButton");
+  AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_USERCANCELLED");
 }
 
 }  // namespace
