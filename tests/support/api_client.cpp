@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "base/encoding.h"
 #include "base/strings.h"
 #include "core/progression/backend_api.h"
@@ -59,6 +61,14 @@ void LoopbackConnection::Write(std::string_view bytes) {
 bool LoopbackConnection::HasNews() const {
   pollfd watch{.fd = descriptor, .events = POLLIN};
   return poll(&watch, 1, 0) > 0;
+}
+
+bool LoopbackConnection::IsClosed() {
+  if (!unread.empty()) return false;
+  char byte = 0;
+  const ssize_t count = recv(descriptor, &byte, 1, 0);
+  if (count > 0) unread.push_back(byte);
+  return count == 0 || (count < 0 && errno == ECONNRESET);
 }
 
 std::string LoopbackConnection::Read(std::size_t count) {

@@ -31,6 +31,8 @@ class LoopbackConnection {
   void Write(std::string_view bytes);
   /// Whether bytes, or the end of the connection, have arrived.
   bool HasNews() const;
+  /// Waits for the server to close the connection: false when bytes come first, or nothing comes.
+  bool IsClosed();
   std::string Read(std::size_t count);
   /// Up to and including `end`.
   std::string ReadThrough(std::string_view end);
