@@ -123,6 +123,7 @@ TEST_F(ConnectionLimitsTest, WhenSignedInSocketsFillTheServerPlayersCanStillLogI
   LoopbackConnection upgrade(server.Port());
   const std::string refusal = AnswerHead(upgrade, "/chat", UPGRADE);
   EXPECT_THAT(refusal, testing::StartsWith("HTTP/1.1 503")) << "no socket takes a kept place";
+  EXPECT_THAT(refusal, testing::HasSubstr("\r\nRetry-After: 10\r\n"));
 
   ApiClient ana = Guest("device-of-ana");
   EXPECT_EQ(ana.Call("GetAccountInfo")["PlayFabId"], ana.Id);

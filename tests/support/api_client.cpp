@@ -92,6 +92,14 @@ void LoopbackConnection::Fill() {
   unread.append(bytes, count);
 }
 
+std::string HttpAnswer::Field(std::string_view name) const {
+  const std::string start = fmt::format("\r\n{}: ", name);
+  const std::size_t found = Head.find(start);
+  if (found == std::string::npos) return "";
+  const std::size_t value = found + start.size();
+  return Head.substr(value, Head.find("\r\n", value) - value);
+}
+
 HttpAnswer ApiClient::Get(std::string_view target) {
   return Exchange(fmt::format("GET {} HTTP/1.1\r\nHost: localhost\r\n\r\n", target));
 }
@@ -158,7 +166,7 @@ HttpAnswer ApiClient::Exchange(const std::string& request) {
   constexpr std::string_view LENGTH_FIELD = "Content-Length: ";
   const std::string head = link->ReadThrough(END_OF_HEAD);
   const std::size_t length = std::stoul(head.substr(head.find(LENGTH_FIELD) + LENGTH_FIELD.size()));
-  HttpAnswer answer{std::stoi(head.substr(head.find(' '))), link->Read(length)};
+  HttpAnswer answer{std::stoi(head.substr(head.find(' '))), link->Read(length), head};
   if (!ContainsText(head, "Connection: close")) connection = std::move(link);
   return answer;
 }

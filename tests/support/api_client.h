@@ -47,6 +47,11 @@ class LoopbackConnection {
 struct HttpAnswer {
   int Status = 0;
   std::string Body;
+  /// The status line and the fields, each line ended by CR LF.
+  std::string Head;
+
+  /// The value of a field; empty when there is none.
+  std::string Field(std::string_view name) const;
 
   /// The code of a backend error; 0 for a success.
   int ErrorCode() const { return Status == 200 ? 0 : Json::Parse(Body).At("Code").AsInt(); }

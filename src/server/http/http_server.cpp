@@ -42,6 +42,7 @@ constexpr auto IDENTIFY_TIME = 10s;
 constexpr auto SOCKET_IDLE_TIME = 2min;  // Pinged halfway.
 constexpr auto ACCEPT_RETRY_TIME = 100ms;
 constexpr int IPV6_NETWORK_BYTES = 8;
+constexpr int FULL_RETRY_SECONDS = 10;
 
 /// What the bound per address counts under: the address, or for IPv6 its /64 network, which one holder
 /// usually has whole.
@@ -441,7 +442,7 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
     if (!makeListener) {
       Write({.Status = 404, .Body = "Not found"});
     } else if (!TakeSocketPlace()) {
-      Write({.Status = 503, .Body = "The server is full"});
+      Write({.Status = 503, .Body = "The server is full", .RetryAfterSeconds = FULL_RETRY_SECONDS});
     } else if constexpr (IS_SECURE) {
       // The socket sets its own deadlines.
       Tcp().expires_never();
@@ -488,6 +489,9 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
     message->result(response.Status);
     message->set(http::field::content_type, response.ContentType);
     message->set(http::field::cache_control, "no-store");
+    if (response.RetryAfterSeconds > 0) {
+      message->set(http::field::retry_after, std::to_string(response.RetryAfterSeconds));
+    }
     message->keep_alive(keepAlive);
     message->body() = std::move(body);
     message->prepare_payload();
