@@ -141,8 +141,10 @@ void AddConnectionOptions(CLI::App& app, ConnectionLimits& limits) {
   };
   add("--connections", limits.Connections, "HTTP and chat connections in all", 1);
   add("--connections-per-address", limits.PerAddress, "From one address or IPv6 /64; 0 for no bound", 0);
-  add("--kept-for-requests", limits.KeptForRequests, "The last connections, kept for one request each", 0);
+  add("--kept-for-requests", limits.KeptForRequests, "Of them, those that chat sockets never take", 0);
   add("--chat-devices", limits.ChatDevicesPerPlayer, "Chat sockets of one player at once", 1);
+  add("--request-seconds", limits.RequestSeconds,
+      "To send a whole request, from the connection's start or the last answer", 1);
 }
 
 void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {

@@ -5,12 +5,16 @@
 #include <deque>
 #include <thread>
 
+#include "core/progression/backend_api.h"
 #include "server_test.h"
 
 namespace tarvo {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
+using testing::Gt;
+using testing::Le;
 
 constexpr std::uint32_t GUESSER = 0x7F000002;  // 127.0.0.2
 constexpr std::uint32_t OWNER = 0x7F000003;
@@ -25,6 +29,18 @@ class Limits : public ServerTest {
                                   "--accounts-per-address-hour", "3", "--events-per-player-day", "3",
                                   "--tour-stages-per-day", "2"}}) {}
 };
+
+/// The seconds after which a refusal says to try again; -1 when it does not say.
+int RetryAfter(const HttpAnswer& answer) {
+  const std::string field = answer.Field("Retry-After");
+  return field.empty() ? -1 : std::stoi(field);
+}
+
+/// The answer to a log-in operation, whose body gets the title id.
+HttpAnswer LogInAnswer(ApiClient& client, std::string_view operation, Json body) {
+  body.Set("TitleId", tarvocore::TITLE_ID);
+  return client.Post(operation, body.Dump());
+}
 
 /// Counts the answers of each code.
 template <class Send>
@@ -62,7 +78,9 @@ TEST_F(Limits, AFloodingPlayerIsToldToWaitAndAnotherIsServed) {
   const auto codes = Codes(60, [&] { return ana.Post("GetAccountInfo", "{}").ErrorCode(); });
   EXPECT_GT(codes.at(2004), 10);
   EXPECT_EQ(codes.at(2004) + codes.at(0), 60);
-  EXPECT_EQ(ana.Post("GetAccountInfo", "{}").Status, 429);
+  const HttpAnswer refused = ana.Post("GetAccountInfo", "{}");
+  EXPECT_EQ(refused.Status, 429);
+  EXPECT_EQ(RetryAfter(refused), 1) << "one more each second";
   EXPECT_EQ(bea.Post("GetAccountInfo", "{}").Status, 200);
 }
 
@@ -75,7 +93,9 @@ TEST_F(Limits, OneAddressMakesOnlySoManyAccounts) {
   EXPECT_EQ(Codes(5, [&, number = 0]() mutable { return newAccount(GUESSER, number++); }),
             (std::map<int, int>{{0, 3}, {2004, 2}}));
   ApiClient registering(server.Port(), GUESSER);
-  EXPECT_EQ(registering.LogInBy("RegisterAccount", CREDENTIALS), 2004);
+  const HttpAnswer registration = LogInAnswer(registering, "RegisterAccount", CREDENTIALS);
+  EXPECT_EQ(registration.ErrorCode(), 2004);
+  EXPECT_THAT(RetryAfter(registration), AllOf(Gt(1'100), Le(1'200))) << "three an hour";
   ApiClient returning(server.Port(), GUESSER);
   EXPECT_EQ(returning.LogInBy("LoginWithCustomId", R"({"CustomId": "device-of-Ana"})"_json), 0);
 
@@ -88,6 +108,8 @@ TEST_F(Limits, AStoredEventCountIsBoundedForEachPlayer) {
   const std::string event = R"({"EventName": "login", "Body": {"Device": "PC"}})";
   EXPECT_EQ(Codes(5, [&] { return ana.Post("WritePlayerEvent", event).ErrorCode(); }),
             (std::map<int, int>{{0, 3}, {2004, 2}}));
+  EXPECT_THAT(RetryAfter(ana.Post("WritePlayerEvent", event)), AllOf(Gt(86'000), Le(86'400)))
+      << "once the first is a day old";
   EXPECT_EQ(bea.Post("WritePlayerEvent", event).ErrorCode(), 0);
 }
 
@@ -112,7 +134,9 @@ TEST_F(StoredLimits, APlayerMakesOnlySoManyChangesADayAndAResendIsStillAnswered)
   EXPECT_EQ(change(0).Status, 200) << "a resend";
   EXPECT_EQ(NewPlayer("Bea").Post("UpdateUserData", R"({"Data": {"Avatar": "owl"}})").Status, 200);
   server.AdvanceClock(std::chrono::hours(23));
-  EXPECT_EQ(change(5).ErrorCode(), 2004) << "within the day";
+  const HttpAnswer refused = change(5);
+  EXPECT_EQ(refused.ErrorCode(), 2004) << "within the day";
+  EXPECT_THAT(RetryAfter(refused), AllOf(Gt(3'000), Le(3'600))) << "when the first hour has left the day";
   server.AdvanceClock(std::chrono::hours(1));
   EXPECT_EQ(change(6).Status, 200);
 }
@@ -168,7 +192,9 @@ TEST_F(Limits, AGuesserIsSlowedWhileTheOwnerLogsInFromElsewhere) {
   const Json guess = R"({"Username": "Marta", "Password": "a-guess"})"_json;
   for (int attempt = 0; attempt < 5; ++attempt)
     ASSERT_EQ(guesser.LogInBy("LoginWithUsername", guess), 2003);
-  EXPECT_EQ(guesser.LogInBy("LoginWithUsername", CREDENTIALS), 2004);
+  const HttpAnswer resting = LogInAnswer(guesser, "LoginWithUsername", CREDENTIALS);
+  EXPECT_EQ(resting.ErrorCode(), 2004);
+  EXPECT_THAT(RetryAfter(resting), AllOf(Gt(0), Le(10))) << "the first rest";
   server.Start();
   EXPECT_EQ(guesser.LogInBy("LoginWithEmail", CREDENTIALS), 2004) << "after a restart too";
 
@@ -205,12 +231,19 @@ TEST(BehindAProxy, EachPlayerIsKnownByTheAddressThatTheProxyNames) {
 }
 
 TEST(LoginFlood, OneAddressLogsInOnlySoOftenAndAnotherIsServed) {
-  TestServer server({.Arguments = {"--logins-per-address-minute", "3"}});
+  TestServer server(
+      {.Arguments = {"--logins-per-address-minute", "3", "--passwords-per-address-minute", "1"}});
+  const Json device = R"({"CustomId": "device-of-Ana", "CreateAccount": true})"_json;
   const auto logIn = [&](std::uint32_t source) {
-    return ApiClient(server.Port(), source)
-        .LogInBy("LoginWithCustomId", R"({"CustomId": "device-of-Ana", "CreateAccount": true})"_json);
+    return ApiClient(server.Port(), source).LogInBy("LoginWithCustomId", device);
   };
   EXPECT_EQ(Codes(5, [&] { return logIn(GUESSER); }), (std::map<int, int>{{0, 3}, {2004, 2}}));
+  ApiClient guesser(server.Port(), GUESSER);
+  EXPECT_THAT(RetryAfter(LogInAnswer(guesser, "LoginWithCustomId", device)), AllOf(Gt(15), Le(20)))
+      << "three a minute";
+  EXPECT_EQ(LogInAnswer(guesser, "LoginWithUsername", CREDENTIALS).ErrorCode(), 1001);
+  EXPECT_THAT(RetryAfter(LogInAnswer(guesser, "LoginWithUsername", CREDENTIALS)), AllOf(Gt(50), Le(60)))
+      << "one password a minute";
   EXPECT_EQ(logIn(OWNER), 0);
 }
 

@@ -14,7 +14,8 @@ TEST(RateLimiter, EachKeyTakesItsBurstAndThenItsRate) {
     EXPECT_TRUE(limiter.TryTake("ana", start));
   EXPECT_FALSE(limiter.TryTake("ana", start));
   EXPECT_TRUE(limiter.TryTake("bea", start));
-  EXPECT_FALSE(limiter.TryTake("ana", start + 400ms));
+  EXPECT_NEAR(std::chrono::duration<double>(limiter.Take("ana", start + 400ms)).count(), 0.1, 1e-6)
+      << "refused, until the bucket holds one again";
   EXPECT_TRUE(limiter.TryTake("ana", start + 500ms));
   EXPECT_FALSE(limiter.TryTake("ana", start + 500ms));
   for (int taken = 0; taken < 3; ++taken)

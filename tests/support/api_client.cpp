@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "base/encoding.h"
 #include "base/strings.h"
 #include "core/progression/backend_api.h"
@@ -61,6 +63,14 @@ bool LoopbackConnection::HasNews() const {
   return poll(&watch, 1, 0) > 0;
 }
 
+bool LoopbackConnection::IsClosed() {
+  if (!unread.empty()) return false;
+  char byte = 0;
+  const ssize_t count = recv(descriptor, &byte, 1, 0);
+  if (count > 0) unread.push_back(byte);
+  return count == 0 || (count < 0 && errno == ECONNRESET);
+}
+
 std::string LoopbackConnection::Read(std::size_t count) {
   while (unread.size() < count)
     Fill();
@@ -80,6 +90,14 @@ void LoopbackConnection::Fill() {
   const ssize_t count = recv(descriptor, bytes, sizeof bytes, 0);
   if (count <= 0) throw ConnectionLost("no answer");
   unread.append(bytes, count);
+}
+
+std::string HttpAnswer::Field(std::string_view name) const {
+  const std::string start = fmt::format("\r\n{}: ", name);
+  const std::size_t found = Head.find(start);
+  if (found == std::string::npos) return "";
+  const std::size_t value = found + start.size();
+  return Head.substr(value, Head.find("\r\n", value) - value);
 }
 
 HttpAnswer ApiClient::Get(std::string_view target) {
@@ -148,7 +166,7 @@ HttpAnswer ApiClient::Exchange(const std::string& request) {
   constexpr std::string_view LENGTH_FIELD = "Content-Length: ";
   const std::string head = link->ReadThrough(END_OF_HEAD);
   const std::size_t length = std::stoul(head.substr(head.find(LENGTH_FIELD) + LENGTH_FIELD.size()));
-  HttpAnswer answer{std::stoi(head.substr(head.find(' '))), link->Read(length)};
+  HttpAnswer answer{std::stoi(head.substr(head.find(' '))), link->Read(length), head};
   if (!ContainsText(head, "Connection: close")) connection = std::move(link);
   return answer;
 }

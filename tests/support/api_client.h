@@ -31,6 +31,8 @@ class LoopbackConnection {
   void Write(std::string_view bytes);
   /// Whether bytes, or the end of the connection, have arrived.
   bool HasNews() const;
+  /// Waits for the server to close the connection: false when bytes come first, or nothing comes.
+  bool IsClosed();
   std::string Read(std::size_t count);
   /// Up to and including `end`.
   std::string ReadThrough(std::string_view end);
@@ -45,6 +47,11 @@ class LoopbackConnection {
 struct HttpAnswer {
   int Status = 0;
   std::string Body;
+  /// The status line and the fields, each line ended by CR LF.
+  std::string Head;
+
+  /// The value of a field; empty when there is none.
+  std::string Field(std::string_view name) const;
 
   /// The code of a backend error; 0 for a success.
   int ErrorCode() const { return Status == 200 ? 0 : Json::Parse(Body).At("Code").AsInt(); }

@@ -100,7 +100,7 @@ Json OpenSession(const Request& request, Sql& sql, const std::string& id, bool i
 /// Logs in to the account that `find` gives, or else to a new one that `link` gives the identity.
 template <class Find, class Link>
 Json LoginOrCreate(const Request& request, Find find, Link link) {
-  RefuseUnless(request.Server.Throttles.Logins.TryTake(request.Address), TooManyAttempts,
+  TakeOrRefuse(request.Server.Throttles.Logins, request.Address,
                "Too many log-ins from this address: try again in a minute");
   const bool mayCreate = request.Args.Get("CreateAccount", false);
   Json answer;
@@ -136,8 +136,8 @@ Json LoginWithPassword(const Request& request, Find find) {
     account = find(accounts);
     RefuseUnless(account.has_value(), AccountNotFound, "There is no such account");
     const LoginFailures before = accounts.FailuresFrom(account->Id, request.Address);
-    RefuseUnless(freeAttempts <= 0 || before.Count < freeAttempts || before.RestingUntil <= request.Now,
-                 TooManyAttempts, "Too many wrong passwords: try again later");
+    RefuseUnlessWithin(freeAttempts <= 0 || before.Count < freeAttempts || before.RestingUntil <= request.Now,
+                       "Too many wrong passwords: try again later", before.RestingUntil - request.Now);
     const int failures = before.Count + 1;
     accounts.SetFailuresFrom(account->Id, request.Address,
                              {failures, request.Now + RestAfter(failures, freeAttempts)});

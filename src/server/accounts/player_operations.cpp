@@ -184,14 +184,17 @@ Json WritePlayerEvent(Call& call) {
                "Body is an object of up to 4 KB");
   // This bounds what a player can store, since events are kept for a month.
   const int perDay = call.Server.Settings.Limits.EventsPerPlayerDay;
-  const auto writtenToday = [&] {
-    return call.Db
-        .Row("SELECT COUNT(*) FROM player_events WHERE account_id = ? AND created > ?",
-             {call.Caller.Id(), (call.Now - std::chrono::days(1)).UnixSeconds()})
-        ->Int(0);
-  };
-  RefuseUnless(perDay <= 0 || writtenToday() < perDay, TooManyAttempts,
-               "Too many events today: try again tomorrow");
+  constexpr auto DAY = std::chrono::days(1);
+  if (perDay > 0) {
+    // The one that leaves the day first makes room, once it is a day old.
+    const auto oldest = call.Db.Rows(
+        "SELECT created FROM player_events WHERE account_id = ? AND created > ? ORDER BY created DESC "
+        "LIMIT 1 OFFSET ?",
+        {call.Caller.Id(), (call.Now - DAY).UnixSeconds(), perDay - 1});
+    RefuseUnlessWithin(
+        oldest.empty(), "Too many events today: try again tomorrow",
+        oldest.empty() ? TimeSpan{} : DateTime::FromUnixSeconds(oldest[0].Int64(0)) + DAY - call.Now);
+  }
   call.Db.Run("INSERT INTO player_events (account_id, name, body, created) VALUES (?, ?, ?, ?)",
               {call.Caller.Id(), name, text, call.Now.UnixSeconds()});
   return Json::Object();

@@ -10,23 +10,29 @@ namespace {
 
 constexpr std::size_t FIRST_SWEEP_SIZE = 4096;
 constexpr std::size_t IPV6_HOST_BYTES = 8;
+constexpr double NEVER_SECONDS = 24 * 60 * 60;
 
 }  // namespace
 
 RateLimiter::RateLimiter(double burst, double perSecond)
     : burst(burst), perSecond(perSecond), nextSweepSize(FIRST_SWEEP_SIZE) {}
 
-bool RateLimiter::TryTake(const std::string& key, Clock::time_point now) {
-  if (burst <= 0) return true;
+RateLimiter::Clock::duration RateLimiter::Take(const std::string& key, Clock::time_point now) {
+  if (burst <= 0) return {};
   const std::scoped_lock lock(mutex);
   if (buckets.size() >= nextSweepSize) ForgetFullBuckets(now);
   const auto [entry, isNew] = buckets.try_emplace(key, Bucket{burst, now});
   Bucket& bucket = entry->second;
   bucket.Tokens = TokensAt(bucket, now);
   bucket.Time = now;
-  if (bucket.Tokens < 1) return false;
+  if (bucket.Tokens < 1) {
+    // A rate of 0 refills never; a burst of 1 or more is still a limit, so the wait is long but finite.
+    const double seconds = perSecond > 0 ? (1 - bucket.Tokens) / perSecond : NEVER_SECONDS;
+    return std::max(std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(seconds)),
+                    Clock::duration(1));
+  }
   bucket.Tokens -= 1;
-  return true;
+  return {};
 }
 
 double RateLimiter::TokensAt(const Bucket& bucket, Clock::time_point now) const {

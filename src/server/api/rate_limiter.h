@@ -18,7 +18,12 @@ class RateLimiter {
   RateLimiter(double burst, double perSecond);
 
   /// Takes one from the key's bucket. False, with nothing taken, when it is empty.
-  bool TryTake(const std::string& key, Clock::time_point now = Clock::now());
+  bool TryTake(const std::string& key, Clock::time_point now = Clock::now()) {
+    return Take(key, now) == Clock::duration::zero();
+  }
+  /// Takes one from the key's bucket and returns zero; or, with nothing taken when it is empty, the time
+  /// until it holds one again.
+  Clock::duration Take(const std::string& key, Clock::time_point now = Clock::now());
 
  private:
   struct Bucket {

@@ -17,6 +17,7 @@ constexpr std::string_view TICKET_PREFIX = "Bearer ";
 constexpr std::string_view PASSWORD_MEMBER = "Password";
 // Half of a SHA-256 digest is far more than enough to tell one player's requests apart.
 constexpr std::size_t DIGEST_BYTES = 16;
+constexpr int64_t SECONDS_PER_HOUR = 60 * 60;
 
 struct CallerAndAnswer {
   std::string CallerId;
@@ -68,12 +69,12 @@ Json Request::Change(const Work& work, const Draft& draft) const {
   // The day's count of changes needs no exact moment, so it is taken from a snapshot before the writer's
   // turn: a player can pass the bound by no more than the requests that it has in flight, which are bounded.
   // A resend is still answered, even one that overtook the request that it repeats.
-  bool isOverToday = false;
+  TimeSpan untilAllowed{};
   Drafted drafted;
   Server.Storage.ReadBeforeWrite([&](Sql& sql) {
     const std::string callerId = Caller(sql, /*takesRequest=*/true);
-    const int perDay = Server.Settings.Limits.ChangesPerPlayerDay;
-    isOverToday = perDay > 0 && ChangesSince(sql, callerId, Now - std::chrono::days(1)) >= perDay;
+    untilAllowed = UntilChangeAllowed(sql, callerId, Server.Settings.Limits.ChangesPerPlayerDay, Now);
+    const bool isOverToday = untilAllowed > TimeSpan::zero();
     if (draft && !isOverToday && !FindAnswer(sql, callerId, requestId)) {
       Call call = CallAs(sql, callerId);
       drafted = draft(call);
@@ -92,7 +93,8 @@ Json Request::Change(const Work& work, const Draft& draft) const {
                      "X-Request-Id was used for another request: a new request needs a new id");
         return std::move(earlier->Answer);
       }
-      RefuseUnless(!isOverToday, TooManyAttempts, "Too many changes today: try again tomorrow");
+      RefuseUnlessWithin(untilAllowed <= TimeSpan::zero(), "Too many changes today: try again tomorrow",
+                         untilAllowed);
       if (drafted && (draftedAnswer = drafted(call))) {
         KeepAnswer(call.Db, call.Caller.Id(), requestId, draftedAnswer->Text, digest, Now);
         return Json();
@@ -137,7 +139,7 @@ std::string Request::Digest() const {
 void Request::TakeNewAccount() const {
   // A write that runs again after a clash with another takes nothing more.
   if (hasTakenNewAccount) return;
-  RefuseUnless(Server.Throttles.NewAccounts.TryTake(Address), TooManyAttempts,
+  TakeOrRefuse(Server.Throttles.NewAccounts, Address,
                "Too many new accounts from this address: try again later");
   hasTakenNewAccount = true;
 }
@@ -150,8 +152,7 @@ std::string Request::Caller(Sql& sql, bool takesRequest) const {
   auto callerId = FindHashedTicketHolder(sql, ticketHash, TicketPurpose::Session, Now);
   RefuseUnless(callerId.has_value(), NotAuthenticated, "The session is unknown or has expired");
   if (takesRequest && !hasTakenRequest) {
-    RefuseUnless(Server.Throttles.PlayerRequests.TryTake(*callerId), TooManyAttempts,
-                 "Too many requests: try again in a moment");
+    TakeOrRefuse(Server.Throttles.PlayerRequests, *callerId, "Too many requests: try again in a moment");
     hasTakenRequest = true;
   }
   return std::move(*callerId);
@@ -187,11 +188,22 @@ int64_t ChangeHour(DateTime moment) {
   return moment.UnixSeconds() / std::chrono::seconds(std::chrono::hours(1)).count();
 }
 
-int ChangesSince(Sql& sql, const std::string& playerId, DateTime since) {
-  return sql
-      .Row("SELECT SUM(changes) FROM change_counts WHERE account_id = ? AND hour > ?",
-           {playerId, ChangeHour(since)})
-      ->Int(0);
+TimeSpan UntilChangeAllowed(Sql& sql, const std::string& playerId, int perDay, DateTime now) {
+  if (perDay <= 0) return {};
+  constexpr auto DAY = std::chrono::days(1);
+  const std::vector<SqlRow> hours =
+      sql.Rows("SELECT hour, changes FROM change_counts WHERE account_id = ? AND hour > ? ORDER BY hour",
+               {playerId, ChangeHour(now - DAY)});
+  int64_t inTheDay = 0;
+  for (const SqlRow& hour : hours)
+    inTheDay += hour.Int64(1);
+  // The oldest hours leave the day first, each an hour after the one before.
+  for (const SqlRow& hour : hours) {
+    if (inTheDay < perDay) break;
+    inTheDay -= hour.Int64(1);
+    if (inTheDay < perDay) return DateTime::FromUnixSeconds(hour.Int64(0) * SECONDS_PER_HOUR) + DAY - now;
+  }
+  return {};
 }
 
 void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,

@@ -99,8 +99,9 @@ struct KeptAnswer {
 std::optional<KeptAnswer> FindAnswer(Sql& sql, const std::string& playerId, const std::string& requestId);
 /// The hour since 1970 in which that moment lies, by which a player's changes are counted.
 int64_t ChangeHour(DateTime moment);
-/// The changes that a player made after the hour of that moment.
-int ChangesSince(Sql& sql, const std::string& playerId, DateTime since);
+/// How long until the player may make another change under a bound of `perDay` (0 for none), counted by the
+/// hour: zero when it may now.
+TimeSpan UntilChangeAllowed(Sql& sql, const std::string& playerId, int perDay, DateTime now);
 /// Keeps the answer to a change, and counts the change.
 void KeepAnswer(Sql& sql, const std::string& playerId, const std::string& requestId, const KeptAnswer& kept,
                 DateTime now);

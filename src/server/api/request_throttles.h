@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/api/api_error.h"
 #include "server/api/player_limits.h"
 #include "server/api/rate_limiter.h"
 
@@ -25,5 +26,11 @@ struct RequestThrottles {
   static constexpr double SECONDS_PER_HOUR = 3600;
   static constexpr double SECONDS_PER_MINUTE = 60;
 };
+
+/// Takes one from `key`'s bucket, or refuses with a `TooManyAttempts` that says when it holds one again.
+inline void TakeOrRefuse(RateLimiter& limiter, const std::string& key, std::string_view message) {
+  const RateLimiter::Clock::duration wait = limiter.Take(key);
+  RefuseUnlessWithin(wait == RateLimiter::Clock::duration::zero(), message, wait);
+}
 
 }  // namespace tarvo

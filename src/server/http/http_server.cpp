@@ -12,6 +12,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -34,13 +35,14 @@ using namespace std::chrono_literals;
 constexpr size_t MAX_BODY_BYTES = 64 * 1024;
 constexpr size_t MAX_FRAME_BYTES = 8 * 1024;
 constexpr size_t MAX_QUEUED_FRAMES = 1024;
-constexpr auto REQUEST_TIME = 30s;  // To send a request or take an answer; also the keep-alive time.
+constexpr auto ANSWER_TIME = 30s;  // To take an answer.
 constexpr auto DOWNLOAD_TIME = 15min;
 constexpr auto LINGER_TIME = 2s;
 constexpr auto IDENTIFY_TIME = 10s;
 constexpr auto SOCKET_IDLE_TIME = 2min;  // Pinged halfway.
 constexpr auto ACCEPT_RETRY_TIME = 100ms;
 constexpr int IPV6_NETWORK_BYTES = 8;
+constexpr int FULL_RETRY_SECONDS = 10;
 
 /// What the bound per address counts under: the address, or for IPv6 its /64 network, which one holder
 /// usually has whole.
@@ -51,29 +53,40 @@ std::string AddressKey(const asio::ip::address& address) {
   return asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
-/// Counts the connections, in all and by address. A connection holds its place until it is destroyed,
-/// which may be on any thread.
+/// Counts the connections, in all, by address and as sockets. A connection holds its place until it is
+/// destroyed or evicted, which may be on any thread; places are taken on the network thread alone.
 class Census : public std::enable_shared_from_this<Census> {
  public:
   class Place {
    public:
-    Place(std::shared_ptr<Census> census, std::string address, bool isSpare)
-        : census(std::move(census)), address(std::move(address)), isSpare(isSpare) {}
+    Place(std::shared_ptr<Census> census, std::string address)
+        : census(std::move(census)), address(std::move(address)) {}
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
-    ~Place() { census->Leave(address); }
+    ~Place() { census->Leave(address, isSocket); }
 
-    /// Among the last, which serve one request and take no socket.
-    bool IsSpare() const { return isSpare; }
+    /// Counts the connection among the sockets. False when they hold all the places that they may.
+    bool BecomeSocket() { return isSocket = census->TakeSocket(); }
 
    private:
     const std::shared_ptr<Census> census;
     const std::string address;
-    const bool isSpare;
+    bool isSocket = false;
   };
-  using PlacePtr = std::shared_ptr<const Place>;
+  using PlacePtr = std::shared_ptr<Place>;
 
   explicit Census(const ConnectionLimits& limits) : limits(limits) {}
+
+  bool IsFull() {
+    const std::lock_guard lock(mutex);
+    return total >= limits.Connections;
+  }
+
+  bool HasRoomFrom(const std::string& address) {
+    const std::lock_guard lock(mutex);
+    const auto found = byAddress.find(address);
+    return limits.PerAddress <= 0 || found == byAddress.end() || found->second < limits.PerAddress;
+  }
 
   /// Null when the server or the address has no room left.
   PlacePtr Enter(const std::string& address) {
@@ -83,21 +96,113 @@ class Census : public std::enable_shared_from_this<Census> {
     if (limits.PerAddress > 0 && fromAddress >= limits.PerAddress) return nullptr;
     ++fromAddress;
     ++total;
-    return std::make_shared<Place>(shared_from_this(), address,
-                                   total > limits.Connections - limits.KeptForRequests);
+    return std::make_shared<Place>(shared_from_this(), address);
   }
 
  private:
-  void Leave(const std::string& address) {
+  bool TakeSocket() {
+    const std::lock_guard lock(mutex);
+    if (sockets >= limits.Connections - limits.KeptForRequests) return false;
+    ++sockets;
+    return true;
+  }
+
+  void Leave(const std::string& address, bool wasSocket) {
     const std::lock_guard lock(mutex);
     --total;
+    sockets -= wasSocket ? 1 : 0;
     if (const auto found = byAddress.find(address); --found->second == 0) byAddress.erase(found);
   }
 
   const ConnectionLimits limits;
   std::mutex mutex;
   int total = 0;
+  int sockets = 0;
   std::unordered_map<std::string, int> byAddress;
+};
+
+/// What a connection waits for from its peer: a whole request, or a new socket's first message.
+enum class Wait { Request, Identity };
+
+class IdleQueue;
+
+/// A connection that may wait for its peer, and may then be closed to make room for another.
+/// Network thread only, or once the network thread has ended.
+class Evictable {
+ public:
+  explicit Evictable(std::shared_ptr<IdleQueue> idle) : idle(std::move(idle)) {}
+  virtual ~Evictable() { StopWaiting(); }
+  Evictable(const Evictable&) = delete;
+  Evictable& operator=(const Evictable&) = delete;
+
+  /// From now until `StopWaiting`; a second call changes nothing, so the wait counts from the first.
+  void StartWaiting(Wait wait);
+  void StopWaiting();
+  /// Closes the connection and gives up its place at once.
+  void Evict() {
+    StopWaiting();
+    CloseAndLeave();
+  }
+
+ protected:
+  virtual void CloseAndLeave() = 0;
+
+ private:
+  struct Entry {
+    std::chrono::steady_clock::time_point Since;
+    Evictable* Connection;
+  };
+  friend IdleQueue;
+
+  const std::shared_ptr<IdleQueue> idle;
+  Wait waitsFor = Wait::Request;
+  std::optional<std::list<Entry>::iterator> entry;
+};
+
+/// The connections that wait for their peers, longest first: when places run short they go first. A socket
+/// that its player has signed in to waits for nothing here, so it is never among them. Network thread only.
+class IdleQueue {
+ public:
+  /// Evicts the connection that has waited longest, for `wait` or for anything. False when none waits.
+  bool EvictLongest(std::optional<Wait> wait = {}) {
+    std::list<Evictable::Entry>* queue = wait ? &QueueOf(*wait) : Longest();
+    if (!queue || queue->empty()) return false;
+    queue->front().Connection->Evict();
+    return true;
+  }
+
+ private:
+  friend Evictable;
+  std::list<Evictable::Entry>& QueueOf(Wait wait) { return queues[static_cast<int>(wait)]; }
+
+  std::list<Evictable::Entry>* Longest() {
+    std::list<Evictable::Entry>* longest = nullptr;
+    for (auto& queue : queues) {
+      if (!queue.empty() && (!longest || queue.front().Since < longest->front().Since)) longest = &queue;
+    }
+    return longest;
+  }
+
+  std::list<Evictable::Entry> queues[2];
+};
+
+void Evictable::StartWaiting(Wait wait) {
+  if (entry) return;
+  waitsFor = wait;
+  std::list<Entry>& queue = idle->QueueOf(wait);
+  entry = queue.insert(queue.end(), {std::chrono::steady_clock::now(), this});
+}
+
+void Evictable::StopWaiting() {
+  if (entry) idle->QueueOf(waitsFor).erase(*std::exchange(entry, std::nullopt));
+}
+
+/// What the sessions of one server share.
+struct Commons {
+  HttpHandler& Handler;
+  /// To send a whole request, from the connection's start or from the end of the last answer.
+  std::chrono::seconds RequestTime;
+  std::shared_ptr<IdleQueue> Idle = std::make_shared<IdleQueue>();
 };
 
 /// Every line of a field, in order, as one list: a proxy may add a line of its own after what the client
@@ -125,10 +230,15 @@ tcp::socket& RawSocket(TlsStream& stream) {
 
 /// A WebSocket over `Next`: a plain socket, or a TLS stream whose handshake is done.
 template <class Next>
-class SocketSession : public MessageSocket, public std::enable_shared_from_this<SocketSession<Next>> {
+class SocketSession : public MessageSocket,
+                      public Evictable,
+                      public std::enable_shared_from_this<SocketSession<Next>> {
  public:
-  SocketSession(Next next, Census::PlacePtr place)
-      : stream(std::move(next)), deadline(stream.get_executor()), place(std::move(place)) {}
+  SocketSession(Next next, Census::PlacePtr place, std::shared_ptr<IdleQueue> idle)
+      : Evictable(std::move(idle)),
+        stream(std::move(next)),
+        deadline(stream.get_executor()),
+        place(std::move(place)) {}
 
   void Accept(const http::request<http::string_body>& upgrade,
               const HttpHandler::ListenerMaker& makeListener) {
@@ -138,6 +248,7 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
     stream.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& response) { response.set(http::field::server, "tarvo-server"); }));
     CutOffAfter(IDENTIFY_TIME);
+    StartWaiting(Wait::Identity);
     stream.async_accept(
         upgrade, [self = shared_from_this()](error_code error) { error ? self->Finish() : self->Read(); });
   }
@@ -168,7 +279,10 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
     }
   }
 
-  void Keep() override { deadline.cancel(); }
+  void Keep() override {
+    StopWaiting();
+    deadline.cancel();
+  }
 
  private:
   void Read() {
@@ -216,9 +330,15 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
   }
 
   void Finish() {
+    StopWaiting();
     CutOff();
     deadline.cancel();
     listener->OnClosed();
+  }
+
+  void CloseAndLeave() override {
+    CutOff();
+    place.reset();
   }
 
   websocket::stream<Next, false> stream;
@@ -232,20 +352,27 @@ class SocketSession : public MessageSocket, public std::enable_shared_from_this<
 
 /// HTTP over `Stream`: a plain TCP stream, or a TLS stream, which begins with its handshake.
 template <class Stream>
-class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
+class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
   /// `streamArguments` make the stream: the socket, and for TLS the context.
   template <class... StreamArguments>
-  HttpSession(HttpHandler& handler, Census::PlacePtr place, StreamArguments&&... streamArguments)
-      : stream(std::forward<StreamArguments>(streamArguments)...), handler(handler), place(std::move(place)) {
+  HttpSession(std::shared_ptr<const Commons> commons, Census::PlacePtr place,
+              StreamArguments&&... streamArguments)
+      : Evictable(commons->Idle),
+        stream(std::forward<StreamArguments>(streamArguments)...),
+        commons(std::move(commons)),
+        handler(this->commons->Handler),
+        place(std::move(place)) {
     error_code ignored;
     RawSocket(stream).set_option(tcp::no_delay(true), ignored);
     remoteAddress = RawSocket(stream).remote_endpoint(ignored).address().to_string();
   }
 
+  /// The handshake, for TLS, and the first request share one deadline.
   void Start() {
+    Tcp().expires_after(commons->RequestTime);
+    StartWaiting(Wait::Request);
     if constexpr (IS_SECURE) {
-      Tcp().expires_after(REQUEST_TIME);
       stream.async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](error_code error) {
         if (!error) {
           self->Read();
@@ -262,16 +389,18 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 
   beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream); }
 
+  /// Under the deadline that is set.
   void Read() {
     parser.emplace();
     parser->body_limit(MAX_BODY_BYTES);
-    Tcp().expires_after(REQUEST_TIME);
+    StartWaiting(Wait::Request);
     http::async_read(stream, buffer, *parser,
                      [self = shared_from_this()](error_code error, size_t) { self->OnRead(error); });
   }
 
   void OnRead(error_code error) {
-    keepAlive = !error && parser->get().keep_alive() && !place->IsSpare();
+    StopWaiting();
+    keepAlive = !error && parser->get().keep_alive();
     if (error == http::error::body_limit) {
       Write(handler.OnOversizedRequest());
     } else if (error) {
@@ -312,22 +441,36 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     const HttpHandler::ListenerMaker makeListener = handler.OnSocket(std::string(parser->get().target()));
     if (!makeListener) {
       Write({.Status = 404, .Body = "Not found"});
-    } else if (place->IsSpare()) {
-      Write({.Status = 503, .Body = "The server is full"});
+    } else if (!TakeSocketPlace()) {
+      Write({.Status = 503, .Body = "The server is full", .RetryAfterSeconds = FULL_RETRY_SECONDS});
     } else if constexpr (IS_SECURE) {
       // The socket sets its own deadlines.
       Tcp().expires_never();
-      std::make_shared<SocketSession<TlsStream>>(std::move(stream), place)
+      std::make_shared<SocketSession<TlsStream>>(std::move(stream), std::move(place), commons->Idle)
           ->Accept(parser->get(), makeListener);
     } else {
-      std::make_shared<SocketSession<tcp::socket>>(stream.release_socket(), place)
+      std::make_shared<SocketSession<tcp::socket>>(stream.release_socket(), std::move(place), commons->Idle)
           ->Accept(parser->get(), makeListener);
     }
   }
 
+  /// When sockets hold all the places that they may, the one that has waited longest for its player to sign
+  /// in makes room.
+  bool TakeSocketPlace() {
+    while (!place->BecomeSocket()) {
+      if (!commons->Idle->EvictLongest(Wait::Identity)) return false;
+    }
+    return true;
+  }
+
+  void CloseAndLeave() override {
+    Tcp().close();
+    place.reset();
+  }
+
   void Write(HttpResponse response) {
     if (response.File.empty()) {
-      Send<http::string_body>(response, std::move(response.Body), REQUEST_TIME);
+      Send<http::string_body>(response, std::move(response.Body), ANSWER_TIME);
       return;
     }
     http::file_body::value_type file;
@@ -346,13 +489,22 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     message->result(response.Status);
     message->set(http::field::content_type, response.ContentType);
     message->set(http::field::cache_control, "no-store");
+    if (response.RetryAfterSeconds > 0) {
+      message->set(http::field::retry_after, std::to_string(response.RetryAfterSeconds));
+    }
     message->keep_alive(keepAlive);
     message->body() = std::move(body);
     message->prepare_payload();
     Tcp().expires_after(time);
     http::async_write(stream, *message, [self = shared_from_this(), message](error_code error, size_t) {
-      if (!error) {
-        self->keepAlive ? self->Read() : self->Linger();
+      if (error) {
+        return;
+      }
+      if (self->keepAlive) {
+        self->Tcp().expires_after(self->commons->RequestTime);
+        self->Read();
+      } else {
+        self->Linger();
       }
     });
   }
@@ -361,6 +513,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
   /// TLS says goodbye in its own words, and waits as long for the peer's.
   void Linger() {
     Tcp().expires_after(LINGER_TIME);
+    StartWaiting(Wait::Request);
     if constexpr (IS_SECURE) {
       stream.async_shutdown([self = shared_from_this()](error_code) {});
     } else {
@@ -381,6 +534,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
   }
 
   Stream stream;
+  const std::shared_ptr<const Commons> commons;
   HttpHandler& handler;
   Census::PlacePtr place;
   std::string remoteAddress;
@@ -414,34 +568,49 @@ class HttpServer::Network {
  public:
   Network(const std::string& address, int port, const ConnectionLimits& limits, const TlsFiles& tlsFiles)
       : Acceptor(Context, tcp::endpoint(asio::ip::make_address(address), static_cast<uint16_t>(port))),
-        census(std::make_shared<Census>(limits)) {
+        census(std::make_shared<Census>(limits)),
+        requestTime(limits.RequestSeconds) {
     if (tlsFiles.IsSet()) tls.emplace(MakeTlsContext(tlsFiles));
   }
 
-  void Accept(HttpHandler& handler) {
-    Acceptor.async_accept([this, &handler](error_code error, tcp::socket socket) {
+  void Start(HttpHandler& handler) {
+    commons = std::make_shared<Commons>(Commons{.Handler = handler, .RequestTime = requestTime});
+    Accept();
+  }
+
+  void Accept() {
+    Acceptor.async_accept([this](error_code error, tcp::socket socket) {
       if (error) {  // Out of descriptors, most likely: give connections time to end.
         retryTimer.expires_after(ACCEPT_RETRY_TIME);
-        retryTimer.async_wait([this, &handler](error_code) { Accept(handler); });
+        retryTimer.async_wait([this](error_code) { Accept(); });
         return;
       }
       error_code unknown;
       const tcp::endpoint peer = socket.remote_endpoint(unknown);
       // Without a place, the socket closes here.
-      if (auto place = unknown ? nullptr : census->Enter(AddressKey(peer.address()))) {
+      if (auto place = unknown ? nullptr : Admit(AddressKey(peer.address()))) {
         if (tls) {
-          std::make_shared<HttpSession<TlsStream>>(handler, std::move(place), std::move(socket), *tls)
+          std::make_shared<HttpSession<TlsStream>>(commons, std::move(place), std::move(socket), *tls)
               ->Start();
         } else {
-          std::make_shared<HttpSession<beast::tcp_stream>>(handler, std::move(place), std::move(socket))
+          std::make_shared<HttpSession<beast::tcp_stream>>(commons, std::move(place), std::move(socket))
               ->Start();
         }
       }
-      Accept(handler);
+      Accept();
     });
   }
 
   bool IsSecure() const { return tls.has_value(); }
+
+  /// A place for a new connection. When the server is full, the connection that has waited longest for its
+  /// peer makes room, so that idle connections cannot keep out one that sends a request.
+  Census::PlacePtr Admit(const std::string& address) {
+    while (census->IsFull() && census->HasRoomFrom(address)) {
+      if (!commons->Idle->EvictLongest()) break;
+    }
+    return census->Enter(address);
+  }
 
   void Run() {
     while (!Context.stopped()) {
@@ -460,6 +629,8 @@ class HttpServer::Network {
  private:
   asio::steady_timer retryTimer{Context};
   const std::shared_ptr<Census> census;
+  const std::chrono::seconds requestTime;
+  std::shared_ptr<Commons> commons;
   std::optional<asio::ssl::context> tls;
 };
 
@@ -485,7 +656,7 @@ int HttpServer::Port() const {
 }
 
 void HttpServer::Start(HttpHandler& handler) {
-  network->Accept(handler);
+  network->Start(handler);
   network->Thread = std::jthread([this] { network->Run(); });
 }
 

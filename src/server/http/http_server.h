@@ -26,6 +26,7 @@ struct HttpResponse {
   std::string ContentType = "text/plain; charset=utf-8";
   std::string Body;
   std::filesystem::path File = {};  ///< When set, it is streamed in place of `Body`.
+  int RetryAfterSeconds = 0;        ///< When over 0, sent as Retry-After.
 };
 
 /// Sends the answer to one request. Called once, from any thread.

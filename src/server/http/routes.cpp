@@ -17,9 +17,14 @@ namespace tarvo {
 namespace {
 
 using enum BackendErrorCode;
+using namespace std::chrono_literals;
 
 constexpr std::string_view API_PREFIX = "/v1/";
 constexpr int MAX_REQUEST_DEPTH = 16;
+constexpr int TOO_MANY_STATUS = 429;
+constexpr int UNAVAILABLE_STATUS = 503;
+// What a busy or overloaded server tells a client to wait.
+constexpr std::chrono::seconds MOMENT{1};
 
 // Each reader warms a database connection of its own, so few are faster than many.
 constexpr int READER_COUNT = 3;
@@ -41,8 +46,14 @@ HttpResponse JsonResponse(int status, const Json& body) {
   return {.Status = status, .ContentType = "application/json", .Body = body.Dump()};
 }
 
-HttpResponse ErrorResponse(BackendErrorCode code, std::string message) {
-  return JsonResponse(HttpStatusOf(code), ToJson(tarvocore::BackendError{code, std::move(message)}));
+/// A refusal by a rate or a bound says when to try again, where it knows, and otherwise in a moment.
+HttpResponse ErrorResponse(BackendErrorCode code, std::string message, std::chrono::seconds retryAfter = {}) {
+  HttpResponse response =
+      JsonResponse(HttpStatusOf(code), ToJson(tarvocore::BackendError{code, std::move(message)}));
+  if (response.Status == TOO_MANY_STATUS || response.Status == UNAVAILABLE_STATUS) {
+    response.RetryAfterSeconds = static_cast<int>((retryAfter > 0s ? retryAfter : MOMENT).count());
+  }
+  return response;
 }
 
 int DepthOf(const Json& value) {
@@ -66,7 +77,7 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
     RefuseUnless(DepthOf(body) <= MAX_REQUEST_DEPTH, InvalidParams, "The body is nested too deeply");
     return JsonResponse(200, operation.Run(Request(backend, body, request)));
   } catch (const ApiError& error) {
-    return ErrorResponse(error.Code, error.what());
+    return ErrorResponse(error.Code, error.what(), error.RetryAfter);
   } catch (const JsonError& error) {
     return ErrorResponse(InvalidParams, error.what());
   } catch (const StorageUnavailable& error) {
@@ -182,9 +193,13 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
   // Refused here, before they queue: a password's hash is slow enough that a few addresses could hold up
   // everybody's log-ins.
   const std::string address = hashes ? ClientAddress(request, backend.Settings.TrustedProxy) : "";
-  if (hashes && !backend.Throttles.Passwords.TryTake(address)) {
-    respond(ErrorResponse(TooManyAttempts, "Too many attempts from this address: try again in a minute"));
-    return;
+  if (hashes) {
+    const auto wait = backend.Throttles.Passwords.Take(address);
+    if (wait != wait.zero()) {
+      respond(ErrorResponse(TooManyAttempts, "Too many attempts from this address: try again in a minute",
+                            RetryAfter(wait)));
+      return;
+    }
   }
   bool taken = false;
   if (hashes) {
