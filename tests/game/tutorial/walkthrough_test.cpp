@@ -107,8 +107,10 @@ class TutorialWalkthrough : public GameTest {
 
   /// Turns the held pair with a tap on the board, once nothing else moves it.
   void TurnThePair() {
-    WaitUntil([] { return Board().IsActiveGemPhase(); }, "a falling pair");
+    // The lesson begins with its pair in sight, so that a tap before it comes cannot pass for a turn.
+    ASSERT_TRUE(Board().CurrentBoardState.ActiveGemData && Board().IsActiveGemPhase());
     const tarvocore::ActiveGemData& pair = *Board().CurrentBoardState.ActiveGemData;
+    EXPECT_EQ(pair.ActivePair.First->ColorIndex, 2);
     const int row = pair.GetLowestRowOccupied();
     PressKey(Key::Down);
     PressKey(Key::Right);
