@@ -10,30 +10,36 @@ namespace {
 constexpr int RUNS = 3;
 constexpr double TIMEOUT_SECONDS = 60;
 
-double SecondsToHome(const std::filesystem::path& profile) {
+/// Seconds from launch until the game says `expected`; then it is left to end by itself.
+double SecondsTo(const std::filesystem::path& profile, std::string_view expected, std::string_view what) {
   const double start = WallSeconds();
   ChildProcess game(ProgramDirectory() / "tarvo-hurried", {profile});
-  if (!game.ReadLine(TIMEOUT_SECONDS)) throw std::runtime_error("the game did not reach the home screen");
+  const std::optional<std::string> said = game.ReadLine(TIMEOUT_SECONDS);
   const double seconds = WallSeconds() - start;
-  game.Wait();
+  if (said != expected) throw std::runtime_error(fmt::format("the game did not reach {}", what));
+  if (game.Wait() != 0) throw std::runtime_error(fmt::format("the game failed after {}", what));
   return seconds;
 }
 
+/// A new player's first start goes as far as the first screen that takes a tap, which is the tutorial's;
+/// the game then finishes the tutorial for the player, and the second start goes to the home screen.
 Json MeasureStart() {
   std::vector<double> cold;
   std::vector<double> warm;
-  fmt::print("{:>4} {:>13} {:>14}\n", "run", "first start", "second start");
+  fmt::print("{:>4} {:>22} {:>20}\n", "run", "new player, first tap", "returning, to home");
   for (int run = 1; run <= RUNS; ++run) {
     const TemporaryDirectory profile;
-    cold.push_back(SecondsToHome(profile.Path()));
-    warm.push_back(SecondsToHome(profile.Path()));
-    fmt::print("{:>4} {:>11.2f} s {:>12.2f} s\n", run, cold.back(), warm.back());
+    cold.push_back(SecondsTo(profile.Path(), "first", "a screen that takes a tap"));
+    warm.push_back(SecondsTo(profile.Path(), "home", "the home screen"));
+    fmt::print("{:>4} {:>20.2f} s {:>18.2f} s\n", run, cold.back(), warm.back());
   }
   return Json::Object(
       {{"cold_s", Rounded(Percentile(cold, 0.5))}, {"warm_s", Rounded(Percentile(warm, 0.5))}});
 }
 
-const RegisterBenchmark START("start", "From launch to a usable home screen, on a new profile and again",
+const RegisterBenchmark START("start",
+                              "From launch to the first screen that takes a tap for a new player, and to a "
+                              "usable home screen for one past the tutorial",
                               MeasureStart);
 
 }  // namespace

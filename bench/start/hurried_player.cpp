@@ -1,6 +1,10 @@
-// Starts the game as `tarvo` does, off screen, on the profile named by its one argument. It taps the logos
-// away, and prints a line and ends once a tap on the home screen would reach its buttons. The terms count as
-// accepted.
+// Starts the game as `tarvo` does, off screen, on the profile named by its one argument, and taps the logos
+// away; the terms count as accepted. A player still in the tutorial is hurried to the first screen after the
+// logos that a tap would act on: it prints "first" there, then finishes the tutorial and its tips as a
+// player past them has, and ends once that is saved. A player past the tutorial is hurried home: it prints
+// "home" and ends once a tap on the home screen would reach its buttons.
+#include <cstdio>
+
 #include "engine/input/input.h"
 #include "engine/os/display.h"
 #include "engine/os/stored_settings.h"
@@ -8,25 +12,76 @@
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/session/play_fab_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/tutorial/tutorial.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "services/launch_settings.h"
 #include "services/private_server.h"
 
 namespace tarvo {
 namespace {
 
-/// A tap on its first mode button would reach the button, and the button would act on it.
-bool TakesTaps(const TarvoScreen* home) {
-  const Node* button = home ? home->GetNode().FindDescendant("WorldTourButton") : nullptr;
-  if (!button || !home->IsInteractable()) return false;
-  const auto* control = button->Get<Selectable>();
-  const Node* hit = EventSystem::Raycast(button->Get<RectTransform>()->ScreenRect().Center()).Target;
-  return control && control->CanInteract() && hit && hit->IsChildOf(*button);
+enum class Stage { Starting, FinishingTutorial, Done };
+
+Stage stage = Stage::Starting;
+
+/// A tap on the middle of the control would reach it, and it would act on it.
+bool TakesTaps(const Selectable& control) {
+  const auto* rect = control.Get<RectTransform>();
+  const Node* hit = rect ? EventSystem::Raycast(rect->ScreenRect().Center()).Target : nullptr;
+  return control.CanInteract() && hit && hit->IsChildOf(control.GetNode());
+}
+
+/// The home screen's first mode button takes taps.
+bool IsHomeUsable(const TarvoScreen* home) {
+  Node* button = home ? home->GetNode().FindDescendant("WorldTourButton") : nullptr;
+  const auto* control = button ? button->Get<Selectable>() : nullptr;
+  return control && home->IsInteractable() && TakesTaps(*control);
+}
+
+/// The screen in front, past the logos, has a control that takes taps.
+bool IsFirstScreenUsable(TarvoScreen* screen) {
+  if (!screen || screen->ScreenName == ScreenNames::Splash || !screen->IsInteractable()) return false;
+  for (const Selectable* control : screen->GetNode().GetAllInChildren<Selectable>()) {
+    if (TakesTaps(*control)) return true;
+  }
+  return false;
+}
+
+void Report(const char* what) {
+  std::puts(what);
+  std::fflush(stdout);
+}
+
+/// Saves every sequence of the script as finished, the tips' among them.
+void FinishTutorial() {
+  stage = Stage::FinishingTutorial;
+  auto steps = PlayFabManager::instance()->GetTitleData<std::vector<Tutorial>>("Tutorial 2.0");
+  if (!steps) steps.emplace();
+  CompletedTutorial& progress = PlayFabUserData::instance()->CompletedTutorial;
+  for (const Tutorial& step : *steps) {
+    if (step.IsMainTutorial()) {
+      progress.SetMainTutorialCompleted(step.TutorialSequence);
+    } else {
+      progress.SetOnDemandTutorialCompleted(step.TutorialSequence);
+    }
+  }
+  const auto end = [] {
+    stage = Stage::Done;
+    Engine::Quit();
+  };
+  PlayFabUserData::instance()->SetCompletedTutorial(end, [] {
+    Report("the tutorial could not be saved");
+    Engine::Quit();
+  });
 }
 
 void PlayFrame() {
+  if (stage != Stage::Starting) return;
   const auto ui = UIManager::instance();
   if (ui->IsShowing(ScreenNames::Splash) && !Input::HasQueued()) {
     for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
@@ -34,10 +89,17 @@ void PlayFrame() {
     }
   }
 
-  if (!TakesTaps(ui->GetScreen(ScreenNames::Home))) return;
-  std::puts("home");
-  std::fflush(stdout);
-  Engine::Quit();
+  const auto tutorial = TutorialManager::instance();
+  if (!tutorial || !tutorial->TutorialInitialized) return;
+  if (tutorial->HasCompletedMainTutorial()) {
+    if (!IsHomeUsable(ui->GetScreen(ScreenNames::Home))) return;
+    Report("home");
+    stage = Stage::Done;
+    Engine::Quit();
+  } else if (IsFirstScreenUsable(ui->CurrentActiveScreen())) {
+    Report("first");
+    FinishTutorial();
+  }
 }
 
 void Play(const std::filesystem::path& profile) {

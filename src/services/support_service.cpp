@@ -9,8 +9,10 @@ namespace {
 constexpr std::string_view SUPPORT = "support";
 constexpr std::string_view HELP_PAGE = "/help";
 
-void OpenPage(std::string_view path) {
-  Device::OpenUrl(LaunchSettings::Current().UrlOf(path));
+std::string_view PathOf(std::string_view faqId) {
+  return faqId == SupportService::PRIVACY_FAQ_ID ? "/privacy"
+         : faqId == SupportService::TERMS_FAQ_ID ? "/terms"
+                                                 : HELP_PAGE;
 }
 
 }  // namespace
@@ -23,16 +25,20 @@ void SupportService::UpdateMetaData(const EventAttributes& metaData) {
   EventFile::Append(SUPPORT, "profile", "MetaData", metaData);
 }
 
-void SupportService::ShowConversation() {
-  OpenPage(HELP_PAGE);
+bool SupportService::ShowConversation() {
+  return Device::OpenUrl(AddressOf(""));
 }
 
-void SupportService::ShowFAQs() {
-  OpenPage(HELP_PAGE);
+bool SupportService::ShowFAQs() {
+  return Device::OpenUrl(AddressOf(""));
 }
 
-void SupportService::ShowSingleFAQ(std::string_view faqId) {
-  OpenPage(faqId == PRIVACY_FAQ_ID ? "/privacy" : faqId == TERMS_FAQ_ID ? "/terms" : HELP_PAGE);
+bool SupportService::ShowSingleFAQ(std::string_view faqId) {
+  return Device::OpenUrl(AddressOf(faqId));
+}
+
+std::string SupportService::AddressOf(std::string_view faqId) {
+  return LaunchSettings::Current().UrlOf(PathOf(faqId));
 }
 
 }  // namespace tarvo

@@ -7,7 +7,8 @@
 namespace tarvo {
 
 /// Customer support: the server's help pages, opened in the system's browser. Who asked is noted only in the
-/// `EventFile`. Main thread only.
+/// `EventFile`. Each page answers whether a browser took it, as one may not, on a machine without one.
+/// Main thread only.
 class SupportService {
  public:
   /// The ids in the title data "HelpshiftData".
@@ -19,9 +20,11 @@ class SupportService {
 
   /// Pages cannot answer, so no message ever waits.
   static int GetNotificationCount() { return 0; }
-  static void ShowConversation();
-  static void ShowFAQs();
-  static void ShowSingleFAQ(std::string_view faqId);
+  static bool ShowConversation();
+  static bool ShowFAQs();
+  static bool ShowSingleFAQ(std::string_view faqId);
+  /// Where the FAQ of that id is; any id that is not the privacy or terms page is the help page.
+  static std::string AddressOf(std::string_view faqId);
 };
 
 }  // namespace tarvo

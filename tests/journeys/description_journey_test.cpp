@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/scene/scene.h"
 #include "game/characters/description/description_screen.h"
 #include "game/shell/screens/scene_loader.h"
@@ -43,6 +45,21 @@ TEST_F(DescriptionJourney, TheHeroOpensItsDescriptionWhereASkillIsUpgradedAndThe
   Tap("NextSkin");
   WaitUntil([&] { return !screen->Busy(); }, "the costume");
   Screenshot("journey_description_costume");
+  // The costume is sold at the server's price, which the button shows; a new player is short of gems.
+  EXPECT_THAT(TextOf("ApplyButton/Label"), testing::MatchesRegex("Buy <sprite=0>[0-9]+"));
+  Tap("ApplyButton");
+  WaitForNode("popup_generic_message/PurchaseButton");
+  RunSeconds(0.5);
+  Screenshot("journey_description_costume_offer");
+  Tap("popup_generic_message/PurchaseButton");
+  WaitForNode("popup_generic_message/AcceptButton");
+  RunSeconds(0.5);
+  Screenshot("journey_description_costume_refused");
+  EXPECT_THAT(TextOf("popup_generic_message/Message"), testing::HasSubstr("gems"));
+  Tap("popup_generic_message/AcceptButton");
+  WaitUntil([&] { return !Ui().IsShowing(ScreenNames::PopupGenericMessage) && !screen->Busy(); },
+            "the refusal");
+  EXPECT_TRUE(screen->IsSelectedSkinLocked());
   PressKey(Key::Escape);  // Closes the costume menu, back on the look that is worn.
   WaitUntil([&] { return !screen->HasChanges() && !screen->Busy(); }, "the look that is worn");
   PressKey(Key::Escape);

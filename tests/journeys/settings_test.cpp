@@ -2,6 +2,7 @@
 
 #include "engine/localization/localization.h"
 #include "engine/os/device.h"
+#include "engine/text/label.h"
 #include "engine/ui/controls/slider.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/board/input/game_options.h"
@@ -15,6 +16,7 @@ namespace tarvo {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::StartsWith;
 
 class Settings : public GameTest {
@@ -164,8 +166,23 @@ TEST_F(Settings, LinksOpenTheServersPagesAndTheCreditsRollToTheirEnd) {
   BootToSettings();
   std::vector<std::string> pages;
   Device::OnUrlOpened().Subscribe([&](const std::string& url) { pages.push_back(url); });
-  for (const char* link : {"SupportButton", "TermsButton", "PrivacyButton"})
+  // No browser opens here, so each page is named with its address instead.
+  const std::pair<const char*, const char*> links[] = {{"SupportButton", "the Help page"},
+                                                       {"TermsButton", "the Terms of Service"},
+                                                       {"PrivacyButton", "the Privacy Policy"}};
+  for (const auto& [link, name] : links) {
+    SCOPED_TRACE(link);
     Tap(link);
+    WaitForNode("popup_generic_message/AcceptButton");
+    RunSeconds(0.5);
+    if (std::string_view(link) == "TermsButton") Screenshot("settings_page_unopened");
+    const std::string message = FindNode("popup_generic_message/Message")->Get<Label>()->Text();
+    EXPECT_THAT(message, HasSubstr(name));
+    ASSERT_FALSE(pages.empty());
+    EXPECT_THAT(message, HasSubstr(pages.back()));
+    Tap("popup_generic_message/AcceptButton");
+    WaitUntil([] { return !Ui().IsShowing(ScreenNames::PopupGenericMessage); }, "the popup's close");
+  }
   const auto page = StartsWith(server.Url());
   EXPECT_THAT(pages, ElementsAre(page, page, page));
 

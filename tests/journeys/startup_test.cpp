@@ -77,6 +77,12 @@ TEST_F(Startup, FirstStartAsksAndDownloadsAndTheSecondDoesNeither) {
   PressKey(Key::Escape);
   Tap("TermsButton");
   EXPECT_THAT(openedPages, ElementsAre(server.Url() + "/terms"));
+  WaitForNode("popup_generic_message/AcceptButton");
+  RunSeconds(0.5);
+  Screenshot("terms_page_unopened");
+  EXPECT_THAT(TextOf("popup_generic_message/Message"), HasSubstr(server.Url() + "/terms"));
+  Tap("popup_generic_message/AcceptButton");
+  WaitUntil([] { return !Ui().IsShowing(ScreenNames::PopupGenericMessage); }, "the popup's close");
   AcceptTerms();
 
   WaitUntil([this] { return downloads.size() > 20; }, "the download");

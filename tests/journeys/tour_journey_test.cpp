@@ -13,6 +13,7 @@ namespace {
 class TourJourney : public GameTest {
  protected:
   static constexpr double MATCH_SECONDS = 900;
+  static constexpr std::string_view MENU_MUSIC = "event:/Music/MUS_MainMenu";
 
   void OpenMap() {
     Tap("WorldTourButton");
@@ -78,16 +79,24 @@ TEST_F(TourJourney, ALostStageIsTriedAgainAndWinsBringChestsAndAMilestoneThatSta
   const std::string tour = Player().WorldTourTours().at(0)->Id;
   EXPECT_EQ(TextOf("Event/Points"), "0 / 150 Points");
 
+  WaitForMusic(MENU_MUSIC);
+
   StartTour("Slot1");
+  WaitForMusic("event:/Music/MUS_Arena_");
   for (int drops = 0; drops < 2000 && !BattleManager::instance()->IsGameOver(); ++drops) {
     PressKey(Key::Down);
     RunSeconds(0.3);
   }
+  WaitForScreen(ScreenNames::MatchResult);
+  WaitForMusic("event:/Music/MUS_MatchFinish");
   EXPECT_EQ(ReturnToMap(), 0);
   EXPECT_EQ(TextOf("Event/Points"), "0 / 150 Points");
   ASSERT_EQ(Player().WorldTourTours().at(0)->Id, tour);
+  // Each screen's music plays again each time it is shown.
+  WaitForMusic(MENU_MUSIC);
 
   WinTour("Slot1");
+  WaitForMusic("event:/Music/MUS_Arena_");
   EXPECT_EQ(ReturnToMap(), 1) << "the tour's chest";
   EXPECT_EQ(TextOf("Event/Points"), "10 / 150 Points");
   EXPECT_NE(Player().WorldTourTours().at(0)->Id, tour) << "a finished tour makes room for a new one";

@@ -9,6 +9,7 @@
 
 #include "base/strings.h"
 #include "engine/assets/package_request.h"
+#include "engine/audio/mixer.h"
 #include "engine/os/display.h"
 #include "engine/render/graphics.h"
 #include "engine/time/time.h"
@@ -100,7 +101,10 @@ GameDriver::GameDriver(DriverOptions driverOptions)
     : options(std::move(driverOptions)),
       logListener([this](LogLevel level, std::string_view message) {
         const std::lock_guard lock(errorsMutex);
-        if (level == LogLevel::Error) errors.emplace_back(message);
+        const bool isMissingSound =
+            level == LogLevel::Warning && message.starts_with(EventNotFoundError::MESSAGE_START);
+        if (level == LogLevel::Error || (isMissingSound && options.MissingSoundsFail))
+          errors.emplace_back(message);
       }),
       clock(options.StartTime.value_or(ManualClock().UtcNow())),
       random(options.Seed) {

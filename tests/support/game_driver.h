@@ -31,6 +31,9 @@ struct DriverOptions {
   std::filesystem::path ProfileFolder = {};
   std::optional<DateTime> StartTime = std::nullopt;
   std::uint64_t Seed = 1;
+  /// A sound event that no loaded bank has is logged as a warning; with this it fails the test as an error
+  /// does. For a game that loads its own banks, where such a sound is one that the player misses.
+  bool MissingSoundsFail = false;
 };
 
 /// Plays the player's part against a whole engine: through real input, on a simulated clock that runs as fast

@@ -1,6 +1,7 @@
 #include "support/game_test.h"
 
 #include "base/system_clock.h"
+#include "engine/audio/audio.h"
 #include "engine/os/device.h"
 #include "engine/os/display.h"
 #include "engine/os/stored_settings.h"
@@ -17,6 +18,7 @@ namespace {
 
 DriverOptions ForWholeGame(DriverOptions options) {
   options.Content = true;
+  options.MissingSoundsFail = true;
   if (!options.StartTime) options.StartTime = SystemClock().UtcNow();  // The server goes by the real date.
   return options;
 }
@@ -90,6 +92,17 @@ void GameTest::TypeInto(std::string_view field, std::string text) {
   Tap(field);
   Handle<InputField>(WaitForNode(field).Get<InputField>())->SetText("");
   TypeText(std::move(text));
+}
+
+void GameTest::WaitForMusic(std::string_view path) {
+  WaitUntil(
+      [path] {
+        const std::vector<std::string> playing = Audio::GetMixer().PlayingEvents();
+        return std::ranges::any_of(playing, [path](const std::string& event) {
+          return event.starts_with("event:/Music/") && event.starts_with(path);
+        });
+      },
+      fmt::format("the music {}", path));
 }
 
 void GameTest::AnswerPopup(std::string_view messageKey, std::string_view button) {

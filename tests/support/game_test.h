@@ -42,6 +42,8 @@ class GameTest : public ScreenTest {
   std::string TextOf(std::string_view name);
   /// Taps an input field and replaces its text.
   void TypeInto(std::string_view field, std::string text);
+  /// Waits until a piece of music whose event path begins with `path` plays.
+  void WaitForMusic(std::string_view path);
   /// Waits for the generic popup, expects that text key's message in it, and presses a button.
   void AnswerPopup(std::string_view messageKey, std::string_view button = "AcceptButton");
 

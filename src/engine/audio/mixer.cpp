@@ -18,7 +18,7 @@ constexpr float LIMITER_RECOVERY_PER_FRAME = 4.f / SAMPLE_RATE;
 }  // namespace
 
 EventNotFoundError::EventNotFoundError(std::string_view path)
-    : std::runtime_error(fmt::format("No loaded sound bank has the event \"{}\"", path)) {}
+    : std::runtime_error(fmt::format("{} \"{}\"", MESSAGE_START, path)) {}
 
 bool EventInstance::IsPlaying() const {
   if (!state) return false;

@@ -26,6 +26,9 @@ class Mixer;
 /// No loaded bank has an event of the path that was asked for.
 class EventNotFoundError : public std::runtime_error {
  public:
+  /// How its message begins.
+  static constexpr std::string_view MESSAGE_START = "No loaded sound bank has the event";
+
   explicit EventNotFoundError(std::string_view path);
 };
 

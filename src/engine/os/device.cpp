@@ -20,6 +20,20 @@ namespace tarvo {
 namespace {
 
 constexpr std::size_t SECRET_BYTES = 16;
+/// What the window's library runs to open an address.
+constexpr const char* URL_OPENER = "xdg-open";
+
+bool HasUrlOpener() {
+  const char* path = std::getenv("PATH");
+  for (std::string_view rest = path ? path : ""; !rest.empty();) {
+    const std::size_t end = std::min(rest.find(':'), rest.size());
+    const std::string folder(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!folder.empty() && access((std::filesystem::path(folder) / URL_OPENER).c_str(), X_OK) == 0)
+      return true;
+  }
+  return false;
+}
 constexpr std::string_view IDENTIFIER_FILE = "device_id";
 
 /// What follows the colon on the first line of `file` that starts with `label`.
@@ -109,7 +123,14 @@ bool Device::OpenUrl(const std::string& url) {
     return false;
   }
   OnUrlOpened().Raise(url);
-  if (Engine::Options().Graphics != GraphicsMode::Window || SDL_OpenURL(url.c_str()) == 0) return true;
+  if (Engine::Options().Graphics != GraphicsMode::Window) return false;
+  // The window's library hands the address on without waiting, so it would answer yes on a machine where
+  // nothing can take it.
+  if (!HasUrlOpener()) {
+    Log::Info("Not opening '{}': this machine has no program that opens addresses", url);
+    return false;
+  }
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
   Log::Warning("Cannot open '{}': {}", url, SDL_GetError());
   return false;
 }

@@ -54,7 +54,8 @@ class Device {
   static std::int64_t UsedMemoryBytes();
 
   /// Shows an http, https or mailto address in the system's browser or mail program; anything else is
-  /// refused. Without a window only the event is raised.
+  /// refused. Answers whether it was handed to such a program: without a window, or on a machine with none,
+  /// only the event is raised.
   static bool OpenUrl(const std::string& url);
   static Event<const std::string&>& OnUrlOpened();
 };

@@ -53,11 +53,12 @@ std::string ExtrasPackageOf(std::string_view arena) {
   return ToLower(arena) + "_extra";
 }
 
-/// The first tutorial match is silent until its chest has opened.
-bool IsFirstTutorialSequence() {
+/// The first tutorial match is silent until its chest has opened, and the chest starts its music. A match
+/// played again after a loss opens without the chest, so it loads its music itself.
+bool WaitsForTheFirstChest() {
   const auto tutorial = TutorialManager::instance();
   const auto* step = tutorial ? tutorial->GetCurrentMainTutorialStep() : nullptr;
-  return step && step->TutorialSequence == 0;
+  return step && step->TutorialSequence == 0 && tutorial->ShouldPlayTutorialBattleAnimation;
 }
 
 void SetDisconnected(bool isDisconnected) {
@@ -155,7 +156,7 @@ Routine BattleHud::Init(ScreenOptions options) {
   rankInfoRef->SetupRankInfo(battleParams->Player2UserInfo, true);
   battleTouchComponent->Setup(battle->GetPuzzleClient()->GetPlayerController(0)->MyPuzzleController);
 
-  if (!IsFirstTutorialSequence()) {
+  if (!WaitsForTheFirstChest()) {
     NoConnectionForceExitCheck("INIT - Tutorial Loading");
     if (isAbandoned) co_return;
     co_await LoadArenaMusic();
@@ -189,6 +190,8 @@ void BattleHud::ApplyGameMode() {
     timerText->GetNode().SetActive(false);
     DisableRankIcon();
   }
+  // A rank block without a rival's record names the player, and the computer has no rank to show.
+  if (mode == GameMode::DebugSingle) DisableRankIcon();
 }
 
 Routine BattleHud::SetupArena() {

@@ -74,6 +74,8 @@ class MobilePurchaseManager : public Tracked {
   // Real money, through the platform store. Each purchase ends in one of the setup's three callbacks.
 
   bool IsInitialized() const { return platform.IsInitialized(); }
+  /// The platform store has tried to start and could not, as on a server that sells nothing for real money.
+  bool StoreUnavailable() const { return !storeStarting && !IsInitialized(); }
   /// "0" and "RM" for a product that cannot be bought now.
   std::string GetRealMoneyPrice(const std::string& productId) const;
   std::string GetRealMoneyCurrency(const std::string& productId) const;

@@ -6,7 +6,9 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/session/play_fab_wrapper.h"
+#include "game/shell/screens/ui_manager.h"
 #include "game/shop/mobile_purchase_manager.h"
+#include "game/shop/payment_sheet.h"
 
 namespace tarvo {
 namespace {
@@ -71,11 +73,24 @@ void MobilePurchaseManager::OnStoreKey(const Json& result) {
             OnStoreStarted();
           },
       .ProcessPurchase = [this](const Product& product) { return OnProcessPurchase(product); },
-      .OnPurchaseFailed = [this](const Product&, FailureReason reason) { ReturnFailure(FailureFor(reason)); },
+      .OnPurchaseFailed =
+          [this](const Product&, FailureReason reason) {
+            // The player's own no on the payment sheet is no fault of the game.
+            const LogLevel usual = failureLogLevel;
+            if (reason == FailureReason::UserCancelled) failureLogLevel = LogLevel::Info;
+            ReturnFailure(FailureFor(reason));
+            failureLogLevel = usual;
+          },
       .OnPurchaseDeferred =
           [this](const Product&) {
             realMoneyBusy = false;
             CallIfSet(setup.OnRealMoneyPurchaseDeferred);
+          },
+      .ConfirmPayment =
+          [this](const Product& product, std::function<void(bool)> answer) {
+            // In the language of the moment, which may have changed since the store started.
+            PaymentSheet::Ask(UIManager::TranslateTerm(product.Definition.Title),
+                              product.LocalizedPriceString, WhileAlive(this, std::move(answer)));
           },
   };
   platform.Initialize(setup.Products, PlayFabManager::instance()->PlayFabId, key, std::move(listener));

@@ -14,6 +14,7 @@ const RegisterComponent<ShopPriceTag> TAG_REGISTRATION("ShopPriceTag");
 const RegisterComponent<ShopOfferCountdown> COUNTDOWN_REGISTRATION("ShopOfferCountdown");
 
 constexpr const char* FREE_TERM = "IDS_TARVO_D01_GENERIC_FREE";
+constexpr const char* UNAVAILABLE_TERM = "IDS_TARVO_D01_UI_STORE_PRICE_UNAVAILABLE";
 
 void ShowIf(const Handle<Node>& node, bool shown) {
   if (node) node->SetActive(shown);
@@ -45,7 +46,12 @@ void ShopPriceTag::InitializeLabel() {
 std::string ShopPriceTag::PriceText(const tarvocore::CatalogItem& item, int purchaseAmount,
                                     int purchaseCount) {
   if (item.IsSoldOut()) return "";
-  if (item.Currency == tarvocore::REAL_MONEY_CURRENCY) return Store::instance()->GetRealMoneyPrice(item);
+  if (item.Currency == tarvocore::REAL_MONEY_CURRENCY) {
+    // Where the platform store could not start, no price would be true.
+    const auto store = Store::instance();
+    return store->RealMoneyUnavailable() ? Localization::Translate(UNAVAILABLE_TERM)
+                                         : store->GetRealMoneyPrice(item);
+  }
   if (purchaseAmount >= 2 && item.AdditionalPurchaseConfig) {
     const int price = item.GetMultiplePurchasePrice(purchaseAmount, purchaseCount);
     return price != 0

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/text/label.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/characters/loadout/loadout_widget.h"
@@ -72,6 +73,7 @@ void ShopScreen::Describe(Fields& fields) {
   fields.Optional("ItemsAnimator", ItemsAnimator);
   fields.Optional("WaitingForServerIcon", WaitingForServerIcon);
   fields.Optional("TabElementsToConfigure", TabElementsToConfigure);
+  fields.Optional("RealMoneyNotice", RealMoneyNotice);
   fields.Handler("Exposed_CloseShop", &ShopScreen::Exposed_CloseShop);
   fields.Handler("Exposed_OnTapGachaBackground", &ShopScreen::Exposed_OnTapGachaBackground);
   fields.Handler("Exposed_ShowCards", &ShopScreen::Exposed_ShowCards);
@@ -158,6 +160,14 @@ void ShopScreen::Initialize(int firstTab) {
   OnTabChange(firstTab);
   SetOffer();
   SetTimer();
+  SetRealMoneyNotice();
+}
+
+void ShopScreen::SetRealMoneyNotice() {
+  if (!RealMoneyNotice) return;
+  RealMoneyNotice->SetTerm(Store::instance()->RealMoneyUnavailable()
+                               ? "IDS_TARVO_D01_UI_STORE_PURCHASES_UNAVAILABLE"
+                               : "IDS_TARVO_D01_UI_STORE_NO_REAL_MONEY");
 }
 
 void ShopScreen::SetCharacter() {

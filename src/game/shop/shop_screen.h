@@ -9,6 +9,7 @@ namespace tarvo {
 class Animator;
 class GachaRewardsScreen;
 class Image;
+class Label;
 class LoadoutWidget;
 class RewardsSummaryScreen;
 class ShopButton;
@@ -93,6 +94,7 @@ class ShopScreen : public TarvoScreen {
   void SetCatalog(int tab);
   void SetOffer();
   void SetTimer();
+  void SetRealMoneyNotice();
   void OnOfferExpired();
   void PlayItemsAnimation(bool intro);
   /// The shelves go before the screen does.
@@ -139,6 +141,8 @@ class ShopScreen : public TarvoScreen {
   Handle<Animator> ItemsAnimator;
   Handle<Node> WaitingForServerIcon;
   std::vector<StoreTabElements> TabElementsToConfigure;
+  /// Says what the gem packs cost, or that nothing can be bought for real money here.
+  Handle<Label> RealMoneyNotice;
 
   // While open
   std::vector<Handle<ShopButton>> MainShelvesButtons;

@@ -125,6 +125,8 @@ class Store : public Singleton<Store>, public ParameterProvider {
   void RealMoneyPurchaseItem(const CatalogItem& itemToPurchase, const std::string& currency);
   /// The platform store's price text and currency code; "0" and "RM" while it cannot sell the item.
   std::string GetRealMoneyPrice(const CatalogItem& catalogItem) const;
+  /// Nothing can be bought for real money: the platform store could not start.
+  bool RealMoneyUnavailable() const;
   std::string GetRealMoneyCurrency(const CatalogItem& catalogItem) const;
   /// Answers whether real-money purchases wait to be delivered.
   void CheckPendingRealMoneyPurchases(const std::function<void(bool)>& resultAction) const;

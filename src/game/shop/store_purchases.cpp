@@ -79,10 +79,9 @@ void Store::InitPurchaseManager() {
   for (const std::string& id : ids) {
     const auto item =
         std::ranges::find(items, id, [](const CatalogItemPtr& item) { return item->PurchaseID; });
-    setup.Products.push_back(
-        {.Id = id,
-         .Price = item == items.end() ? 0 : (*item)->Price,
-         .Title = item == items.end() ? id : UIManager::TranslateTerm((*item)->DisplayName)});
+    setup.Products.push_back({.Id = id,
+                              .Price = item == items.end() ? 0 : (*item)->Price,
+                              .Title = item == items.end() ? id : (*item)->DisplayName});
   }
   purchaseManager = std::make_unique<PurchaseManager>(std::move(setup));
 }
@@ -111,6 +110,10 @@ void Store::RealMoneyPurchaseItem(const CatalogItem& itemToPurchase, const std::
 
 std::string Store::GetRealMoneyPrice(const CatalogItem& catalogItem) const {
   return purchaseManager ? purchaseManager->GetRealMoneyPrice(catalogItem.PurchaseID) : "0";
+}
+
+bool Store::RealMoneyUnavailable() const {
+  return purchaseManager && purchaseManager->StoreUnavailable();
 }
 
 std::string Store::GetRealMoneyCurrency(const CatalogItem& catalogItem) const {

@@ -57,8 +57,9 @@ Choice NextChoice() {
 void Localize(PlatformStore::Product& product) {
   const double price = product.Definition.Price;
   product.LocalizedPrice = price;
-  product.LocalizedTitle =
-      product.Definition.Title.empty() ? product.Definition.Id : product.Definition.Title;
+  product.LocalizedTitle = product.Definition.Title.empty()
+                               ? product.Definition.Id
+                               : Localization::Translate(product.Definition.Title);
   if (Localization::CurrentLanguage() == "Spanish") {
     std::string amount = fmt::format("{:.2f}", price);
     std::ranges::replace(amount, '.', ',');
@@ -126,13 +127,22 @@ void PlatformStore::InitiatePurchase(const std::string& productId) {
     return transaction.ProductId == productId && transaction.Account == account;
   });
   if (isOpen) return Fail(productId, FailureReason::ExistingPurchasePending);
+  if (!listener.ConfirmPayment) return Charge(*product);
+  listener.ConfirmPayment(*product, [this, productId](bool buy) {
+    // The sheet may answer after the store has been started again, with other products.
+    const Product* asked = FindProduct(productId);
+    if (!buy || !asked) return Fail(productId, FailureReason::UserCancelled);
+    Charge(*asked);
+  });
+}
 
+void PlatformStore::Charge(const Product& product) {
   const Choice choice = NextChoice();
-  if (choice.Kind == Outcome::Fail) return Fail(productId, choice.Reason);
+  if (choice.Kind == Outcome::Fail) return Fail(product.Definition.Id, choice.Reason);
   const double approval = StoredSettings::GetFloat(APPROVAL_SECONDS_KEY, DEFAULT_APPROVAL_SECONDS);
   const bool defers = choice.Kind == Outcome::Defer;
   const DateTime approvedAt = defers ? Time::UtcNow() + FromSeconds(approval) : DateTime::MinValue();
-  const Transaction transaction = Complete(*product, approvedAt);
+  const Transaction transaction = Complete(product, approvedAt);
   ledger.push_back(transaction);
   SaveLedger();
   Later(PAYMENT_SECONDS, [this, transaction, defers] {

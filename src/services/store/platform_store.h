@@ -18,6 +18,9 @@ namespace tarvo {
 /// Its receipt names the account it was bought for and is signed with the key that the backend issued
 /// for that account. Every answer comes from `Update`, on a later frame, as a phone's store answers.
 ///
+/// Before it charges, the store asks the player on its own payment sheet, as a phone's store does; Cancel
+/// there ends the purchase as cancelled by the user.
+///
 /// The setting `NEXT_OUTCOME_KEY` (or, for every purchase, the environment variable `OUTCOME_VARIABLE`)
 /// says how the next purchase ends: "complete" (the default), "defer", "cancel", or the failures
 /// "unavailable", "pending", "product", "declined", "duplicate" and "unknown".
@@ -48,6 +51,7 @@ class PlatformStore {
     std::map<std::string, std::string> StoreIds;
     /// In dollars; the store shows it in the player's currency.
     double Price = 0;
+    /// A text key, or the text itself.
     std::string Title;
   };
 
@@ -70,6 +74,9 @@ class PlatformStore {
     std::function<bool(const Product&)> ProcessPurchase;
     std::function<void(const Product&, FailureReason)> OnPurchaseFailed;
     std::function<void(const Product&)> OnPurchaseDeferred;
+    /// Shows the payment sheet for the product and answers whether the player chose to buy. Without it,
+    /// every purchase goes ahead as though the player had.
+    std::function<void(const Product&, std::function<void(bool buy)>)> ConfirmPayment;
   };
 
   /// Without a key, initialisation fails: the backend sells nothing through this store.
@@ -105,6 +112,8 @@ class PlatformStore {
   Product Reported(const Transaction& transaction) const;
   void Report(const Transaction& transaction);
   Transaction Complete(const Product& product, DateTime approvedAt);
+  /// What follows the player's yes on the payment sheet.
+  void Charge(const Product& product);
   void Fail(const std::string& productId, FailureReason reason);
   void LoadLedger();
   void SaveLedger() const;

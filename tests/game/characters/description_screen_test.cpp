@@ -102,7 +102,12 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
   // Colour 0 comes with the costume, so only the costume is locked and the button sells it.
   EXPECT_TRUE(screen.IsSelectedSkinLocked());
   EXPECT_FALSE(screen.IsSelectedColorLocked());
-  EXPECT_EQ(TextOf("ApplyButton/Label"), "Buy");
+  EXPECT_EQ(TextOf("ApplyButton/Label"), "Buy <sprite=0>150") << "the server's price";
+  // A colour of a costume that is not owned is not sold alone, and the button says so.
+  screen.ChangeSelectedColor(1);
+  EXPECT_EQ(TextOf("ApplyButton/Label"), "Buy the costume first");
+  EXPECT_FALSE(FindNode("ApplyButton")->Get<TarvoButton>()->IsInteractable());
+  screen.ChangeSelectedColor(0);
 
   Tap("ApplyButton");
   WaitForNode("PurchaseButton");
@@ -114,6 +119,7 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
 
   screen.ChangeSelectedColor(1);
   EXPECT_TRUE(screen.IsSelectedColorLocked());
+  EXPECT_EQ(TextOf("ApplyButton/Label"), "Buy <sprite=0>40");
   Tap("ApplyButton");
   Tap("PurchaseButton");
   WaitUntil([&] { return !screen.IsSelectedColorLocked() && !Store::instance()->Busy(); }, "the colour");

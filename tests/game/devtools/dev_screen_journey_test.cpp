@@ -31,7 +31,7 @@ class DevScreenJourney : public GameTest {
 TEST_F(DevScreenJourney, TheLaunchOptionOpensItAndItChangesArenaAndAccount) {
   DevScreen& screen = OpenByLaunchOption();
   EXPECT_EQ(TextOf("ArenaButton/Label"), Player().SelectedArena());
-  // The choice is stored; which arena a battle uses still follows the player's rank.
+  // The choice is stored, though the player's own matches still go where the rank allows.
   Tap("ArenaButton");
   ASSERT_GE(Arenas::All().size(), 2u);
   EXPECT_EQ(TextOf("ArenaButton/Label"), Arenas::All()[1].ID);
@@ -118,8 +118,10 @@ TEST_F(DevScreenJourney, ItsTestButtonsQueueNoticesInTurnAndStartAQuickBattle) {
   EXPECT_FALSE(FindNode("Diagnostics/Panel/ReadOut"));
 }
 
-TEST_F(DevScreenJourney, AQuickBattleFightsTheTypedCharacterAgainstTheComputer) {
+TEST_F(DevScreenJourney, AQuickBattleFightsTheTypedCharacterAgainstTheComputerInTheChosenArena) {
   OpenByLaunchOption();
+  Tap("ArenaButton");
+  ASSERT_EQ(TextOf("ArenaButton/Label"), "arena_02");
   TypeInto("Opponent", "doral_01");
   Tap("PlayButton");
   WaitForScreen(ScreenNames::Battle);
@@ -133,6 +135,10 @@ TEST_F(DevScreenJourney, AQuickBattleFightsTheTypedCharacterAgainstTheComputer) 
       "the boards to play");
   EXPECT_EQ(BattleManager::instance()->GetPuzzleClient()->GetPlayerController(1)->MainLoadout.MainCharacterID,
             "doral_01");
+  RunSeconds(3);
+  Screenshot("dev_quick_battle");
+  EXPECT_EQ(Scene::ActiveName(), "arena_02") << "a new player's rank opens only the pier";
+  EXPECT_FALSE(FindNode("battle/OpponentRank")) << "which would name the player, not the computer";
 }
 
 }  // namespace

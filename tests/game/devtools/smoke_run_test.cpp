@@ -7,6 +7,7 @@
 #include "game/devtools/testing/test_manager.h"
 #include "services/launch_settings.h"
 #include "support/game_test.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
@@ -93,6 +94,37 @@ TEST_F(SmokeRunInTheTutorial, FailsAtOnceSayingThatTheTutorialComesFirst) {
   ASSERT_EQ(results.size(), 1u) << Results();
   EXPECT_THAT(results[0], HasSubstr("(Smoke) The player has not finished the main tutorial"));
   EXPECT_THAT(missedButtons, testing::IsEmpty()) << "it presses nothing";
+}
+
+/// A player past the main tutorial who has opened none of the walk's screens yet, so that each shows its
+/// first-visit tips: the lobby's open a popup of pictures over it.
+class SmokeRunOnFirstVisits : public SmokeRun {
+ protected:
+  SmokeRunOnFirstVisits()
+      : SmokeRun({.TitleData = {{"Tutorial 2.0", TipsAlone()},
+                                {"ScenesWithOnDemand", ReadTitleData("ScenesWithOnDemand").value().Dump()},
+                                {"TutorialAssetBundles", "[]"}}}) {}
+
+  /// The one step to home, and the real tips of every screen, which need no finished tutorial here.
+  static std::string TipsAlone() {
+    Json steps =
+        Json::Array({Json::Object({{"Id", "home"}, {"Action", "ScreenTransition"}, {"Value", "Home"}})});
+    const Json script = ReadTitleData("Tutorial 2.0").value();
+    for (Json step : script.AsArray()) {
+      if (step["TutorialType"].AsInt() != 1) continue;
+      step.Erase("TutorialSequenceRequired");
+      steps.Push(std::move(step));
+    }
+    return steps.Dump();
+  }
+};
+
+TEST_F(SmokeRunOnFirstVisits, WaitsForEachScreensTipsAndClosesTheirPopups) {
+  LaunchWithList("Smoke");
+  RunUntilQuit();
+  ASSERT_EQ(results.size(), 1u) << Results();
+  EXPECT_THAT(results[0], HasSubstr("All tests succeeded! |[Smoke|]' status='NORMAL'"));
+  EXPECT_THAT(missedButtons, testing::IsEmpty());
 }
 
 }  // namespace

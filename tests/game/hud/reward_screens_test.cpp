@@ -91,6 +91,25 @@ TEST_F(RewardScreens, AChestMirrorsExactlyWhatTheServerGranted) {
   ExpectTheServerToAgree();
 }
 
+TEST_F(RewardScreens, ALockedSkillsCardSaysUnlockedOnlyWhenItsCardsUnlockIt) {
+  // A legendary skill unlocks at two cards and an epic one at three: one card leaves the first locked.
+  const Rewards rewards = ReceiveGift({"halrin_01_sp_03=1", "vekt_01_sp_03=3"});
+  ASSERT_EQ(rewards.size(), 2u);
+  auto& chest = ShowChest("gacha_medium");
+  chest.ShowRewards(rewards, {}, "Gift", true);
+  for (const Reward& reward : rewards) {
+    SCOPED_TRACE(reward.RewardId);
+    WaitForItem(chest);
+    const bool unlocks = reward.RewardId == "vekt_01_sp_03";
+    Screenshot(unlocks ? "chest_unlocked_skill" : "chest_locked_skill");
+    EXPECT_EQ(TextOf("RewardAmount"), unlocks ? "Unlocked!" : "+1");
+    EXPECT_EQ(TextOf("FragmentBar/Fragments") == "Locked", !unlocks) << TextOf("FragmentBar/Fragments");
+    chest.OnScreenTap();
+  }
+  WaitUntilClosed(ScreenNames::GachaRewards);
+  ExpectTheServerToAgree();
+}
+
 TEST_F(RewardScreens, ATapHurriesOneStepOfAChestThatNeedNotCredit) {
   const std::string before = Belongings();
   for (const char* name : {"gacha_mini", "gacha_small", "gacha_large"}) {

@@ -79,5 +79,40 @@ TEST_F(FragmentBarTest, AtTheTopLevelTheBarIsFull) {
   EXPECT_EQ(text.OffsetMax(), Vec2(0));
 }
 
+TEST_F(FragmentBarTest, MarksALevelThatWaitsOnlyForThePlayer) {
+  auto& bar = *Instantiate("characters/widgets/fragment_bar").GetInChildren<CharacterProgressBar>();
+  auto& skill = *PlayFabUserData::instance()->GetPlayerSkill("vekt_01_sp_01");
+  const auto ready = [] { return FindNode("Ready") != nullptr; };
+  struct Case {
+    const char* name;
+    int level;
+    int fragments;
+    const char* text;
+    bool isReady;
+  };
+  const Case cases[] = {
+      {"short of the next level", 1, 3, "3/4", false},
+      {"just enough", 1, 4, "4/4", true},
+      {"far more than the next level needs", 1, 32, "32/4", true},
+      {"locked", 0, 32, "Locked", false},
+      {"at the top level", 99, 32, "Max level", false},
+  };
+  for (const auto& [name, level, fragments, text, isReady] : cases) {
+    SCOPED_TRACE(name);
+    skill.SkillLevel = level;
+    skill.SkillFragments = fragments;
+    bar.Configure("vekt_01_sp_01", RewardFrameTypeId::skill);
+    EXPECT_EQ(TextOf("Fragments"), text);
+    EXPECT_EQ(ready(), isReady);
+  }
+
+  skill.SkillLevel = 1;
+  skill.SkillFragments = 2;
+  bar.Configure("vekt_01_sp_01", RewardFrameTypeId::skill);
+  bar.Animate(5, "vekt_01_sp_01");
+  WaitUntil([&] { return TextOf("Fragments") == "4/4"; }, "the count to reach the level");
+  EXPECT_TRUE(ready()) << "as soon as the count gets there";
+}
+
 }  // namespace
 }  // namespace tarvo

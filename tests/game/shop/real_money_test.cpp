@@ -1,4 +1,5 @@
 #include "engine/os/stored_settings.h"
+#include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "services/store/platform_store.h"
@@ -49,6 +50,14 @@ class RealMoneyTest : public BackendTest {
     StoredSettings::SetString(PlatformStore::NEXT_OUTCOME_KEY, outcome);
     store->RealMoneyPurchaseItem(Pack(), tarvocore::REAL_MONEY_CURRENCY);
     EXPECT_TRUE(store->Busy());
+    // The platform store asks the player first, unless it refuses at once.
+    WaitUntil(
+        [this] { return UIManager::instance()->IsShowing(ScreenNames::PaymentSheet) || !store->Busy(); },
+        "the payment sheet");
+    if (UIManager::instance()->IsShowing(ScreenNames::PaymentSheet)) {
+      RunSeconds(0.3);
+      Tap("payment_sheet/BuyButton");
+    }
     WaitUntil([this] { return !store->Busy(); }, "the purchase's end");
   }
 
@@ -128,7 +137,7 @@ TEST_F(RealMoneyTest, EachWayOfFailingChargesNothingAndSaysWhy) {
     EXPECT_EQ(errors[0].error, std::string("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_") + name);
     EXPECT_EQ(errors[0].errorHeader, std::string("IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_") + name);
   }
-  EXPECT_EQ(TakeErrors().size(), std::size(cases)) << "each is logged";
+  EXPECT_EQ(TakeErrors().size(), std::size(cases) - 1) << "each is logged, but the player's own cancel";
   EXPECT_FALSE(IsPending());
   EXPECT_EQ(ServerGems(), gems);
 }

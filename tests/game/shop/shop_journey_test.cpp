@@ -1,4 +1,5 @@
 #include "engine/anim/animator.h"
+#include "engine/localization/localization.h"
 #include "engine/os/stored_settings.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
@@ -82,6 +83,14 @@ class ShopJourney : public GameTest {
     return *FindNode(name)->Get<ShopConfirmation>();
   }
 
+  /// Answers the platform store's payment sheet.
+  void Pay(std::string_view button = "BuyButton") {
+    WaitForNode("payment_sheet/BuyButton");
+    RunSeconds(0.3);
+    Tap(fmt::format("payment_sheet/{}", button));
+    WaitUntil([] { return !Ui().IsShowing(ScreenNames::PaymentSheet); }, "the sheet's close");
+  }
+
   void ClosePanel(std::string_view name) {
     WaitUntilIdle();
     Tap(fmt::format("{}/Panel/CloseButton", name));
@@ -147,6 +156,12 @@ TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer
   Screenshot("shop_currency");
   const int gems = Wallet(HardCurrencyPlayFabKey);
   Tap("Slot1/item_button");
+  WaitForNode("payment_sheet/BuyButton");
+  RunSeconds(0.5);
+  Screenshot("shop_payment_sheet");
+  EXPECT_EQ(FindNode("payment_sheet/Price/Amount")->Get<Label>()->Text(), "$0.99");
+  EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems) << "nothing before the player says yes";
+  Pay();
   WaitUntil([&] { return Wallet(HardCurrencyPlayFabKey) == gems + 80; }, "the gems", 30);
   ExpectTheWalletIsTheServers("a gem pack");
   Screenshot("shop_gems_bought");
@@ -292,6 +307,7 @@ TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   StoredSettings::SetFloat(PlatformStore::APPROVAL_SECONDS_KEY, 2);
   const int gems = Wallet(HardCurrencyPlayFabKey);
   Tap("Slot1/item_button");
+  Pay();
   AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASEDEFERRED");
   Screenshot("shop_deferred");
   const Handle<ShopScreen> shop(Store::instance()->Shop);
@@ -326,6 +342,7 @@ TEST_F(ShopJourney, EachFailureOfThePlatformStoreChargesNothing) {
        {"unavailable", "pending", "product", "cancel", "declined", "duplicate", "unknown"}) {
     StoredSettings::SetString(PlatformStore::NEXT_OUTCOME_KEY, outcome);
     Tap("Slot1/item_button");
+    Pay();
     RunSeconds(1);  // The platform store answers a moment later, as a phone's does.
     WaitForScreen(ScreenNames::PopupGenericMessage);
     if (std::string_view(outcome) == "declined") Screenshot("shop_declined");
@@ -333,9 +350,36 @@ TEST_F(ShopJourney, EachFailureOfThePlatformStoreChargesNothing) {
     WaitUntil([] { return !Ui().IsShowing(ScreenNames::PopupGenericMessage); }, outcome);
     WaitUntilIdle();
   }
-  EXPECT_EQ(TakeErrors().size(), 7u) << "each failure is logged";
+  EXPECT_EQ(TakeErrors().size(), 6u) << "each failure but the player's own cancel is logged";
   EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems);
   ExpectTheWalletIsTheServers("the failures");
+}
+
+TEST_F(ShopJourney, ThePaymentSheetsCancelAndTheBackKeyBuyNothing) {
+  BootToHome();
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  const int gems = Wallet(HardCurrencyPlayFabKey);
+  Tap("Slot2/item_button");
+  WaitForNode("payment_sheet/BuyButton");
+  RunSeconds(0.3);
+  EXPECT_EQ(FindNode("payment_sheet/Price/Amount")->Get<Label>()->Text(), "$4.99");
+  EXPECT_FALSE(FindNode("payment_sheet/Product/Name")->Get<Label>()->Text().empty());
+  Pay("CancelButton");
+  AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_USERCANCELLED");
+  WaitUntilIdle();
+
+  Tap("Slot1/item_button");
+  WaitForNode("payment_sheet/BuyButton");
+  RunSeconds(0.3);
+  PressKey(Key::Escape);
+  AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_USERCANCELLED");
+  WaitUntilIdle();
+  EXPECT_EQ(Wallet(HardCurrencyPlayFabKey), gems);
+  ExpectTheWalletIsTheServers("two cancelled packs");
+  EXPECT_THAT(StoredSettings::GetString(PlatformStore::LEDGER_KEY), testing::AnyOf("", "[]"))
+      << "nothing open at the store";
 }
 
 TEST_F(ShopJourney, ThePanelsShortOfGoldMessageSpeaksOfGold) {
@@ -390,6 +434,9 @@ TEST_F(TicketShopJourney, APackOfAnotherCurrencyIsCreditedAndFreesTheBar) {
   Tap("Slot4/item_button");
   WaitForPanel("ShopPurchase");
   Screenshot("shop_tickets_panel");
+  EXPECT_THAT(FindNode("ShopPurchase/Info/Description")->Get<Label>()->Text(),
+              testing::StartsWith("5 tickets"))
+      << "the panel says what the gems buy";
   EXPECT_TRUE(FindNode("ShopPurchase/Stage/Currency/tickets")) << "the pack's model, from its package";
   Tap("ShopPurchase/Info/Buy");
   WaitUntil([&] { return Wallet(tarvocore::TarvoCoinsPlayFabKey) == tickets + 5; }, "the tickets");
@@ -397,6 +444,57 @@ TEST_F(TicketShopJourney, APackOfAnotherCurrencyIsCreditedAndFreesTheBar) {
   ClosePanel("ShopPurchase");
   Tap("Header/BackButton");
   WaitForScreen(ScreenNames::Home);
+}
+
+/// A server that sells nothing for real money, as a public one.
+class PublicShopJourney : public ShopJourney {
+ protected:
+  PublicShopJourney() : ShopJourney({.Private = false}) {}
+};
+
+TEST_F(PublicShopJourney, TheShopSaysThatNothingCanBeBoughtForRealMoney) {
+  BootToHome();
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  Screenshot("shop_purchases_unavailable");
+  EXPECT_EQ(FindNode("Stage/NoRealMoney/Text")->Get<Label>()->Text(),
+            "Purchases are unavailable on this server.");
+  EXPECT_EQ(FindNode("Slot1/Tag/Price/Label")->Get<Label>()->Text(), "Unavailable");
+  EXPECT_NE(FindNode("Slot4/Tag/Price/Label")->Get<Label>()->Text(), "Unavailable") << "gold is for gems";
+  Tap("Slot1/item_button");
+  WaitForScreen(ScreenNames::PopupGenericMessage);
+  EXPECT_FALSE(Ui().IsShowing(ScreenNames::PaymentSheet)) << "the server said no before the store asked";
+  Tap("popup_generic_message/AcceptButton");
+  WaitUntilIdle();
+  EXPECT_TRUE(TakeErrors().empty()) << "a server that sells nothing is no fault of the game";
+
+  Localization::SetLanguage("es");
+  Tap("Header/BackButton");
+  WaitForScreen(ScreenNames::Home);
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  Screenshot("shop_purchases_unavailable_es");
+  EXPECT_EQ(FindNode("Slot1/Tag/Price/Label")->Get<Label>()->Text(), "No disponible");
+}
+
+TEST_F(ShopJourney, ThePaymentSheetSpeaksSpanish) {
+  BootToHome();
+  Localization::SetLanguage("es");
+  OpenShop();
+  Tap("Tabs/Currency");
+  RunSeconds(0.5);
+  Tap("Slot3/item_button");
+  WaitForNode("payment_sheet/BuyButton");
+  RunSeconds(0.5);
+  Screenshot("shop_payment_sheet_es");
+  EXPECT_EQ(FindNode("payment_sheet/Title")->Get<Label>()->Text(), "Confirma tu compra");
+  EXPECT_EQ(FindNode("payment_sheet/Product/Name")->Get<Label>()->Text(),
+            Localization::Translate("IDS_TARVO_D01_UI_STORE_ITEM_GEMS_LARGE"))
+      << "in the language of the moment, though the store started in another";
+  Pay("CancelButton");
+  AnswerPopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_USERCANCELLED");
 }
 
 }  // namespace

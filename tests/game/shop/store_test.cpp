@@ -167,6 +167,9 @@ TEST_F(StoreTest, AConversionChangesBothSidesAlike) {
   WaitForNode("PurchaseButton");
   RunSeconds(0.5);
   Screenshot("conversion_offer");
+  EXPECT_EQ(FindNode("popup_generic_message/Message")->Get<Label>()->Text(),
+            "You are 231 gold short. Buy 231 gold for 12 gems?")
+      << "what the gems buy, which is what the server credits below";
   Tap("PurchaseButton");
   EXPECT_EQ(EndingOf(conversion), "success");
   const auto mirrored = UserData().VirtualCurrencies;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/audio/audio.h"
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
 #include "engine/scene/template.h"
@@ -37,6 +38,7 @@ constexpr double STEP_PATIENCE = 120;
 /// Seconds that a player who waits lets go by at a lesson: longer than one who does nothing lasts once the
 /// match is under way.
 constexpr double PATIENT_WAIT = 150;
+constexpr std::string_view PELVA_VOICE = "event:/Characters/pelva_01/Select";
 /// The most that the tutorial's wheel gives.
 constexpr int WHEEL_GEMS = 25;
 
@@ -67,6 +69,9 @@ class TutorialWalkthrough : public GameTest {
 
   void ReadTheStory() {
     WaitForScreen(ScreenNames::NarrativeDelivery);
+    // The one who speaks is heard.
+    WaitUntil([] { return std::ranges::count(Audio::GetMixer().PlayingEvents(), PELVA_VOICE) > 0; },
+              "Pelva's voice");
     WaitUntil(
         [&] {
           if (Node* next = FindNode("narrative_delivery/NextButton")) TapAt(PositionOf(*next));
@@ -326,6 +331,10 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   EXPECT_FALSE(chestShown) << "the first character came out of its chest the first time";
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::NarrativeDelivery));
   EXPECT_THAT(Saved(), IsEmpty());
+  // Without the chest, which started the music the first time, the match still sounds.
+  WaitForMusic("event:/Music/MUS_Arena_01");
+  DropInColumn(1);
+  WaitForStep("battle_crash_drop");
 }
 
 TEST_F(TutorialWalkthrough, APlayerWhoWaitsAfterTheGuidedDropsIsShownEveryMoveUnbeaten) {

@@ -140,6 +140,8 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   const std::vector<std::vector<std::string>>* ColorsOf(const std::string& key) const;
   void ChangeSelectedSkin(bool next);
   void SetSkinChangesButtonAppearance(bool apply);
+  /// What the apply button does: apply, buy at the store's price, or why it cannot.
+  std::string ApplyButtonText(bool skinLocked, bool colorLocked) const;
   void OnSkinOrColorPurchaseSuccess(const PurchaseManager::PurchaseItemResult& result);
   void OnSkinOrColorPurchaseFailed(const PurchaseManager::PurchaseError& error);
   void SetStatusHudInteractability(bool state);

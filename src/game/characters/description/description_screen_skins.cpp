@@ -22,6 +22,10 @@ namespace {
 
 constexpr const char* SHOW_SKINS_STATE = "ShowSkins";
 constexpr const char* CLOSE_LABEL = "IDS_TARVO_D01_UI_SYSTEMS_BTN_CLOSE";
+constexpr const char* APPLY_LABEL = "IDS_TARVO_D01_UI_CHARACTER_INFO_APPLY";
+constexpr const char* BUY_LABEL = "IDS_TARVO_D01_UI_CHARACTER_INFO_BUY";
+constexpr const char* NOT_FOR_SALE_LABEL = "IDS_TARVO_D01_UI_CHARACTER_INFO_NOT_FOR_SALE";
+constexpr const char* COSTUME_FIRST_LABEL = "IDS_TARVO_D01_UI_CHARACTER_INFO_COSTUME_FIRST";
 constexpr std::size_t SWATCH_OVERRIDE_ITEM = 6;
 constexpr const char* PLAIN_WHITE = "#FFFFFF";
 
@@ -172,16 +176,24 @@ void DescriptionScreen::RefreshApplyChangesButton() {
   const bool purchase = skinLocked != colorLocked;
   SetSkinChangesButtonAppearance(!purchase);
   applySkinChangesButton->SetInteractable(purchase || (!skinLocked && HasChanges()));
+  if (applySkinChangesLabel) applySkinChangesLabel->SetText(ApplyButtonText(skinLocked, colorLocked));
+}
+
+std::string DescriptionScreen::ApplyButtonText(bool skinLocked, bool colorLocked) const {
+  // A colour of a costume that is not owned cannot be bought on its own.
+  if (skinLocked && colorLocked) return UIManager::TranslateTerm(COSTUME_FIRST_LABEL);
+  if (!skinLocked && !colorLocked) return UIManager::TranslateTerm(APPLY_LABEL);
+  const auto store = Store::instance();
+  const auto price = skinLocked ? store->GetCostumePricing(selectedSkin) : store->GetColorPricing();
+  if (!price) return UIManager::TranslateTerm(NOT_FOR_SALE_LABEL);
+  return fmt::format("{} {}", UIManager::TranslateTerm(BUY_LABEL),
+                     Store::GetValueWithVirtualCurrencyIcon(price->Price, price->Currency, false));
 }
 
 void DescriptionScreen::SetSkinChangesButtonAppearance(bool apply) {
   auto* image = applySkinChangesButton->GetNode().Get<Image>();
   const auto& sprite = apply ? applySkinChangesButtonSprite : purchaseSkinButtonSprite;
   if (image && sprite) image->SetSprite(sprite);
-  if (applySkinChangesLabel) {
-    applySkinChangesLabel->SetText(UIManager::TranslateTerm(apply ? "IDS_TARVO_D01_UI_CHARACTER_INFO_APPLY"
-                                                                  : "IDS_TARVO_D01_UI_CHARACTER_INFO_BUY"));
-  }
 }
 
 void DescriptionScreen::Exposed_OnApplyButtonClick(bool showDialog) {

@@ -34,6 +34,7 @@ void CharacterProgressBar::Describe(Fields& fields) {
   AdvancedProgressBar::Describe(fields);
   fields.Required("FragmentsText", fragmentsText);
   fields.Optional("ElementsAnimator", elementsAnimator);
+  fields.Optional("ReadyMarker", readyMarker);
 }
 
 void CharacterProgressBar::OnCreate() {
@@ -76,6 +77,7 @@ void CharacterProgressBar::Configure(std::string characterOrSkillID, RewardFrame
   if (!standing) return;
 
   if (!std::exchange(isConfigured, true)) SetSteps(1);
+  ShowReady(*standing, standing->Fragments);
   if (standing->IsLocked) {
     fragmentsText->SetText(UIManager::TranslateTerm(LOCKED_TERM));
     return SetProgress(0);
@@ -105,8 +107,15 @@ void CharacterProgressBar::Animate(int nFragments, const std::string& characterO
   });
 }
 
+void CharacterProgressBar::ShowReady(const Standing& standing, int count) {
+  if (readyMarker)
+    readyMarker->SetActive(!standing.IsLocked && !standing.IsMax && standing.Needed >= 1 &&
+                           count >= standing.Needed);
+}
+
 void CharacterProgressBar::ShowCount(const Standing& standing, int count) {
   fragmentsText->SetText(standing.TextAt(count));
+  ShowReady(standing, count);
   if (std::exchange(shownCount, count) != count && elementsAnimator) {
     elementsAnimator->SetTrigger(ANIMATE_BAR_TRIGGER);
   }

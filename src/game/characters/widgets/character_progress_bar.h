@@ -40,11 +40,14 @@ class CharacterProgressBar : public AdvancedProgressBar {
 
   std::optional<Standing> StandingOf(const std::string& id) const;
   void ShowText(bool show);
+  void ShowReady(const Standing& standing, int count);
   void ShowCount(const Standing& standing, int count);
   void FinishAnimation(float finalProgress);
 
   Handle<Label> fragmentsText;
   Handle<Animator> elementsAnimator;
+  /// Shown while the fragments are enough for the next level, which then waits only for the player.
+  Handle<Node> readyMarker;
 
   std::string configuredID;
   RewardFrameTypeId configuredType = RewardFrameTypeId::ch;

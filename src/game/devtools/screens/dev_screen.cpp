@@ -111,7 +111,8 @@ void DevScreen::UpdateArenaSelectionLabel() {
   if (!PlayFabManager::instance()->IsArenaValid(player->SelectedArena())) {
     player->SetSelectedArena(PlayFabManager::instance()->DefaultArena());
   }
-  ArenaSelectButtonText->SetText(player->SelectedArena());
+  shownArena = player->SelectedArena();
+  ArenaSelectButtonText->SetText(shownArena);
 }
 
 void DevScreen::SelectNextArena() {
@@ -121,6 +122,7 @@ void DevScreen::SelectNextArena() {
   SelectedArenaIndex = (SelectedArenaIndex + 1) % static_cast<int>(arenas.size());
   const std::string& id = arenas[SelectedArenaIndex].ID;
   PlayFabUserData::instance()->SetSelectedArena(id);
+  shownArena = id;
   ArenaSelectButtonText->SetText(id);
 }
 
@@ -157,7 +159,7 @@ void DevScreen::PlaySinglePlayerGame() {
   GameData::Mode().CurrentGameMode = tarvocore::GameMode::DebugSingle;
   try {
     const auto battle = std::make_shared<BattleParameters>(BattleMode::Default, player1, player2);
-    battle->Arena = player->SelectedArena();
+    if (!shownArena.empty()) battle->Arena = shownArena;
     UIManager::instance()->ShowScreen(ScreenNames::Battle, {battle});
   } catch (const std::exception& error) {
     // A character id that is no character.

@@ -69,6 +69,9 @@ class DevScreen : public AsyncUpdateBehaviour, public ParameterProvider {
   /// The auto-support switch, whose label shows SUPPORTSTATE.
   Handle<Node> AutoSupportButton;
   std::optional<ParameterScope> parameterScope;
+  /// The arena that the label shows, where a quick battle is fought. The player's own selection is kept
+  /// to those that the rank has opened.
+  std::string shownArena;
 };
 
 }  // namespace tarvo

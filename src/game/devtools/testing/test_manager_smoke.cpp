@@ -3,6 +3,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <array>
+
 #include "base/log.h"
 #include "core/rules/game_room.h"
 #include "engine/os/stored_settings.h"
@@ -41,6 +44,11 @@
 namespace tarvo {
 namespace {
 
+/// The popups that tips open over a screen, and what they call the control that closes them.
+constexpr std::array TIPS_POPUPS = {ScreenNames::DemoTutorialScreen, ScreenNames::VisualDialogPopup,
+                                    ScreenNames::TutorialSupportUnlockedPopup};
+constexpr std::string_view TIPS_CLOSE_BUTTON = "CloseButton";
+
 constexpr std::string_view NEEDS_TUTORIAL_DONE =
     "The player has not finished the main tutorial: the smoke test walks the screens of one who has";
 
@@ -78,6 +86,21 @@ Routine WaitWithin(std::function<bool()> condition, double limitSeconds, bool& m
   }
 }
 
+/// A screen that is shown for the first time may have tips that open a popup over it, which a player closes
+/// before going on; so does the walk, with the popup's close button. True while such a popup holds the
+/// screen, which does not count against the wait's limit. The tips' bubbles leave the screen usable.
+bool PassFirstVisitTips() {
+  const auto tutorial = TutorialManager::instance();
+  if (!tutorial || !tutorial->GetCurrentOnDemandTutorialStep()) return false;
+  TarvoScreen* popup = UIManager::instance()->CurrentActiveScreen();
+  if (!popup || std::ranges::find(TIPS_POPUPS, popup->ScreenName) == TIPS_POPUPS.end()) return false;
+  Node* close = popup->GetNode().FindDescendant(TIPS_CLOSE_BUTTON);
+  Button* button = close ? close->Get<Button>() : nullptr;
+  // A popup that is still coming in or already going would take the press for nothing, or twice.
+  if (button && close->IsActiveInHierarchy() && popup->IsInteractable()) button->onClick.Raise();
+  return true;
+}
+
 bool HasBattleClient() {
   return BattleManager::instance() && BattleManager::instance()->GetPuzzleClient();
 }
@@ -86,9 +109,10 @@ bool HasBattleClient() {
 
 Routine TestManager::WaitUntilScreenInteractable(ScreenNames name,
                                                  std::function<void(TarvoScreen*)> screenReadyCallback) {
-  const double start = Time::RealElapsed();
+  double start = Time::RealElapsed();
   Handle<TarvoScreen> screen;
   while (Time::RealElapsed() - start <= MAX_SECONDS_BETWEEN_SCREENS) {
+    if (PassFirstVisitTips()) start = Time::RealElapsed();
     if (!screen) screen = UIManager::instance()->GetScreen(name);
     if (screen && screen->IsInteractable() && screen->GetNode().IsActiveInHierarchy()) {
       screenReadyCallback(screen.Get());
@@ -100,8 +124,9 @@ Routine TestManager::WaitUntilScreenInteractable(ScreenNames name,
 
 template <class T>
 Routine TestManager::FindScreenOfType(std::function<void(TarvoScreen*)> callback) {
-  const double start = Time::RealElapsed();
+  double start = Time::RealElapsed();
   while (Time::RealElapsed() - start <= MAX_SECONDS_BETWEEN_SCREENS) {
+    if (PassFirstVisitTips()) start = Time::RealElapsed();
     T* screen = Scene::FindComponent<T>();
     if (screen && screen->IsInteractable() && screen->GetNode().IsActiveInHierarchy()) {
       callback(screen);

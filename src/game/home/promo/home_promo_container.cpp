@@ -4,6 +4,7 @@
 #include "game/backend/game_data.h"
 #include "game/home/home_screen.h"
 #include "game/home/promo/home_promo_component.h"
+#include "game/shell/support/page_link.h"
 
 namespace tarvo {
 
@@ -41,7 +42,7 @@ void HomePromoContainer::OnElementClicked(SimpleSwipeComponent& page) {
   } else if (link == HomePromoComponent::LINK_SHOP) {
     home.Exposed_OnShopClick();
   } else {
-    Device::OpenUrl(link);
+    PageLink::Open("IDS_TARVO_D01_UI_PAGE_NEWS", link);
   }
 }
 

@@ -94,8 +94,12 @@ void RewardFrame::SetAmount(const Reward& reward) {
   amountText->GetNode().SetActive(!IsCostume(rewardType) && rewardType != Type::ch);
   const auto* skill =
       rewardType == Type::skill ? PlayFabUserData::instance()->GetPlayerSkill(reward.RewardId) : nullptr;
-  amountText->SetText(skill && !skill->Unlocked() ? UIManager::TranslateTerm(UNLOCK_TERM)
-                                                  : fmt::format("{:+}", reward.Amount));
+  // A locked skill is announced as unlocked only when these cards do unlock it: fewer leave it locked,
+  // as its bar says, and the card then counts the cards like any other.
+  const bool unlocks = skill && !skill->Unlocked() &&
+                       skill->SkillFragments + (rewardApplied ? 0 : reward.Amount) >=
+                           GameData::Levels().GetSkillLevelDefinition(*skill).FragmentsNeeded;
+  amountText->SetText(unlocks ? UIManager::TranslateTerm(UNLOCK_TERM) : fmt::format("{:+}", reward.Amount));
 }
 
 void RewardFrame::SetOverBarText(const std::string& rewardId) {

@@ -5,6 +5,7 @@
 #include "engine/os/stored_settings.h"
 #include "engine/ui/controls/toggle.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/shell/support/page_link.h"
 #include "services/launch_settings.h"
 
 namespace tarvo {
@@ -37,8 +38,9 @@ void TermsOfConditionsPopup::SetAcceptTerms(bool value) {
 void TermsOfConditionsPopup::ShowTermsAndConditions() {
   using namespace tarvocore::Constants;
   const bool isIos = Device::Facts().Platform == Platform::iOS;
-  Device::OpenUrl(LaunchSettings::Current().UrlOf(isIos ? TERMS_AND_CONDITIONS_IOS_URL
-                                                        : TERMS_AND_CONDITIONS_ANDROID_URL));
+  PageLink::Open("IDS_TARVO_D01_UI_PAGE_TERMS",
+                 LaunchSettings::Current().UrlOf(isIos ? TERMS_AND_CONDITIONS_IOS_URL
+                                                       : TERMS_AND_CONDITIONS_ANDROID_URL));
 }
 
 void TermsOfConditionsPopup::MarkReadAndClose() {

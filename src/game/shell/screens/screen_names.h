@@ -41,6 +41,7 @@ enum class ScreenNames {
   VisualDialogPopup,
   RewardSummary,
   NewsFeed,
+  PaymentSheet,
 
   PopupGenericMessage = 50,
   PopupLevelUp,

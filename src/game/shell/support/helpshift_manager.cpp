@@ -2,6 +2,7 @@
 
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/support/page_link.h"
 #include "game/shell/utils/console_log.h"
 #include "services/support_service.h"
 
@@ -12,6 +13,14 @@ const RegisterComponent<HelpshiftManager> REGISTRATION("HelpshiftManager");
 
 void LogCall(std::string_view message) {
   ConsoleLog::PrintLine(message, Utils::LogLevel::Information, "HelpshiftManager");
+}
+
+constexpr const char* HELP_PAGE_NAME = "IDS_TARVO_D01_UI_PAGE_HELP";
+
+std::string_view PageNameOf(std::string_view faqId) {
+  if (faqId == SupportService::PRIVACY_FAQ_ID) return "IDS_TARVO_D01_UI_PAGE_PRIVACY";
+  if (faqId == SupportService::TERMS_FAQ_ID) return "IDS_TARVO_D01_UI_PAGE_TERMS";
+  return HELP_PAGE_NAME;
 }
 
 }  // namespace
@@ -34,17 +43,19 @@ int HelpshiftManager::GetNumberOfUnreadMessages() const {
 
 void HelpshiftManager::ShowConversation() const {
   LogCall("Showing Conversation");
-  SupportService::ShowConversation();
+  if (!SupportService::ShowConversation())
+    PageLink::ShowUnopened(HELP_PAGE_NAME, SupportService::AddressOf(""));
 }
 
 void HelpshiftManager::ShowFAQs() const {
   LogCall("Showing FAQs");
-  SupportService::ShowFAQs();
+  if (!SupportService::ShowFAQs()) PageLink::ShowUnopened(HELP_PAGE_NAME, SupportService::AddressOf(""));
 }
 
 void HelpshiftManager::ShowSingleFAQ(std::string_view faqId) const {
   LogCall(fmt::format("Showing FAQ {}", faqId));
-  SupportService::ShowSingleFAQ(faqId);
+  if (!SupportService::ShowSingleFAQ(faqId))
+    PageLink::ShowUnopened(PageNameOf(faqId), SupportService::AddressOf(faqId));
 }
 
 void HelpshiftManager::updateMetaData() const {
