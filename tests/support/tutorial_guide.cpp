@@ -1,6 +1,7 @@
 #include "support/tutorial_guide.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine/os/display.h"
 #include "engine/ui/controls/input_field.h"
@@ -106,19 +107,26 @@ std::string TutorialGuide::SteerOntoTheGhosts() {
     return "";
   if (!board.IsActiveGemPhase() || !board.CurrentBoardState.ActiveGemData) return "";
 
-  int column = -1;
+  std::set<int> columns;
   for (const auto& ghost : *player.GemMan->TutorialForeshadow) {
-    if (!ghost) continue;
-    const int at = static_cast<int>(std::floor(ghost->GetNode().LocalPosition().x / ghost->Width()));
-    column = column < 0 ? at : std::min(column, at);
+    if (ghost)
+      columns.insert(static_cast<int>(std::floor(ghost->GetNode().LocalPosition().x / ghost->Width())));
   }
-  if (column < 0) return "";
-  const int pairColumn = board.CurrentBoardState.ActiveGemData->GetFirstPieceColumn();
-  if (pairColumn == column) {
+  if (columns.empty()) return "";
+  const tarvocore::ActiveGemData& pair = *board.CurrentBoardState.ActiveGemData;
+  const bool isUpright = pair.GetFirstPieceColumn() == pair.GetSecondPieceColumn();
+  // Ghosts side by side want the pair laid flat: it turns first, as the hand shows, or by its key.
+  if (isUpright != (columns.size() == 1)) {
+    if (GameDriver::FindNode("gesture_overlay/TapToRotate")) return "";
+    driver.PressKey(Key::X);
+    return "turned the pair to fit the ghosts";
+  }
+  const int pairColumn = std::min(pair.GetFirstPieceColumn(), pair.GetSecondPieceColumn());
+  if (pairColumn == *columns.begin()) {
     driver.PressKey(Key::Down);
     return "dropped the pair onto the ghosts";
   }
-  driver.PressKey(pairColumn > column ? Key::Left : Key::Right);
+  driver.PressKey(pairColumn > *columns.begin() ? Key::Left : Key::Right);
   return "steered the pair towards the ghosts";
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/battle/board/player_controller.h"
+#include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/board/opponent/tunable_ai_handler.h"
@@ -34,6 +35,9 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr double STEP_PATIENCE = 120;
+/// Seconds that a player who waits lets go by at a lesson: longer than one who does nothing lasts once the
+/// match is under way.
+constexpr double PATIENT_WAIT = 150;
 constexpr std::string_view PELVA_VOICE = "event:/Characters/pelva_01/Select";
 /// The most that the tutorial's wheel gives.
 constexpr int WHEEL_GEMS = 25;
@@ -106,6 +110,24 @@ class TutorialWalkthrough : public GameTest {
     PressKey(Key::Down);
   }
 
+  /// Turns the held pair with a tap on the board, once nothing else moves it.
+  void TurnThePair() {
+    // The lesson begins with its pair in sight, so that a tap before it comes cannot pass for a turn.
+    ASSERT_TRUE(Board().CurrentBoardState.ActiveGemData && Board().IsActiveGemPhase());
+    const tarvocore::ActiveGemData& pair = *Board().CurrentBoardState.ActiveGemData;
+    EXPECT_EQ(pair.ActivePair.First->ColorIndex, 2);
+    const int row = pair.GetLowestRowOccupied();
+    PressKey(Key::Down);
+    PressKey(Key::Right);
+    RunSeconds(2);
+    EXPECT_EQ(CurrentStep(), "battle_turn_tap");
+    EXPECT_EQ(pair.GetFirstPieceColumn(), tarvocore::Constants::STARTINGCOLUMN);
+    EXPECT_EQ(pair.GetLowestRowOccupied(), row) << "the pair waits for its turn";
+    Tap("TouchSurface");
+    WaitUntil([] { return CurrentStep() != "battle_turn_tap"; }, "the turn to be seen");
+    EXPECT_EQ(pair.RelativePosition, tarvocore::RelativePosition::east);
+  }
+
   /// A player who has learnt the moves plays on, here by the computer's hand.
   void PlayOut() {
     PlayerController& player = *Client().GetPlayerController(0);
@@ -125,11 +147,14 @@ class TutorialWalkthrough : public GameTest {
         "the way on from the result", STEP_PATIENCE);
   }
 
-  /// Drops every pair where it appears until `until` holds.
+  /// Turns and drops every pair where it appears until `until` holds.
   void DropWhereTheyFall(const std::function<bool()>& until, std::string_view what) {
     WaitUntil(
         [&] {
-          if (BattleManager::instance()->HasBattleClient() && Board().IsActiveGemPhase()) PressKey(Key::Down);
+          if (BattleManager::instance()->HasBattleClient() && Board().IsActiveGemPhase()) {
+            PressKey(Key::X);
+            PressKey(Key::Down);
+          }
           RunSeconds(0.2);
           return until();
         },
@@ -200,10 +225,17 @@ class TutorialWalkthrough : public GameTest {
     WaitForStep("battle_crash_drop");
     Screenshot("tutorial_crash_lesson");
     DropInColumn(0);
-    WaitForStep("battle_super_press");
+    WaitForStep("battle_turn_tap");
     // The star has burst the power gem and the red beside it.
     EXPECT_THAT(PictureOf(Board().CurrentBoardState.Board),
                 testing::Each(testing::Not(testing::HasSubstr("R"))));
+    Screenshot("tutorial_turn_lesson");
+    TurnThePair();
+    DropInColumn(4);
+    WaitForStep("battle_super_press");
+    // Laid flat on the two blue gems, the blue pair has fused with them.
+    const GemGrid& grid = Board().CurrentBoardState.Board;
+    EXPECT_TRUE(GemAt(grid, {4, 0})->PowerGemRef() && GemAt(grid, {5, 1})->PowerGemRef());
     Screenshot("tutorial_super_lesson");
     Tap("SuperButton");
     WaitForStep("battle_won");
@@ -303,6 +335,46 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   WaitForMusic("event:/Music/MUS_Arena_01");
   DropInColumn(1);
   WaitForStep("battle_crash_drop");
+}
+
+TEST_F(TutorialWalkthrough, APlayerWhoWaitsAfterTheGuidedDropsIsShownEveryMoveUnbeaten) {
+  StartTheGame();
+  ReadTheStory();
+  OpenTheMatch();
+  std::vector<std::string> lessons;
+  const auto noteTheLesson = [&lessons] {
+    const Node* text = FindNode("tutorial_tooltip/Bubble/Text");
+    const std::string term = text ? text->Get<Label>()->Term() : "";
+    if (!term.empty() && (lessons.empty() || lessons.back() != term)) lessons.push_back(term);
+  };
+  BattleManager& director = *BattleManager::instance();
+  const auto waitAWhile = [&] {
+    for (double waited = 0; waited < PATIENT_WAIT && !director.IsGameOver(); waited += 0.5) {
+      RunSeconds(0.5);
+      noteTheLesson();
+    }
+    ASSERT_FALSE(director.IsGameOver()) << "the match ended at the step " << CurrentStep();
+  };
+  for (const auto& [step, column] : {std::pair{"battle_fuse_drop", 1}, std::pair{"battle_crash_drop", 0}}) {
+    WaitForStep(step);
+    const std::size_t seen = lessons.size();
+    WaitUntil([&] { return noteTheLesson(), lessons.size() > seen; }, "the lesson's tip");
+    DropInColumn(column);
+  }
+
+  // From here on the player waits, and does what a lesson asks only once it has waited long.
+  ASSERT_NO_FATAL_FAILURE(waitAWhile());
+  EXPECT_EQ(CurrentStep(), "battle_turn_tap");
+  Tap("TouchSurface");
+  ASSERT_NO_FATAL_FAILURE(waitAWhile());
+  EXPECT_EQ(CurrentStep(), "battle_super_press");
+  EXPECT_THAT(lessons, ElementsAre("IDS_TARVO_TUTORIAL_BATTLE_FUSE", "IDS_TARVO_TUTORIAL_BATTLE_CRASH",
+                                   "IDS_TARVO_TUTORIAL_BATTLE_TURN", "IDS_TARVO_TUTORIAL_BATTLE_ATTACK",
+                                   "IDS_TARVO_TUTORIAL_BATTLE_SUPER"));
+  EXPECT_EQ(director.GetBattleController(0)->Health(), director.GetBattleController(0)->MaxHealth());
+  EXPECT_THAT(PictureOf(Client().GetPuzzleController(1)->CurrentBoardState.Board), IsEmpty())
+      << "the rival has not played a pair";
+  Screenshot("tutorial_every_move_shown");
 }
 
 TEST_F(TutorialWalkthrough, AGameQuitInALaterLessonStartsAgainAtThatLessonsScreen) {
