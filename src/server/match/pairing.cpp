@@ -1,5 +1,6 @@
 #include "server/match/pairing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -29,10 +30,23 @@ bool Accepts(const Seeker& seeker, const Seeker& other) {
          (Gap(seeker, other) <= range && IsRookie(seeker) == IsRookie(other));
 }
 
+bool HaveJustMet(const Seeker& one, const Seeker& other,
+                 const std::set<std::pair<std::string, std::string>>& justMet) {
+  const auto& [first, second] = std::minmax(one.PlayerId, other.PlayerId);
+  return justMet.contains({first, second});
+}
+
 }  // namespace
 
-std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<Seeker>& seekers) {
+std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(
+    const std::vector<Seeker>& seekers, const std::set<std::pair<std::string, std::string>>& justMet) {
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  std::set<std::string_view> players;
+  for (const Seeker& seeker : seekers) {
+    players.insert(seeker.PlayerId);
+  }
+  // Then another player searches, whom either of the two could meet instead.
+  const bool keepsApart = players.size() > 2;
   // A player who searches on two devices is paired once.
   std::set<std::string_view> takenPlayers;
   const auto isTaken = [&](const Seeker& seeker) { return takenPlayers.contains(seeker.PlayerId); };
@@ -42,6 +56,7 @@ std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<S
     for (std::size_t j = i + 1; j < seekers.size() && !isTaken(seeker); ++j) {
       const Seeker& other = seekers[j];
       if (isTaken(other) || (nearest && Gap(seeker, other) >= Gap(seeker, seekers[*nearest]))) continue;
+      if (keepsApart && HaveJustMet(seeker, other, justMet)) continue;
       if (Accepts(seeker, other) && Accepts(other, seeker) && other.PlayerId != seeker.PlayerId) nearest = j;
     }
     if (!nearest) continue;

@@ -166,6 +166,17 @@ constexpr SqlText MIGRATIONS[] = {
     CREATE INDEX change_counts_by_hour ON change_counts (hour);
     DROP INDEX answers_by_account;
     )",
+    R"(
+    -- The ranked results of the last day, by the two players, the lesser id first, and the moment (in
+    -- milliseconds), so that the same two players' results earn only a few times a day, and the match server
+    -- keeps two who have just met apart.
+    CREATE TABLE ranked_meetings (
+      first_id TEXT NOT NULL,
+      second_id TEXT NOT NULL,
+      finished BIGINT NOT NULL,
+      PRIMARY KEY (first_id, second_id, finished));
+    CREATE INDEX ranked_meetings_by_age ON ranked_meetings (finished);
+    )",
 };
 
 }  // namespace
