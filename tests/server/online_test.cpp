@@ -19,6 +19,7 @@
 #include "server/match/search_table.h"
 #include "server/server.h"
 #include "support/api_client.h"
+#include "support/test_database.h"
 
 namespace tarvo {
 namespace {
@@ -63,7 +64,7 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
   }
 }
 
-/// The whole server in this process, on a clock that only the test moves.
+/// The whole server in this process, on a clock that only the test moves, with the database of the run.
 class OnlineTest : public testing::Test {
  protected:
   OnlineTest() { Start({.Capacity = 32, .MessagesPerSecond = 1'000'000}); }
@@ -71,6 +72,7 @@ class OnlineTest : public testing::Test {
   ServerSettings Settings(const OnlineSettings& limits, ServerRole role = ServerRole::All) const {
     return {.Role = role,
             .DataDirectory = folder.Path(),
+            .Database = database.Address(),
             .TitleDataDirectory = AssetSources() / "title_data",
             .Port = 0,
             .Online = limits,
@@ -200,6 +202,7 @@ class OnlineTest : public testing::Test {
   }
 
   TemporaryDirectory folder;
+  TestDatabase database{folder.Path() / "tarvo.db"};
   PlayerLimits playerLimits;
   ManualClock clock;
   std::optional<Server> server;

@@ -45,7 +45,7 @@ std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(
   for (const Seeker& seeker : seekers) {
     players.insert(seeker.PlayerId);
   }
-  // Then another player searches, whom either of the two could meet instead.
+  // Two who have just met wait for a third player while there is one.
   const bool keepsApart = players.size() > 2;
   // A player who searches on two devices is paired once.
   std::set<std::string_view> takenPlayers;
