@@ -58,6 +58,10 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
        {{"a", "b"}}},
       {"even one out of reach for now", {{"a", 500}, {"b", 500}, {"c", 900}}, {}, {{"a", "b"}}},
       {"alone but on two devices", {{"a", 0, 99}, {"b", 0, 99}, {"b", 0, 99}}, {{0, 1}}, {{"a", "b"}}},
+      {"three who have all just met",
+       {{"a", 0, 99}, {"b", 0, 99}, {"c", 0, 99}},
+       {{0, 1}},
+       {{"a", "b"}, {"a", "c"}, {"b", "c"}}},
   };
   for (const auto& [name, seekers, expected, justMet] : cases) {
     EXPECT_EQ(PairSeekers(seekers, justMet), expected) << name;

@@ -17,7 +17,7 @@ struct Seeker {
 /// nearest in points of those that it and they would accept. What a seeker accepts widens while it waits: at
 /// first newcomers meet only newcomers, and in the end anybody meets anybody but themselves. A player who
 /// searches more than once is paired at most once. Two players who have just met, a pair in `justMet` (the
-/// lesser id first), meet again only when nobody else searches.
+/// lesser id first), are not paired while a third searches whom either of them has not just met.
 std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(
     const std::vector<Seeker>& seekers, const std::set<std::pair<std::string, std::string>>& justMet = {});
 
