@@ -213,6 +213,10 @@ int Run(int argumentCount, char** arguments) {
   certificate->needs("--tls-key");
   app.add_option("--trusted-proxy", settings.TrustedProxy,
                  "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
+  app.add_option("--password-workers", settings.PasswordWorkers,
+                 "Threads that check passwords, beside a quarter as many for new ones; 0: one for each core, "
+                 "as memory allows")
+      ->check(CLI::Range(0, 256));
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
   app.add_option("--role", settings.Role,
                  "all: the backend with a battle server of its own; backend: without one, sending players to "

@@ -36,6 +36,9 @@ struct ServerSettings {
   bool Development = false;
   /// The address of a proxy in front, whose X-Forwarded-For gives the player's address to the limits.
   std::string TrustedProxy;
+  /// The threads that check passwords, beside a quarter as many that hash new ones; 0 has one for each core,
+  /// as far as a quarter of the memory goes.
+  int PasswordWorkers = 0;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
   /// With both, the one port speaks HTTPS and secure WebSockets alone.

@@ -14,8 +14,8 @@ struct LaunchSettings {
   std::string ServerUrl;
   std::string TitleId;
   std::string ChatAppId;
-  /// The app's package identifier.
-  std::string AppId = "tarvo.game";
+  /// The app's package identifier. Its last part names the kind of build, which has leaderboards of its own.
+  std::string AppId = "tarvo.game.retail";
   /// The attribution service's keys. The local event file needs neither.
   std::string AttributionDeveloperKey;
   std::string PushProjectKey;

@@ -35,7 +35,9 @@ constexpr double RIVAL_PATIENCE_SECONDS = 120;
 class OnlineJourney : public GameTest {
  protected:
   /// With little health, since an online match is played at real speed.
-  OnlineJourney() : GameTest({.TitleData = {{"GameplayConstants", R"({"HealthModifierByRank": [0.1]})"}}}) {}
+  explicit OnlineJourney(TestServerOptions options = {.TitleData = {{"GameplayConstants",
+                                                                     R"({"HealthModifierByRank": [0.1]})"}}})
+      : GameTest(std::move(options)) {}
 
   /// Starts the second game, and returns its player's id once that is logged in.
   std::string StartRivalGame() {
@@ -305,6 +307,52 @@ TEST_F(OnlineJourney, AFriendWhoNeverComesEndsTheWait) {
   Screenshot("online_waiting");
   WaitForStatus("TIMEOUT");
   ExpectBackAt(ScreenNames::Home);
+}
+
+/// A search asks whether to go on after a few seconds alone, and the match server ends it after a few more.
+class LoneSearch : public OnlineJourney {
+ protected:
+  static constexpr double ASK_SECONDS = 3;
+  static constexpr double SERVER_SEARCH_SECONDS = 5;
+
+  LoneSearch()
+      : OnlineJourney(
+            {.TitleData = {{"GameplayConstants", fmt::format(R"({{"LoneSearchSeconds": {}}})", ASK_SECONDS)}},
+             .Arguments = {"--search-seconds", fmt::format("{}", SERVER_SEARCH_SECONDS)}}) {}
+
+  std::string SearchTime() { return TextOf("connection_screen/SearchTime"); }
+};
+
+TEST_F(LoneSearch, SaysHowLongItHasRunAndAsksWhetherToGoOnUntilThePlayerGoesBack) {
+  BootToHome();
+  StartSearch(*this);
+  WaitForStatus("SEARCHING");
+  EXPECT_THAT(SearchTime(), testing::MatchesRegex("Time searching: 0:0[0-2]"));
+  EXPECT_FALSE(Screen().IsAskingToGoOn());
+
+  WaitUntil([] { return Screen().IsAskingToGoOn(); }, "the question", 4 * ASK_SECONDS);
+  EXPECT_GE(Screen().SearchSeconds(), ASK_SECONDS);
+  EXPECT_FALSE(FindNode("connection_screen/CloseButton")) << "the panel has its own way back";
+  RunSeconds(0.5);
+  Screenshot("online_lone_search");
+  Tap("connection_screen/LonePanel/KeepSearchingButton");
+  EXPECT_FALSE(Screen().IsAskingToGoOn());
+  EXPECT_TRUE(FindNode("connection_screen/CloseButton"));
+
+  // The match server ends the search meanwhile, and the game starts another: the time runs on.
+  WaitUntil([] { return Screen().IsAskingToGoOn(); }, "the question again", 4 * ASK_SECONDS);
+  EXPECT_GE(Screen().SearchSeconds(), 2 * ASK_SECONDS);
+  const std::string searching =
+      UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_SEARCHING");
+  WaitUntil([&] { return Status() != searching; }, "the server's end of the search",
+            4 * SERVER_SEARCH_SECONDS);
+  WaitForStatus("SEARCHING");
+  EXPECT_THAT(SearchTime(), testing::MatchesRegex("Time searching: 0:[0-9][0-9]"));
+  EXPECT_TRUE(Screen().IsAskingToGoOn()) << "until the player answers";
+
+  Tap("connection_screen/LonePanel/BackButton");
+  ExpectBackAt(ScreenNames::Multiplayer);
+  EXPECT_EQ(ReportedEvents("MatchmakingCancelled").size(), 1u);
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ class Wander : public GameTest {
               PressKey(Key::Down);
             } else if (Node* cancel = FindNode("connection_screen/CloseButton")) {
               TapAt(PositionOf(*cancel));
+            } else if (Node* back = FindNode("connection_screen/LonePanel/BackButton")) {
+              TapAt(PositionOf(*back));
             } else if (Ui().IsInGameplayOrMatchmaking() || FindNode("RewardBlocker") ||
                        FindNode("DarkBackground") || Ui().IsShowing(ScreenNames::GachaRewards) ||
                        Ui().IsShowing(ScreenNames::RewardSummary)) {

@@ -235,5 +235,96 @@ TEST(PasswordFlood, ParallelRegistrationsFromOneAddressLeaveRoomForOthers) {
   EXPECT_GE(refused, FLOOD - 20);
 }
 
+/// Registrations from several addresses, each below its bound, sent at once and answered in the background.
+class RegistrationFlood {
+ public:
+  RegistrationFlood(int port, int addresses, int eachAddress) {
+    constexpr std::uint32_t FIRST_ADDRESS = 0x7F000101;  // 127.0.1.1
+    for (int address = 0; address < addresses; ++address) {
+      for (int number = 0; number < eachAddress; ++number) {
+        senders.emplace_back([this, port, source = FIRST_ADDRESS + address, number] {
+          const Json body = Json::Object(
+              {{"Username", fmt::format("flood{}_{}", source & 0xFF, number)}, {"Password", "password"}});
+          int code = -1;
+          try {
+            code = ApiClient(port, source).LogInBy("RegisterAccount", body);
+          } catch (const ConnectionLost&) {
+          }
+          refused += code != 0;
+          ++answered;
+          answered.notify_all();
+        });
+      }
+    }
+  }
+
+  int Answered() const { return answered; }
+  void WaitForAnswers(int count) const {
+    for (int seen = answered; seen < count; seen = answered)
+      answered.wait(seen);
+  }
+  /// Waits for all.
+  int Refused() {
+    senders.clear();
+    return refused;
+  }
+
+ private:
+  std::atomic<int> answered = 0;
+  std::atomic<int> refused = 0;
+  std::vector<std::jthread> senders;
+};
+
+constexpr int FLOOD_ADDRESSES = 8;
+constexpr int FLOOD_EACH = 8;
+
+// A hash takes long, so the order of the answers shows what waits for what: in one queue in the order of
+// arrival, both would wait for most of the flood.
+TEST(PasswordFlood, ALogInWaitsForNoRegistrationAndANewcomerOnlyForATurnOfEachAddress) {
+  TestServer server({.Arguments = {"--password-workers", "2"}});  // And one for new passwords.
+  ApiClient owner(server.Port(), OWNER);
+  ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+
+  RegistrationFlood flood(server.Port(), FLOOD_ADDRESSES, FLOOD_EACH);
+  flood.WaitForAnswers(2);  // All have come, and nearly all wait.
+  int before = flood.Answered();
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  EXPECT_LE(flood.Answered() - before, 2) << "while the owner logged in";
+
+  before = flood.Answered();
+  ApiClient newcomer(server.Port(), GUESSER);
+  EXPECT_EQ(newcomer.LogInBy("RegisterAccount", R"({"Username": "Nils", "Password": "harbour-3"})"_json), 0);
+  EXPECT_LE(flood.Answered() - before, FLOOD_ADDRESSES + 1)
+      << "while the newcomer registered, with " << FLOOD_ADDRESSES * FLOOD_EACH - before
+      << " of the flood waiting";
+  EXPECT_EQ(flood.Refused(), 0) << "each address is within its bound, and all are served in the end";
+}
+
+double SecondsToLogIn(ApiClient& client) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same flood, with as many workers as the machine gives. A log-in alone is the measure, so that a loaded
+// machine or a sanitizer, which slow both, does not decide the outcome: in one queue of two workers the
+// flooded log-in took some thirty times as long as one alone.
+TEST(PasswordFlood, ALogInBesideRegistrationsFromManyAddressesTakesUnderHalfASecond) {
+  TestServer server;
+  ApiClient owner(server.Port(), OWNER);
+  ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+  const double alone = SecondsToLogIn(owner);
+
+  RegistrationFlood flood(server.Port(), FLOOD_ADDRESSES, FLOOD_EACH);
+  flood.WaitForAnswers(1);
+  const double flooded = SecondsToLogIn(owner);
+  std::cout << "a log-in took " << flooded << " s beside the flood and " << alone << " s alone, with "
+            << flood.Answered() << " of " << FLOOD_ADDRESSES * FLOOD_EACH << " registrations answered\n";
+  constexpr double BOUND = 0.5;
+  constexpr double TIMES_ALONE = 5;
+  EXPECT_LT(flooded, std::max(BOUND, TIMES_ALONE * alone));
+  EXPECT_EQ(flood.Refused(), 0);
+}
+
 }  // namespace
 }  // namespace tarvo

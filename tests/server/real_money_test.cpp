@@ -1,10 +1,14 @@
 #include <thread>
 
+#include "base/files.h"
 #include "core/progression/shop.h"
 #include "core/progression/store_receipt.h"
 #include "server/accounts/secrets.h"
 #include "server/server_test.h"
+#include "server/shop/redeemed_transactions.h"
 #include "server/siege.h"
+#include "server/storage/migrations.h"
+#include "support/test_database.h"
 
 namespace tarvo {
 namespace {
@@ -94,6 +98,8 @@ TEST_F(RealMoney, AForgedReceiptOrOneOfAnotherAccountIsRefused) {
       ToJson(signedForBea).Dump(),
       ToJson(claimedByAna).Dump(),
       ToJson(ReceiptFor(ana, "T4", "tarvo.nothing")).Dump(),
+      ToJson(ReceiptFor(ana, std::string(65, '5'))).Dump(),
+      ToJson(ReceiptFor(ana, std::string("T6\0", 3))).Dump(),
       "not a receipt",
       R"({"Store": "TarvoStore"})",
   };
@@ -104,6 +110,85 @@ TEST_F(RealMoney, AForgedReceiptOrOneOfAnotherAccountIsRefused) {
   EXPECT_FALSE(IsPending(ana));
   EXPECT_EQ(ana.Balance("GM"), gems);
   EXPECT_TRUE(Redeem(bea, signedForBea)["Redeemed"].AsBool()) << "the right account still can";
+}
+
+/// Without the bound on a player's requests, which a player who buys this much reaches.
+class ManyReceipts : public RealMoney {
+ protected:
+  ManyReceipts() : RealMoney({.Arguments = {"--player-request-burst", "0"}}) {}
+};
+
+TEST_F(ManyReceipts, AReceiptGrantsNothingAgainHoweverManyCameAfterIt) {
+  constexpr int NEWER = 505;
+  constexpr int MOST_WAITING = 20;
+  const std::string key = ana.Run("getStoreKey")["Key"].AsString();
+  const auto receipt = [&](int number) {
+    StoreReceipt made{.TransactionId = fmt::format("T{}", number),
+                      .ProductId = PRODUCT,
+                      .Account = ana.Id,
+                      .PurchaseTime = "2026-01-01T00:00:00Z"};
+    made.Signature = Sign(key, made.SignedText());
+    return made;
+  };
+  const int gems = ana.Balance("GM");
+  EXPECT_FALSE(Redeem(ana, receipt(0))["AlreadyRedeemed"].AsBool());
+  for (int number = 1; number <= NEWER; ++number) {
+    if (number == MOST_WAITING) {
+      EXPECT_TRUE(
+          ana.IsRefused("redeemStoreReceipt", Json::Object({{"Receipt", ToJson(receipt(number)).Dump()}})))
+          << "while too many purchases wait to be fetched";
+    }
+    if (number % MOST_WAITING == 0) Fetch(ana);
+    ASSERT_EQ(Redeem(ana, receipt(number)), R"({"Redeemed": true, "AlreadyRedeemed": false})"_json) << number;
+  }
+  Fetch(ana);
+  EXPECT_EQ(ana.Balance("GM"), gems + (NEWER + 1) * PACK_GEMS);
+
+  EXPECT_TRUE(Redeem(ana, receipt(0))["AlreadyRedeemed"].AsBool());
+  EXPECT_TRUE(Redeem(ana, receipt(NEWER))["AlreadyRedeemed"].AsBool());
+  EXPECT_TRUE(Fetch(ana).empty());
+  EXPECT_EQ(ana.Balance("GM"), gems + (NEWER + 1) * PACK_GEMS);
+
+  ApiClient bea = NewPlayer("Bea");
+  EXPECT_FALSE(Redeem(bea, ReceiptFor(bea, "T0"))["AlreadyRedeemed"].AsBool()) << "another account's own";
+  EXPECT_EQ(Fetch(bea).size(), 1u);
+}
+
+TEST(RedeemedTransactions, ThoseThatAnOlderServerKeptInThePurchasesRecordStayRedeemed) {
+  constexpr int BEFORE_ALL_WERE_KEPT = 6;  // The last migration that kept them in the record.
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  const std::string pending = R"([[{"Item": {"RewardId": "GM", "Amount": 80}}]])";
+  {
+    Sql sql(place.Location());
+    sql.Begin(SqlTransaction::Exclusive);
+    MigrateUpTo(sql, BEFORE_ALL_WERE_KEPT);
+    for (const char* id : {"A1", "A2"})
+      sql.Run("INSERT INTO accounts (id, created, last_login) VALUES (?, 0, 0)", {id});
+    const auto store = [&](const char* id, const std::string& record) {
+      sql.Run(
+          "INSERT INTO player_data (account_id, scope, name, is_public, updated, value) "
+          "VALUES (?, 2, 'StorePurchases', 0, 0, ?)",
+          {id, record});
+    };
+    store("A1", R"({"Redeemed": ["T1", "T2"], "Pending": )" + pending + "}");
+    store("A2", "not a record");
+    sql.Run("COMMIT");
+  }
+
+  Database database(place.Location());
+  database.Write([&](Sql& sql) {
+    for (const char* transaction : {"T1", "T2"})
+      EXPECT_FALSE(RecordRedeemedTransaction(sql, "A1", transaction)) << transaction;
+    EXPECT_TRUE(RecordRedeemedTransaction(sql, "A1", "T3"));
+    EXPECT_TRUE(RecordRedeemedTransaction(sql, "A2", "T1"));
+    const auto recordOf = [&](const char* id) {
+      return sql.Row("SELECT value FROM player_data WHERE account_id = ?", {id})->Text(0);
+    };
+    EXPECT_EQ(Json::Parse(recordOf("A1")), Json::Parse(R"({"Pending": )" + pending + "}"))
+        << "the rest of the record as it was";
+    EXPECT_EQ(recordOf("A2"), "not a record");
+  });
 }
 
 /// Buys gold with gems and redeems receipts for gems, each request sent until it has been answered twice.

@@ -49,6 +49,7 @@ void GameplayConstants::Describe(tarvo::Fields& fields) {
   fields.Optional("MinVictoriesToUnlockSupport1", MinVictoriesToUnlockSupport1);
   fields.Optional("MinVictoriesToUnlockSupport2", MinVictoriesToUnlockSupport2);
   fields.Optional("MaxNumFriends", MaxNumFriends);
+  fields.Optional("LoneSearchSeconds", LoneSearchSeconds);
   fields.Optional("MatchRequestMessage", MatchRequestMessage);
   fields.Optional("FriendRequestMessage", FriendRequestMessage);
   fields.Optional("MaxPromoSwapTime", MaxPromoSwapTime);

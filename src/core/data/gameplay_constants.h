@@ -68,6 +68,8 @@ struct GameplayConstants {
   int MinVictoriesToUnlockSupport1 = 0;  ///< Counts ranked battles, won or lost.
   int MinVictoriesToUnlockSupport2 = 0;
   int MaxNumFriends = 0;
+  /// Seconds of a ranked search without a rival, after which the game asks whether to go on.
+  float LoneSearchSeconds = 60;
   std::string MatchRequestMessage;
   std::string FriendRequestMessage;
 

@@ -46,10 +46,11 @@ bool IsTutorialGemPair(std::string_view text);
 /// A board entry that names a cell of the board.
 bool IsTutorialBoardEntry(const TutorialBoardEntry& entry);
 
-/// One loadout slot: whether a card may be dropped in, and whether a tap describes its character.
+/// One loadout slot: whether a card may be dropped in, and whether a tap describes its character. A flag that
+/// the step leaves out is off.
 struct ActivateLoadoutSlotsData {
-  bool EnableSlot = true;
-  bool IsLoadoutClickable = true;
+  bool EnableSlot = false;
+  bool IsLoadoutClickable = false;
 
   void Describe(tarvo::Fields& fields);
 };

@@ -12,6 +12,8 @@ struct StoreReceipt {
   static constexpr const char* STORE_NAME = "TarvoStore";
   /// The largest receipt text that the backend reads.
   static constexpr std::size_t MAX_TEXT_SIZE = 2048;
+  /// The longest transaction id that the backend redeems: it keeps every one for as long as the account.
+  static constexpr std::size_t MAX_TRANSACTION_ID_SIZE = 64;
 
   std::string Store = STORE_NAME;
   std::string TransactionId;

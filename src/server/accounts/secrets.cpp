@@ -59,6 +59,10 @@ std::string HashPassword(std::string_view password) {
   return hash;
 }
 
+std::size_t PasswordHashBytes() {
+  return crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
+}
+
 bool PasswordMatches(const std::string& hash, std::string_view password) {
   StartSodium();
   return crypto_pwhash_argon2id_str_verify(hash.c_str(), password.data(), password.size()) == 0;

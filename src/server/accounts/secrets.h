@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,7 @@ bool SecretsMatch(std::string_view a, std::string_view b);
 /// Argon2id. Both are slow on purpose: call them outside any transaction.
 std::string HashPassword(std::string_view password);
 bool PasswordMatches(const std::string& hash, std::string_view password);
+/// The memory that one of them takes while it runs.
+std::size_t PasswordHashBytes();
 
 }  // namespace tarvo

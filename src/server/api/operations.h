@@ -7,8 +7,9 @@
 
 namespace tarvo {
 
-/// Each kind of work has its own workers, so that a queue of one kind holds up no other.
-enum class Lane { Reading, Writing, Password };
+/// Each kind of work has its own workers, so that a queue of one kind holds up no other: a password that is
+/// checked has its own apart from one that is set, so that a flood of registrations holds up no log-in.
+enum class Lane { Reading, Writing, Password, NewPassword };
 
 struct Operation {
   std::string_view Name;

@@ -1,10 +1,14 @@
 #include "server/http/routes.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <thread>
 
 #include "base/log.h"
 #include "base/strings.h"
 #include "core/progression/chat_texts.h"
+#include "server/accounts/secrets.h"
 #include "server/accounts/tickets.h"
 #include "server/api/operations.h"
 #include "server/http/content_route.h"
@@ -22,9 +26,14 @@ constexpr int READER_COUNT = 3;
 // Writers mostly wait for the disk, and the more of them wait, the more changes share one flush.
 constexpr int WRITER_COUNT = 32;
 constexpr std::size_t MAX_QUEUED_REQUESTS = 4096;
-// A password hash takes 64 MB and a core for a moment.
-constexpr int PASSWORD_WORKER_COUNT = 2;
+// A password hash takes a core and tens of MB for a moment. Log-ins and new passwords wait in a queue of this
+// many each and hash on workers of their own, new passwords on a quarter as many: so a flood of registrations
+// takes neither a worker nor much of the processor from a log-in.
 constexpr std::size_t MAX_QUEUED_PASSWORDS = 128;
+constexpr int FEWEST_PASSWORD_WORKERS = 2;
+constexpr int MOST_PASSWORD_WORKERS = 256;
+constexpr std::int64_t PASSWORD_MEMORY_SHARE = 4;
+constexpr int NEW_PASSWORD_WORKER_SHARE = 4;
 // How often each process tells the others through the database that it lives.
 constexpr double RELAY_TICK_SECONDS = 10;
 
@@ -69,6 +78,24 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
   }
 }
 
+/// One for each core, unless the operator chose, as far as a quarter of the memory goes for them and for the
+/// workers of new passwords.
+int PasswordCheckerCount(int chosen) {
+  if (chosen > 0) return chosen;
+  const std::int64_t memory = std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
+  const std::int64_t byMemory = memory > 0
+                                    ? memory / PASSWORD_MEMORY_SHARE / std::int64_t(PasswordHashBytes()) *
+                                          NEW_PASSWORD_WORKER_SHARE / (NEW_PASSWORD_WORKER_SHARE + 1)
+                                    : MOST_PASSWORD_WORKERS;
+  const auto cores = std::int64_t{std::thread::hardware_concurrency()};
+  return static_cast<int>(
+      std::clamp<std::int64_t>(std::min(cores, byMemory), FEWEST_PASSWORD_WORKERS, MOST_PASSWORD_WORKERS));
+}
+
+int NewPasswordWorkerCount(int chosen) {
+  return std::max(1, PasswordCheckerCount(chosen) / NEW_PASSWORD_WORKER_SHARE);
+}
+
 std::string EscapeHtml(std::string_view text) {
   return ReplaceAll(ReplaceAll(text, "&", "&amp;"), "<", "&lt;");
 }
@@ -98,7 +125,8 @@ Routes::Routes(Backend& backend, HttpServer& http)
           [&backend] { return backend.Now(); }, backend.Settings.Connections.ChatDevicesPerPlayer),
       readers(READER_COUNT, MAX_QUEUED_REQUESTS),
       writers(WRITER_COUNT, MAX_QUEUED_REQUESTS),
-      passwordWorkers(PASSWORD_WORKER_COUNT, MAX_QUEUED_PASSWORDS) {
+      passwordCheckers(PasswordCheckerCount(backend.Settings.PasswordWorkers), MAX_QUEUED_PASSWORDS),
+      newPasswordWorkers(NewPasswordWorkerCount(backend.Settings.PasswordWorkers), MAX_QUEUED_PASSWORDS) {
   backend.OnFriendshipEnded = [this](const std::string& playerId, const std::string& otherId) {
     this->http.Post([this, playerId, otherId] { chat.EndFriendship(playerId, otherId); });
   };
@@ -118,7 +146,8 @@ Routes::Routes(Backend& backend, HttpServer& http)
 void Routes::Drain() {
   readers.Stop();
   writers.Stop();
-  passwordWorkers.Stop();
+  passwordCheckers.Stop();
+  newPasswordWorkers.Stop();
   backend.OnFriendshipEnded = nullptr;
 }
 
@@ -149,15 +178,21 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
     respond(ErrorResponse(UnknownOperation, "There is no such operation"));
     return;
   }
+  const bool hashes = operation->RunsIn == Lane::Password || operation->RunsIn == Lane::NewPassword;
   // Refused here, before they queue: a password's hash is slow enough that a few addresses could hold up
   // everybody's log-ins.
-  if (operation->RunsIn == Lane::Password &&
-      !backend.Throttles.Passwords.TryTake(ClientAddress(request, backend.Settings.TrustedProxy))) {
+  const std::string address = hashes ? ClientAddress(request, backend.Settings.TrustedProxy) : "";
+  if (hashes && !backend.Throttles.Passwords.TryTake(address)) {
     respond(ErrorResponse(TooManyAttempts, "Too many attempts from this address: try again in a minute"));
     return;
   }
   bool taken = false;
-  if (operation->RunsIn == Lane::Reading) {
+  if (hashes) {
+    FairWorkerPool& pool = operation->RunsIn == Lane::Password ? passwordCheckers : newPasswordWorkers;
+    taken = pool.TryPost(address, [this, operation, request = std::move(request), respond] {
+      respond(RunOperation(backend, *operation, request));
+    });
+  } else if (operation->RunsIn == Lane::Reading) {
     taken = PostRead([this, operation, request = std::move(request), respond]() mutable {
       // Moved, so that the job holds no second share of the session for its thread to end.
       return [respond = std::move(respond), response = RunOperation(backend, *operation, request)]() mutable {
@@ -165,8 +200,7 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
       };
     });
   } else {
-    WorkerPool& pool = operation->RunsIn == Lane::Writing ? writers : passwordWorkers;
-    taken = pool.TryPost([this, operation, request = std::move(request), respond] {
+    taken = writers.TryPost([this, operation, request = std::move(request), respond] {
       respond(RunOperation(backend, *operation, request));
     });
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/fair_worker_pool.h"
 #include "base/worker_pool.h"
 #include "server/chat/chat_hub.h"
 #include "server/http/http_server.h"
@@ -39,7 +40,9 @@ class Routes : public HttpHandler {
   std::unique_ptr<Notices> notices;
   WorkerPool readers;
   WorkerPool writers;
-  WorkerPool passwordWorkers;
+  /// In each, the addresses take turns.
+  FairWorkerPool passwordCheckers;
+  FairWorkerPool newPasswordWorkers;
 };
 
 }  // namespace tarvo

@@ -7,6 +7,7 @@
 #include "server/functions/chests.h"
 #include "server/functions/cloud_functions.h"
 #include "server/functions/roster.h"
+#include "server/shop/redeemed_transactions.h"
 #include "server/shop/shelves.h"
 #include "server/title/shop_table.h"
 
@@ -19,8 +20,6 @@ using enum BackendErrorCode;
 constexpr const char* PURCHASES_KEY = "StorePurchases";
 /// Enough for the store to deliver whatever it still holds; beyond it a receipt waits for a later start.
 constexpr std::size_t MAX_PENDING_PURCHASES = 20;
-/// Receipts remembered so as to grant each once; the store delivers again only what is not confirmed.
-constexpr std::size_t MAX_REMEMBERED_RECEIPTS = 500;
 constexpr const char* INVALID_RECEIPT = "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_INVALIDRECEIPT";
 constexpr const char* INVALID_RECEIPT_HEADER = "IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_INVALIDRECEIPT";
 
@@ -34,17 +33,13 @@ struct PendingContent {
   }
 };
 
-/// The caller's purchases from the platform store, within one transaction.
+/// The caller's purchases from the platform store that the game has not fetched, within one transaction. The
+/// transactions redeemed are kept apart, every one of them.
 struct StorePurchases {
-  /// The transactions redeemed, the newest last.
-  std::vector<std::string> Redeemed;
-  /// For each purchase that the game has not fetched, its contents.
+  /// For each purchase, its contents.
   std::vector<std::vector<PendingContent>> Pending;
 
-  void Describe(Fields& fields) {
-    fields.Optional("Redeemed", Redeemed);
-    fields.Optional("Pending", Pending);
-  }
+  void Describe(Fields& fields) { fields.Optional("Pending", Pending); }
 };
 
 void RequireStore(const Call& call) {
@@ -63,6 +58,12 @@ const CatalogItem* FindProduct(const ShopTable& shop, std::string_view productId
     if (found != items->end() && found->Currency == REAL_MONEY_CURRENCY) return &*found;
   }
   return nullptr;
+}
+
+/// What a store names a transaction by, and the server keeps for ever.
+bool IsTransactionId(std::string_view text) {
+  return !text.empty() && text.size() <= StoreReceipt::MAX_TRANSACTION_ID_SIZE &&
+         std::ranges::none_of(text, [](unsigned char c) { return c < ' '; });
 }
 
 Json Refusal(const char* message, const char* header) {
@@ -88,14 +89,15 @@ Json RedeemStoreReceipt(Call& call) {
   }
   const bool isGenuine =
       receipt->Store == StoreReceipt::STORE_NAME && receipt->Account == call.Caller.Id() &&
-      !receipt->TransactionId.empty() &&
+      IsTransactionId(receipt->TransactionId) &&
       SecretsMatch(receipt->Signature, Sign(StoreKeyOf(call, call.Caller.Id()), receipt->SignedText()));
   const CatalogItem* product = FindProduct(call.Title.Shop, receipt->ProductId);
   if (!isGenuine || !product) return Refusal(INVALID_RECEIPT, INVALID_RECEIPT_HEADER);
 
-  StorePurchases purchases = call.Caller.Load<StorePurchases>(DataScope::Internal, PURCHASES_KEY);
-  if (std::ranges::find(purchases.Redeemed, receipt->TransactionId) != purchases.Redeemed.end())
+  if (!RecordRedeemedTransaction(call.Db, call.Caller.Id(), receipt->TransactionId))
     return ToJson(ReceiptRedemption{.Redeemed = true, .AlreadyRedeemed = true});
+  StorePurchases purchases = call.Caller.Load<StorePurchases>(DataScope::Internal, PURCHASES_KEY);
+  // Refused whole, so that the receipt can be redeemed once these are fetched.
   RefuseUnless(purchases.Pending.size() < MAX_PENDING_PURCHASES, ServiceUnavailable,
                "Too many purchases wait to be fetched");
 
@@ -103,9 +105,6 @@ Json RedeemStoreReceipt(Call& call) {
   for (std::size_t i = 0; i < product->ContentIDs.size() && i < product->Amount.size(); ++i)
     contents.push_back({{product->ContentIDs[i], product->Amount[i]}, IsChestContent(*product, i)});
   purchases.Pending.push_back(std::move(contents));
-  purchases.Redeemed.push_back(receipt->TransactionId);
-  if (purchases.Redeemed.size() > MAX_REMEMBERED_RECEIPTS)
-    purchases.Redeemed.erase(purchases.Redeemed.begin());
   call.Caller.Save(DataScope::Internal, PURCHASES_KEY, purchases);
 
   const std::vector<CatalogItem>& offers = call.Title.Shop.Offers;

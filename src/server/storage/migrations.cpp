@@ -1,15 +1,50 @@
 #include "server/storage/migrations.h"
 
+#include <algorithm>
 #include <iterator>
 
+#include "base/json.h"
 #include "server/storage/sql.h"
 
 namespace tarvo {
 namespace {
 
+/// A change of the tables, and what carries the stored data over to them where SQL alone cannot.
+struct Migration {
+  consteval Migration(const char* script, void (*carryOver)(Sql&) = nullptr)
+      : Script(script), CarryOver(carryOver) {}
+
+  SqlText Script;
+  void (*CarryOver)(Sql&);
+};
+
+/// Before the table of redeemed transactions, those of a player were a list, "Redeemed", in the record
+/// "StorePurchases" of the player's internal data (scope 2), which kept the last 500 of them. A record that
+/// does not read stays as it is, for the server to report when it is used.
+void CarryOverRedeemedTransactions(Sql& sql) {
+  const auto records = sql.Rows(
+      "SELECT account_id, value FROM player_data WHERE scope = 2 AND name = 'StorePurchases' "
+      "ORDER BY account_id");
+  for (const SqlRow& row : records) {
+    std::optional<Json> record = Json::TryParse(row.Text(1));
+    const Json* redeemed = record && record->IsObject() ? record->Find("Redeemed") : nullptr;
+    if (!redeemed || !redeemed->IsArray()) continue;
+    for (const Json& transaction : redeemed->AsArray()) {
+      if (!transaction.IsString()) continue;
+      sql.Run(
+          "INSERT INTO redeemed_transactions (account_id, transaction_id) VALUES (?, ?) "
+          "ON CONFLICT DO NOTHING",
+          {row.Text(0), transaction.AsString()});
+    }
+    record->Erase("Redeemed");
+    sql.Run("UPDATE player_data SET value = ? WHERE account_id = ? AND scope = 2 AND name = 'StorePurchases'",
+            {record->Dump(), row.Text(0)});
+  }
+}
+
 // A migration's number is its position here, from 1. Add to the end; never change one that has shipped.
 // Times are seconds since 1970. A "_key" column holds the lower-case form of a name.
-constexpr SqlText MIGRATIONS[] = {
+constexpr Migration MIGRATIONS[] = {
     R"(
     CREATE TABLE accounts (
       id TEXT PRIMARY KEY,
@@ -166,6 +201,15 @@ constexpr SqlText MIGRATIONS[] = {
     CREATE INDEX change_counts_by_hour ON change_counts (hour);
     DROP INDEX answers_by_account;
     )",
+    {R"(
+    -- Every store transaction that a player redeemed, for as long as the account lives, so that no receipt
+    -- pays twice however old it is.
+    CREATE TABLE redeemed_transactions (
+      account_id TEXT NOT NULL REFERENCES accounts (id),
+      transaction_id TEXT NOT NULL,
+      PRIMARY KEY (account_id, transaction_id));
+    )",
+     CarryOverRedeemedTransactions},
     R"(
     -- The ranked results of the last day, by the two players, the lesser id first, and the moment (in
     -- milliseconds), so that the same two players' results earn only a few times a day, and the match server
@@ -182,14 +226,19 @@ constexpr SqlText MIGRATIONS[] = {
 }  // namespace
 
 void Migrate(Sql& sql) {
+  MigrateUpTo(sql, std::ssize(MIGRATIONS));
+}
+
+void MigrateUpTo(Sql& sql, int last) {
   sql.RunScript("CREATE TABLE IF NOT EXISTS migrations (number INTEGER PRIMARY KEY)");
   const int applied = sql.Row("SELECT COUNT(*) FROM migrations")->Int(0);
-  const int known = std::ssize(MIGRATIONS);
-  if (applied > known) {
+  if (applied > std::ssize(MIGRATIONS)) {
     throw StorageError("the database was written by a newer version of the server");
   }
-  for (int index = applied; index < known; ++index) {
-    sql.RunScript(MIGRATIONS[index]);
+  for (int index = applied; index < std::min<int>(last, std::ssize(MIGRATIONS)); ++index) {
+    const Migration& migration = MIGRATIONS[index];
+    sql.RunScript(migration.Script);
+    if (migration.CarryOver) migration.CarryOver(sql);
     sql.Run("INSERT INTO migrations (number) VALUES (?)", {index + 1});
   }
 }

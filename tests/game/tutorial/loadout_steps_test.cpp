@@ -5,6 +5,7 @@
 #include "game/characters/loadout_element.h"
 #include "game/characters/screen/characters_screen.h"
 #include "game/shell/widgets/drag/drag_handler.h"
+#include "game/tutorial/actions/loadout_actions.h"
 #include "scripted_steps.h"
 
 namespace tarvo {
@@ -64,6 +65,59 @@ TEST_F(LoadoutSteps, OpenOnlyWhatTheScriptAllowsAndWaitForTheTapAndTheDrop) {
   EXPECT_EQ(Player().ActiveLoadout()->GetSupportCharacterID(0), "mobey_01");
   WaitUntil([&] { return !widget.LoadingModels(); }, "the team");
   EXPECT_EQ(widget.mainCharacterSlot->LoadedCharacterId(), "vekt_01");
+}
+
+/// A step's value, and whether it leaves the thing that it names open to a tap and to a drag.
+struct FlagCase {
+  const char* name;
+  const char* value;
+  bool taps;
+  bool drags;
+};
+
+TEST_F(LoadoutSteps, AFlagThatAStepLeavesOutIsOff) {
+  BootWithScript(R"(
+      {"Id": "a", "Action": "WaitForSeconds", "Value": "2", "NextStepId": "b"},
+      {"Id": "b", "Action": "ScreenTransition", "Value": "characterselect", "NextStepId": "c"},
+      {"Id": "c", "Action": "WaitForScreen", "Value": "CharacterSelect", "NextStepId": "d"},
+      {"Id": "d", "Action": "WaitForSeconds", "Value": "1000"})");
+  WaitForStep("d");
+  auto& screen = dynamic_cast<CharactersScreen&>(*Ui().GetScreen(ScreenNames::CharacterSelect));
+  const auto run = [&screen](TutorialAction& step, const char* value) {
+    bool completed = false;
+    screen.StartRoutine(step.ExecuteAction(value, [&completed] { completed = true; }));
+    EXPECT_TRUE(completed);
+  };
+
+  // Each case follows the one before it, which left the card or slot otherwise.
+  const FlagCase cards[] = {
+      {"a card named and nothing more", R"([{"ID": "mobey_01_loadout_element"}])", false, false},
+      {"every card tapped but not dragged", R"([{"ID": "all", "Clickable": true}])", true, false},
+      {"one card dragged but not tapped", R"([{"ID": "mobey_01_loadout_element", "Draggable": true}])", false,
+       true},
+      {"both, for every card", R"([{"ID": "all", "Draggable": true, "Clickable": true}])", true, true},
+  };
+  for (const auto& [name, value, taps, drags] : cards) {
+    SCOPED_TRACE(name);
+    LoadoutElementInteractabilityTutorialAction step;
+    run(step, value);
+    EXPECT_EQ(Card("mobey_01").IsClickable, taps);
+    EXPECT_EQ(Card("mobey_01").GetDragHandler()->DragEnabled, drags);
+  }
+
+  const LoadoutElementSlot& slot = *screen.GetLoadoutWidget()->mainCharacterSlot;
+  const FlagCase slots[] = {
+      {"a slot given nothing", "[{}]", false, false},
+      {"a drop without a tap", R"([{"EnableSlot": true}])", false, true},
+      {"a tap without a drop", R"([{"IsLoadoutClickable": true}])", true, false},
+  };
+  for (const auto& [name, value, taps, drags] : slots) {
+    SCOPED_TRACE(name);
+    ActivateLoadoutSlotsTutorialAction step;
+    run(step, value);
+    EXPECT_EQ(slot.IsClickable, taps);
+    EXPECT_EQ(slot.AllowDraggingIn, drags);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "game/social/arenas/arena_select_screen.h"
 
+#include <algorithm>
+#include <optional>
+#include <ranges>
+
 #include "engine/text/label.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
@@ -78,22 +82,41 @@ void ArenaSelectScreen::Describe(Fields& fields) {
 Routine ArenaSelectScreen::Init(ScreenOptions) {
   const auto player = PlayFabUserData::instance();
   playerHighestRank = GameData::Ranks().GetById(player->HighestRank);
-  if (arenaList.empty()) BuildArenaList();
+  if (arenaList.empty()) arenaList = ArrangeArenas(Arenas::All(), GameData::Ranks());
   selectedArenaID = player->SelectedArena();
   SetInteractable(true);
   PopulateArenaContainer();
   co_await NextFrame();
 }
 
-void ArenaSelectScreen::BuildArenaList() {
-  // In the order in which the ladder opens them, those that no rank names last. Sorting, rather than a slot
-  // for each rank position, keeps every arena when the ranks that open them are far apart.
-  arenaList = Arenas::All();
-  std::ranges::stable_sort(arenaList, [](const auto& a, const auto& b) {
-    const int first = UnlockPosition(a);
-    const int second = UnlockPosition(b);
-    return (first < 0 ? INT_MAX : first) < (second < 0 ? INT_MAX : second);
-  });
+std::vector<tarvocore::ArenaData> ArenaSelectScreen::ArrangeArenas(
+    const std::vector<tarvocore::ArenaData>& arenas, const tarvocore::RankLadder& ladder) {
+  const auto positionOf = [&ladder](const tarvocore::ArenaData& arena) {
+    const auto* rank = ladder.GetFirstRankWithArena(arena.ID);
+    return rank ? ladder.GetRankIndex(rank) : -1;
+  };
+  std::vector<std::optional<tarvocore::ArenaData>> places(arenas.size());
+  std::vector<const tarvocore::ArenaData*> displaced;
+  for (const tarvocore::ArenaData& arena : arenas) {
+    const int position = positionOf(arena);
+    if (position < 0) {
+      // There is always a free place: every arena placed so far holds one of its own.
+      const auto free = std::ranges::find_if(places | std::views::reverse,
+                                             [](const auto& place) { return !place.has_value(); });
+      *free = arena;
+    } else if (position < std::ssize(places) && !places[position]) {
+      places[position] = arena;
+    } else {
+      displaced.push_back(&arena);
+    }
+  }
+  // Title data whose ranks are far apart, or share an arena's place, still shows every arena.
+  std::ranges::stable_sort(displaced, {}, [&positionOf](const auto* arena) { return positionOf(*arena); });
+  auto next = displaced.begin();
+  std::vector<tarvocore::ArenaData> ordered;
+  for (auto& place : places)
+    ordered.push_back(place ? std::move(*place) : **next++);
+  return ordered;
 }
 
 void ArenaSelectScreen::PopulateArenaContainer() {

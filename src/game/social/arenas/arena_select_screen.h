@@ -44,6 +44,14 @@ class ArenaSelectScreen : public TarvoScreen {
  public:
   void Describe(Fields& fields) override;
 
+  /// The arenas in the order of the selector. Each takes the place of the ladder position of the first rank
+  /// that names it; one that no rank names takes the last place still free when its turn comes, so such
+  /// arenas end the list, the first of them last, unless the ladder leaves a place free before. Arenas that
+  /// the ladder puts beyond the list or in a place already taken fill the places left free, lowest rank
+  /// first.
+  static std::vector<tarvocore::ArenaData> ArrangeArenas(const std::vector<tarvocore::ArenaData>& arenas,
+                                                         const tarvocore::RankLadder& ladder);
+
   void AcceptArenaSelection();
   /// Whether the player may stand in that arena.
   bool IsUnlocked(const tarvocore::ArenaData& arena) const;
@@ -57,7 +65,6 @@ class ArenaSelectScreen : public TarvoScreen {
   Routine Init(ScreenOptions options) override;
 
  private:
-  void BuildArenaList();
   void PopulateArenaContainer();
   void OnElementSelected(ArenaSelectorElement& element);
 

@@ -135,21 +135,28 @@ void MatchRequestScreen::OnStart() {
   TarvoScreen::OnStart();
 }
 
+bool WaitingDots::Advance(float deltaTime, std::string& text) {
+  elapsed += deltaTime;
+  if (lastChange && elapsed - *lastChange <= interval) return false;
+  lastChange = elapsed;
+  if (count >= maxDots) {
+    count = 0;
+    while (!text.empty() && text.back() == '.')
+      text.pop_back();
+  } else {
+    ++count;
+    text += '.';
+  }
+  return true;
+}
+
 Routine MatchRequestScreen::AnimateDots() {
-  // The body's text may be a translation that is made only now.
-  std::string text = outgoingBody->Text();
-  while (!text.empty() && text.back() == '.')
-    text.pop_back();
-  int count = 0;
-  float sinceChange = DOT_UPDATE_TIME;
+  WaitingDots waiting(DOT_UPDATE_TIME, MAX_DOTS);
   while (true) {
-    if (sinceChange > DOT_UPDATE_TIME || count == 0) {
-      count = count == MAX_DOTS ? 0 : count + 1;
-      outgoingBody->SetText(text + std::string(static_cast<std::size_t>(count), '.'));
-      sinceChange = 0;
-    }
     co_await NextFrame();
-    sinceChange += Time::DeltaTime();
+    // The body's text may be a translation that is made only now, so it is read afresh each time.
+    std::string text = outgoingBody->Text();
+    if (waiting.Advance(Time::DeltaTime(), text)) outgoingBody->SetText(text);
   }
 }
 

@@ -8,6 +8,24 @@ namespace tarvo {
 class Image;
 class Label;
 
+/// The dots after the challenger's waiting text: one, two, three, then none, each phase a little longer than
+/// its interval, the first from the first frame on.
+class WaitingDots {
+ public:
+  WaitingDots(float interval, int maxDots) : interval(interval), maxDots(maxDots) {}
+
+  /// One frame of `deltaTime` seconds; whether it changed `text`. Dots that the text ends with when the
+  /// count starts again go with the others.
+  bool Advance(float deltaTime, std::string& text);
+
+ private:
+  float interval;
+  int maxDots;
+  int count = 0;
+  float elapsed = 0;
+  std::optional<float> lastChange;
+};
+
 /// The popup of a friend challenge, on either side: the challenger waits with a cancel control, the
 /// challenged friend accepts or declines. Both see the other player's name, points, rank colour and main
 /// character. Its one option is a `ScreenParameters` with the other player's id and the request's type.

@@ -4,6 +4,7 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/shell/utils/console_log.h"
 #include "services/games_sign_in.h"
+#include "services/launch_settings.h"
 
 namespace tarvo {
 
@@ -12,7 +13,10 @@ using Utils::LogLevel;
 SocialPlatform::SocialPlatform()
     : LeaderboardKeys(
           PlayFabManager::instance()->GetTitleData<std::map<std::string, tarvocore::LeaderboardKeys>>(
-              tarvocore::Constants::LEADERBOARD_KEYS_TITLE_DATA_NAME)) {}
+              tarvocore::Constants::LEADERBOARD_KEYS_TITLE_DATA_NAME)) {
+  const std::string& appId = LaunchSettings::Current().AppId;
+  Stream = appId.substr(appId.rfind('.') + 1);
+}
 
 void SocialPlatform::ReportScore(std::int64_t score, Leaderboards board) const {
   constexpr std::string_view LOG_TAG = "SocialPlatform";

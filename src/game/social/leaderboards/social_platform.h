@@ -23,8 +23,9 @@ class SocialPlatform {
   virtual std::string GetKeyForLeaderboard(Leaderboards board) const = 0;
   void ReportScore(std::int64_t score, Leaderboards board) const;
 
-  /// The kind of build, each of which has boards of its own.
-  std::string Stream = "retail";
+  /// The kind of build, each of which has boards of its own: the last part of the app's package identifier,
+  /// such as "retail" or "lkg".
+  std::string Stream = "Undefined";
   std::optional<std::map<std::string, tarvocore::LeaderboardKeys>> LeaderboardKeys;
 };
 

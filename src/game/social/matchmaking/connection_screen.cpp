@@ -1,5 +1,8 @@
 #include "game/social/matchmaking/connection_screen.h"
 
+#include <fmt/core.h>
+
+#include <algorithm>
 #include <limits>
 
 #include "base/enum_names.h"
@@ -10,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/os/display.h"
 #include "engine/text/label.h"
+#include "engine/time/time.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
@@ -40,6 +44,15 @@ constexpr int LOCAL_TEST_PORT = 7777;
 constexpr const char* DEFAULT_BUILD = "default";
 constexpr const char* REGION = "USEast";
 constexpr const char* SERVER_NOT_AVAILABLE = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_SERVERNOTAVAILABLE";
+constexpr const char* SEARCH_TIME = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_SEARCH_TIME";
+constexpr int SECONDS_PER_MINUTE = 60;
+/// However the title data sets it, a lone search asks no more often than this.
+constexpr float SHORTEST_LONE_SEARCH_SECONDS = 1;
+
+/// How long a ranked search goes on without a rival before it asks whether to go on.
+double LoneSearchSeconds() {
+  return std::max(GameData::Gameplay().LoneSearchSeconds, SHORTEST_LONE_SEARCH_SECONDS);
+}
 
 bool IsFriendMatch() {
   return GameData::Mode().CurrentGameMode == tarvocore::GameMode::PVPOnlineFriends;
@@ -67,8 +80,12 @@ void ConnectionScreen::Describe(Fields& fields) {
   TarvoScreen::Describe(fields);
   fields.Required("messageText", messageText);
   fields.Required("beacon", beacon);
+  fields.Required("searchTime", searchTime);
+  fields.Required("lonePanel", lonePanel);
+  fields.Required("closeButton", closeButton);
   fields.Optional("localTest", localTest);
   fields.Handler("Cancel", &ConnectionScreen::Cancel);
+  fields.Handler("KeepSearching", &ConnectionScreen::KeepSearching);
 }
 
 Routine ConnectionScreen::Init(ScreenOptions options) {
@@ -83,6 +100,9 @@ Routine ConnectionScreen::Init(ScreenOptions options) {
   gameMode = isFriendly ? GAME_MODE_FRIENDLY : GAME_MODE_BATTLE;
   roomTicket = match.RoomTicket;
   opponentDisplayName = match.OpponentDisplayName.empty() ? GENERIC_OPPONENT_NAME : match.OpponentDisplayName;
+  searchSeconds = 0;
+  searchTime->GetNode().SetActive(false);
+  AskToGoOn(false);
   SetMessage("IDS_TARVO_D01_UI_SYSTEMS_CONNECTING_TO_SERVER");
   co_await NextFrame();
 }
@@ -93,6 +113,7 @@ void ConnectionScreen::OnStart() {
   SetMessage("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_INITIALIZATION");
   NetworkManager::instance()->messageReceiver = this;
   TarvoScreen::OnStart();
+  if (gameMode == GAME_MODE_BATTLE) searchClock = StartRoutine(TimeSearch());
 
   IsWaitingForLoad = true;
   const auto goOn = WhileAlive(this, [this, asked = attempt] {
@@ -235,6 +256,7 @@ void ConnectionScreen::OnOpponentFound(Packet& message) {
   hostNameAndPortPair.second = message.PopString();
   roomTicket = message.PopInt32();
   connectionState = ConnectingToBattleServer;
+  AskToGoOn(false);
   AudioManager::instance()->PlayOneShot("event:/UI/UI_Notification");
   // The end of this link leads on to the battle server.
   BrokerService::instance()->Disconnect();
@@ -248,7 +270,12 @@ void ConnectionScreen::OnBattleInfo(Packet& message) {
 }
 
 std::optional<std::string> ConnectionScreen::GetParameterValue(const std::string& parameter) {
-  return parameter == "OPPONENT" ? std::optional(" " + opponentDisplayName) : std::nullopt;
+  if (parameter == "OPPONENT") return " " + opponentDisplayName;
+  if (parameter == "TIME") {
+    const int seconds = static_cast<int>(searchSeconds);
+    return fmt::format("{}:{:02}", seconds / SECONDS_PER_MINUTE, seconds % SECONDS_PER_MINUTE);
+  }
+  return std::nullopt;
 }
 
 void ConnectionScreen::SetMessage(const std::string& message) {
@@ -279,9 +306,42 @@ Routine ConnectionScreen::TimeOutWaitingForOpponent() {
   SetErrorMessage("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_TIMEOUT");
 }
 
+Routine ConnectionScreen::TimeSearch() {
+  askAtSeconds = LoneSearchSeconds();
+  int shownSeconds = -1;
+  while (true) {
+    // Only while nobody has been found: then the search has ended, and the status says what follows.
+    const bool searching = connectionState == ConnectingToMatchServer;
+    searchTime->GetNode().SetActive(searching);
+    if (searching && static_cast<int>(searchSeconds) != shownSeconds) {
+      shownSeconds = static_cast<int>(searchSeconds);
+      searchTime->SetText(UIManager::TranslateTerm(SEARCH_TIME, this));
+    }
+    if (searching && searchSeconds >= askAtSeconds && !IsAskingToGoOn()) AskToGoOn(true);
+    co_await NextFrame();
+    searchSeconds += Time::UnscaledDeltaTime();
+  }
+}
+
+bool ConnectionScreen::IsAskingToGoOn() const {
+  return lonePanel->IsActiveSelf();
+}
+
+void ConnectionScreen::KeepSearching() {
+  if (!IsAskingToGoOn()) return;
+  AskToGoOn(false);
+  askAtSeconds = searchSeconds + LoneSearchSeconds();
+}
+
+void ConnectionScreen::AskToGoOn(bool asks) {
+  lonePanel->SetActive(asks);
+  closeButton->SetActive(!asks);
+}
+
 void ConnectionScreen::StopTimers() {
   timeOutWaitingForOpponent.Stop();
   errorReset.Stop();
+  searchClock.Stop();
 }
 
 }  // namespace tarvo

@@ -36,6 +36,12 @@ class ConnectionScreen : public TarvoScreen, public BattleMessageReceiver, publi
   std::optional<std::string> GetParameterValue(const std::string& parameter) override;
 
   void Cancel();
+  /// Goes on with a search that has found nobody yet, and asks again after as long.
+  void KeepSearching();
+  /// Whether the screen says that nobody else is searching, and asks whether to go on.
+  bool IsAskingToGoOn() const;
+  /// Seconds since a ranked search began.
+  double SearchSeconds() const { return searchSeconds; }
   /// Each takes a text key, or a text to show as it is.
   void SetMessage(const std::string& message);
   void SetErrorMessage(const std::string& message) override;
@@ -70,11 +76,19 @@ class ConnectionScreen : public TarvoScreen, public BattleMessageReceiver, publi
 
   Routine WaitAndCloseMessageScreen();
   Routine TimeOutWaitingForOpponent();
+  /// Shows how long a ranked search has run, and asks whether to go on once it has found nobody for a while.
+  Routine TimeSearch();
+  void AskToGoOn(bool asks);
   void StopTimers();
 
   Handle<Label> messageText;
   /// Shows the search or, while its boolean "HasFailed" is set, a warning.
   Handle<Animator> beacon;
+  Handle<Label> searchTime;
+  /// Says that no rival is online yet, with a choice to search on or go back.
+  Handle<Node> lonePanel;
+  /// Hidden while the panel offers its own way back.
+  Handle<Node> closeButton;
 
   std::string authTicket;
   std::int32_t roomTicket = 0;
@@ -84,6 +98,10 @@ class ConnectionScreen : public TarvoScreen, public BattleMessageReceiver, publi
   ConnectionState connectionState = ConnectionState::ConnectingToMatchServer;
   RoutineHandle timeOutWaitingForOpponent;
   RoutineHandle errorReset;
+  RoutineHandle searchClock;
+  double searchSeconds = 0;
+  /// When the search next asks whether to go on.
+  double askAtSeconds = 0;
 
   bool isCancelled = false;
   /// The link is being made, or is up and its server has yet to say anything.

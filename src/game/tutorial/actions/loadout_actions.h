@@ -42,10 +42,11 @@ class LoadoutElementInteractabilityTutorialAction : public TutorialAction {
  public:
   static constexpr std::string_view ALL_KEY = "all";
 
+  /// A flag that the step leaves out is off.
   struct ElementData {
     std::string ID;
-    bool Draggable = true;
-    bool Clickable = true;
+    bool Draggable = false;
+    bool Clickable = false;
 
     void Describe(Fields& fields);
   };

@@ -1,0 +1,68 @@
+#include "base/fair_worker_pool.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace tarvo {
+namespace {
+
+/// A pool of one thread, held by a job until `Release`, so that the jobs posted meanwhile all wait.
+class HeldPool {
+ public:
+  explicit HeldPool(std::size_t maxQueued) : pool(1, maxQueued) {
+    std::promise<void> started;
+    EXPECT_TRUE(pool.TryPost("holder", [&started, released = released.get_future().share()] {
+      started.set_value();
+      released.wait();
+    }));
+    started.get_future().wait();
+  }
+  ~HeldPool() {
+    if (!isReleased) released.set_value();
+  }
+
+  bool Post(const std::string& client, std::string name) {
+    return pool.TryPost(client, [this, name = std::move(name)] { served.push_back(name); });
+  }
+
+  /// The jobs in the order they ran, once all have.
+  std::vector<std::string> Release() {
+    released.set_value();
+    isReleased = true;
+    pool.Stop();
+    return served;
+  }
+
+ private:
+  std::promise<void> released;
+  bool isReleased = false;
+  std::vector<std::string> served;  // Only its one thread writes it, before Stop returns.
+  FairWorkerPool pool;
+};
+
+TEST(FairWorkerPool, LetsClientsTakeTurnsEachInTheOrderOfItsJobs) {
+  HeldPool pool(16);
+  for (const auto& [client, name] : {std::pair{"flood", "flood 1"},
+                                     {"flood", "flood 2"},
+                                     {"flood", "flood 3"},
+                                     {"player", "player 1"},
+                                     {"flood", "flood 4"},
+                                     {"newcomer", "newcomer 1"},
+                                     {"player", "player 2"}}) {
+    ASSERT_TRUE(pool.Post(client, name));
+  }
+  EXPECT_THAT(pool.Release(), testing::ElementsAre("flood 1", "player 1", "newcomer 1", "flood 2", "player 2",
+                                                   "flood 3", "flood 4"));
+}
+
+TEST(FairWorkerPool, RefusesJobsBeyondItsQueue) {
+  HeldPool pool(2);
+  EXPECT_TRUE(pool.Post("a", "1"));
+  EXPECT_TRUE(pool.Post("b", "2"));
+  EXPECT_FALSE(pool.Post("c", "3"));
+  EXPECT_THAT(pool.Release(), testing::ElementsAre("1", "2"));
+}
+
+}  // namespace
+}  // namespace tarvo
