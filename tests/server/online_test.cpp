@@ -426,13 +426,11 @@ TEST_F(OnlineTest, TwoWhoHaveJustMetAreNotPairedAgainWhileAnotherSearches) {
     here.Storage.Read([&](Sql& sql) { count = SearchTable::Unpaired(sql, clock.UtcNow()).size(); });
     return count;
   };
-  // Cleo is too far above the two in points to be their first choice: only time brings her nearer.
+  // Cleo is too far above the two in points to be their first choice: only a wait brings her near enough.
   ApiClient cleo = LogIn("Cleo");
   here.Storage.Write([&](Sql& sql) {
     Standing standing(Player(sql, cleo.Id, clock.UtcNow()), here.Title, clock.UtcNow());
-    for (int step = 0; step < 4; ++step) {
-      standing.AddPoints(100);
-    }
+    standing.AddPoints(100);
     standing.Save();
   });
   const Link cleosSearch = Join(cleo, "mm");
@@ -454,7 +452,7 @@ TEST_F(OnlineTest, TwoWhoHaveJustMetAreNotPairedAgainWhileAnotherSearches) {
         const bool bothPaired = answers[0] && answers[1];
         return bothPaired || (cleosRoom && (answers[0] || answers[1]) && waiting() == 1);
       },
-      0.05);
+      0.005);
   ASSERT_TRUE(!answers[0] || !answers[1]) << "Ana and Ben were both paired";
   const auto& partners = answers[0] ? answers[0] : answers[1];
   EXPECT_THAT(partners->Bytes(), testing::ElementsAreArray(cleosRoom->Bytes()));
