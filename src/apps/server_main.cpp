@@ -169,6 +169,12 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
   add("--shortest-tour-stage-seconds", limits.ShortestTourStageSeconds,
       "The least time from a tour stage's start to its end");
   add("--tour-stages-per-day", limits.TourStagesPerDay, "Tour stages that a player may finish");
+  add("--shortest-ranked-match-seconds", limits.ShortestRankedMatchSeconds,
+      "A ranked match played for less earns its winner nothing");
+  add("--ranked-results-per-pair-day", limits.RankedResultsPerPairDay,
+      "Ranked results between the same two players in 24 hours that earn");
+  add("--rematch-seconds", limits.RematchSeconds,
+      "Two who met in a ranked match this recently are not paired again while others search");
 }
 
 int Run(int argumentCount, char** arguments) {

@@ -1,5 +1,6 @@
 #include "server/backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/files.h"
@@ -8,6 +9,7 @@
 #include "server/api/request.h"
 #include "server/match/search_table.h"
 #include "server/online/battle_registry.h"
+#include "server/online/ranked_meetings.h"
 
 namespace tarvo {
 namespace {
@@ -61,6 +63,8 @@ void Backend::ForgetOldRecords() {
             {(now - LOGIN_FAILURE_LIFETIME).UnixSeconds()});
     BattleRegistry::ForgetTheSilent(sql, now);
     SearchTable::ForgetTheSilent(sql, now);
+    const double meetingSeconds = std::max(RankedMeetings::COUNTED_SECONDS, Settings.Limits.RematchSeconds);
+    RankedMeetings::Forget(sql, now - FromSeconds(meetingSeconds));
   });
 }
 

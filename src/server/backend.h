@@ -18,8 +18,8 @@ class Backend {
   Backend(ServerSettings settings, const Clock& clock);
 
   DateTime Now() const { return clock.UtcNow() + Settings.ClockOffset; }
-  /// Deletes expired tickets, old answers, old player events, old counts of wrong passwords, and the battle
-  /// servers, match servers and searches that have fallen silent.
+  /// Deletes expired tickets, old answers, old player events, old counts of wrong passwords, old ranked
+  /// meetings, and the battle servers, match servers and searches that have fallen silent.
   void ForgetOldRecords();
 
   const ServerSettings Settings;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "server/online/ranked_meetings.h"
 #include "server/storage/database.h"
 #include "support/test_database.h"
 
@@ -38,6 +39,26 @@ TEST(BattleRegistry, ARoomCountsAgainstItsServerFromPairingUntilItsServerReports
     BattleRegistry::SeatPromise(sql, first, server.Id);
   });
   database.Read([&](Sql& sql) { EXPECT_TRUE(BattleRegistry::ChooseForPair(sql, now + FromSeconds(1))); });
+}
+
+// Two players' results are counted over the last 24 hours whichever of them won, and forgotten after.
+TEST(RankedMeetings, CountTheSameTwoOverADayWhicheverWon) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
+  const DateTime evening = DateTime::FromUnixSeconds(1'800'000'000);
+  const auto hours = [](double count) { return FromSeconds(count * 60 * 60); };
+
+  database.Write([&](Sql& sql) {
+    EXPECT_EQ(RankedMeetings::Note(sql, "bea", "ana", evening), 0);
+    EXPECT_EQ(RankedMeetings::Note(sql, "ana", "bea", evening + hours(1)), 1);
+    EXPECT_EQ(RankedMeetings::Note(sql, "ana", "cai", evening + hours(2)), 0) << "another pair";
+    EXPECT_EQ(RankedMeetings::Note(sql, "bea", "ana", evening + hours(24.5)), 1) << "the first is a day old";
+  });
+  database.Write([&](Sql& sql) {
+    RankedMeetings::Forget(sql, evening + hours(1.5));
+    EXPECT_EQ(RankedMeetings::Note(sql, "ana", "bea", evening + hours(25)), 1);
+  });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <deque>
+#include <set>
 #include <thread>
 
 #include "base/files.h"
@@ -18,14 +19,17 @@
 #include "server/match/search_table.h"
 #include "server/server.h"
 #include "support/api_client.h"
+#include "support/test_database.h"
 
 namespace tarvo {
 namespace {
 
 using tarvocore::Packet;
 using tarvocore::PlayerLoadout;
+using testing::_;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::Gt;
 using testing::IsEmpty;
 using testing::Not;
 using enum tarvocore::MessageCode;
@@ -38,6 +42,7 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
     const char* name;
     std::vector<Seeker> seekers;
     Pairs expected;
+    std::set<std::pair<std::string, std::string>> justMet = {};
   } cases[] = {
       {"the nearest", {{"a", 500}, {"b", 550}, {"c", 490}, {"d", 560}}, {{0, 2}, {1, 3}}},
       {"too far apart, for now", {{"a", 500}, {"b", 600}}, {}},
@@ -46,13 +51,24 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
       {"in the end, anybody", {{"a", 0, 11}, {"b", 9000, 10}}, {{0, 1}}},
       {"one account on two devices", {{"a", 0, 99}, {"a", 0, 99}}, {}},
       {"and others beside it", {{"a", 0, 99}, {"a", 0, 99}, {"b", 0, 99}, {"c", 0, 99}}, {{0, 2}}},
+      {"two who just met, alone", {{"a", 0, 99}, {"b", 0, 99}}, {{0, 1}}, {{"a", "b"}}},
+      {"kept apart while another searches",
+       {{"b", 0, 99}, {"a", 0, 99}, {"c", 9000, 99}},
+       {{0, 2}},
+       {{"a", "b"}}},
+      {"even one out of reach for now", {{"a", 500}, {"b", 500}, {"c", 900}}, {}, {{"a", "b"}}},
+      {"alone but on two devices", {{"a", 0, 99}, {"b", 0, 99}, {"b", 0, 99}}, {{0, 1}}, {{"a", "b"}}},
+      {"three who have all just met",
+       {{"a", 0, 99}, {"b", 0, 99}, {"c", 0, 99}},
+       {{0, 1}},
+       {{"a", "b"}, {"a", "c"}, {"b", "c"}}},
   };
-  for (const auto& [name, seekers, expected] : cases) {
-    EXPECT_EQ(PairSeekers(seekers), expected) << name;
+  for (const auto& [name, seekers, expected, justMet] : cases) {
+    EXPECT_EQ(PairSeekers(seekers, justMet), expected) << name;
   }
 }
 
-/// The whole server in this process, on a clock that only the test moves.
+/// The whole server in this process, on a clock that only the test moves, with the database of the run.
 class OnlineTest : public testing::Test {
  protected:
   OnlineTest() { Start({.Capacity = 32, .MessagesPerSecond = 1'000'000}); }
@@ -60,9 +76,11 @@ class OnlineTest : public testing::Test {
   ServerSettings Settings(const OnlineSettings& limits, ServerRole role = ServerRole::All) const {
     return {.Role = role,
             .DataDirectory = folder.Path(),
+            .Database = database.Address(),
             .TitleDataDirectory = AssetSources() / "title_data",
             .Port = 0,
-            .Online = limits};
+            .Online = limits,
+            .Limits = playerLimits};
   }
 
   void Start(const OnlineSettings& limits, ServerRole role = ServerRole::All) {
@@ -143,9 +161,31 @@ class OnlineTest : public testing::Test {
     }
   }
 
-  /// Two computers play until both have heard the game over. Returns the winner's side.
+  /// Two computers play until both have heard the game over, while the server's clock keeps pace with
+  /// their frames. Returns the winner's side.
   int PlayOut(const Links& links) {
-    return tarvo::PlayOut(links, loadouts, [this](const auto& holds) { Until(holds); });
+    return tarvo::PlayOut(links, loadouts, [this](const auto& holds) { Until(holds, 1.0 / 60); });
+  }
+
+  /// Ben throws the match after so many seconds, by reporting the overstacks that lose it, as a game made
+  /// to lose does.
+  void Throw(const Links& links, double afterSeconds) {
+    Begin(links);
+    clock.Advance(afterSeconds);
+    for (int overstack = 0; overstack < 6; ++overstack) {
+      links[1]->Say(BoardClearedRequest);
+    }
+    EXPECT_EQ(links[0]->Await(GameOverResponse)->PopInt32(), 1);
+  }
+
+  /// The spins of the prize wheel that the player has won and not used.
+  int SpinsOf(const ApiClient& player) const {
+    Backend backend(Settings({}), clock);
+    int spins = 0;
+    backend.Storage.Read([&](Sql& sql) {
+      spins = Player(sql, player.Id, clock.UtcNow()).Load<int>(DataScope::Internal, EARNED_WHEEL_SPINS_KEY);
+    });
+    return spins;
   }
 
   /// Points, gold, wins and losses, as the backend has them.
@@ -166,6 +206,8 @@ class OnlineTest : public testing::Test {
   }
 
   TemporaryDirectory folder;
+  TestDatabase database{folder.Path() / "tarvo.db"};
+  PlayerLimits playerLimits;
   ManualClock clock;
   std::optional<Server> server;
   tarvocore::NetworkService network;
@@ -215,6 +257,8 @@ TEST_F(OnlineTest, ADropBeforeAnythingIsShownCostsNothing) {
 }
 
 TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
+  playerLimits.RankedResultsPerPairDay = 0;  // They meet more often than that.
+  Start({.Capacity = 32, .MessagesPerSecond = 1'000'000});
   const std::function<void(const Links&)> ways[] = {
       [](const Links& links) {  // While loading.
         links[1]->Say(VsAnimationStartRequest);
@@ -300,20 +344,118 @@ TEST_F(OnlineTest, AnOpponentWhoFloodsBoardsAtASlowReaderNeitherDropsNorBeatsThe
 TEST_F(OnlineTest, AWinnerWhoLeavesBeforeTheResultKeepsTheWinAndOneSpin) {
   const Links links = Meet(FindEachOther());
   Begin(links);
+  clock.Advance(playerLimits.ShortestRankedMatchSeconds);
   links[1]->Close();
   links[0]->Await(GameOverResponse);
   ExpectRoomsFreed(links);
 
   Start({.Capacity = 32});
   EXPECT_THAT(Record(*ana), ElementsAre(30, testing::_, 1, 0));
-  Backend backend(Settings({}), clock);
-  backend.Storage.Read([&](Sql& sql) {
-    const auto spinsOf = [&](const std::string& id) {
-      return Player(sql, id, clock.UtcNow()).Load<int>(DataScope::Internal, EARNED_WHEEL_SPINS_KEY);
-    };
-    EXPECT_EQ(spinsOf(ana->Id), 1);
-    EXPECT_EQ(spinsOf(ben->Id), 0);
+  EXPECT_EQ(SpinsOf(*ana), 1);
+  EXPECT_EQ(SpinsOf(*ben), 0);
+}
+
+// Two accounts of one player, one of which loses on purpose: at once, it wins nothing; slowly, a few times a
+// day. Gold comes to the loser only from a match that earns.
+TEST_F(OnlineTest, TradedWinsEarnNothingAtOnceAndOnlyAFewTimesADay) {
+  const int gold = Record(*ana)[1];
+  const auto throwAfter = [&](double seconds) {
+    const Links links = Meet(FindEachOther());
+    Throw(links, seconds);
+    const std::array results = {links[0]->Await(GameResultResponse)->PopString(),
+                                links[1]->Await(GameResultResponse)->PopString()};
+    ExpectRoomsFreed(links);
+    return results;
+  };
+
+  EXPECT_THAT(throwAfter(playerLimits.ShortestRankedMatchSeconds - 1),
+              ElementsAre("2000:2000:0:0:0", "2000:1984:0:0:0"));
+  EXPECT_THAT(Record(*ana), ElementsAre(0, gold, 0, 0));
+  EXPECT_THAT(Record(*ben), ElementsAre(0, gold, 0, 1));
+  EXPECT_EQ(SpinsOf(*ana), 0);
+
+  // Played long enough, the next two of the day earn; the fourth earns neither of them anything.
+  const double longEnough = playerLimits.ShortestRankedMatchSeconds + 1;
+  EXPECT_THAT(throwAfter(longEnough), ElementsAre("2000:2015:0:29:60", "1984:1969:0:0:15"));
+  EXPECT_THAT(throwAfter(longEnough), ElementsAre(testing::StartsWith("2015:2029:29:"), _));
+  const auto ana3 = Record(*ana);
+  const auto ben3 = Record(*ben);
+  EXPECT_THAT(ana3, ElementsAre(Gt(29), gold + 120, 2, 0));
+  EXPECT_THAT(ben3, ElementsAre(0, gold + 30, 0, 3));
+  const auto fourth = throwAfter(longEnough);
+  const auto unchanged = [](const std::string& result) {
+    const auto fields = Split(result, ':');
+    return fields.at(0) == fields.at(1) && fields.at(2) == fields.at(3) && fields.at(4) == "0";
+  };
+  EXPECT_TRUE(unchanged(fourth[0]) && unchanged(fourth[1])) << fourth[0] << " " << fourth[1];
+  EXPECT_EQ(Record(*ana), ana3);
+  EXPECT_EQ(Record(*ben), ben3);
+  EXPECT_EQ(SpinsOf(*ana), 2);
+}
+
+TEST_F(OnlineTest, AnHonestPlayerWhoMeetsTheSameRivalTwiceKeepsBothResults) {
+  std::array<int, 2> points = {0, 0};
+  for (int match = 1; match <= 2; ++match) {
+    SCOPED_TRACE(match);
+    const Links links = Meet(FindEachOther());
+    const int winner = PlayOut(links);
+    const auto won = Split(links[winner]->Await(GameResultResponse)->PopString(), ':');
+    const int pointsAfter = ParseInt(won.at(3)).value_or(-1);
+    EXPECT_EQ(ParseInt(won.at(2)), points[winner]);
+    EXPECT_GT(pointsAfter, points[winner]);
+    EXPECT_EQ(won.at(4), "60");
+    EXPECT_THAT(links[1 - winner]->Await(GameResultResponse)->PopString(), testing::EndsWith(":15"));
+    points[winner] = pointsAfter;
+    EXPECT_EQ(Record(winner == 0 ? *ana : *ben)[0], points[winner]);
+    ExpectRoomsFreed(links);
+  }
+  EXPECT_EQ(SpinsOf(*ana) + SpinsOf(*ben), 2);
+  EXPECT_EQ(Record(*ana)[2] + Record(*ben)[2], 2);
+}
+
+TEST_F(OnlineTest, TwoWhoHaveJustMetAreNotPairedAgainWhileAnotherSearches) {
+  {
+    const Links links = Meet(FindEachOther());
+    Throw(links, 0);
+    links[0]->Await(GameResultResponse);
+    ExpectRoomsFreed(links);
+  }
+  Backend here(Settings({}), clock);
+  const auto waiting = [&] {
+    std::size_t count = 0;
+    here.Storage.Read([&](Sql& sql) { count = SearchTable::Unpaired(sql, clock.UtcNow()).size(); });
+    return count;
+  };
+  // Cleo is too far above the two in points to be their first choice: only a wait brings her near enough.
+  ApiClient cleo = LogIn("Cleo");
+  here.Storage.Write([&](Sql& sql) {
+    Standing standing(Player(sql, cleo.Id, clock.UtcNow()), here.Title, clock.UtcNow());
+    standing.AddPoints(100);
+    standing.Save();
   });
+  const Link cleosSearch = Join(cleo, "mm");
+  cleosSearch->Say(MatchmakeRequest);
+  Until([&] { return waiting() == 1; }, 0.01);
+  const Links searches = {Join(*ana, "mm"), Join(*ben, "mm")};
+  for (const Link& search : searches) {
+    search->Say(MatchmakeRequest);
+  }
+
+  tarvocore::PacketPtr cleosRoom;
+  std::array<tarvocore::PacketPtr, 2> answers;
+  Until(
+      [&] {
+        if (!cleosRoom) cleosRoom = cleosSearch->Poll();
+        for (const int side : {0, 1}) {
+          if (!answers[side]) answers[side] = searches[side]->Poll();
+        }
+        const bool bothPaired = answers[0] && answers[1];
+        return bothPaired || (cleosRoom && (answers[0] || answers[1]) && waiting() == 1);
+      },
+      0.005);
+  ASSERT_TRUE(!answers[0] || !answers[1]) << "Ana and Ben were both paired";
+  const auto& partners = answers[0] ? answers[0] : answers[1];
+  EXPECT_THAT(partners->Bytes(), testing::ElementsAreArray(cleosRoom->Bytes()));
 }
 
 TEST_F(OnlineTest, AStopOfTheServerIsNobodysLoss) {

@@ -313,8 +313,9 @@ TEST(SharedDatabase, PlayersOfTwoProcessesBecomeFriendsChatAndPlayARankedMatchOn
   using enum tarvocore::MessageCode;
   const TestServerOptions backendOnly = {.Private = false, .Arguments = {"--role", "backend"}};
   // The computers play far faster than people may.
-  TestServer battles(
-      {.Private = false, .Arguments = {"--role", "battle", "--messages-per-second", "1000000"}});
+  TestServer battles({.Private = false,
+                      .Arguments = {"--role", "battle", "--messages-per-second", "1000000"},
+                      .FastMatches = true});
   TestServerOptions options = backendOnly;
   options.Beside = &battles;
   TestServer first(options);
@@ -371,7 +372,7 @@ TEST(SharedDatabase, ABattleServerThatDiesEndsItsMatchesWithNoResultAndIsPassedO
   // The dead server had far more room than this one, but has been silent for longer than is allowed.
   std::vector<std::string> small = battleOnly;
   small.insert(small.end(), {"--capacity", "4"});
-  TestServer spare({.Private = false, .Arguments = small, .Beside = &dying});
+  TestServer spare({.Private = false, .Arguments = small, .FastMatches = true, .Beside = &dying});
   const auto silence = std::chrono::seconds(static_cast<int>(BattleRegistry::SILENCE_SECONDS) + 1);
   backend.AdvanceClock(silence);
   spare.AdvanceClock(silence);

@@ -100,7 +100,10 @@ bool TestServer::Launched() {
   }
   if (options.Private) arguments.push_back("--private");
   if (!options.Content.empty()) arguments.insert(arguments.end(), {"--content", options.Content});
-  if (options.FastMatches) arguments.insert(arguments.end(), {"--shortest-tour-stage-seconds", "0"});
+  if (options.FastMatches) {
+    arguments.insert(arguments.end(),
+                     {"--shortest-tour-stage-seconds", "0", "--shortest-ranked-match-seconds", "0"});
+  }
   if (options.Tls) {
     arguments.insert(arguments.end(),
                      {"--tls-cert", CertificateFile(), "--tls-key", folder.Path() / "key.pem"});

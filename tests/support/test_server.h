@@ -20,8 +20,8 @@ struct TestServerOptions {
   bool Private = true;
   /// More options for its command line, such as {"--tour-stages-per-day", "2"}.
   std::vector<std::string> Arguments;
-  /// Whether a tour stage may be finished as soon as it starts: the game's test clock runs faster than the
-  /// server's, and so do its matches.
+  /// Whether a tour stage may be finished as soon as it starts, and a ranked match earn however soon it
+  /// ends: the game's test clock runs faster than the server's, and so do its matches.
   bool FastMatches = false;
   /// A server whose data folder and database this one shares, as a second process of the same backend.
   const class TestServer* Beside = nullptr;

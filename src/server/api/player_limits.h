@@ -28,6 +28,15 @@ struct PlayerLimits {
   double ShortestTourStageSeconds = 20;
   /// The world-tour stages that one player may finish in a day (UTC).
   int TourStagesPerDay = 150;
+  /// A ranked match that is played for less than this earns its winner nothing, nor its loser gold: no match
+  /// played by the rules ends so soon, but one that a player leaves, or that a doctored game throws, can.
+  double ShortestRankedMatchSeconds = 10;
+  /// The ranked results between the same two players in 24 hours that earn; those beyond earn neither
+  /// anything.
+  int RankedResultsPerPairDay = 3;
+  /// Two players who finished a ranked match against each other this recently are not paired again while
+  /// another player searches.
+  double RematchSeconds = 30 * 60;
 };
 
 }  // namespace tarvo

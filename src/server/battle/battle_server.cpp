@@ -34,7 +34,7 @@ struct Finisher {
 
 /// The connections are left open: the game must have read the result before it sees one close.
 void SettleRankedMatch(Backend& backend, WorkerPool& workers, const Finisher& winner, const Finisher& loser,
-                       bool loserLeft) {
+                       bool loserLeft, double secondsPlayed) {
   const auto giveUp = [winner, loser](std::string_view reason) {
     Log::Warning("The win of {} over {} could not be stored: {}", winner.id, loser.id, reason);
     winner.TellOfNoChange();
@@ -42,7 +42,7 @@ void SettleRankedMatch(Backend& backend, WorkerPool& workers, const Finisher& wi
   };
   const bool isQueued = workers.TryPost([=, &backend] {
     try {
-      const auto [won, lost] = RankedResult::Store(backend, winner.id, loser.id, loserLeft);
+      const auto [won, lost] = RankedResult::Store(backend, winner.id, loser.id, loserLeft, secondsPlayed);
       winner.Tell(won);
       loser.Tell(lost);
     } catch (const std::exception& error) {
@@ -112,6 +112,11 @@ class BattleServer::Connection final : public PlayerConnection {
 
   /// Under the server's lock.
   bool HasLeft() const { return hasLeft; }
+  /// When, on the server's clock, the player had loaded the battle; none if it has not.
+  std::optional<double> LoadedAt() const {
+    const double moment = loadedAt;
+    return moment < 0 ? std::nullopt : std::optional(moment);
+  }
 
   void OnRemoved() override {
     hasLeft = true;
@@ -130,6 +135,7 @@ class BattleServer::Connection final : public PlayerConnection {
   void NoteActivity(MessageCode code) {
     if (room->referee.gameOver) return;
     if (code == MessageCode::BattleStartRequest && !std::exchange(hasLoaded, true)) {
+      loadedAt = server.gate.Now();
       AllowSeconds(2 * limits.SilenceSeconds);
     } else if (hasLoaded) {
       AllowSeconds(limits.SilenceSeconds);
@@ -144,7 +150,19 @@ class BattleServer::Connection final : public PlayerConnection {
   std::shared_ptr<Room> room;
   int side = 0;
   bool hasLoaded = false;
+  std::atomic<double> loadedAt = -1;
 };
+
+double BattleServer::SecondsPlayed(const tarvocore::Player& winner, const tarvocore::Player& loser,
+                                   double now) {
+  // The referee starts the match once both sides have loaded.
+  const auto loadedAt = [](const tarvocore::Player& player) {
+    return std::static_pointer_cast<Connection>(player.Owner)->LoadedAt();
+  };
+  const auto winnerLoaded = loadedAt(winner);
+  const auto loserLoaded = loadedAt(loser);
+  return winnerLoaded && loserLoaded ? now - std::max(*winnerLoaded, *loserLoaded) : 0;
+}
 
 BattleServer::BattleServer(Backend& backend, Clock& clock)
     : clock(clock),
@@ -262,9 +280,10 @@ void BattleServer::OpenRoom(GameMode mode, const std::array<std::shared_ptr<Conn
   Backend& backend = gate.GetBackend();
   const auto room = std::make_shared<Room>(*this, mode, backend.Title);
   if (mode == GameMode::PVPOnline) {
-    room->referee.onGameFinished = [&backend, workers = gate.Workers()](auto& winner, auto& loser,
-                                                                        bool loserLeft) {
-      SettleRankedMatch(backend, *workers, Finisher(winner), Finisher(loser), loserLeft);
+    room->referee.onGameFinished = [&backend, &clock = clock, workers = gate.Workers()](
+                                       auto& winner, auto& loser, bool loserLeft) {
+      SettleRankedMatch(backend, *workers, Finisher(winner), Finisher(loser), loserLeft,
+                        SecondsPlayed(winner, loser, clock.Elapsed()));
     };
   }
   // Seats first: a player may answer the battle information at once.

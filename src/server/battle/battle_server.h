@@ -10,6 +10,10 @@
 #include "server/online/battle_registry.h"
 #include "server/online/gate.h"
 
+namespace tarvocore {
+class Player;
+}
+
 namespace tarvo {
 
 /// Hosts the referees of online matches. It seats the two players whom a room ticket is for, carries their
@@ -39,6 +43,8 @@ class BattleServer {
   void SeatPromise(std::int32_t ticket);
   void StopWaiting(const Connection& connection, std::int32_t ticket);
   void OpenRoom(tarvocore::GameMode mode, const std::array<std::shared_ptr<Connection>, 2>& sides);
+  /// How long a finished match was played, on the server's clock, for the two seated players.
+  static double SecondsPlayed(const tarvocore::Player& winner, const tarvocore::Player& loser, double now);
 
   Clock& clock;
   BattleRegistry::Entry entry;

@@ -8,6 +8,7 @@
 #include "core/progression/backend_keys.h"
 #include "server/backend.h"
 #include "server/functions/standing.h"
+#include "server/online/ranked_meetings.h"
 
 namespace tarvo {
 namespace {
@@ -48,17 +49,35 @@ RankedResult Settle(Player& player, const TitleData& title, DateTime now, bool h
   return {Round(ratingBefore), Round(rating), pointsBefore, standing.Points(), gold};
 }
 
+/// The result of a match that earns the player nothing, as it is shown.
+RankedResult Unchanged(const Player& player, const TitleData& title, DateTime now) {
+  const int rating = Round(RatingOf(player));
+  const int points = Standing(player, title, now).Points();
+  return {rating, rating, points, points, 0};
+}
+
 }  // namespace
 
 std::array<RankedResult, 2> RankedResult::Store(Backend& backend, const std::string& winnerId,
-                                                const std::string& loserId, bool loserLeft) {
+                                                const std::string& loserId, bool loserLeft,
+                                                double secondsPlayed) {
   std::array<RankedResult, 2> results;
   const TitleData& title = backend.Title;
+  const PlayerLimits& limits = backend.Settings.Limits;
   const DateTime now = backend.Now();
   backend.Storage.Write([&](Sql& sql) {
     Player winner(sql, winnerId, now);
     Player loser(sql, loserId, now);
+    const int earlierToday = RankedMeetings::Note(sql, winnerId, loserId, now);
+    if (limits.RankedResultsPerPairDay > 0 && earlierToday >= limits.RankedResultsPerPairDay) {
+      results = {Unchanged(winner, title, now), Unchanged(loser, title, now)};
+      return;
+    }
     const double surprise = 1 / (1 + std::pow(10, (RatingOf(winner) - RatingOf(loser)) / RATING_SCALE));
+    if (secondsPlayed < limits.ShortestRankedMatchSeconds) {
+      results = {Unchanged(winner, title, now), Settle(loser, title, now, /*hasWon=*/false, surprise, 0)};
+      return;
+    }
     results = {Settle(winner, title, now, /*hasWon=*/true, surprise, title.Ranked.WinGold),
                Settle(loser, title, now, /*hasWon=*/false, surprise, loserLeft ? 0 : title.Ranked.LossGold)};
     const int spins = winner.Load<int>(DataScope::Internal, EARNED_WHEEL_SPINS_KEY);

@@ -11,8 +11,11 @@ class Backend;
 struct RankedResult {
   /// Stores points, rank, rating, record, gold and the winner's spin of the prize wheel for both players in
   /// one transaction, and returns the winner's result and the loser's. Blocks, so not on a network thread.
+  /// What the match earns is bounded by the settings' limits on players: a match played for less than the
+  /// shortest that the rules allow earns its winner nothing and its loser no gold, though the loss stands;
+  /// the same two players' results beyond so many a day change nothing for either.
   static std::array<RankedResult, 2> Store(Backend& backend, const std::string& winnerId,
-                                           const std::string& loserId, bool loserLeft);
+                                           const std::string& loserId, bool loserLeft, double secondsPlayed);
 
   /// As the result screen reads it: the five fields, joined by colons.
   std::string ToString() const;

@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "server/match/pairing.h"
 #include "server/online/battle_registry.h"
+#include "server/online/ranked_meetings.h"
 
 namespace tarvo {
 namespace {
@@ -163,9 +164,13 @@ void MatchServer::PairSearches(Sql& sql, DateTime now) {
   for (const SearchTable::Search& search : searches) {
     seekers.push_back({search.PlayerId, search.Points, TotalSeconds(now - search.Start)});
   }
+  const double rematchSeconds = backend.Settings.Limits.RematchSeconds;
+  const auto justMet = rematchSeconds > 0 && seekers.size() > 2
+                           ? RankedMeetings::OfSearchers(sql, now - FromSeconds(rematchSeconds))
+                           : std::set<RankedMeetings::Pair>{};
   const auto& limits = gate.Limits();
   bool isFull = false;
-  for (const auto& [first, second] : PairSeekers(seekers)) {
+  for (const auto& [first, second] : PairSeekers(seekers, justMet)) {
     const auto server = BattleRegistry::ChooseForPair(sql, now);
     if (!server) {
       isFull = true;

@@ -1,5 +1,6 @@
 #include "server/match/pairing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -29,10 +30,31 @@ bool Accepts(const Seeker& seeker, const Seeker& other) {
          (Gap(seeker, other) <= range && IsRookie(seeker) == IsRookie(other));
 }
 
+using Meetings = std::set<std::pair<std::string, std::string>>;
+
+bool HaveJustMet(const Seeker& one, const Seeker& other, const Meetings& justMet) {
+  const auto& [first, second] = std::minmax(one.PlayerId, other.PlayerId);
+  return justMet.contains({first, second});
+}
+
+/// Whether a third player searches whom one of the two has not just met, and could meet instead.
+bool HasAnotherOpponent(const std::vector<Seeker>& seekers, const Seeker& one, const Seeker& other,
+                        const Meetings& justMet) {
+  return std::ranges::any_of(seekers, [&](const Seeker& third) {
+    return third.PlayerId != one.PlayerId && third.PlayerId != other.PlayerId &&
+           (!HaveJustMet(one, third, justMet) || !HaveJustMet(other, third, justMet));
+  });
+}
+
 }  // namespace
 
-std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<Seeker>& seekers) {
+std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<Seeker>& seekers,
+                                                             const Meetings& justMet) {
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  const auto keepsApart = [&](const Seeker& one, const Seeker& other) {
+    return !justMet.empty() && HaveJustMet(one, other, justMet) &&
+           HasAnotherOpponent(seekers, one, other, justMet);
+  };
   // A player who searches on two devices is paired once.
   std::set<std::string_view> takenPlayers;
   const auto isTaken = [&](const Seeker& seeker) { return takenPlayers.contains(seeker.PlayerId); };
@@ -42,6 +64,7 @@ std::vector<std::pair<std::size_t, std::size_t>> PairSeekers(const std::vector<S
     for (std::size_t j = i + 1; j < seekers.size() && !isTaken(seeker); ++j) {
       const Seeker& other = seekers[j];
       if (isTaken(other) || (nearest && Gap(seeker, other) >= Gap(seeker, seekers[*nearest]))) continue;
+      if (keepsApart(seeker, other)) continue;
       if (Accepts(seeker, other) && Accepts(other, seeker) && other.PlayerId != seeker.PlayerId) nearest = j;
     }
     if (!nearest) continue;

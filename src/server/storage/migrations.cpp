@@ -210,6 +210,17 @@ constexpr Migration MIGRATIONS[] = {
       PRIMARY KEY (account_id, transaction_id));
     )",
      CarryOverRedeemedTransactions},
+    R"(
+    -- The ranked results of the last day, by the two players, the lesser id first, and the moment (in
+    -- milliseconds), so that the same two players' results earn only a few times a day, and the match server
+    -- keeps two who have just met apart.
+    CREATE TABLE ranked_meetings (
+      first_id TEXT NOT NULL,
+      second_id TEXT NOT NULL,
+      finished BIGINT NOT NULL,
+      PRIMARY KEY (first_id, second_id, finished));
+    CREATE INDEX ranked_meetings_by_age ON ranked_meetings (finished);
+    )",
 };
 
 }  // namespace

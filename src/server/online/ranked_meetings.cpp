@@ -1,0 +1,41 @@
+#include "server/online/ranked_meetings.h"
+
+#include "server/online/battle_registry.h"
+
+namespace tarvo {
+
+RankedMeetings::Pair RankedMeetings::Of(const std::string& one, const std::string& other) {
+  return one < other ? Pair{one, other} : Pair{other, one};
+}
+
+int RankedMeetings::Note(Sql& sql, const std::string& one, const std::string& other, DateTime now) {
+  const auto [first, second] = Of(one, other);
+  const auto earlier =
+      sql.Row("SELECT COUNT(*) FROM ranked_meetings WHERE first_id = ? AND second_id = ? AND finished > ?",
+              {first, second, Milliseconds(now - FromSeconds(COUNTED_SECONDS))});
+  // Two results of the same two in one millisecond count as one.
+  sql.Run(
+      "INSERT INTO ranked_meetings (first_id, second_id, finished) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+      {first, second, Milliseconds(now)});
+  return static_cast<int>(earlier->Int64(0));
+}
+
+std::set<RankedMeetings::Pair> RankedMeetings::OfSearchers(Sql& sql, DateTime since) {
+  // Each pair is found through its first player; only pairs whose players both search matter.
+  const auto rows = sql.Rows(
+      "SELECT DISTINCT m.first_id, m.second_id FROM match_searches s "
+      "JOIN ranked_meetings m ON m.first_id = s.account_id WHERE s.room_ticket = 0 AND m.finished > ? "
+      "ORDER BY m.first_id, m.second_id",
+      {Milliseconds(since)});
+  std::set<Pair> pairs;
+  for (const SqlRow& row : rows) {
+    pairs.emplace(row.Text(0), row.Text(1));
+  }
+  return pairs;
+}
+
+void RankedMeetings::Forget(Sql& sql, DateTime before) {
+  sql.Run("DELETE FROM ranked_meetings WHERE finished < ?", {Milliseconds(before)});
+}
+
+}  // namespace tarvo
