@@ -72,12 +72,15 @@ class Wander : public GameTest {
     if (Ui().IsScreenLoading() || !screen || !screen->IsInteractable()) return;
     const std::vector<std::string> first = Faults();
     if (first.empty()) return;
+    // The picture shows the screen as the fault was first seen.
+    const std::string picture =
+        fmt::format("{}_fault_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    faultsTold.size() + 1);
+    Screenshot(picture);
     RunSeconds(1);
     for (const std::string& fault : Faults()) {
       if (std::ranges::find(first, fault) == first.end() || !faultsTold.insert(fault).second) continue;
-      Screenshot(fmt::format("{}_fault_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                             faultsTold.size()));
-      ADD_FAILURE() << "on " << screen->GetNode().Name() << ": " << fault;
+      ADD_FAILURE() << "on " << screen->GetNode().Name() << ": " << fault << " (" << picture << ")";
     }
   }
 

@@ -131,7 +131,7 @@ struct ShownText {
 };
 
 /// An opaque surface, which hides the texts that are drawn before it: those of other interfaces, or of its
-/// own too when it covers the whole screen or is a balloon.
+/// own too when it covers the whole screen, stops pointers as panels do, or is a balloon.
 struct Surface {
   const Canvas* Root;
   std::size_t Order;
@@ -196,10 +196,12 @@ bool LetsPointersThrough(const Canvas& root) {
   return group && !group->BlocksRaycasts;
 }
 
-bool IsHidden(const ShownText& text, const Rect& line, const std::vector<Surface>& surfaces) {
+/// Whether a surface drawn after `text`, and before `over` when there is one, hides `area` of it.
+bool IsHidden(const ShownText& text, const Rect& area, const std::vector<Surface>& surfaces,
+              const ShownText* over = nullptr) {
   return std::ranges::any_of(surfaces, [&](const Surface& surface) {
-    if (surface.Order < text.Order) return false;
-    if (surface.Area.Intersection(line) != line) return false;
+    if (surface.Order < text.Order || (over && surface.Order > over->Order)) return false;
+    if (surface.Area.Intersection(area) != area) return false;
     return surface.HidesItsOwn || surface.Root != text.Root;
   });
 }
@@ -228,7 +230,8 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
       const Rect area = ScreenRectOf(graphic.GetNode()).Intersection(VisibleArea(graphic.GetNode()));
       const bool fills = area.width >= screen.x * FILLS_SCREEN && area.height >= screen.y * FILLS_SCREEN;
       if (!area.IsEmpty())
-        surfaces.push_back({&root, order, area, fills || IsInBalloon(graphic.GetNode(), balloons)});
+        surfaces.push_back({&root, order, area,
+                            fills || graphic.IsRaycastTarget() || IsInBalloon(graphic.GetNode(), balloons)});
     }
     if (!text || text->Text().empty() || alpha < SHOWN_ALPHA || root.ScaleFactor() <= 0) return;
     const Rect local = RectOf(*text).LocalRect();
@@ -250,6 +253,9 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
     const std::string& path = text.Text->GetNode().Path();
     if (text.CanvasSize + ROUNDING < minimumSize)
       faults.push_back(fmt::format("'{}' is {:.0f} high: {}", path, text.CanvasSize, text.Text->Text()));
+    // A term that no text table translates is shown as written.
+    if (text.Text->Text().starts_with("IDS_"))
+      faults.push_back(fmt::format("'{}' shows a term: {}", path, text.Text->Text()));
     const TextLayout& layout = text.Text->GetLayout();
     const Vec2 box = RectOf(*text.Text).Size();
     if (layout.Extent.y > box.y + layout.Size * ROUNDING || layout.Extent.x > box.x + layout.Size * ROUNDING)
@@ -259,9 +265,11 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
   for (auto first = visible.begin(); first != visible.end(); ++first) {
     for (auto second = first + 1; second != visible.end(); ++second) {
       for (const Rect& one : (*first)->Lines) {
+        // Texts come in drawing order, so a surface between the two may hide the first.
         const auto other = std::ranges::find_if((*second)->Lines, [&](const Rect& line) {
           const Rect shared = one.Intersection(line);
-          return shared.width > SLACK_PIXELS && shared.height > SLACK_PIXELS;
+          return shared.width > SLACK_PIXELS && shared.height > SLACK_PIXELS &&
+                 !IsHidden(**first, shared, surfaces, *second);
         });
         if (other == (*second)->Lines.end()) continue;
         faults.push_back(fmt::format("'{}' ({}) overlaps '{}' ({}) at {}", (*first)->Text->GetNode().Path(),
@@ -275,14 +283,19 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
 }
 
 std::vector<std::string> GameDriver::ControlsCoveredBy(const Node& cover, const Rect& aim) {
-  constexpr float SLACK_PIXELS = 4;
+  // A control's rectangle reaches a little past what it shows.
+  constexpr float SLACK_PIXELS = 8;
   constexpr float FILLS_SCREEN = 0.8f;
   const Rect covered = ScreenRectOf(cover);
   const Vec2 screen = Display::Size();
+  // What an interface drawn after the cover shows lies over it.
+  const std::vector<Canvas*> roots = Canvas::Roots();
+  const auto placeOf = [&](const Node& node) { return std::ranges::find(roots, Canvas::RootOf(node)); };
   std::vector<std::string> faults;
   Scene::Visit([&](Node& node) {
     const auto* control = node.Get<Selectable>();
     if (!control || !control->CanInteract() || !node.Get<RectTransform>() || node.IsChildOf(cover)) return;
+    if (placeOf(node) > placeOf(cover)) return;
     const Rect area = ScreenRectOf(node).Intersection(VisibleArea(node));
     // A control as large as the screen catches the taps of a whole page, and lies below everything.
     if (area.width >= screen.x * FILLS_SCREEN && area.height >= screen.y * FILLS_SCREEN) return;

@@ -79,8 +79,8 @@ class GameDriver {
 
   // Looks, as a player would notice them. Each fault is one line that names the nodes.
 
-  /// Texts that are drawn over one another, texts smaller than `minimumSize` canvas units once shrunk, and
-  /// texts that run out of their rectangle. What a surface of another, opaque interface covers, or a scrim
+  /// Texts that are drawn over one another, texts smaller than `minimumSize` canvas units once shrunk, texts
+  /// that run out of their rectangle, and terms shown untranslated. What a surface of another, opaque interface covers, or a scrim
   /// over the whole screen, is hidden; an interface that lets pointers through, such as a tip, hides nothing.
   /// So is what lies below the nodes named in `balloons`: those that a tap opens over its own screen to
   /// explain something, until the next tap.
