@@ -125,6 +125,8 @@ Rect VisibleArea(const Node& node) {
 struct ShownText {
   const Label* Text;
   const Canvas* Root;
+  /// That of the nearest canvas: one on a layer of its own is filmed by other cameras, such as a board's.
+  int Layer;
   std::size_t Order;
   std::vector<Rect> Lines;
   float CanvasSize;
@@ -216,8 +218,9 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
   // Below this a text is shown but fading, or a surface still easing in.
   constexpr float SHOWN_ALPHA = 0.5f;
   constexpr float OPAQUE_ALPHA = 0.9f;
-  // Overlaps of a pixel or two are the glyphs' own slack.
+  // Overlaps of a pixel or two, or of the edges of lines, are the glyphs' own slack.
   constexpr float SLACK_PIXELS = 2;
+  constexpr float SLACK_OF_A_LINE = 0.25f;
   constexpr float FILLS_SCREEN = 0.95f;
   constexpr float ROUNDING = 0.5f;
   const Vec2 screen = Display::Size();
@@ -240,7 +243,7 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
     const float pixelsPerUnit = onScreen.height / local.height;
     std::vector<Rect> lines = LineBoxes(*text, onScreen);
     if (!lines.empty())
-      texts.push_back({text, &root, order, std::move(lines),
+      texts.push_back({text, &root, text->GetInParent<Canvas>()->GetNode().Layer(), order, std::move(lines),
                        text->GetLayout().Size * pixelsPerUnit / root.ScaleFactor()});
   });
 
@@ -264,11 +267,13 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
   }
   for (auto first = visible.begin(); first != visible.end(); ++first) {
     for (auto second = first + 1; second != visible.end(); ++second) {
+      if ((*first)->Layer != (*second)->Layer) continue;
       for (const Rect& one : (*first)->Lines) {
         // Texts come in drawing order, so a surface between the two may hide the first.
         const auto other = std::ranges::find_if((*second)->Lines, [&](const Rect& line) {
           const Rect shared = one.Intersection(line);
-          return shared.width > SLACK_PIXELS && shared.height > SLACK_PIXELS &&
+          const float slack = std::max(SLACK_PIXELS, SLACK_OF_A_LINE * std::min(one.height, line.height));
+          return shared.width > SLACK_PIXELS && shared.height > slack &&
                  !IsHidden(**first, shared, surfaces, *second);
         });
         if (other == (*second)->Lines.end()) continue;
@@ -326,12 +331,26 @@ GameDriver::~GameDriver() {
   }
 }
 
+namespace {
+
+/// The window that `./dev shots` was asked for, when a test leaves the size to the driver.
+IVec2 ScreenSizeFor(const DriverOptions& options) {
+  const char* asked = ShotsFolder() ? std::getenv("TARVO_SHOTS_SIZE") : nullptr;
+  IVec2 size;
+  if (!asked || options.ScreenSize != DriverOptions().ScreenSize ||
+      std::sscanf(asked, "%dx%d", &size.x, &size.y) != 2)
+    return options.ScreenSize;
+  return size;
+}
+
+}  // namespace
+
 void GameDriver::StartEngine() {
   const bool draws = options.Graphics || (options.Content && ShotsFolder());
   const GraphicsMode drawingMode = options.InWindow ? GraphicsMode::Window : GraphicsMode::Offscreen;
   engine.emplace(EngineOptions{
       .Graphics = draws ? drawingMode : GraphicsMode::None,
-      .ScreenSize = options.ScreenSize,
+      .ScreenSize = ScreenSizeFor(options),
       .ProfileFolder = options.ProfileFolder.empty() ? temporaryProfile.Path() : options.ProfileFolder,
       .ContentFolder = options.Content ? Engine::DefaultContentFolder() : std::filesystem::path(),
       .TimeSource = &clock,

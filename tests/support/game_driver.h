@@ -26,6 +26,7 @@ struct DriverOptions {
   bool Graphics = false;
   /// With `Graphics`: a window on the display instead, which takes real input.
   bool InWindow = false;
+  /// Under `./dev shots`, TARVO_SHOTS_SIZE ("414x736") replaces the usual size, to look at another window.
   IVec2 ScreenSize{540, 960};
   /// Empty for a new, temporary one.
   std::filesystem::path ProfileFolder = {};
