@@ -81,10 +81,10 @@ class GameDriver {
   // Looks, as a player would notice them. Each fault is one line that names the nodes.
 
   /// Texts that are drawn over one another, texts smaller than `minimumSize` canvas units once shrunk, texts
-  /// that run out of their rectangle, and terms shown untranslated. What a surface of another, opaque
-  /// interface covers, or a scrim over the whole screen, is hidden; an interface that lets pointers through,
-  /// such as a tip, hides nothing. So is what lies below the nodes named in `balloons`: those that a tap
-  /// opens over its own screen to explain something, until the next tap.
+  /// that run out of their rectangle, and terms shown untranslated. An opaque surface drawn over a text hides
+  /// it when it belongs to another interface, fills the screen, stops pointers as panels do, or lies in one
+  /// of the `balloons`: the nodes that a tap opens over their own screen to explain something, until the next
+  /// tap. An interface that lets pointers through, such as a tip, hides nothing.
   static std::vector<std::string> TextFaults(float minimumSize, const std::vector<std::string>& balloons);
   /// The controls that a finger could reach below `cover`, other than those that meet `aim`.
   static std::vector<std::string> ControlsCoveredBy(const Node& cover, const Rect& aim);
