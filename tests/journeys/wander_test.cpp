@@ -8,6 +8,7 @@
 #include "game/battle/director/battle_manager.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
+#include "game/shell/controls/tooltip_component.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "support/game_test.h"
 #include "support/local_packages.h"
@@ -63,6 +64,43 @@ class Wander : public GameTest {
       if (Ui().IsShowing(name)) reached.insert(name);
   }
 
+  /// What a player would notice on a screen at rest: texts over one another, text too small to read at
+  /// the smallest window, and a tip over a control that it does not point at. A fault counts once it has
+  /// lasted a second, so what moves in or out is left alone; each is told once.
+  void LookAtTheScreen() {
+    const TarvoScreen* screen = Ui().CurrentActiveScreen();
+    if (Ui().IsScreenLoading() || !screen || !screen->IsInteractable()) return;
+    const std::vector<std::string> first = Faults();
+    if (first.empty()) return;
+    // The picture shows the screen as the fault was first seen.
+    const std::string picture =
+        fmt::format("{}_fault_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    faultsTold.size() + 1);
+    Screenshot(picture);
+    RunSeconds(1);
+    for (const std::string& fault : Faults()) {
+      if (std::ranges::find(first, fault) == first.end() || !faultsTold.insert(fault).second) continue;
+      ADD_FAILURE() << "on " << screen->GetNode().Name() << ": " << fault << " (" << picture << ")";
+    }
+  }
+
+  static std::vector<std::string> Faults() {
+    // In canvas units, which are the same at every size of the window.
+    constexpr float SMALLEST_TEXT = 32;
+    // What a tap opens to explain a counter, a bar or a field.
+    static const std::vector<std::string> balloons = {"InfoBox",   "ProgressTip", "BlanksTip",
+                                                      "WheelInfo", "HelpTooltip", "RefreshInfoBox"};
+    std::vector<std::string> faults = TextFaults(SMALLEST_TEXT, balloons);
+    for (const TooltipComponent* tip : Scene::FindComponents<TooltipComponent>()) {
+      // The tip's own rectangle is the frame that its arrow points at.
+      if (const Node* bubble = tip->GetNode().Find("Container/Bubble");
+          bubble && bubble->IsActiveInHierarchy())
+        std::ranges::move(ControlsCoveredBy(*bubble, tip->Get<RectTransform>()->ScreenRect()),
+                          std::back_inserter(faults));
+    }
+    return faults;
+  }
+
   static bool IsHomeInReach() {
     const TarvoScreen* home = Ui().GetScreen(ScreenNames::Home);
     return home && Ui().CurrentActiveScreen() == home && home->IsInteractable() && !Ui().IsScreenLoading();
@@ -116,6 +154,7 @@ class Wander : public GameTest {
   }
 
   SeededRandom dice{20261228};
+  std::set<std::string> faultsTold;
   /// The screens of which the walk must find its way to each.
   std::set<ScreenNames> reached;
 };
@@ -125,6 +164,7 @@ TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
   std::set<ScreenNames> reached;
   for (int action = 1; action <= ACTIONS; ++action) {
     DoSomething();
+    LookAtTheScreen();
     for (const auto& screen : Ui().ExistingScreens()) {
       if (screen && screen->GetNode().IsActiveInHierarchy()) reached.insert(screen->ScreenName);
     }
@@ -225,6 +265,7 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
     for (int action = 0; action < ACTIONS_BETWEEN_GUIDES; ++action) {
       DoSomething();
       Look();
+      LookAtTheScreen();
     }
     ExpectAWayOn();
     Look();
@@ -242,6 +283,7 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
     DoSomething();
     Look();
     WatchTheTips();
+    LookAtTheScreen();
     if (action % ACTIONS_BETWEEN_CHECKS == 0) ExpectAWayHome();
   }
   ExpectAWayHome();

@@ -12,8 +12,11 @@
 #include "engine/audio/mixer.h"
 #include "engine/os/display.h"
 #include "engine/render/graphics.h"
+#include "engine/text/label.h"
 #include "engine/time/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/clip_rect.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -95,7 +98,221 @@ std::string WhatKeepsFromTapping(const Node& node) {
   return {};
 }
 
+Rect ScreenRectOf(const Node& node) {
+  return node.Get<RectTransform>()->ScreenRect();
+}
+
+/// How opaque a graphic is drawn, with the groups above it; zero below a disabled part of a canvas.
+float ShownAlpha(const Graphic& graphic) {
+  if (!graphic.IsEnabled()) return 0;
+  float alpha = graphic.Alpha();
+  for (const Node* node = &graphic.GetNode(); node; node = node->Parent()) {
+    if (const auto* group = node->Get<CanvasGroup>()) alpha *= group->Alpha;
+    if (const auto* canvas = node->Get<Canvas>(); canvas && !canvas->IsEnabled()) return 0;
+  }
+  return alpha;
+}
+
+/// The part of the screen that the clipping rectangles above a node leave to it.
+Rect VisibleArea(const Node& node) {
+  Rect area = Rect::FromMinMax(Vec2(0), Display::Size());
+  for (const Node* above = &node; above; above = above->Parent()) {
+    if (above->Get<ClipRect>() && above->Get<RectTransform>()) area = area.Intersection(ScreenRectOf(*above));
+  }
+  return area;
+}
+
+/// A text as it is drawn: the boxes of its lines, in screen pixels, and where it comes in the drawing.
+struct ShownText {
+  const Label* Text;
+  const Canvas* Root;
+  /// That of the nearest canvas: one on a layer of its own is filmed by other cameras, such as a board's.
+  int Layer;
+  std::size_t Order;
+  std::vector<Rect> Lines;
+  float CanvasSize;
+};
+
+/// An opaque surface, which hides the texts that are drawn before it: those of other interfaces, or of its
+/// own too when it covers the whole screen, stops pointers as panels do, or is a balloon.
+struct Surface {
+  const Canvas* Root;
+  std::size_t Order;
+  Rect Area;
+  bool HidesItsOwn;
+};
+
+bool IsInBalloon(const Node& node, const std::vector<std::string>& balloons) {
+  for (const Node* above = &node; above; above = above->Parent()) {
+    if (std::ranges::find(balloons, above->Name()) != balloons.end()) return true;
+  }
+  return false;
+}
+
+/// Each line's box runs from below the baseline to the height of capitals, over the characters that show.
+std::vector<Rect> LineBoxes(const Label& text, const Rect& screenRect) {
+  const TextLayout& layout = text.GetLayout();
+  const Rect local = RectOf(text).LocalRect();
+  if (local.width <= 0 || local.height <= 0) return {};
+  const Vec2 scale = screenRect.Size() / local.Size();
+  constexpr float DESCENT = 0.15f;
+  constexpr float CAPITALS = 0.7f;
+  std::map<float, Rect> lines;
+  for (const PlacedCharacter& placed : layout.Characters) {
+    if (placed.Character.Code == U' ' || placed.Advance <= 0) continue;
+    const Vec2 low = placed.Pen - Vec2(0, DESCENT * layout.Size);
+    const Vec2 high = placed.Pen + Vec2(placed.Advance, CAPITALS * layout.Size);
+    const Rect box = Rect::FromMinMax(screenRect.Min() + low * scale, screenRect.Min() + high * scale);
+    auto [line, isNew] = lines.try_emplace(placed.Pen.y, box);
+    if (!isNew)
+      line->second =
+          Rect::FromMinMax(glm::min(line->second.Min(), box.Min()), glm::max(line->second.Max(), box.Max()));
+  }
+  const Rect visible = VisibleArea(text.GetNode());
+  std::vector<Rect> boxes;
+  for (const auto& [baseline, box] : lines) {
+    if (const Rect shown = box.Intersection(visible); !shown.IsEmpty()) boxes.push_back(shown);
+  }
+  return boxes;
+}
+
+/// Every graphic in the order that the canvases draw them, from the back.
+void VisitInDrawingOrder(const std::function<void(const Canvas&, const Graphic&, std::size_t)>& visitor) {
+  std::size_t order = 0;
+  for (const Canvas* root : Canvas::Roots()) {
+    if (!root->GetNode().IsActiveInHierarchy()) continue;
+    const_cast<Node&>(root->GetNode())
+        .Visit(
+            [&](Node& node) {
+              for (const auto& component : node.Components()) {
+                if (const auto* graphic = dynamic_cast<const Graphic*>(component.get()))
+                  visitor(*root, *graphic, order++);
+              }
+            },
+            Search::ActiveOnly);
+  }
+}
+
+/// Whether pointers pass through all of that interface, so that it hides nothing below it.
+bool LetsPointersThrough(const Canvas& root) {
+  const auto* group = root.Get<CanvasGroup>();
+  return group && !group->BlocksRaycasts;
+}
+
+/// Whether a surface drawn after `text`, and before `over` when there is one, hides `area` of it.
+bool IsHidden(const ShownText& text, const Rect& area, const std::vector<Surface>& surfaces,
+              const ShownText* over = nullptr) {
+  return std::ranges::any_of(surfaces, [&](const Surface& surface) {
+    if (surface.Order < text.Order || (over && surface.Order > over->Order)) return false;
+    if (surface.Area.Intersection(area) != area) return false;
+    return surface.HidesItsOwn || surface.Root != text.Root;
+  });
+}
+
+std::string Describe(const Rect& area) {
+  return fmt::format("[{:.0f},{:.0f} {:.0f}x{:.0f}]", area.x, area.y, area.width, area.height);
+}
+
 }  // namespace
+
+std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::vector<std::string>& balloons) {
+  // Below this a text is shown but fading, or a surface still easing in.
+  constexpr float SHOWN_ALPHA = 0.5f;
+  constexpr float OPAQUE_ALPHA = 0.9f;
+  // Overlaps of a pixel or two, or of the edges of lines, are the glyphs' own slack.
+  constexpr float SLACK_PIXELS = 2;
+  constexpr float SLACK_OF_A_LINE = 0.25f;
+  constexpr float FILLS_SCREEN = 0.95f;
+  constexpr float ROUNDING = 0.5f;
+  const Vec2 screen = Display::Size();
+  std::vector<ShownText> texts;
+  std::vector<Surface> surfaces;
+  VisitInDrawingOrder([&](const Canvas& root, const Graphic& graphic, std::size_t order) {
+    const float alpha = ShownAlpha(graphic);
+    const auto* text = dynamic_cast<const Label*>(&graphic);
+    if (!text && !graphic.IsEmpty() && alpha >= OPAQUE_ALPHA && !LetsPointersThrough(root)) {
+      const Rect area = ScreenRectOf(graphic.GetNode()).Intersection(VisibleArea(graphic.GetNode()));
+      const bool fills = area.width >= screen.x * FILLS_SCREEN && area.height >= screen.y * FILLS_SCREEN;
+      if (!area.IsEmpty())
+        surfaces.push_back({&root, order, area,
+                            fills || graphic.IsRaycastTarget() || IsInBalloon(graphic.GetNode(), balloons)});
+    }
+    if (!text || text->Text().empty() || alpha < SHOWN_ALPHA || root.ScaleFactor() <= 0) return;
+    const Rect local = RectOf(*text).LocalRect();
+    const Rect onScreen = ScreenRectOf(text->GetNode());
+    if (local.height <= 0) return;
+    const float pixelsPerUnit = onScreen.height / local.height;
+    std::vector<Rect> lines = LineBoxes(*text, onScreen);
+    if (!lines.empty())
+      texts.push_back({text, &root, text->GetInParent<Canvas>()->GetNode().Layer(), order, std::move(lines),
+                       text->GetLayout().Size * pixelsPerUnit / root.ScaleFactor()});
+  });
+
+  std::vector<std::string> faults;
+  std::vector<const ShownText*> visible;
+  for (ShownText& text : texts) {
+    std::erase_if(text.Lines, [&](const Rect& line) { return IsHidden(text, line, surfaces); });
+    if (text.Lines.empty()) continue;
+    visible.push_back(&text);
+    const std::string& path = text.Text->GetNode().Path();
+    if (text.CanvasSize + ROUNDING < minimumSize)
+      faults.push_back(fmt::format("'{}' is {:.0f} high: {}", path, text.CanvasSize, text.Text->Text()));
+    // A term that no text table translates is shown as written.
+    if (text.Text->Text().starts_with("IDS_"))
+      faults.push_back(fmt::format("'{}' shows a term: {}", path, text.Text->Text()));
+    const TextLayout& layout = text.Text->GetLayout();
+    const Vec2 box = RectOf(*text.Text).Size();
+    if (layout.Extent.y > box.y + layout.Size * ROUNDING || layout.Extent.x > box.x + layout.Size * ROUNDING)
+      faults.push_back(
+          fmt::format("'{}' runs out of its {:.0f}x{:.0f}: {}", path, box.x, box.y, text.Text->Text()));
+  }
+  for (auto first = visible.begin(); first != visible.end(); ++first) {
+    for (auto second = first + 1; second != visible.end(); ++second) {
+      if ((*first)->Layer != (*second)->Layer) continue;
+      for (const Rect& one : (*first)->Lines) {
+        // Texts come in drawing order, so a surface between the two may hide the first.
+        const auto other = std::ranges::find_if((*second)->Lines, [&](const Rect& line) {
+          const Rect shared = one.Intersection(line);
+          const float slack = std::max(SLACK_PIXELS, SLACK_OF_A_LINE * std::min(one.height, line.height));
+          return shared.width > SLACK_PIXELS && shared.height > slack &&
+                 !IsHidden(**first, shared, surfaces, *second);
+        });
+        if (other == (*second)->Lines.end()) continue;
+        faults.push_back(fmt::format("'{}' ({}) overlaps '{}' ({}) at {}", (*first)->Text->GetNode().Path(),
+                                     (*first)->Text->Text(), (*second)->Text->GetNode().Path(),
+                                     (*second)->Text->Text(), Describe(one.Intersection(*other))));
+        break;
+      }
+    }
+  }
+  return faults;
+}
+
+std::vector<std::string> GameDriver::ControlsCoveredBy(const Node& cover, const Rect& aim) {
+  // A control's rectangle reaches a little past what it shows.
+  constexpr float SLACK_PIXELS = 8;
+  constexpr float FILLS_SCREEN = 0.8f;
+  const Rect covered = ScreenRectOf(cover);
+  const Vec2 screen = Display::Size();
+  // What an interface drawn after the cover shows lies over it.
+  const std::vector<Canvas*> roots = Canvas::Roots();
+  const auto placeOf = [&](const Node& node) { return std::ranges::find(roots, Canvas::RootOf(node)); };
+  std::vector<std::string> faults;
+  Scene::Visit([&](Node& node) {
+    const auto* control = node.Get<Selectable>();
+    if (!control || !control->CanInteract() || !node.Get<RectTransform>() || node.IsChildOf(cover)) return;
+    if (placeOf(node) > placeOf(cover)) return;
+    const Rect area = ScreenRectOf(node).Intersection(VisibleArea(node));
+    // A control as large as the screen catches the taps of a whole page, and lies below everything.
+    if (area.width >= screen.x * FILLS_SCREEN && area.height >= screen.y * FILLS_SCREEN) return;
+    const Rect shared = area.Intersection(covered);
+    if (shared.width <= SLACK_PIXELS || shared.height <= SLACK_PIXELS || area.Overlaps(aim)) return;
+    const Node* hit = EventSystem::Raycast(shared.Center()).Target;
+    if (!hit || !hit->IsChildOf(node)) return;
+    faults.push_back(fmt::format("'{}' covers '{}' at {}", cover.Path(), node.Path(), Describe(shared)));
+  });
+  return faults;
+}
 
 GameDriver::GameDriver(DriverOptions driverOptions)
     : options(std::move(driverOptions)),
@@ -118,12 +335,26 @@ GameDriver::~GameDriver() {
   }
 }
 
+namespace {
+
+/// The window that `./dev shots` was asked for, when a test leaves the size to the driver.
+IVec2 ScreenSizeFor(const DriverOptions& options) {
+  const char* asked = ShotsFolder() ? std::getenv("TARVO_SHOTS_SIZE") : nullptr;
+  IVec2 size;
+  if (!asked || options.ScreenSize != DriverOptions().ScreenSize ||
+      std::sscanf(asked, "%dx%d", &size.x, &size.y) != 2)
+    return options.ScreenSize;
+  return size;
+}
+
+}  // namespace
+
 void GameDriver::StartEngine() {
   const bool draws = options.Graphics || (options.Content && ShotsFolder());
   const GraphicsMode drawingMode = options.InWindow ? GraphicsMode::Window : GraphicsMode::Offscreen;
   engine.emplace(EngineOptions{
       .Graphics = draws ? drawingMode : GraphicsMode::None,
-      .ScreenSize = options.ScreenSize,
+      .ScreenSize = ScreenSizeFor(options),
       .ProfileFolder = options.ProfileFolder.empty() ? temporaryProfile.Path() : options.ProfileFolder,
       .ContentFolder = options.Content ? Engine::DefaultContentFolder() : std::filesystem::path(),
       .TimeSource = &clock,

@@ -26,6 +26,7 @@ struct DriverOptions {
   bool Graphics = false;
   /// With `Graphics`: a window on the display instead, which takes real input.
   bool InWindow = false;
+  /// Under `./dev shots`, TARVO_SHOTS_SIZE ("414x736") replaces the usual size, to look at another window.
   IVec2 ScreenSize{540, 960};
   /// Empty for a new, temporary one.
   std::filesystem::path ProfileFolder = {};
@@ -79,6 +80,17 @@ class GameDriver {
   void PressKey(Key key);
   void HoldKey(Key key, double seconds);
   void TypeText(std::string text);
+
+  // Looks, as a player would notice them. Each fault is one line that names the nodes.
+
+  /// Texts that are drawn over one another, texts smaller than `minimumSize` canvas units once shrunk, texts
+  /// that run out of their rectangle, and terms shown untranslated. An opaque surface drawn over a text hides
+  /// it when it belongs to another interface, fills the screen, stops pointers as panels do, or lies in one
+  /// of the `balloons`: the nodes that a tap opens over their own screen to explain something, until the next
+  /// tap. An interface that lets pointers through, such as a tip, hides nothing.
+  static std::vector<std::string> TextFaults(float minimumSize, const std::vector<std::string>& balloons);
+  /// The controls that a finger could reach below `cover`, other than those that meet `aim`.
+  static std::vector<std::string> ControlsCoveredBy(const Node& cover, const Rect& aim);
 
   /// Runs a frame and draws it; under `./dev shots` it is saved as NAME.png.
   void Screenshot(std::string_view name);

@@ -273,9 +273,9 @@ void ShopScreen::OnOfferExpired() {
 
 void ShopScreen::SetTimer() {
   if (!ShopCountdown) return;
-  const bool shows = !TutorialManager::IsInMainTutorial();
-  ShopCountdown->GetNode().SetActive(shows);
-  if (!shows) return;
+  if (TutorialManager::IsInMainTutorial()) return ShopCountdown->GetNode().SetActive(false);
+  // The countdown is the cards' own: on the other shelves their notices take its place.
+  ShopCountdown->GetNode().SetActive(CurrentCatalogIndex == static_cast<int>(StoreTab::Cards));
   ShopCountdown->Configure(Store::instance()->ShopExpirationDate(),
                            WhileAlive(this, [this] { ReloadCatalog(0, CatalogIndex::None, {}, {}); }));
 }

@@ -297,6 +297,16 @@ void MobileTutorialManager::ScreenLeft(ScreenNames screen) {
   CloseOnDemandTutorial();
 }
 
+void MobileTutorialManager::ScreenShown(ScreenNames screen) {
+  if (screen == ScreenNames::None || onDemandScreen == ScreenNames::None || screen == onDemandScreen) return;
+  // The tips' own popups, the dialogs and the loading screen come and go within them.
+  const std::string_view name = EnumName(screen);
+  if (name.find("Tutorial") != std::string_view::npos || screen == ScreenNames::VisualDialogPopup ||
+      screen == ScreenNames::Loading)
+    return;
+  ScreenLeft(onDemandScreen);
+}
+
 /// Tips are bubbles over their own screen: one that is cut short takes them away, lest they point at
 /// whatever comes next. The main tutorial's bubbles are its own to hide.
 void MobileTutorialManager::CloseOnDemandTutorial() {

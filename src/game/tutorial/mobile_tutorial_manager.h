@@ -37,6 +37,8 @@ class MobileTutorialManager {
   void StopTutorial();
   /// A screen that has gone takes its tips with it: they start again when it is next shown.
   void ScreenLeft(ScreenNames screen);
+  /// So does one that a screen which takes input covers, unless that is one of the tutorial's own.
+  void ScreenShown(ScreenNames screen);
   /// Forgets all progress. Nothing is called when the save fails.
   void ResetTutorial(std::function<void()> onSaveComplete);
 

@@ -408,12 +408,12 @@ TEST_F(TutorialWalkthrough, WhileAHandShowsTheWayOnlyWhatItPointsAtTakesATap) {
   FollowTheGuidesUntilSaved(3);
 
   // Where a stray finger lands beside the control that the hand points at: each of these would open
-  // or show something over that control, or hide it.
+  // or show something over that control, or hide it. What lies below a lesson's tip is put aside meanwhile.
   const std::pair<std::string, std::vector<std::string>> lessons[] = {
       {"chest_confirmation", {"Tabs/Cards", "gacha_small_button"}},
       {"chest_buy_press", {"GachaPurchase/CloseButton", "GachaPurchase/Previous"}},
-      {"chest_leave_press", {"gacha_small_button", "gacha_large_button", "Tabs/Currency"}},
-      {"skill_upgrade_press", {"DrawerButton", "Skill2"}},
+      {"chest_leave_press", {"gacha_small_button", "gacha_large_button"}},
+      {"skill_upgrade_press", {"Blanks", "Skill2"}},
   };
   TutorialGuide guide(*this);
   for (const auto& [step, strayTaps] : lessons) {

@@ -1,6 +1,8 @@
 #include "game/backend/title/arenas.h"
 
+#include "base/strings.h"
 #include "core/data/constants.h"
+#include "engine/localization/localization.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
 
@@ -37,6 +39,12 @@ std::string DefaultArenaId() {
 
 const ArenaData* GetById(std::string_view id) {
   return ArenaData::GetById(All(), id);
+}
+
+std::string ShownName(const ArenaData& arena) {
+  constexpr std::string_view NAME_TERM = "IDS_TARVO_ARENA_NAME_";
+  const std::string term = std::string(NAME_TERM) + ToUpper(arena.ID);
+  return Localization::Find(term) ? Localization::Translate(term) : arena.Name;
 }
 
 std::string GetClosestValidArena(std::string_view id, const tarvocore::PvpRank* highestRank) {

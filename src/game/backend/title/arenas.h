@@ -14,6 +14,9 @@ void UpdateArenas();
 /// The arena of the first rank; empty without ranks.
 std::string DefaultArenaId();
 const tarvocore::ArenaData* GetById(std::string_view id);
+/// The arena's name in the player's language: the text "IDS_TARVO_ARENA_NAME_" and its upper-case id, or,
+/// where the texts have none, the name that title data gives.
+std::string ShownName(const tarvocore::ArenaData& arena);
 /// `id` when it is open at `highestRank`, else that rank's arena; the default for an unknown arena or rank.
 std::string GetClosestValidArena(std::string_view id, const tarvocore::PvpRank* highestRank);
 

@@ -184,6 +184,8 @@ void WorldTourScreen::Exposed_Back() {
 void WorldTourScreen::OpenOverMap(Node& popup) {
   if (popup.IsActiveSelf()) return;
   Exposed_HideMilestonePopup();
+  // The map's tips point at what the popup now covers.
+  UIManager::instance()->HideTooltip("");
   SnapshotToBackgroundImage();
   popup.SetActive(true);
 }

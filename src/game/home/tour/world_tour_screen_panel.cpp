@@ -75,7 +75,7 @@ void WorldTourScreen::ShowTourInfo(TourPtr tour) {
 
 void WorldTourScreen::ShowStageInfo(const tarvocore::TourStage& stage) {
   const auto* arena = Arenas::GetById(stage.ArenaID);
-  selectedTourArenaText->SetText(arena ? arena->Name : stage.ArenaID);
+  selectedTourArenaText->SetText(arena ? Arenas::ShownName(*arena) : stage.ArenaID);
   const auto* opponent = GameData::CharacterDB().GetCharacter(stage.CharacterID);
   if (dropGemDisplay && opponent) dropGemDisplay->SetDropGemDisplay(opponent->DropPattern);
 }

@@ -119,7 +119,10 @@ void TarvoScreen::Update() {
 }
 
 void TarvoScreen::OnStart() {
-  if (const auto tutorial = TutorialManager::instance()) tutorial->StartOnDemandTutorial(ScreenName);
+  if (const auto tutorial = TutorialManager::instance()) {
+    if (!nonInteractive) tutorial->ScreenShown(ScreenName);
+    tutorial->StartOnDemandTutorial(ScreenName);
+  }
   if (const auto action = OnStartAction) action();
 }
 

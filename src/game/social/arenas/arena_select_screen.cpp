@@ -56,7 +56,7 @@ void ArenaSelectorElement::Init(Node& parent, const tarvocore::ArenaData& arena,
 
 void ArenaSelectorElement::SetArena(const tarvocore::ArenaData& arena) {
   arenaData = arena;
-  arenaTitle->SetText(arena.Name);
+  arenaTitle->SetText(Arenas::ShownName(arena));
   StopRoutines(PICTURE_LOAD);
   StartRoutine(ShowArenaPicture(arena.ID, arenaIcon), PICTURE_LOAD);
   rankIcon->GetNode().SetActive(unlockedAtRank != nullptr);

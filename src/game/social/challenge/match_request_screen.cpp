@@ -15,6 +15,7 @@
 #include "game/backend/player/stored_values.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/content/characters/character_loader.h"
+#include "game/shell/screens/ui_manager.h"
 #include "game/social/chat/photon_controller.h"
 
 namespace tarvo {
@@ -177,13 +178,18 @@ void MatchRequestScreen::DeclineMatchRequest() {
 }
 
 void MatchRequestScreen::NotifyRequestWasCancelledOrDeclined() {
+  // In English: "Challenge Canceled", "NAME has canceled their challenge"; "Declined", "NAME has declined
+  // your request".
+  const auto say = [this](std::string_view header, std::string_view body) {
+    declinedRequestHeader->SetText(UIManager::TranslateTerm(header));
+    declinedRequestBody->SetText(
+        fmt::format(fmt::runtime(UIManager::TranslateTerm(body)), parameters.DisplayName));
+  };
   if (parameters.IsIncoming()) {
-    declinedRequestHeader->SetText("Challenge Canceled");
-    declinedRequestBody->SetText(parameters.DisplayName + " has canceled their challenge");
+    say("IDS_TARVO_D01_UI_CHALLENGE_CANCELED_TITLE", "IDS_TARVO_D01_UI_CHALLENGE_CANCELED_BODY");
   } else {
     dots.Stop();
-    declinedRequestHeader->SetText("Declined");
-    declinedRequestBody->SetText(parameters.DisplayName + " has declined your request");
+    say("IDS_TARVO_D01_UI_CHALLENGE_DECLINED_TITLE", "IDS_TARVO_D01_UI_CHALLENGE_DECLINED_BODY");
   }
   declinedRequestBody->SetMarkup(false);
   InitRequestType(true);

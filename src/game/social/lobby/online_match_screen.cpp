@@ -181,7 +181,7 @@ void OnlineMatchScreen::OnArenaSelectorClosed() {
 void OnlineMatchScreen::ShowArenaName() {
   if (!arenaNameText) return;
   const auto* arena = Arenas::GetById(PlayFabUserData::instance()->SelectedArena());
-  arenaNameText->SetText(arena ? arena->Name : "");
+  arenaNameText->SetText(arena ? Arenas::ShownName(*arena) : "");
 }
 
 void OnlineMatchScreen::OpenRewards(const tarvocore::PvpRank& rank) {
