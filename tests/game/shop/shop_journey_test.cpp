@@ -458,7 +458,7 @@ TEST_F(PublicShopJourney, TheShopSaysThatNothingCanBeBoughtForRealMoney) {
   Tap("Tabs/Currency");
   RunSeconds(0.5);
   Screenshot("shop_purchases_unavailable");
-  EXPECT_EQ(FindNode("Stage/NoRealMoney/Text")->Get<Label>()->Text(),
+  EXPECT_EQ(FindNode("Stage/Notices/NoRealMoney/Text")->Get<Label>()->Text(),
             "Purchases are unavailable on this server.");
   EXPECT_EQ(FindNode("Slot1/Tag/Price/Label")->Get<Label>()->Text(), "Unavailable");
   EXPECT_NE(FindNode("Slot4/Tag/Price/Label")->Get<Label>()->Text(), "Unavailable") << "gold is for gems";
