@@ -21,7 +21,8 @@ TEST_F(AppPause, ComingBackDeclinesTheChallengeThatWaitedOnTop) {
     RunFrames(4);
   };
   ui.ShowPopup(ScreenNames::PopupMatchRequest,
-               {MatchRequestScreen::ScreenParameters{.PlayFabId = friendOfOurs.Id}});
+               {MatchRequestScreen::ScreenParameters{
+                   .PlayFabId = friendOfOurs.Id, .Type = MatchRequestScreen::RequestType::IncomingRequest}});
   WaitUntil([&] { return ui.IsShowing(ScreenNames::PopupMatchRequest); }, "the challenge");
 
   ui.ShowScreen(ScreenNames::NewsFeed);

@@ -34,6 +34,7 @@ TEST_F(LeaderboardStream, TheLastPartOfTheAppIdentifierChoosesTheBoards) {
     EXPECT_EQ(platform.GetKeyForLeaderboard(Leaderboards::HighestScore), boards[0]);
     EXPECT_EQ(platform.GetKeyForLeaderboard(Leaderboards::DamagePerChain), boards[1]);
     EXPECT_EQ(platform.GetKeyForLeaderboard(Leaderboards::Wins), boards[2]);
+    EXPECT_EQ(platform.GetKeyForLeaderboard(static_cast<Leaderboards>(3)), "") << "a board of no kind";
   }
   LaunchSettings::Current().AppId = released;
 }

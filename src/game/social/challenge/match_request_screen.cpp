@@ -58,6 +58,7 @@ Routine MatchRequestScreen::Init(ScreenOptions options) {
     co_return;
   }
   parameters = options.Get<ScreenParameters>(0);
+  if (!parameters.Type) Log::Error("MatchResultScreen: RequestType is required");
   loaded = false;
   for (Node* part : {incomingHeader.Get(), incomingBody.Get(), incomingButtons.Get(), outgoingHeader.Get(),
                      &outgoingBody->GetNode(), outgoingButtons.Get(), &declinedRequestHeader->GetNode(),
@@ -93,7 +94,8 @@ void MatchRequestScreen::OnProfile(const tarvocore::CloudScriptReply& reply) {
     parameters.DisplayName = profile->Username;
   }
   if (parameters.DisplayName.empty()) parameters.DisplayName = parameters.PlayFabId;
-  InitRequestType(false);
+  // A challenge withdrawn before the profile came keeps its notice.
+  InitRequestType(closing.IsRunning());
   ShowPlayerInfo();
 }
 
@@ -162,7 +164,7 @@ Routine MatchRequestScreen::AnimateDots() {
 }
 
 void MatchRequestScreen::AcceptMatchRequest() {
-  PhotonController::instance()->AcceptMatchRequest(parameters.PlayFabId);
+  if (const auto chat = PhotonController::instance()) chat->AcceptMatchRequest(parameters.PlayFabId);
   Exit();
 }
 

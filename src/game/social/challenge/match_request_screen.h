@@ -36,7 +36,8 @@ class MatchRequestScreen : public TarvoScreen {
   struct ScreenParameters {
     /// The other player.
     std::string PlayFabId;
-    RequestType Type = RequestType::IncomingRequest;
+    /// Required: without it the popup is neither side's.
+    std::optional<RequestType> Type;
     std::string DisplayName;
     std::string RankId;
     std::string MainCharacterID;

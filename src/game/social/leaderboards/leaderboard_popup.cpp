@@ -13,6 +13,7 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/title/arenas.h"
 #include "game/characters/widgets/rank_icon.h"
+#include "game/shell/guidance/block_raycast_ui_element.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 #include "game/social/arenas/arena_picture.h"
@@ -76,7 +77,7 @@ void LeaderboardPopup::SetCurrentRank(const tarvocore::PvpRank& rank) {
 }
 
 void LeaderboardPopup::SetCurrentRank(int rankIndex) {
-  if (!GameData::Ranks().GetByIndex(rankIndex) || rankIndex >= std::ssize(GameData::Ranks().All())) return;
+  if (rankIndex < 0 || rankIndex >= std::ssize(GameData::Ranks().All())) return;
   leaderboardCarousel->UpdateAnchoredPositionByIndex(rankIndex, /*triggerEvent=*/true);
   OnRankChange(rankIndex);
 }
@@ -119,8 +120,9 @@ Routine LeaderboardPopup::PopulateLeaderboardForRankIndex(int index) {
   for (int position = 0; position < std::ssize(entries); ++position) {
     const auto& entry = entries[static_cast<std::size_t>(position)];
     if (entry.StatValue <= HIDDEN_VALUE) continue;
-    if (entry.PlayFabId == PlayFabManager::instance()->PlayFabId)
-      playerPosition = static_cast<int>(rows.size());
+    // The board is sorted, so the entries left out come after every row and the place in the answer is
+    // the row's.
+    if (entry.PlayFabId == PlayFabManager::instance()->PlayFabId) playerPosition = position;
     AddRow(entry, position, rank);
     co_await NextFrame();
   }
@@ -140,9 +142,13 @@ void LeaderboardPopup::AddRow(const tarvocore::LeaderboardEntry& entry, int posi
     for (Label* label : row.GetNode().GetAllInChildren<Label>()) {
       label->SetColor(playerCellTextColor);
     }
+  } else if (position % 2 == 1) {
+    // Odd rows show the list's own ground, and still take the touches that fall on them; the alternation
+    // counts skipped entries too.
+    if (background) background->RemoveFromNodeNow();
+    row.GetNode().Add<BlockRaycastUIElement>();
   } else if (background) {
-    // Odd rows show the list's own ground; the alternation counts skipped entries too.
-    background->SetColor(position % 2 == 1 ? Color{1, 1, 1, 0.55f} : primaryCellColor);
+    background->SetColor(primaryCellColor);
   }
   row.SetPlayFabId(entry.PlayFabId);
   row.NameText().SetMarkup(false);
@@ -154,7 +160,7 @@ void LeaderboardPopup::AddRow(const tarvocore::LeaderboardEntry& entry, int posi
     const FriendData* friendEntry = player->FindFriend(entry.PlayFabId);
     row.SetOnlineStatusLeaderboard(friendEntry && friendEntry->IsOnline);
   } else {
-    row.SetOnlineStatusLeaderboard(false);
+    row.SetOnlineStatus(false);
   }
   rows.emplace_back(row);
 }

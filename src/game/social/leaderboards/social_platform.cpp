@@ -41,7 +41,9 @@ std::string AndroidSocialPlatform::GetKeyForLeaderboard(Leaderboards board) cons
     return {};
   }
   constexpr const char* KEY_NAMES[] = {POINTS_LEADERBOARD_KEY, DAMAGE_LEADERBOARD_KEY, WINS_LEADERBOARD_KEY};
-  const auto keys = LeaderboardKeys->find(KEY_NAMES[static_cast<int>(board)]);
+  const auto index = static_cast<std::size_t>(board);
+  if (index >= std::size(KEY_NAMES)) return {};
+  const auto keys = LeaderboardKeys->find(KEY_NAMES[index]);
   return keys == LeaderboardKeys->end() ? "" : keys->second.GetKeyByStream(Stream);
 }
 

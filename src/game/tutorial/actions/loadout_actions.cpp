@@ -126,9 +126,12 @@ Routine LoadoutElementInteractabilityTutorialAction::ExecuteAction(std::string v
 Routine WaitForCharactedDescriptionReadyTutorialAction::ExecuteAction(std::string, Callback onStepCompleted) {
   StopAction();
   descScreen = nullptr;
+  // Looked for at the end of each frame, this one's too.
   TarvoScreen* screen = nullptr;
-  while (!(screen = UIManager::instance()->GetScreen(ScreenNames::CharacterDescription)))
+  do {
     co_await EndOfFrame();
+    screen = UIManager::instance()->GetScreen(ScreenNames::CharacterDescription);
+  } while (!screen);
   descScreen = dynamic_cast<DescriptionScreen*>(screen);
   if (!descScreen) {
     LogStepError("WaitForCharactedDescriptionReadyTutorialAction",
