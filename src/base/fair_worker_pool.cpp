@@ -1,5 +1,7 @@
 #include "base/fair_worker_pool.h"
 
+#include <algorithm>
+
 namespace tarvo {
 
 FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued) : maxQueued(maxQueued) {
@@ -8,19 +10,39 @@ FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued) : maxQueu
   }
 }
 
-bool FairWorkerPool::TryPost(const std::string& client, std::function<void()> job) {
+bool FairWorkerPool::TryPost(const std::string& client, std::function<void()> job,
+                             std::function<void()> onDropped) {
+  std::function<void()> dropped;
   {
     const std::scoped_lock lock(mutex);
-    if (stopping || queued >= maxQueued) {
+    if (stopping) {
       return false;
     }
-    std::deque<std::function<void()>>& jobs = jobsOf[client];
+    if (queued >= maxQueued) {
+      dropped = DropForRoom(client);
+      if (!dropped) return false;
+    }
+    std::deque<Job>& jobs = jobsOf[client];
     if (jobs.empty()) turns.push_back(client);
-    jobs.push_back(std::move(job));
+    jobs.push_back({std::move(job), std::move(onDropped)});
     ++queued;
   }
   wake.notify_one();
+  if (dropped) dropped();
   return true;
+}
+
+std::function<void()> FairWorkerPool::DropForRoom(const std::string& client) {
+  const auto found = jobsOf.find(client);
+  const std::size_t own = found == jobsOf.end() ? 0 : found->second.size();
+  const auto busiest = std::ranges::max_element(
+      jobsOf, [](const auto& one, const auto& other) { return one.second.size() < other.second.size(); });
+  if (busiest == jobsOf.end() || busiest->second.size() <= own + 1) return {};
+  std::function<void()> onDropped = std::move(busiest->second.back().OnDropped);
+  busiest->second.pop_back();
+  --queued;
+  // Still waiting for a job, so still in its turn.
+  return onDropped ? std::move(onDropped) : [] {};
 }
 
 void FairWorkerPool::Stop() {
@@ -36,7 +58,7 @@ std::function<void()> FairWorkerPool::TakeNext() {
   std::string client = std::move(turns.front());
   turns.pop_front();
   const auto jobs = jobsOf.find(client);
-  std::function<void()> job = std::move(jobs->second.front());
+  std::function<void()> job = std::move(jobs->second.front().Run);
   jobs->second.pop_front();
   --queued;
   if (jobs->second.empty()) {

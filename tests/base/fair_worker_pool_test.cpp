@@ -23,8 +23,12 @@ class HeldPool {
   }
 
   bool Post(const std::string& client, std::string name) {
-    return pool.TryPost(client, [this, name = std::move(name)] { served.push_back(name); });
+    return pool.TryPost(
+        client, [this, name] { served.push_back(name); }, [this, name] { dropped.push_back(name); });
   }
+
+  /// The jobs that made room for others, in the order they were dropped. Only the posting thread writes it.
+  const std::vector<std::string>& Dropped() const { return dropped; }
 
   /// The jobs in the order they ran, once all have.
   std::vector<std::string> Release() {
@@ -38,6 +42,7 @@ class HeldPool {
   std::promise<void> released;
   bool isReleased = false;
   std::vector<std::string> served;  // Only its one thread writes it, before Stop returns.
+  std::vector<std::string> dropped;
   FairWorkerPool pool;
 };
 
@@ -62,6 +67,21 @@ TEST(FairWorkerPool, RefusesJobsBeyondItsQueue) {
   EXPECT_TRUE(pool.Post("b", "2"));
   EXPECT_FALSE(pool.Post("c", "3"));
   EXPECT_THAT(pool.Release(), testing::ElementsAre("1", "2"));
+  EXPECT_THAT(pool.Dropped(), testing::IsEmpty());
+}
+
+// A full queue of one client's jobs would otherwise refuse everybody else until it drained.
+TEST(FairWorkerPool, WhenFullDropsTheNewestJobOfTheClientWithTheMostWaitingForOneWithFewer) {
+  HeldPool pool(3);
+  for (const char* name : {"flood 1", "flood 2", "flood 3"}) {
+    ASSERT_TRUE(pool.Post("flood", name));
+  }
+  EXPECT_TRUE(pool.Post("player", "player 1"));
+  EXPECT_TRUE(pool.Post("newcomer", "newcomer 1"));
+  EXPECT_FALSE(pool.Post("late", "late 1")) << "each waits with one";
+  EXPECT_FALSE(pool.Post("player", "player 2")) << "it would have more than the others";
+  EXPECT_THAT(pool.Dropped(), testing::ElementsAre("flood 3", "flood 2"));
+  EXPECT_THAT(pool.Release(), testing::ElementsAre("flood 1", "player 1", "newcomer 1"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // is served all the while.
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <thread>
 
 #include "core/progression/backend_api.h"
@@ -331,6 +333,42 @@ TEST(PasswordFlood, ALogInWaitsForNoRegistrationAndANewcomerOnlyForATurnOfEachAd
       << "while the newcomer registered, with " << FLOOD_ADDRESSES * FLOOD_EACH - before
       << " of the flood waiting";
   EXPECT_EQ(flood.Refused(), 0) << "each address is within its bound, and all are served in the end";
+}
+
+// Wrong passwords for an existing account, each address within its bound, fill the queue of log-ins: the
+// backlog makes room for a log-in from an address that has none waiting, which used to be refused as busy.
+TEST(PasswordFlood, WrongPasswordsFromManyAddressesLeaveRoomForALogIn) {
+  TestServer server({.Arguments = {"--password-workers", "2", "--free-password-attempts", "0"}});
+  ApiClient owner(server.Port(), OWNER);
+  ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+
+  constexpr int ADDRESSES = 8;
+  constexpr int EACH = 20;  // The bound of an address.
+  constexpr std::uint32_t FIRST_ADDRESS = 0x7F000101;
+  std::mutex mutex;
+  std::condition_variable answered;
+  std::vector<HttpAnswer> refusals;
+  std::vector<std::jthread> flood;
+  for (int index = 0; index < ADDRESSES * EACH; ++index) {
+    flood.emplace_back([&, source = FIRST_ADDRESS + index % ADDRESSES] {
+      ApiClient guesser(server.Port(), source);
+      const HttpAnswer answer =
+          LogInAnswer(guesser, "LoginWithUsername", R"({"Username": "Marta", "Password": "a-guess"})"_json);
+      const std::scoped_lock lock(mutex);
+      if (answer.ErrorCode() != 2003) refusals.push_back(answer);
+      answered.notify_all();
+    });
+  }
+  {
+    std::unique_lock lock(mutex);
+    answered.wait(lock, [&] { return !refusals.empty(); });  // The queue is full.
+  }
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  flood.clear();
+  for (const HttpAnswer& refusal : refusals) {
+    EXPECT_EQ(refusal.ErrorCode(), 1123);
+    EXPECT_EQ(RetryAfter(refusal), 1);
+  }
 }
 
 double SecondsToLogIn(ApiClient& client) {

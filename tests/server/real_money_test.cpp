@@ -154,6 +154,35 @@ TEST_F(ManyReceipts, AReceiptGrantsNothingAgainHoweverManyCameAfterIt) {
   EXPECT_EQ(Fetch(bea).size(), 1u);
 }
 
+// One receipt presented to two processes on one database at once, under two request ids, each time.
+TEST_F(RealMoney, AReceiptPresentedToTwoProcessesAtOncePaysOnce) {
+  constexpr int RECEIPTS = 12;
+  TestServer second({.Beside = &server});
+  ApiClient there(second.Port());
+  there.Id = ana.Id;
+  there.Ticket = ana.Ticket;
+  const int gems = ana.Balance("GM");
+  int redeemed = 0;
+  for (int number = 0; number < RECEIPTS; ++number) {
+    const Json parameter =
+        Json::Object({{"Receipt", ToJson(ReceiptFor(ana, fmt::format("T{}", number))).Dump()}});
+    std::array<Json, 2> answers;
+    {
+      std::jthread here([&] { answers[0] = ana.Run("redeemStoreReceipt", parameter); });
+      std::jthread away([&] { answers[1] = there.Run("redeemStoreReceipt", parameter); });
+    }
+    for (const Json& answer : answers) {
+      ASSERT_TRUE(answer["Redeemed"].AsBool()) << answer.Dump();
+      redeemed += !answer["AlreadyRedeemed"].AsBool();
+    }
+    if (number % 10 == 9) Fetch(ana);
+  }
+  Fetch(there);
+  EXPECT_EQ(redeemed, RECEIPTS);
+  EXPECT_EQ(ana.Balance("GM"), gems + RECEIPTS * PACK_GEMS);
+  EXPECT_EQ(second.Log(), "");
+}
+
 TEST(RedeemedTransactions, ThoseThatAnOlderServerKeptInThePurchasesRecordStayRedeemed) {
   constexpr int BEFORE_ALL_WERE_KEPT = 6;  // The last migration that kept them in the record.
   const TemporaryDirectory folder;

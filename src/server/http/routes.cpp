@@ -204,9 +204,12 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
   bool taken = false;
   if (hashes) {
     FairWorkerPool& pool = operation->RunsIn == Lane::Password ? passwordCheckers : newPasswordWorkers;
-    taken = pool.TryPost(address, [this, operation, request = std::move(request), respond] {
-      respond(RunOperation(backend, *operation, request));
-    });
+    taken = pool.TryPost(
+        address,
+        [this, operation, request = std::move(request), respond] {
+          respond(RunOperation(backend, *operation, request));
+        },
+        [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); });
   } else if (operation->RunsIn == Lane::Reading) {
     taken = PostRead([this, operation, request = std::move(request), respond]() mutable {
       // Moved, so that the job holds no second share of the session for its thread to end.
