@@ -10,12 +10,12 @@
 #include "game/content/resource_constants.h"
 #include "game/hud/results/rank_info_component.h"
 #include "game/hud/rewards/rewards_summary_screen.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/popups/button_action.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/tarvo_utils.h"
 #include "game/shop/wheel/fortune_wheel.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -115,7 +115,7 @@ void FortuneWheelScreen::OnStart() {
 }
 
 void FortuneWheelScreen::Unload() {
-  if (TutorialManager::instance() && TutorialManager::instance()->IsRunningTutorial()) ResetWheelVisit();
+  if (TutorialState::instance() && TutorialState::instance()->IsRunningTutorial()) ResetWheelVisit();
   AudioManager::instance()->UnloadBanksInBundle(ResourceConstants::FORTUNE_WHEEL_EXTRA_ASSET_BUNDLE);
   TarvoScreen::Unload();
 }
@@ -142,7 +142,7 @@ void FortuneWheelScreen::ShowTo(const Handle<Node>& node, bool shown) {
 }
 
 void FortuneWheelScreen::ShowSpinInfo() {
-  ShowTo(SpinInfoContainer, !TutorialManager::IsInMainTutorial());
+  ShowTo(SpinInfoContainer, !TutorialState::IsInMainTutorial());
 }
 
 void FortuneWheelScreen::UpdateScreen(State state) {

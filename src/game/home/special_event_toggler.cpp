@@ -1,6 +1,6 @@
 #include "engine/scene/behaviour.h"
 #include "game/backend/title/title_event_manager.h"
-#include "game/tutorial/tutorial_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -18,7 +18,7 @@ class SpecialEventToggler : public Component {
  private:
   void OnEnable() override {
     const bool isOn = TitleEventManager::GetEvent(tarvocore::GameEventType::SPECIAL, eventId, true) &&
-                      (activeDuringTutorial || !TutorialManager::IsInMainTutorial());
+                      (activeDuringTutorial || !TutorialState::IsInMainTutorial());
     Show(enabledDuringEvent, isOn);
     Show(disabledDuringEvent, !isOn);
   }

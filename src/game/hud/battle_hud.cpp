@@ -35,9 +35,9 @@
 #include "game/hud/widgets/damage_kicker.h"
 #include "game/hud/widgets/peek_button.h"
 #include "game/shell/boot/game_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -56,9 +56,9 @@ std::string ExtrasPackageOf(std::string_view arena) {
 /// The first tutorial match is silent until its chest has opened, and the chest starts its music. A match
 /// played again after a loss opens without the chest, so it loads its music itself.
 bool WaitsForTheFirstChest() {
-  const auto tutorial = TutorialManager::instance();
-  const auto* step = tutorial ? tutorial->GetCurrentMainTutorialStep() : nullptr;
-  return step && step->TutorialSequence == 0 && tutorial->ShouldPlayTutorialBattleAnimation;
+  const auto tutorial = TutorialState::instance();
+  return tutorial && tutorial->CurrentMainTutorialSequence() == 0 &&
+         tutorial->ShouldPlayTutorialBattleAnimation;
 }
 
 void SetDisconnected(bool isDisconnected) {
@@ -259,7 +259,7 @@ void BattleHud::OnStart() {
   const auto game = GameManager::instance();
   if (isAbandoned || (game && game->IsDisconnectedFromBattleServer)) return;
 
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   if (tutorial && tutorial->IsRunningTutorial() && !tutorial->HasCompletedMainTutorial()) {
     StartRoutine(ShowTutorialIntroAnimation());
   } else {
@@ -279,7 +279,7 @@ Routine BattleHud::PlayIntroScreens() {
   battle->SkipArenaFrames = true;
   waitForOpponentMsg->Play();
 
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   if (!tutorial || tutorial->ShouldPlayIntroAnimation) {
     cameras->UICamera->SetEnabled(false);
     UIManager::instance()->ShowScreen(*matchVersusScreenTemplate, {battleParams}, [](TarvoScreen& versus) {
@@ -310,7 +310,7 @@ Routine BattleHud::DeliverHeldMessages() {
 }
 
 Routine BattleHud::ShowTutorialIntroAnimation() {
-  if (TutorialManager::instance()->ShouldPlayTutorialBattleAnimation) {
+  if (TutorialState::instance()->ShouldPlayTutorialBattleAnimation) {
     const Node& chest = Templates::Load(ScreenTemplatePath(ScreenNames::TutorialChestAnimationScreen));
     co_await ShowUntilClosed(chest.Get<TarvoScreen>());
   }

@@ -19,6 +19,7 @@
 #include "game/content/characters/character_loader.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/transitions/generic_animation_callback.h"
 #include "game/shop/description_link.h"
@@ -28,7 +29,6 @@
 #include "game/shop/shop_screen.h"
 #include "game/shop/shop_skill_purchase_frame.h"
 #include "game/shop/store.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -179,8 +179,7 @@ void ShopConfirmation::Configure(const CatalogItemPtr& catalogItem, int itemInde
   ConfigurePanel(catalogItem, gachaDefinition);
   Subscribe();
   // With an animator, the panel is ready once its opening has settled.
-  if (!HasAnimator() && TutorialManager::IsInMainTutorial())
-    TutorialManager::instance()->ShopConfirmationReady();
+  if (!HasAnimator() && TutorialState::IsInMainTutorial()) TutorialState::instance()->ShopConfirmationReady();
 }
 
 bool ShopConfirmation::HasAnimator() const {
@@ -190,7 +189,7 @@ bool ShopConfirmation::HasAnimator() const {
 void ShopConfirmation::AnimatorCallback(int, int) {
   if (!HasAnimator() || !GetNode().IsActiveSelf()) return;
   if (!ScreenAnimator->CurrentState().IsName(IDLE_STATE)) return Cleanup();
-  if (TutorialManager::IsInMainTutorial()) TutorialManager::instance()->ShopConfirmationReady();
+  if (TutorialState::IsInMainTutorial()) TutorialState::instance()->ShopConfirmationReady();
 }
 
 void ShopConfirmation::Subscribe() {

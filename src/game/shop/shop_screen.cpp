@@ -8,6 +8,8 @@
 #include "engine/ui/image.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/shell/guidance/tutorial_identifier.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/status_bar/status_hud.h"
@@ -17,8 +19,6 @@
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_price_tag.h"
 #include "game/shop/shop_scene_manager.h"
-#include "game/tutorial/tutorial_identifier.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -273,7 +273,7 @@ void ShopScreen::OnOfferExpired() {
 
 void ShopScreen::SetTimer() {
   if (!ShopCountdown) return;
-  if (TutorialManager::IsInMainTutorial()) return ShopCountdown->GetNode().SetActive(false);
+  if (TutorialState::IsInMainTutorial()) return ShopCountdown->GetNode().SetActive(false);
   // The countdown is the cards' own: on the other shelves their notices take its place.
   ShopCountdown->GetNode().SetActive(CurrentCatalogIndex == static_cast<int>(StoreTab::Cards));
   ShopCountdown->Configure(Store::instance()->ShopExpirationDate(),

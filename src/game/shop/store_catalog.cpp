@@ -1,8 +1,8 @@
 // Loading the catalogue, looking things up in it, and the badges of its new items.
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shop/store.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -28,7 +28,7 @@ void Store::UpdateShopCatalog(Action onUpdateFinish, FailureCallback onUpdateFai
   };
 
   updatingCatalog = true;
-  const bool isTutorial = !TutorialManager::instance()->HasCompletedMainTutorial();
+  const bool isTutorial = !TutorialState::instance()->HasCompletedMainTutorial();
   BackendClient::Current().CallFunction<std::optional<StoresData>>(
       {"getShopContents", Json::Object({{"IsTutorial", isTutorial}})}, WhileAlive(this, onResult),
       PlayFabManager::LogErrorAs("GetShopContents", WhileAlive(this, onError)));

@@ -4,10 +4,10 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/store.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -94,7 +94,7 @@ Routine Store::OfferConversion(std::string conversionId, ConversionRate rate, Ac
   // However the popups went, the caller must hear that nothing was bought.
   showingConversionPopup = false;
   CallIfSet(onCancel);
-  if (goToShop.HasArrived() && TutorialManager::instance()->HasCompletedMainTutorial())
+  if (goToShop.HasArrived() && TutorialState::instance()->HasCompletedMainTutorial())
     OpenShop(static_cast<int>(ShopTabFor(rate)));
 }
 

@@ -9,7 +9,6 @@
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/status_bar/status_hud.h"
 #include "game/shell/utils/console_log.h"
-#include "game/tutorial/tutorial_identifier.h"
 
 namespace tarvo {
 namespace {
@@ -49,10 +48,6 @@ void OnDemandTutorialByScreen::Describe(Fields& fields) {
 // Loading
 
 void MobileTutorialManager::Initialize() {
-  ShouldAllowBackButtonFunctionality = true;
-  ShouldPlayTutorialBattleAnimation = false;
-  ShouldPlayIntroAnimation = true;
-
   LoadSteps();
   LoadOnDemandList();
   if (auto names =
@@ -320,33 +315,6 @@ void MobileTutorialManager::CloseOnDemandTutorial() {
 void MobileTutorialManager::ResetTutorial(std::function<void()> onSaveComplete) {
   Progress().ResetCompletedTutorial();
   PlayFabUserData::instance()->SetCompletedTutorial(std::move(onSaveComplete));
-}
-
-// What the steps leave for others
-
-void MobileTutorialManager::SetNextFortuneWheel(std::string id) {
-  if (IsRunningTutorial() && !id.empty()) nextFortuneWheel = std::move(id);
-}
-
-std::string MobileTutorialManager::GetNextFortuneWheel() {
-  return IsRunningTutorial() ? std::exchange(nextFortuneWheel, {}) : std::string();
-}
-
-void MobileTutorialManager::RegisterIdentifier(TutorialIdentifier& identifier) {
-  if (identifier.Key().empty()) return;
-  LogManager("Registering tutorial identifier: " + identifier.Key());
-  objectIdentifiers[identifier.Key()] = identifier;
-}
-
-void MobileTutorialManager::UnregisterIdentifier(TutorialIdentifier& identifier) {
-  if (GetIdentifier(identifier.Key()) != &identifier) return;
-  LogManager("Unregistering tutorial identifier: " + identifier.Key());
-  objectIdentifiers.erase(identifier.Key());
-}
-
-TutorialIdentifier* MobileTutorialManager::GetIdentifier(const std::string& key) const {
-  const auto found = objectIdentifiers.find(key);
-  return found == objectIdentifiers.end() ? nullptr : found->second.Get();
 }
 
 }  // namespace tarvo

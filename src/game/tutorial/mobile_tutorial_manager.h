@@ -6,8 +6,6 @@
 
 namespace tarvo {
 
-class TutorialIdentifier;
-
 /// The sequences that a screen offers when it starts, in order.
 struct OnDemandTutorialByScreen {
   ScreenNames ScreenName = ScreenNames::None;
@@ -18,7 +16,7 @@ struct OnDemandTutorialByScreen {
 
 /// The tutorial engine: it runs the steps of the title data one after another and saves each finished
 /// sequence. One step of the main tutorial and one of an on-demand tutorial can be current side by side.
-/// The game reaches it as `TutorialManager`.
+/// The game reaches it as `TutorialManager`, and what lies below the tutorial as its `TutorialState`.
 class MobileTutorialManager {
  public:
   explicit MobileTutorialManager(Component& routineOwner) : routineOwner(routineOwner) {}
@@ -55,35 +53,6 @@ class MobileTutorialManager {
   std::set<int> GetSequences() const;
   /// Those that start a battle.
   const std::vector<int>& BattleSequences() const { return battleSequences; }
-
-  // What the game tells the steps that wait for it
-
-  void GemDropped() const { OnGemDropped(); }
-  void AttackPerformed() const { OnAttackPerformed(); }
-  void ShopConfirmationReady() const { OnShopConfirmationReady(); }
-  void GoToNextBattle() const { NextBattleAction(); }
-
-  Event<> OnGemDropped;
-  Event<> OnAttackPerformed;
-  Event<> OnShopConfirmationReady;
-  Event<> NextBattleAction;
-
-  // What the steps tell the game
-
-  /// While it is false and a tutorial runs, the back key does nothing.
-  bool ShouldAllowBackButtonFunctionality = true;
-  bool ShouldPlayTutorialBattleAnimation = false;
-  bool ShouldPlayIntroAnimation = true;
-
-  /// Both count only while a step is current. An id is handed out once; empty means none.
-  void SetNextFortuneWheel(std::string id);
-  std::string GetNextFortuneWheel();
-
-  // The nodes that steps find by key. A key belongs to the tag that registered last.
-
-  void RegisterIdentifier(TutorialIdentifier& identifier);
-  void UnregisterIdentifier(TutorialIdentifier& identifier);
-  TutorialIdentifier* GetIdentifier(const std::string& key) const;
 
  protected:
   void Initialize();
@@ -127,8 +96,6 @@ class MobileTutorialManager {
   Slot onDemand;
   /// The screen whose tips run now.
   ScreenNames onDemandScreen = ScreenNames::None;
-  std::map<std::string, Handle<TutorialIdentifier>> objectIdentifiers;
-  std::string nextFortuneWheel;
 };
 
 }  // namespace tarvo

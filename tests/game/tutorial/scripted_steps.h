@@ -4,7 +4,7 @@
 #include <fmt/core.h>
 
 #include "base/files.h"
-#include "game/tutorial/tutorial_identifier.h"
+#include "game/shell/guidance/tutorial_identifier.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "support/game_test.h"
 

@@ -5,11 +5,11 @@
 #include "engine/render/picture.h"
 #include "engine/ui/image.h"
 #include "game/shell/controls/tooltip_component.h"
+#include "game/shell/guidance/tutorial_tooltip_screen.h"
 #include "game/shop/store.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/dialogs/visual_dialog_popup.h"
 #include "game/tutorial/screens/tutorial_home_screen.h"
-#include "game/tutorial/tutorial_tooltip_screen.h"
 #include "scripted_steps.h"
 
 namespace tarvo {

@@ -5,8 +5,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/template.h"
+#include "game/shell/guidance/tutorial_identifier.h"
 #include "game/tutorial/tutorial.h"
-#include "game/tutorial/tutorial_identifier.h"
 #include "script_check.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"

@@ -9,7 +9,7 @@
 #include "game/backend/title/title_event_manager.h"
 #include "game/home/narrative/narrative_sequence_manager.h"
 #include "game/shell/client_constants.h"
-#include "game/tutorial/dialogs/visual_dialog_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -98,7 +98,7 @@ bool PlayFabManager::AdoptTitleData(TextMap data) {
 void PlayFabManager::IndexTitleData() {
   TitleEventManager::PopulateEvents();
   NarrativeSequenceManager::PopulateNarrativeSequence();
-  if (const auto dialogs = VisualDialogManager::instance()) dialogs->PopulateVisualDialogues();
+  if (const auto tutorial = TutorialState::instance()) tutorial->PopulateVisualDialogues();
 }
 
 void PlayFabManager::SetGlobals() {

@@ -4,9 +4,9 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -20,7 +20,7 @@ constexpr const char* OK_LABEL = "IDS_TARVO_D01_UI_SYSTEMS_BTN_OK";
 
 void OfferTheShop() {
   const auto openShop = [] {
-    if (!TutorialManager::instance()->HasCompletedMainTutorial()) return;
+    if (!TutorialState::instance()->HasCompletedMainTutorial()) return;
     Store::instance()->OpenShop(static_cast<int>(Store::CatalogIndex::Skills));
   };
   UIManager::instance()->ShowYesNoPopup(

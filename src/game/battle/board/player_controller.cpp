@@ -16,7 +16,7 @@
 #include "game/hud/battle_hud.h"
 #include "game/hud/client_board_reference.h"
 #include "game/hud/effects/vfx_manager.h"
-#include "game/tutorial/tutorial_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -211,12 +211,12 @@ float PlayerController::InputSnapPadding() const {
 }
 
 bool PlayerController::IsMainTutorialComplete() const {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   return !tutorial || tutorial->HasCompletedMainTutorial();
 }
 
 tarvocore::GameRoom* PlayerController::TutorialReferee() const {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   return tutorial && tutorial->IsRunningTutorial() ? NetworkManager::instance()->GameRoom.get() : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include "game/board/link/network_manager.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/hud/battle_hud.h"
-#include "game/tutorial/tutorial_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -226,7 +226,7 @@ void BattleManager::TryUseSkill(SkillID skillID, int playerID) {
 }
 
 void BattleManager::TutorialChargeSuper(int playerID) {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   if (!tutorial || !tutorial->IsRunningTutorial() || tutorial->HasCompletedMainTutorial()) return;
   NetworkManager::instance()->Send(Packet::Create(MessageCode::TutorialChargeSuperRequest), playerID);
 }

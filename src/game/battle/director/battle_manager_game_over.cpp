@@ -10,10 +10,10 @@
 #include "game/hud/battle_hud.h"
 #include "game/hud/results/match_result_screen.h"
 #include "game/shell/boot/game_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
 #include "game/social/leaderboards/social_manager.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -153,10 +153,10 @@ void BattleManager::HandleTutorialResults(bool player1Win) {
   if (matchResultsTutorialHook.HasSubscribers()) return matchResultsTutorialHook(player1Win);
   if (player1Win) {
     ConsoleLog::PrintLine("Unexpected End of Tutorial Battle", Utils::LogLevel::Error, LOG_TAG);
-    TutorialManager::instance()->SkipCurrentSequence();
+    TutorialState::instance()->SkipCurrentSequence();
   } else {
     ConsoleLog::PrintLine("Player Lost on Tutorial Battle", Utils::LogLevel::Error, LOG_TAG);
-    TutorialManager::instance()->RestartSequence();
+    TutorialState::instance()->RestartSequence();
   }
 }
 

@@ -12,7 +12,7 @@
 #include "game/board/rules/puzzle_controller.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/hud/battle_hud.h"
-#include "game/tutorial/tutorial_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -175,7 +175,7 @@ void PuzzleClient::Dispatch(Packet& message) {
       if (GameData::Mode().UsesRemoteServer()) GetPlayerController(1)->ProcessBoardInfo(message);
       return;
     case P1GarbageDropResponse:
-      if (const auto tutorial = TutorialManager::instance();
+      if (const auto tutorial = TutorialState::instance();
           tutorial && CurrentMode() == GameMode::TutorialMatch) {
         tutorial->GemDropped();
       }
@@ -347,7 +347,7 @@ void PuzzleClient::ReportGameOver(TarvoEvent::GameOver game) const {
   analytics->LogGameOverEvent(game, *BattleParams);
 
   const auto player = PlayFabUserData::instance();
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   if (CurrentMode() == GameMode::PVEWorldTour && player) {
     analytics->LogWorldTourGameOverEvent(game.Outcome, player->ActiveTourId(), player->CurrentRank,
                                          std::to_string(AIDifficulty), player->ActiveLoadout());

@@ -28,10 +28,10 @@
 #include "game/hud/effects/three_step_particle_move.h"
 #include "game/shell/controls/advanced_progress_bar.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -452,7 +452,7 @@ void DescriptionScreen::SendValuesThenExit() {
 }
 
 void DescriptionScreen::OnStoreClick() {
-  if (!TutorialManager::instance()->HasCompletedMainTutorial()) return;
+  if (!TutorialState::instance()->HasCompletedMainTutorial()) return;
   // Added to what the opener listens for, and gone once an exit has run it.
   auto previous = std::make_shared<std::function<void(const std::string&, int)>>(onExit);
   onExit = [this, previous](const std::string& skin, int color) {

@@ -5,7 +5,7 @@
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
 #include "game/characters/widgets/skill_frame.h"
-#include "game/tutorial/tutorial_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -124,7 +124,7 @@ void LoadoutSkillPreview::SelectedSlot(const LoadoutElementSlot& slot) {
 void LoadoutSkillPreview::ConfigureSkill(SkillFrame& frame, const tarvocore::AbilityDatabaseElement* skill,
                                          const std::string& ownerId, int level,
                                          const tarvocore::AbilityDatabaseElement* relativeSkill) {
-  const auto* tutorial = TutorialManager::instance().Get();
+  const auto* tutorial = TutorialState::instance().Get();
   const bool tutorialAllows =
       !tutorial || !tutorial->IsRunningTutorial() || tutorial->HasCompletedMainTutorial();
   if (skill && tutorialAllows) {

@@ -22,6 +22,8 @@
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
 #include "game/content/resource_constants.h"
+#include "game/shell/guidance/tutorial_identifier.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/status_bar/status_hud.h"
@@ -29,8 +31,6 @@
 #include "game/shell/widgets/drag/drag_handler.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 #include "game/shop/store.h"
-#include "game/tutorial/tutorial_identifier.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -55,12 +55,12 @@ struct ComingSoonConfig {
 };
 
 bool IsRunningTutorial() {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   return tutorial && tutorial->IsRunningTutorial();
 }
 
 bool HasCompletedMainTutorial() {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   return !tutorial || tutorial->HasCompletedMainTutorial();
 }
 

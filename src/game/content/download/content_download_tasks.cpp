@@ -15,11 +15,11 @@
 #include "game/devtools/watermark_manager.h"
 #include "game/home/news/news_manager.h"
 #include "game/shell/boot/game_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
 #include "game/social/leaderboards/social_manager.h"
-#include "game/tutorial/tutorial_manager.h"
 #include "services/launch_settings.h"
 
 namespace tarvo {
@@ -36,7 +36,7 @@ bool IsBuildBanned() {
 
 /// A new player starts with only what the tutorial needs. No names stand for all packages.
 AssetBundleManager::Names WantedPackages() {
-  if (TutorialManager::instance()->HasCompletedMainTutorial()) return {};
+  if (TutorialState::instance()->HasCompletedMainTutorial()) return {};
   return PlayFabManager::instance()
       ->GetTitleData<AssetBundleManager::Names>(TUTORIAL_ASSET_BUNDLES_TITLE_DATA_NAME)
       .value_or(AssetBundleManager::Names());
@@ -97,7 +97,7 @@ void ContentDownloadScreen::GetServerTime(const TaskPointer& task) {
 }
 
 void ContentDownloadScreen::InitializeTutorial(const TaskPointer& task) {
-  TutorialManager::instance()->Initialize();
+  TutorialState::instance()->Initialize();
   task->Complete();
 }
 

@@ -8,8 +8,8 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/content/audio/audio_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -93,7 +93,7 @@ void NotificationManager::Exposed_ContinueToTarvoScreen(std::string screenTempla
 bool NotificationManager::MayShowNotification() const {
   if (IsShowingNotification || InBootFlow) return false;
   const UIManager& ui = *UIManager::instance();
-  return !ui.IsScreenLoading() && !TutorialManager::IsInMainTutorial() && !ui.IsInGameplayOrMatchmaking() &&
+  return !ui.IsScreenLoading() && !TutorialState::IsInMainTutorial() && !ui.IsInGameplayOrMatchmaking() &&
          ui.CurrentActiveScreen();
 }
 

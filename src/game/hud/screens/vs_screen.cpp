@@ -15,8 +15,8 @@
 #include "game/battle/director/battle_manager.h"
 #include "game/characters/widgets/drop_gem_display.h"
 #include "game/hud/screens/vs_logo.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/transitions/generic_animation_callback.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -36,7 +36,7 @@ std::string NameOf(const BattleCharacterController& character) {
 }
 
 bool IsInMainTutorial() {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   return tutorial && tutorial->IsRunningTutorial() && !tutorial->HasCompletedMainTutorial();
 }
 

@@ -17,11 +17,10 @@
 #include "game/hud/effects/vfx_manager.h"
 #include "game/shell/boot/splash_screen.h"
 #include "game/shell/boot/terms_of_conditions_popup.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/loading_screen.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/tutorial/dialogs/visual_dialog_manager.h"
-#include "game/tutorial/tutorial_manager.h"
 #include "services/games_sign_in.h"
 #include "services/launch_settings.h"
 
@@ -86,14 +85,14 @@ void GameManager::DownloadData() {
       ScreenNames::DownloadContent, {}, [this](ContentDownloadScreen& screen) {
         if (backdrop) backdrop->Destroy();
         screen.onComplete.Subscribe(this, [this] {
-          if (const auto dialogs = VisualDialogManager::instance()) dialogs->PopulateVisualDialogues();
+          if (const auto tutorial = TutorialState::instance()) tutorial->PopulateVisualDialogues();
           GoToHome();
         });
       });
 }
 
 void GameManager::GoToHome() {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   if (!tutorial->HasCompletedMainTutorial()) {
     if (tutorial->StartTutorial(true)) return;
     Log::Warning(
@@ -104,7 +103,7 @@ void GameManager::GoToHome() {
 
 void GameManager::PrepareHome() {
   Graphics::PrepareSmoothEdges();
-  if (TutorialManager::instance()->HasCompletedMainTutorial()) {
+  if (TutorialState::instance()->HasCompletedMainTutorial()) {
     SceneLoader::instance()->TryLoadArena("", /*asMenu=*/true, /*active=*/false,
                                           &HomeScreen::PreparePackages);
   }

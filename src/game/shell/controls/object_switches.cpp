@@ -1,7 +1,7 @@
 #include "game/shell/controls/object_switches.h"
 
 #include "engine/input/input.h"
-#include "game/tutorial/tutorial_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -15,7 +15,7 @@ const RegisterComponent<DisableOnNextClick> ON_NEXT_CLICK("DisableOnNextClick");
 }  // namespace
 
 void DisableOnTutorial::OnEnable() {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   if (tutorial && tutorial->IsRunningTutorial() && !tutorial->HasCompletedMainTutorial()) {
     GetNode().SetActive(false);
   }

@@ -6,8 +6,8 @@
 #include "engine/os/window.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/controls/button.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -20,7 +20,7 @@ struct LastBackPress {
 
 bool IsBackKeyAllowed(const UIManager& ui) {
   if (ui.IsInGameplayOrMatchmaking() || ui.IsScreenLoading() || Input::IsTextEntryActive()) return false;
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   return !tutorial || !tutorial->IsRunningTutorial() || tutorial->ShouldAllowBackButtonFunctionality;
 }
 

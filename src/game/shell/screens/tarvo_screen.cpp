@@ -6,17 +6,17 @@
 #include "engine/ui/raw_image.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/battle/camera/camera_manager.h"
+#include "game/shell/guidance/tutorial_identifier.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/transitions/screen_transition_controller.h"
-#include "game/tutorial/tutorial_identifier.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
 
 bool IsTutorialRunning() {
-  return TutorialManager::instance() && TutorialManager::instance()->IsRunningTutorial();
+  return TutorialState::instance() && TutorialState::instance()->IsRunningTutorial();
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ void TarvoScreen::Update() {
 }
 
 void TarvoScreen::OnStart() {
-  if (const auto tutorial = TutorialManager::instance()) {
+  if (const auto tutorial = TutorialState::instance()) {
     if (!nonInteractive) tutorial->ScreenShown(ScreenName);
     tutorial->StartOnDemandTutorial(ScreenName);
   }
@@ -185,7 +185,7 @@ void TarvoScreen::Unload() {
     GetNode().SetActive(false);
     UnregisterTutorialIdentifiers();
   }
-  if (const auto tutorial = TutorialManager::instance()) tutorial->ScreenLeft(ScreenName);
+  if (const auto tutorial = TutorialState::instance()) tutorial->ScreenLeft(ScreenName);
   // A copy, because the action may replace itself.
   if (const auto action = OnClosedAction) action();
 }

@@ -4,9 +4,9 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
+#include "game/shell/guidance/tutorial_tooltip_screen.h"
 #include "game/shell/popups/generic_popup.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/tutorial/tutorial_tooltip_screen.h"
 
 namespace tarvo {
 

@@ -14,9 +14,9 @@
 #include "game/content/audio/audio_manager.h"
 #include "game/content/resource_constants.h"
 #include "game/shell/boot/game_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/support/helpshift_manager.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -91,7 +91,7 @@ Routine SettingsScreen::Init(ScreenOptions) {
   Log::Info("Tarvo.SettingsScreen.Init.");
   UpdateAccountInfo();
   ReadHelpPageIds();
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   changeNameButton->SetInteractable(!tutorial || !tutorial->IsRunningTutorial() ||
                                     tutorial->HasCompletedMainTutorial());
   backButton->SetInteractable(true);

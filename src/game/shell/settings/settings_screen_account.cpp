@@ -14,10 +14,10 @@
 #include "game/content/characters/character_loader.h"
 #include "game/content/resource_constants.h"
 #include "game/shell/boot/game_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/login/login_screen.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/settings/settings_screen.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -197,7 +197,7 @@ Routine SettingsScreen::SignOutWaitAndLogin() {
   backButton->SetInteractable(false);
   GameManager::SignOut();
   co_await Seconds(SIGN_OUT_SECONDS);
-  if (const auto tutorial = TutorialManager::instance()) tutorial->StopTutorial();
+  if (const auto tutorial = TutorialState::instance()) tutorial->StopTutorial();
   Exit();
   GameManager::instance()->Login();
 }

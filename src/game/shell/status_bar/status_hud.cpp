@@ -11,9 +11,9 @@
 #include "game/content/characters/character_loader.h"
 #include "game/hud/effects/three_step_particle_move.h"
 #include "game/shell/controls/tarvo_button.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -68,8 +68,7 @@ void StatusHud::OnDisable() {
 
 void StatusHud::Show(bool show, bool interactable) {
   GetNode().SetActive(show);
-  if (TutorialManager::instance() && TutorialManager::instance()->TutorialInitialized)
-    ResetTutorialOverride();
+  if (TutorialState::instance() && TutorialState::instance()->TutorialInitialized) ResetTutorialOverride();
   if (!show) return;
   ShowToShopButtons(true);
   SetInteractable(interactable);
@@ -87,7 +86,7 @@ void StatusHud::SetTutorialBlocksInteractability(bool value) {
 }
 
 void StatusHud::ResetTutorialOverride() {
-  tutorialBlocksInteractability = TutorialManager::instance()->HasCompletedMainTutorial();
+  tutorialBlocksInteractability = TutorialState::instance()->HasCompletedMainTutorial();
 }
 
 void StatusHud::ShowToShopButtons(bool show) {

@@ -5,8 +5,8 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/session/play_fab_wrapper.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/utils/console_log.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -54,7 +54,7 @@ void FortuneWheel::Build(std::function<void()> callback) {
   shouldApplyRewards = true;
   CloudScriptRequest request{.FunctionName = GET_FUNCTION};
   servedTutorialId.clear();
-  if (const auto tutorials = TutorialManager::instance()) {
+  if (const auto tutorials = TutorialState::instance()) {
     const std::string id = tutorials->GetNextFortuneWheel();
     if (!id.empty()) {
       servedTutorialId = id;

@@ -8,10 +8,10 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/lobby/online_match_screen.h"
-#include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {
 namespace {
@@ -127,7 +127,7 @@ void OnlineMatchScreen::OnSeasonEndClaimFailed() {
 }
 
 void OnlineMatchScreen::StartOnDemandTutorial() {
-  if (const auto tutorial = TutorialManager::instance())
+  if (const auto tutorial = TutorialState::instance())
     tutorial->StartOnDemandTutorial(ScreenNames::Multiplayer);
 }
 

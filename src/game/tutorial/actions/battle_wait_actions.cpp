@@ -15,10 +15,10 @@
 #include "game/hud/battle_hud.h"
 #include "game/hud/widgets/charged_button.h"
 #include "game/shell/guidance/input_blocker.h"
+#include "game/shell/guidance/tutorial_identifier.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
 #include "game/tutorial/actions/step_values.h"
-#include "game/tutorial/tutorial_identifier.h"
 #include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {

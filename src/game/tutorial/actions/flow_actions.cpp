@@ -3,11 +3,11 @@
 #include "base/strings.h"
 #include "engine/ui/controls/button.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/shell/guidance/tutorial_identifier.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/status_bar/status_hud.h"
 #include "game/shell/utils/console_log.h"
 #include "game/tutorial/actions/step_values.h"
-#include "game/tutorial/tutorial_identifier.h"
 #include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {

@@ -10,11 +10,11 @@
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/rect_transform.h"
 #include "game/shell/guidance/input_blocker.h"
+#include "game/shell/guidance/tutorial_identifier.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/coroutine_runner.h"
 #include "game/tutorial/actions/step_values.h"
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
-#include "game/tutorial/tutorial_identifier.h"
 #include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {

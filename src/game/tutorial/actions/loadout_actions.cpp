@@ -9,11 +9,11 @@
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
 #include "game/characters/screen/characters_screen.h"
+#include "game/shell/guidance/tutorial_identifier.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/widgets/drag/drag_handler.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 #include "game/tutorial/actions/step_values.h"
-#include "game/tutorial/tutorial_identifier.h"
 #include "game/tutorial/tutorial_manager.h"
 
 namespace tarvo {

@@ -7,7 +7,7 @@
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/events/animation_state_event_controller.h"
 #include "game/board/link/network_manager.h"
-#include "game/tutorial/tutorial_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -82,7 +82,7 @@ void TriggerEffectEventType::Invoke(AnimationStateEventController& controller, i
     ApplyHealthChange(*attacker, *opponent, stateNameHash);
     TellReferee(*attacker);
   }
-  if (const auto tutorial = TutorialManager::instance()) tutorial->AttackPerformed();
+  if (const auto tutorial = TutorialState::instance()) tutorial->AttackPerformed();
 }
 
 }  // namespace tarvo

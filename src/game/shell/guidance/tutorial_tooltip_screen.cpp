@@ -1,4 +1,4 @@
-#include "game/tutorial/tutorial_tooltip_screen.h"
+#include "game/shell/guidance/tutorial_tooltip_screen.h"
 
 #include "engine/os/display.h"
 #include "engine/ui/canvas.h"

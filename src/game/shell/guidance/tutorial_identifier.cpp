@@ -1,6 +1,6 @@
-#include "game/tutorial/tutorial_identifier.h"
+#include "game/shell/guidance/tutorial_identifier.h"
 
-#include "game/tutorial/tutorial_manager.h"
+#include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {
 namespace {
@@ -14,7 +14,7 @@ void TutorialIdentifier::Describe(Fields& fields) {
 }
 
 void TutorialIdentifier::RegisterIdentifier() {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   if (!tutorial || key.empty() || isRegistered) return;
   if (tutorial->HasCompletedMainTutorial() && tutorial->HasCompletedOnDemandTutorial()) return;
   tutorial->RegisterIdentifier(*this);
@@ -22,12 +22,12 @@ void TutorialIdentifier::RegisterIdentifier() {
 }
 
 void TutorialIdentifier::UnregisterIdentifier() {
-  const auto tutorial = TutorialManager::instance();
+  const auto tutorial = TutorialState::instance();
   if (tutorial && std::exchange(isRegistered, false)) tutorial->UnregisterIdentifier(*this);
 }
 
 void TutorialIdentifier::RegisterAs(std::string newKey) {
-  if (!TutorialManager::instance()) return;
+  if (!TutorialState::instance()) return;
   UnregisterIdentifier();
   key = std::move(newKey);
   RegisterIdentifier();
