@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -423,6 +425,26 @@ TEST_F(OnlineTest, TradedWinsThatEndTogetherAreEachCounted) {
   EXPECT_THAT(Record(*ana), ElementsAre(Gt(0), gold + 120, 2, 0));
   EXPECT_THAT(Record(*ben), ElementsAre(0, gold + 30, 0, 2));
   EXPECT_EQ(SpinsOf(*ana), 2);
+}
+
+// Battle servers of several processes that store results of the same two at once count each of them.
+TEST_F(OnlineTest, ResultsOfTheSameTwoThatTwoProcessesStoreAtOnceAreEachCounted) {
+  playerLimits.RankedResultsPerPairDay = 2;
+  const std::array<std::unique_ptr<Backend>, 2> processes = {std::make_unique<Backend>(Settings({}), clock),
+                                                             std::make_unique<Backend>(Settings({}), clock)};
+  std::atomic<int> earning = 0;
+  {
+    std::vector<std::jthread> rooms;
+    for (int room = 0; room < 6; ++room) {
+      rooms.emplace_back([&, room] {
+        const auto [won, lost] = RankedResult::Store(*processes[room % 2], ana->Id, ben->Id, false, 60);
+        earning += won.Gold > 0 ? 1 : 0;
+      });
+    }
+  }
+  EXPECT_EQ(earning, 2);
+  EXPECT_EQ(SpinsOf(*ana), 2);
+  EXPECT_EQ(Record(*ben)[3], 2);
 }
 
 TEST_F(OnlineTest, AnHonestPlayerWhoMeetsTheSameRivalTwiceKeepsBothResults) {
