@@ -53,6 +53,9 @@ TEST(RankedMeetings, CountTheSameTwoOverADayWhicheverWon) {
     EXPECT_EQ(RankedMeetings::Note(sql, "bea", "ana", evening), 0);
     EXPECT_EQ(RankedMeetings::Note(sql, "ana", "bea", evening + hours(1)), 1);
     EXPECT_EQ(RankedMeetings::Note(sql, "ana", "cai", evening + hours(2)), 0) << "another pair";
+    EXPECT_EQ(RankedMeetings::Note(sql, "ana", "cai", evening + hours(2)), 1)
+        << "two rooms that end together";
+    EXPECT_EQ(RankedMeetings::Note(sql, "cai", "ana", evening + hours(2)), 2);
     EXPECT_EQ(RankedMeetings::Note(sql, "bea", "ana", evening + hours(24.5)), 1) << "the first is a day old";
   });
   database.Write([&](Sql& sql) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -391,6 +393,58 @@ TEST_F(OnlineTest, TradedWinsEarnNothingAtOnceAndOnlyAFewTimesADay) {
   EXPECT_EQ(Record(*ana), ana3);
   EXPECT_EQ(Record(*ben), ben3);
   EXPECT_EQ(SpinsOf(*ana), 2);
+}
+
+// The same two accounts, on several devices each, play rooms side by side and throw them all at one moment:
+// each result counts towards the day's few, however close together they end.
+TEST_F(OnlineTest, TradedWinsThatEndTogetherAreEachCounted) {
+  playerLimits.RankedResultsPerPairDay = 2;
+  Start({.Capacity = 32, .MessagesPerSecond = 1'000'000});
+  const int gold = Record(*ana)[1];
+  std::vector<Links> rooms;
+  for (int room = 0; room < 3; ++room) {
+    rooms.push_back(Meet(FindEachOther()));
+    Begin(rooms.back());
+  }
+  clock.Advance(playerLimits.ShortestRankedMatchSeconds + 1);
+  for (const Links& links : rooms) {
+    for (int overstack = 0; overstack < 6; ++overstack) {
+      links[1]->Say(BoardClearedRequest);
+    }
+  }
+  int earning = 0;
+  for (const Links& links : rooms) {
+    const auto won = Split(links[0]->Await(GameResultResponse)->PopString(), ':');
+    earning += won.at(4) == "60" ? 1 : 0;
+    links[1]->Await(GameResultResponse);
+    links[0]->Close();
+    links[1]->Close();
+  }
+  Until([this] { return server->RoomCount() == 0; });
+  EXPECT_EQ(earning, 2);
+  EXPECT_THAT(Record(*ana), ElementsAre(Gt(0), gold + 120, 2, 0));
+  EXPECT_THAT(Record(*ben), ElementsAre(0, gold + 30, 0, 2));
+  EXPECT_EQ(SpinsOf(*ana), 2);
+}
+
+// Battle servers of several processes that store results of the same two at once count each of them.
+TEST_F(OnlineTest, ResultsOfTheSameTwoThatTwoProcessesStoreAtOnceAreEachCounted) {
+  playerLimits.RankedResultsPerPairDay = 2;
+  const std::array<std::unique_ptr<Backend>, 2> processes = {std::make_unique<Backend>(Settings({}), clock),
+                                                             std::make_unique<Backend>(Settings({}), clock)};
+  std::atomic<int> earning = 0;
+  {
+    std::vector<std::jthread> rooms;
+    for (int room = 0; room < 6; ++room) {
+      rooms.emplace_back([&, room] {
+        const auto [won, lost] = RankedResult::Store(*processes[room % 2], ana->Id, ben->Id, false, 60);
+        earning += won.Gold > 0 ? 1 : 0;
+      });
+    }
+  }
+  EXPECT_EQ(earning, 2);
+  EXPECT_EQ(SpinsOf(*ana), 2);
+  EXPECT_EQ(Record(*ben)[3], 2);
 }
 
 TEST_F(OnlineTest, AnHonestPlayerWhoMeetsTheSameRivalTwiceKeepsBothResults) {

@@ -1,5 +1,8 @@
 #include "server/online/ranked_meetings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "server/online/battle_registry.h"
 
 namespace tarvo {
@@ -10,13 +13,16 @@ RankedMeetings::Pair RankedMeetings::Of(const std::string& one, const std::strin
 
 int RankedMeetings::Note(Sql& sql, const std::string& one, const std::string& other, DateTime now) {
   const auto [first, second] = Of(one, other);
-  const auto earlier =
-      sql.Row("SELECT COUNT(*) FROM ranked_meetings WHERE first_id = ? AND second_id = ? AND finished > ?",
-              {first, second, Milliseconds(now - FromSeconds(COUNTED_SECONDS))});
-  // Two results of the same two in one millisecond count as one.
+  const auto earlier = sql.Row(
+      "SELECT COUNT(*), MAX(finished) FROM ranked_meetings "
+      "WHERE first_id = ? AND second_id = ? AND finished > ?",
+      {first, second, Milliseconds(now - FromSeconds(COUNTED_SECONDS))});
+  // Each result is a row of its own, after the two players' latest: the same two may play on several devices
+  // at once, and matches that they end together would otherwise count as one.
+  const std::int64_t finished = std::max(Milliseconds(now), earlier->Int64(1) + 1);
   sql.Run(
       "INSERT INTO ranked_meetings (first_id, second_id, finished) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
-      {first, second, Milliseconds(now)});
+      {first, second, finished});
   return static_cast<int>(earlier->Int64(0));
 }
 

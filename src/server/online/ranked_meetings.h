@@ -22,6 +22,7 @@ class RankedMeetings {
   static Pair Of(const std::string& one, const std::string& other);
 
   /// Notes a result between the two at `now`, and returns how many they had in the `COUNTED_SECONDS` before.
+  /// Results that end together are each counted.
   static int Note(Sql& sql, const std::string& one, const std::string& other, DateTime now);
   /// The pairs that met since `since` of which one player searches and is not yet paired.
   static std::set<Pair> OfSearchers(Sql& sql, DateTime since);
