@@ -7,9 +7,9 @@
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/director/battle_vfx_data.h"
+#include "game/battle/hud/client_board_reference.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/hud/client_board_reference.h"
 
 namespace tarvo {
 namespace {

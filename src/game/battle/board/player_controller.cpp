@@ -7,15 +7,15 @@
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/director/battle_vfx_data.h"
+#include "game/battle/effects/vfx_manager.h"
+#include "game/battle/hud/battle_hud.h"
+#include "game/battle/hud/client_board_reference.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/board/input/battle_touch_input_component.h"
 #include "game/board/input/game_options.h"
 #include "game/board/link/network_manager.h"
 #include "game/board/rules/board_messages.h"
 #include "game/content/characters/character_loader.h"
-#include "game/hud/battle_hud.h"
-#include "game/hud/client_board_reference.h"
-#include "game/hud/effects/vfx_manager.h"
 #include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {

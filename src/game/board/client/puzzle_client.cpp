@@ -7,12 +7,12 @@
 #include "game/battle/board/player_controller.h"
 #include "game/battle/character/character_anim_type.h"
 #include "game/battle/director/battle_manager.h"
+#include "game/battle/effects/vfx_manager.h"
+#include "game/battle/hud/battle_hud.h"
 #include "game/board/input/input_manager.h"
 #include "game/board/link/network_manager.h"
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "game/board/rules/classic_puzzle_controller.h"
-#include "game/hud/battle_hud.h"
-#include "game/hud/effects/vfx_manager.h"
 
 namespace tarvo {
 namespace {

@@ -7,11 +7,11 @@
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
+#include "game/battle/hud/battle_hud.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/board/rules/board_messages.h"
 #include "game/board/rules/puzzle_controller.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/hud/battle_hud.h"
 #include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {

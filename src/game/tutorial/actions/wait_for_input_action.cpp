@@ -2,10 +2,10 @@
 
 #include "core/data/constants.h"
 #include "game/battle/director/battle_manager.h"
+#include "game/battle/hud/battle_hud.h"
 #include "game/board/client/puzzle_client.h"
 #include "game/board/input/battle_touch_input_component.h"
 #include "game/board/rules/puzzle_controller.h"
-#include "game/hud/battle_hud.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/tutorial/actions/step_values.h"
 
