@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/hud/battle_hud.h"
 #include "game/battle/widgets/charged_button.h"
-#include "game/board/client/puzzle_client.h"
 #include "game/board/rules/board_cells.h"
 #include "game/board/rules/puzzle_controller.h"
 #include "scripted_steps.h"

@@ -1,9 +1,9 @@
 #include "game/battle/effects/delayed_destroy_particle.h"
 
 #include "engine/particles/particle_system.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/effects/vfx_manager.h"
-#include "game/board/client/puzzle_client.h"
 
 namespace tarvo {
 namespace {

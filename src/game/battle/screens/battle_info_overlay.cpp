@@ -5,9 +5,9 @@
 #include "engine/ui/layout/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/board/player_controller.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/board/client/puzzle_client.h"
 #include "game/characters/widgets/drop_gem_display.h"
 
 namespace tarvo {

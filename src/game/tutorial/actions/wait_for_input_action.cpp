@@ -1,9 +1,9 @@
 #include "game/tutorial/actions/wait_for_input_action.h"
 
 #include "core/data/constants.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/hud/battle_hud.h"
-#include "game/board/client/puzzle_client.h"
 #include "game/board/input/battle_touch_input_component.h"
 #include "game/board/rules/puzzle_controller.h"
 #include "game/shell/screens/ui_manager.h"

@@ -1,4 +1,4 @@
-#include "game/board/client/puzzle_client.h"
+#include "game/battle/client/puzzle_client.h"
 
 #include "core/rules/game_room.h"
 #include "game/backend/game_data.h"
