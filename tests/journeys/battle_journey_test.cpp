@@ -1,6 +1,6 @@
 #include "game/backend/game_data.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/board/client/puzzle_client.h"
 #include "support/game_test.h"
 
 namespace tarvo {

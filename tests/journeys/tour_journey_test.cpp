@@ -2,8 +2,8 @@
 
 #include "game/backend/game_data.h"
 #include "game/battle/board/player_controller.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/board/client/puzzle_client.h"
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "support/game_test.h"
 

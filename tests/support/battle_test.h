@@ -6,8 +6,8 @@
 
 #include "core/data/game_mode.h"
 #include "game/battle/character/battle_character_controller.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/board/client/puzzle_client.h"
 #include "game/board/rules/puzzle_controller.h"
 #include "support/backend_test.h"
 

@@ -4,8 +4,8 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/board/gem_manager.h"
 #include "game/battle/board/player_controller.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/board/client/puzzle_client.h"
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "support/game_driver.h"
 

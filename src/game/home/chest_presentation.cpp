@@ -1,6 +1,6 @@
 #include "game/home/chest_presentation.h"
 
-#include "game/hud/rewards/gacha_rewards_screen.h"
+#include "game/battle/rewards/gacha_rewards_screen.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/reward_definition.h"
 

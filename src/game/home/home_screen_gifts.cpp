@@ -1,9 +1,9 @@
 // The gift that may be waiting for the player after a log-in.
 
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/rewards/gacha_rewards_screen.h"
 #include "game/home/chest_presentation.h"
 #include "game/home/home_screen.h"
-#include "game/hud/rewards/gacha_rewards_screen.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {

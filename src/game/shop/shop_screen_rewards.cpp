@@ -1,9 +1,9 @@
 // What a purchase brought: currency flying into the status bar, a chest opening, the reward summary, and the
 // answers of the platform store.
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/rewards/gacha_rewards_screen.h"
+#include "game/battle/rewards/rewards_summary_screen.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/hud/rewards/gacha_rewards_screen.h"
-#include "game/hud/rewards/rewards_summary_screen.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/status_bar/status_hud.h"
 #include "game/shop/shop_assets.h"

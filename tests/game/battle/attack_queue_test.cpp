@@ -2,7 +2,7 @@
 
 #include "base/enum_names.h"
 #include "game/backend/game_data.h"
-#include "game/hud/battle_hud.h"
+#include "game/battle/hud/battle_hud.h"
 #include "support/battle_test.h"
 
 namespace tarvo {

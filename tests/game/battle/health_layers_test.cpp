@@ -1,6 +1,6 @@
 // A character's two health layers, and what the HUD shows of each.
 
-#include "game/hud/battle_hud.h"
+#include "game/battle/hud/battle_hud.h"
 #include "support/battle_test.h"
 
 namespace tarvo {

@@ -12,8 +12,8 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/cinematics/super_bkgd_manager.h"
+#include "game/battle/hud/battle_hud.h"
 #include "game/board/link/network_manager.h"
-#include "game/hud/battle_hud.h"
 #include "game/shell/screens/ui_manager.h"
 #include "support/battle_test.h"
 

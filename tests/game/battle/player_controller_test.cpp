@@ -4,7 +4,7 @@
 #include "game/battle/board/client_power_gem.h"
 #include "game/battle/board/client_power_gem_vfx.h"
 #include "game/battle/board/gem_manager.h"
-#include "game/hud/client_board_reference.h"
+#include "game/battle/hud/client_board_reference.h"
 #include "support/battle_test.h"
 #include "support/board_picture.h"
 

@@ -1,4 +1,4 @@
-#include "game/hud/effects/pool_manager.h"
+#include "game/battle/effects/pool_manager.h"
 
 #include "support/engine_test.h"
 

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/board/client/puzzle_client.h"
+#include "game/battle/hud/battle_hud.h"
+#include "game/battle/widgets/charged_button.h"
 #include "game/board/rules/board_cells.h"
 #include "game/board/rules/puzzle_controller.h"
-#include "game/hud/battle_hud.h"
-#include "game/hud/widgets/charged_button.h"
 #include "scripted_steps.h"
 
 namespace tarvo {

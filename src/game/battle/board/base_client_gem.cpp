@@ -3,8 +3,8 @@
 #include "core/data/constants.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/hud/client_board_reference.h"
-#include "game/hud/effects/vfx_manager.h"
+#include "game/battle/effects/vfx_manager.h"
+#include "game/battle/hud/client_board_reference.h"
 
 namespace tarvo {
 

@@ -5,9 +5,9 @@
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/director/battle_vfx_data.h"
+#include "game/battle/effects/vfx_manager.h"
+#include "game/battle/hud/client_board_reference.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/hud/client_board_reference.h"
-#include "game/hud/effects/vfx_manager.h"
 
 namespace tarvo {
 namespace {

@@ -3,13 +3,13 @@
 #include "game/battle/board/client_power_gem_vfx.h"
 #include "game/battle/board/gem_motion.h"
 #include "game/battle/board/player_controller.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/director/battle_vfx_data.h"
-#include "game/board/client/puzzle_client.h"
+#include "game/battle/hud/client_board_reference.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/hud/client_board_reference.h"
 
 namespace tarvo {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/battle/board/gem_border.h"
 
 #include "game/battle/definitions/affinity_definition.h"
-#include "game/hud/client_board_reference.h"
+#include "game/battle/hud/client_board_reference.h"
 
 namespace tarvo {
 namespace {

@@ -5,10 +5,10 @@
 #include "game/battle/board/client_gem.h"
 #include "game/battle/board/client_power_gem.h"
 #include "game/battle/director/battle_manager.h"
+#include "game/battle/hud/battle_hud.h"
+#include "game/battle/hud/client_board_reference.h"
 #include "game/board/rules/puzzle_controller.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/hud/battle_hud.h"
-#include "game/hud/client_board_reference.h"
 
 namespace tarvo {
 namespace {

@@ -6,9 +6,9 @@
 #include "game/battle/board/gem_manager.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/director/battle_vfx_data.h"
-#include "game/hud/battle_hud.h"
-#include "game/hud/client_board_reference.h"
-#include "game/hud/effects/vfx_manager.h"
+#include "game/battle/effects/vfx_manager.h"
+#include "game/battle/hud/battle_hud.h"
+#include "game/battle/hud/client_board_reference.h"
 #include "game/shell/utils/tarvo_utils.h"
 
 namespace tarvo {

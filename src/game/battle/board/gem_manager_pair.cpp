@@ -5,8 +5,8 @@
 #include "game/battle/board/client_gem.h"
 #include "game/battle/board/gem_border.h"
 #include "game/battle/board/gem_manager.h"
+#include "game/battle/hud/client_board_reference.h"
 #include "game/board/rules/puzzle_controller.h"
-#include "game/hud/client_board_reference.h"
 #include "game/shell/utils/console_log.h"
 
 namespace tarvo {

@@ -7,7 +7,7 @@
 #include "engine/render/renderer.h"
 #include "game/battle/character/character_state_effects_controller.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/hud/battle_hud.h"
+#include "game/battle/hud/battle_hud.h"
 
 namespace tarvo {
 

@@ -8,7 +8,7 @@
 #include "core/combat/skill_id.h"
 #include "engine/scene/behaviour.h"
 #include "game/battle/character/character_definition.h"
-#include "game/hud/health_bar_layer.h"
+#include "game/battle/hud/health_bar_layer.h"
 #include "game/shell/utils/transform_extensions.h"
 
 namespace tarvocore {

@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/hud/battle_hud.h"
+#include "game/battle/hud/battle_hud.h"
 
 namespace tarvo {
 namespace {

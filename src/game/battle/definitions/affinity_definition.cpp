@@ -15,6 +15,11 @@ struct CachedAffinityDefinition {
   std::shared_ptr<AffinityDefinition> Asset;
 };
 
+[[maybe_unused]] const bool RECACHES_WITH_THE_OPTIONS = [] {
+  GameOptions::RecacheColorBlindAssets = &AffinityDefinition::RecacheInstance;
+  return true;
+}();
+
 template <class T>
 T GetObjectFromArray(const std::vector<T>& items, int index) {
   return index >= 0 && index < std::ssize(items) ? items[index] : T();

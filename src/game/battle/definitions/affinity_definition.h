@@ -7,7 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/references.h"
-#include "game/hud/effects/pool_object.h"
+#include "game/battle/effects/pool_object.h"
 
 namespace tarvo {
 

@@ -9,9 +9,9 @@
 #include "game/battle/cinematics/cinematic_underlay_screen.h"
 #include "game/battle/cinematics/super_bkgd_manager.h"
 #include "game/battle/director/battle_manager.h"
+#include "game/battle/hud/battle_hud.h"
 #include "game/battle/rendering/character_ambient.h"
 #include "game/content/quality/quality_manager.h"
-#include "game/hud/battle_hud.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/transitions/overlay_screen_background.h"
 

@@ -2,12 +2,12 @@
 #include "game/battle/board/player_controller.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/character/character_state_effects_controller.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/board/client/puzzle_client.h"
+#include "game/battle/hud/battle_hud.h"
 #include "game/board/link/network_manager.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/hud/battle_hud.h"
 #include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {

@@ -3,7 +3,6 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/battle/definitions/affinity_definition.h"
 #include "game/board/input/input_manager.h"
 #include "game/content/audio/audio_manager.h"
 
@@ -70,7 +69,7 @@ void GameOptions::SetContinuousDropMode(bool value) {
 
 void GameOptions::SetColorBlindMode(tarvo::ColorBlindMode mode) {
   StoredSettings::SetInt(ForThisPlayer(COLOR_BLIND_MODE_KEY), static_cast<int>(mode));
-  AffinityDefinition::RecacheInstance();
+  if (RecacheColorBlindAssets) RecacheColorBlindAssets();
   OnColorBlindModeChanged.Raise();
 }
 

@@ -62,6 +62,9 @@ class GameOptions : public LazySingleton<GameOptions> {
   /// Saved in the backend as "UserOptions".
   std::map<std::string, int> Options;
   Event<> OnColorBlindModeChanged;
+  /// Swaps what is kept for the colour-blind mode before `OnColorBlindModeChanged` is raised, so that its
+  /// subscribers read the new mode's assets. The options sit below the battle, whose definitions fill it in.
+  static inline void (*RecacheColorBlindAssets)() = nullptr;
 
  private:
   void SetSharedSwitch(const char* key, bool value);

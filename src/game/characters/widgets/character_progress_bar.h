@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/hud/rewards/reward_frame_type_id.h"
+#include "game/battle/rewards/reward_frame_type_id.h"
 #include "game/shell/controls/advanced_progress_bar.h"
 
 namespace tarvo {

@@ -5,7 +5,7 @@
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/hud/effects/vfx_manager.h"
+#include "game/battle/effects/vfx_manager.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
 

@@ -1,11 +1,11 @@
 #include "game/tutorial/actions/wait_for_input_action.h"
 
 #include "core/data/constants.h"
+#include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/board/client/puzzle_client.h"
+#include "game/battle/hud/battle_hud.h"
 #include "game/board/input/battle_touch_input_component.h"
 #include "game/board/rules/puzzle_controller.h"
-#include "game/hud/battle_hud.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/tutorial/actions/step_values.h"
 

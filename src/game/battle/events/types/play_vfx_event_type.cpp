@@ -4,9 +4,9 @@
 #include "engine/particles/particle_system.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
+#include "game/battle/effects/enforce_transform.h"
+#include "game/battle/effects/vfx_manager.h"
 #include "game/battle/events/animation_state_event_controller.h"
-#include "game/hud/effects/enforce_transform.h"
-#include "game/hud/effects/vfx_manager.h"
 #include "game/shell/utils/coroutine_runner.h"
 #include "game/shell/utils/transform_extensions.h"
 
