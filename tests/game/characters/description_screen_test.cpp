@@ -124,6 +124,7 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
   Tap("PurchaseButton");
   WaitUntil([&] { return !screen.IsSelectedColorLocked() && !Store::instance()->Busy(); }, "the colour");
   EXPECT_EQ(ServerWallet().at("GM"), gems - 190);
+  EXPECT_EQ(TextOf("ApplyButton/Label"), "Wear") << "a bought colour is no longer on sale";
 
   Tap("ApplyButton");
   Tap("AcceptButton");  // The look is saved.

@@ -287,6 +287,7 @@ void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const PurchaseManager::Purc
         swatch->second->UnlockWithAnimation();
     }
     SetStatusHudInteractability(true);
+    RefreshApplyChangesButton();
   } else {
     player.UnlockCostume(characterId, reward.RewardId, "Purchased");
     const auto self = Handle<DescriptionScreen>(this);
