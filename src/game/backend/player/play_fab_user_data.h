@@ -358,7 +358,6 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   BadgeReturn AllSkillsCheck(const BadgeParameters& parameters);
   BadgeReturn UpgradeCheck(const BadgeParameters& parameters);
   BadgeReturn AllUpgradesCheck(const BadgeParameters& parameters);
-  BadgeReturn NewsCheck(const BadgeParameters& parameters);
   int SumOverCharacters(BadgeReturn (PlayFabUserData::*check)(const BadgeParameters&));
   int MarkCharacterBadgeAsViewed(int levelViewed, const BadgeParameters& parameters);
   int MarkScreenSeenBadgeAsSeen(int levelViewed, const BadgeParameters& parameters);
