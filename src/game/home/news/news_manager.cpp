@@ -4,6 +4,7 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/badges/badge_manager.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/content/download/startup_tasks.h"
 
 namespace tarvo {
 
@@ -15,6 +16,10 @@ void NewsManager::OnCreate() {
     CallIfSet(answer, BadgeReturn{CheckNumberOfUnreadNews(), 0});
   };
   BadgeManager::instance()->AddBadge(BadgeTypes::NewsFeed, WhileAlive(this, check));
+  StartupTasks::Current().InitializeNewsFeed = WhileAlive(this, [this](const StartupTasks::Done& done) {
+    Initialize();
+    done(false);
+  });
 }
 
 void NewsManager::Initialize() {
