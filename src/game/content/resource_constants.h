@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "game/board/input/game_options.h"
+#include "game/content/color_blind_mode.h"
 
 /// The fixed names of sounds, content packages and built-in resources.
 namespace tarvo::ResourceConstants {

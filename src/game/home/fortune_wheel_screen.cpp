@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/text/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/backend/player/fortune_wheel.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/results/rank_info_component.h"
 #include "game/battle/rewards/rewards_summary_screen.h"
@@ -15,7 +16,6 @@
 #include "game/shell/popups/button_action.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/tarvo_utils.h"
-#include "game/shop/wheel/fortune_wheel.h"
 
 namespace tarvo {
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/player/stored_values.h"
+#include "game/content/download/startup_tasks.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/shop_screen.h"
 
@@ -17,6 +18,13 @@ constexpr std::array<std::string_view, 2> CURRENCY_ICONS = {tarvocore::HardCurre
                                                             tarvocore::SoftCurrencyPlayFabKey};
 
 }  // namespace
+
+void Store::OnCreate() {
+  Singleton::OnCreate();
+  StartupTasks::Current().InitializeStore = WhileAlive(this, [this](const StartupTasks::Done& done) {
+    Initialize([done] { done(false); }, [done] { done(true); });
+  });
+}
 
 void Store::Describe(Fields& fields) {
   fields.Optional("EnoughCurrencyTextColor", EnoughCurrencyTextColor);

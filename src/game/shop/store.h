@@ -11,7 +11,8 @@ namespace tarvo {
 class ShopScreen;
 
 /// Owns the shop: its catalogue, the purchases made from it, and the offer to buy missing currency. It lives
-/// in the boot scene for the whole run. Each topic below has its own source file.
+/// in the boot scene for the whole run, and is initialized among the start-up tasks. Each topic below has
+/// its own source file.
 ///
 /// The backend sets every price. Whoever buys an item mirrors its price and its rewards in the player's
 /// state; only a conversion is mirrored here. Any callback may be empty.
@@ -145,6 +146,7 @@ class Store : public Singleton<Store>, public ParameterProvider {
   std::optional<std::string> GetParameterValue(const std::string& parameter) override;
 
  private:
+  void OnCreate() override;
   void Update() override;
   void BusyStateBroadcastUpdate();
   /// Made once, after the first catalogue.

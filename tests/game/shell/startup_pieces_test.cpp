@@ -5,7 +5,7 @@
 #include "engine/assets/text_asset.h"
 #include "engine/os/display.h"
 #include "engine/os/stored_settings.h"
-#include "game/devtools/watermark_manager.h"
+#include "game/content/build/watermark_manager.h"
 #include "game/shell/boot/splash_screen.h"
 #include "game/shell/login/remembered_password.h"
 #include "game/shell/login/rijndael.h"

@@ -1,4 +1,4 @@
-#include "game/shop/wheel/fortune_wheel.h"
+#include "game/backend/player/fortune_wheel.h"
 
 #include "base/system_clock.h"
 #include "core/data/character_database.h"

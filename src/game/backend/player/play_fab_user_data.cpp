@@ -5,7 +5,6 @@
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/title/arenas.h"
-#include "game/shop/wheel/fortune_wheel.h"
 #include "game/social/chat/photon_controller.h"
 
 namespace tarvo {

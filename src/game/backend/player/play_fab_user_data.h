@@ -250,11 +250,16 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
 
   // The end of a tour stage or a tutorial match
 
+  /// The result text of the match that has just ended, which the battle waits for.
+  Event<const std::string&> onBattleResults;
+  /// The reward text of a tutorial match that raised a level.
+  Event<const std::string&> onBattleReward;
+
   bool WaitingForBattleResult = false;
   /// The last result could not be booked, so it earned nothing.
   bool BattleResultFailed = false;
 
-  /// These two are the referee's `onGameFinished`. The battle always gets a result text.
+  /// These two are the referee's `onGameFinished`. `onBattleResults` is always raised.
   void FinishTourStage(tarvocore::Player& winner, tarvocore::Player& opponent, bool opponentLeft);
   void FinishTutorialGame(tarvocore::Player& winner, tarvocore::Player& opponent, bool opponentLeft);
   Routine FinishTourStage(TourPtr activeTour, bool won);
@@ -348,6 +353,7 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   void BookTourStage(tarvocore::Tour& tour, const tarvocore::WorldTourEventInfo& info);
   Routine BeginBattleResult();
   void EndBattleResult(bool failed);
+  void HandOverTutorialRewards(const Json& result);
 
   void RegisterBadges();
   BadgeReturn BadgeSeasonCheck(const BadgeParameters& parameters);
@@ -358,7 +364,6 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   BadgeReturn AllSkillsCheck(const BadgeParameters& parameters);
   BadgeReturn UpgradeCheck(const BadgeParameters& parameters);
   BadgeReturn AllUpgradesCheck(const BadgeParameters& parameters);
-  BadgeReturn NewsCheck(const BadgeParameters& parameters);
   int SumOverCharacters(BadgeReturn (PlayFabUserData::*check)(const BadgeParameters&));
   int MarkCharacterBadgeAsViewed(int levelViewed, const BadgeParameters& parameters);
   int MarkScreenSeenBadgeAsSeen(int levelViewed, const BadgeParameters& parameters);

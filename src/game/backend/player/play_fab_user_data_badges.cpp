@@ -3,7 +3,6 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/player/stored_values.h"
-#include "game/home/news/news_manager.h"
 
 namespace tarvo {
 namespace {
@@ -74,7 +73,6 @@ void PlayFabUserData::RegisterBadges() {
       {BadgeTypes::ScreenSeen, &Store::ScreenSeenCheck, &Store::MarkScreenSeenBadgeAsSeen},
       {BadgeTypes::Skill, &Store::SkillCheck, &Store::MarkSkillBadgeAsViewed},
       {BadgeTypes::UpgradeSkill, &Store::UpgradeCheck},
-      {BadgeTypes::NewsFeed, &Store::NewsCheck},
   };
   for (const Badge& badge : badges) {
     const auto check = [this, badge](const BadgeParameters& parameters,
@@ -138,11 +136,6 @@ BadgeReturn PlayFabUserData::UpgradeCheck(const BadgeParameters& parameters) {
 
 BadgeReturn PlayFabUserData::AllUpgradesCheck(const BadgeParameters&) {
   return {SumOverCharacters(&PlayFabUserData::UpgradeCheck), 0};
-}
-
-BadgeReturn PlayFabUserData::NewsCheck(const BadgeParameters&) {
-  const auto news = NewsManager::instance();
-  return {news ? news->CheckNumberOfUnreadNews() : 0, 0};
 }
 
 int PlayFabUserData::MarkCharacterBadgeAsViewed(int /*levelViewed*/, const BadgeParameters& parameters) {

@@ -3,7 +3,6 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/battle/director/battle_manager.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/utils/console_log.h"
 
@@ -20,17 +19,15 @@ bool IsLocalPlayer(const Player& player) {
   return player.PlayerIndex() == tarvocore::PlayerIndex::One;
 }
 
+}  // namespace
+
 /// The battle waits for a result text, so it gets one whatever the reply holds.
-void HandOverTutorialRewards(const Json& result) {
-  const auto battle = BattleManager::instance();
-  if (!battle) return;
+void PlayFabUserData::HandOverTutorialRewards(const Json& result) {
   const Json& matchRewards = result["MatchRewards"];
   const Json& levelUpRewards = result["LevelUpRewards"];
-  battle->SetBattleResults(matchRewards.IsString() ? matchRewards.AsString() : NO_MATCH_REWARDS);
-  if (levelUpRewards.IsString()) battle->SetBattleReward(levelUpRewards.AsString());
+  onBattleResults(matchRewards.IsString() ? matchRewards.AsString() : NO_MATCH_REWARDS);
+  if (levelUpRewards.IsString()) onBattleReward(levelUpRewards.AsString());
 }
-
-}  // namespace
 
 Routine PlayFabUserData::BeginBattleResult() {
   WaitingForBattleResult = true;
@@ -47,10 +44,7 @@ void PlayFabUserData::EndBattleResult(bool failed) {
 
 void PlayFabUserData::FinishTourStage(Player& winner, Player& /*opponent*/, bool /*opponentLeft*/) {
   const TourPtr tour = ActiveTour();
-  if (const auto battle = BattleManager::instance()) {
-    battle->SetBattleResults(tour ? fmt::format("0:{}:{}", tour->CompletedStages, tour->Stages.size())
-                                  : "0:0:0");
-  }
+  onBattleResults(tour ? fmt::format("0:{}:{}", tour->CompletedStages, tour->Stages.size()) : "0:0:0");
   if (!tour) return EndBattleResult(true);
   StartRoutine(FinishTourStage(tour, IsLocalPlayer(winner)));
 }

@@ -1,5 +1,5 @@
+#include "game/backend/player/fortune_wheel.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/shop/wheel/fortune_wheel.h"
 
 namespace tarvo {
 

@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
+#include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/cinematics/super_bkgd_manager.h"
 #include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_logger.h"
@@ -40,6 +41,10 @@ void BattleManager::OnCreate() {
   LazySingleton::OnCreate();
   VFXManager = GetNode().GetOrAdd<tarvo::VFXManager>();
   Engine::On(Phase::Render).Subscribe(this, &BattleManager::RenderArena);
+  if (const auto player = PlayFabUserData::instance()) {
+    player->onBattleResults.Subscribe(this, &BattleManager::SetBattleResults);
+    player->onBattleReward.Subscribe(this, &BattleManager::SetBattleReward);
+  }
 }
 
 const BattleVFXData& BattleManager::VFXData() {

@@ -3,11 +3,10 @@
 #include <map>
 #include <string>
 
+#include "game/content/color_blind_mode.h"
 #include "game/shell/singleton.h"
 
 namespace tarvo {
-
-enum class ColorBlindMode { Default, RedGreen, _Count };
 
 /// The one store of the player's options. They live in the stored settings, some for the device and some for
 /// each account on it; those in `Options` also travel with the account.

@@ -8,18 +8,16 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/content/audio/audio_manager.h"
+#include "game/content/build/watermark_manager.h"
 #include "game/content/download/content_download_screen.h"
+#include "game/content/download/startup_tasks.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/quality/quality_manager.h"
 #include "game/content/resource_constants.h"
-#include "game/devtools/watermark_manager.h"
-#include "game/home/news/news_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shop/store.h"
-#include "game/social/leaderboards/social_manager.h"
 #include "services/launch_settings.h"
 
 namespace tarvo {
@@ -32,6 +30,13 @@ bool IsBuildBanned() {
       PlayFabManager::instance()->GetTitleData<std::set<int>>(PlayFabManager::BannedCLTitleKey);
   const auto changeList = ParseInt(WatermarkManager::instance()->CL());
   return banned && changeList && banned->contains(*changeList);
+}
+
+/// Like a missing manager, work that nobody has handed in leaves its task undone, and says so.
+void RunHandedIn(const StartupTasks::Work& work, std::string_view name,
+                 const std::function<void(bool failed)>& complete) {
+  if (!work) throw std::runtime_error(fmt::format("No manager has handed in the start-up task {}", name));
+  work(complete);
 }
 
 /// A new player starts with only what the tutorial needs. No names stand for all packages.
@@ -103,17 +108,18 @@ void ContentDownloadScreen::InitializeTutorial(const TaskPointer& task) {
 
 void ContentDownloadScreen::InitializeStore(const TaskPointer& task) {
   progress.RestartLocalProgressBar(1);
-  Store::instance()->Initialize([task] { task->Complete(); }, [task] { task->Complete(true); });
+  RunHandedIn(StartupTasks::Current().InitializeStore, "InitializeStore",
+              [task](bool failed) { task->Complete(failed); });
 }
 
 void ContentDownloadScreen::InitializeSocial(const TaskPointer& task) {
-  SocialManager::instance()->Initialize();
-  task->Complete();
+  RunHandedIn(StartupTasks::Current().InitializeSocial, "InitializeSocial",
+              [task](bool failed) { task->Complete(failed); });
 }
 
 void ContentDownloadScreen::InitializeNewsFeed(const TaskPointer& task) {
-  NewsManager::instance()->Initialize();
-  task->Complete();
+  RunHandedIn(StartupTasks::Current().InitializeNewsFeed, "InitializeNewsFeed",
+              [task](bool failed) { task->Complete(failed); });
 }
 
 void ContentDownloadScreen::DownloadBundles(const TaskPointer& task) {

@@ -2,11 +2,25 @@
 
 #include "base/strings.h"
 #include "engine/os/stored_settings.h"
+#include "game/backend/badges/badge_manager.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/content/download/startup_tasks.h"
 
 namespace tarvo {
 
 const RegisterComponent<NewsManager> REGISTRATION("NewsManager");
+
+void NewsManager::OnCreate() {
+  Singleton::OnCreate();
+  const auto check = [this](const BadgeParameters&, const BadgeManager::ValueCallback& answer) {
+    CallIfSet(answer, BadgeReturn{CheckNumberOfUnreadNews(), 0});
+  };
+  BadgeManager::instance()->AddBadge(BadgeTypes::NewsFeed, WhileAlive(this, check));
+  StartupTasks::Current().InitializeNewsFeed = WhileAlive(this, [this](const StartupTasks::Done& done) {
+    Initialize();
+    done(false);
+  });
+}
 
 void NewsManager::Initialize() {
   news.clear();

@@ -5,7 +5,8 @@
 
 namespace tarvo {
 
-/// The title's news, and which of it has been read on this device. It lives in the boot scene.
+/// The title's news, and which of it has been read on this device. It lives in the boot scene, counts the
+/// news badge for the `BadgeManager` and asks for the news at start-up.
 class NewsManager : public Singleton<NewsManager> {
  public:
   static constexpr const char* READ_NEWS_PLAYER_PREFS_KEY = "ReadNews";
@@ -18,6 +19,8 @@ class NewsManager : public Singleton<NewsManager> {
   int CheckNumberOfUnreadNews() const;
 
  private:
+  void OnCreate() override;
+
   std::vector<tarvocore::TitleNewsItem> news;
 };
 

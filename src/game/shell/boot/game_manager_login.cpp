@@ -6,7 +6,7 @@
 #include "engine/os/web_request.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/devtools/watermark_manager.h"
+#include "game/content/build/watermark_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/login/login_screen.h"
 #include "game/shell/network/connectivity_manager.h"

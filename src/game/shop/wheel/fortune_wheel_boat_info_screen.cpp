@@ -1,8 +1,8 @@
 #include "game/shop/wheel/fortune_wheel_boat_info_screen.h"
 
+#include "game/backend/player/fortune_wheel.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/shop/gacha_description.h"
-#include "game/shop/wheel/fortune_wheel.h"
 
 namespace tarvo {
 namespace {

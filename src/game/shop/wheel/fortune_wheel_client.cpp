@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/layers.h"
 #include "game/backend/analytics/tarvo_event.h"
+#include "game/backend/player/fortune_wheel.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/effects/texture_scrolling.h"
 #include "game/content/audio/audio_manager.h"
@@ -15,7 +16,6 @@
 #include "game/home/fortune_wheel_screen.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shop/wheel/fortune_wheel.h"
 #include "game/shop/wheel/fortune_wheel_boat.h"
 #include "game/shop/wheel/path_controller.h"
 

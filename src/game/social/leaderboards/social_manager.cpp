@@ -1,6 +1,7 @@
 #include "game/social/leaderboards/social_manager.h"
 
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/content/download/startup_tasks.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
 
@@ -10,6 +11,14 @@ namespace {
 const RegisterComponent<SocialManager> REGISTRATION("SocialManager");
 
 }  // namespace
+
+void SocialManager::OnCreate() {
+  Singleton::OnCreate();
+  StartupTasks::Current().InitializeSocial = WhileAlive(this, [this](const StartupTasks::Done& done) {
+    Initialize();
+    done(false);
+  });
+}
 
 void SocialManager::Initialize() {
   platform = std::make_unique<AndroidSocialPlatform>();

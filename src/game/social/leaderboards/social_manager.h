@@ -8,7 +8,7 @@
 namespace tarvo {
 
 /// Keeps the leaderboards of the player's games account up with the player's records. It lives in the boot
-/// scene.
+/// scene, and is initialized among the start-up tasks.
 class SocialManager : public Singleton<SocialManager> {
  public:
   /// Takes the player's present records as reported. Nothing is reported before this.
@@ -20,6 +20,8 @@ class SocialManager : public Singleton<SocialManager> {
   void ShowLeaderboardUI();
 
  private:
+  void OnCreate() override;
+
   std::unique_ptr<SocialPlatform> platform;
   int MaxWins = 0;
   int MaxDamage = 0;

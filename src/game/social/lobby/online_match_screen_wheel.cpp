@@ -4,11 +4,11 @@
 
 #include "engine/text/label.h"
 #include "game/backend/analytics/tarvo_event.h"
+#include "game/backend/player/fortune_wheel.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/home/notifications/notification_manager.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shop/wheel/fortune_wheel.h"
 #include "game/social/lobby/online_match_screen.h"
 
 namespace tarvo {

@@ -19,7 +19,7 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/board/link/broker_service.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/devtools/watermark_manager.h"
+#include "game/content/build/watermark_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/chat/photon_controller.h"

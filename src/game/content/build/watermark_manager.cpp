@@ -1,4 +1,4 @@
-#include "game/devtools/watermark_manager.h"
+#include "game/content/build/watermark_manager.h"
 
 #include "base/files.h"
 #include "base/log.h"

@@ -1,4 +1,4 @@
-#include "game/shop/wheel/fortune_wheel.h"
+#include "game/backend/player/fortune_wheel.h"
 
 #include "engine/scene/maths.h"
 #include "game/backend/analytics/tarvo_event.h"
