@@ -276,7 +276,7 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
   // On through the game, where each screen has its tips; the lobby's show a picture dialog and the team's
   // announce the support slots.
   const auto hasSeenTheTips = [&] {
-    return seen.contains(ScreenNames::DemoTutorialScreen) &&
+    return seen.contains(ScreenNames::VisualDialogPopup) &&
            seen.contains(ScreenNames::TutorialSupportUnlockedPopup) && tipsBegun.size() >= TIPS_TO_SEE;
   };
   for (int action = 1; action <= ACTIONS_AFTER_THE_LESSONS && !hasSeenTheTips(); ++action) {
@@ -293,7 +293,7 @@ TEST_F(WanderThroughTheTutorial, RandomInputNeverLeavesANewPlayerWithoutAWayOn) 
   for (const ScreenNames screen :
        {ScreenNames::TutorialHomeScreen, ScreenNames::FortuneWheel,
         ScreenNames::TutorialCompleteChestAnimation, ScreenNames::TutorialChestAnimationScreen,
-        ScreenNames::TutorialCompleteScreen, ScreenNames::DemoTutorialScreen,
+        ScreenNames::TutorialCompleteScreen, ScreenNames::VisualDialogPopup,
         ScreenNames::TutorialSupportUnlockedPopup}) {
     EXPECT_TRUE(seen.contains(screen)) << EnumName(screen);
   }

@@ -152,6 +152,7 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
 TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {
   OpenBensRequest();
   Screenshot("friends_request");
+  EXPECT_EQ(TextOf("FriendCell/Texts/Line/Detail"), "Friend request");
   Tap("FriendCell/AcceptButton");
   WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben online in the list");
   RunSeconds(0.3);

@@ -278,7 +278,7 @@ TEST_F(TutorialWalkthrough, PlaysTheWholeScriptFromANewPlayerToHome) {
       {ScreenNames::Shop, std::nullopt},
       {ScreenNames::WorldTour, std::nullopt},
       {ScreenNames::Leaderboard, std::nullopt},
-      {ScreenNames::Multiplayer, ScreenNames::DemoTutorialScreen},
+      {ScreenNames::Multiplayer, ScreenNames::VisualDialogPopup},
       {ScreenNames::CharacterSelect, ScreenNames::TutorialSupportUnlockedPopup}};
   for (const auto& [screen, opens] : tipScreens) {
     SCOPED_TRACE(EnumName(screen));
@@ -287,6 +287,10 @@ TEST_F(TutorialWalkthrough, PlaysTheWholeScriptFromANewPlayerToHome) {
     RunSeconds(1);
     if (opens) WaitForScreen(*opens);
     Screenshot(fmt::format("tutorial_tips_{}", EnumName(screen)));
+    // The lobby's picture dialogs lead on to its next tip, not into a match.
+    if (opens == ScreenNames::VisualDialogPopup) {
+      EXPECT_EQ(FindNode("visual_dialog_popup/Body/CloseButton/Label")->Get<Label>()->Text(), "Next");
+    }
     WaitUntil(
         [&] {
           guide.Follow();

@@ -214,6 +214,8 @@ void FriendScreen::AddRequestCell(const tarvocore::FriendRequest& request) {
   cell.SetFriendOrRequest(false);
   cell.SetPlayFabId(request.PlayFabId);
   cell.NameText().SetText(request.Username);
+  // Under the name, say what the row is: its buttons alone do not tell a request from a friend.
+  cell.RankNumberText().SetText(UIManager::TranslateTerm(FRIENDREQUESTTITLE));
   FriendsRequestButtons[request.PlayFabId] = cell;
   ReorderCells();
 }

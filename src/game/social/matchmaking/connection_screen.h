@@ -85,7 +85,7 @@ class ConnectionScreen : public TarvoScreen, public BattleMessageReceiver, publi
   /// Shows the search or, while its boolean "HasFailed" is set, a warning.
   Handle<Animator> beacon;
   Handle<Label> searchTime;
-  /// Says that no rival is online yet, with a choice to search on or go back.
+  /// Says that nobody else is searching yet, with a choice to search on or go back.
   Handle<Node> lonePanel;
   /// Hidden while the panel offers its own way back.
   Handle<Node> closeButton;
