@@ -5,7 +5,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/title/title_event_manager.h"
-#include "game/characters/widgets/badge_component.h"
+#include "game/battle/widgets/badge_component.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/resource_constants.h"

@@ -14,7 +14,7 @@
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/events/animation_state_event_controller.h"
 #include "game/battle/setup/battle_parameters.h"
-#include "game/characters/widgets/character_progress_bar.h"
+#include "game/battle/widgets/character_progress_bar.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
 #include "game/content/packages/asset_bundle_manager.h"

@@ -5,7 +5,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/characters/widgets/character_progress_bar.h"
+#include "game/battle/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/network/connectivity_manager.h"

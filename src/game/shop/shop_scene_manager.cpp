@@ -12,7 +12,7 @@
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/effects/vfx_manager.h"
 #include "game/battle/rendering/character_shadow.h"
-#include "game/characters/widgets/character_progress_bar.h"
+#include "game/battle/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
 #include "game/content/resource_constants.h"
 #include "game/shop/description_link.h"

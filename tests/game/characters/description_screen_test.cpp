@@ -6,9 +6,9 @@
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
 #include "game/backend/badges/badge_options.h"
-#include "game/characters/widgets/badge_component.h"
-#include "game/characters/widgets/character_progress_bar.h"
-#include "game/characters/widgets/skill_frame.h"
+#include "game/battle/widgets/badge_component.h"
+#include "game/battle/widgets/character_progress_bar.h"
+#include "game/battle/widgets/skill_frame.h"
 #include "game/shell/controls/tarvo_button.h"
 
 namespace tarvo {

@@ -2,7 +2,7 @@
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
-#include "game/characters/widgets/badge_component.h"
+#include "game/battle/widgets/badge_component.h"
 #include "game/home/promo/home_promo_container.h"
 #include "support/game_test.h"
 

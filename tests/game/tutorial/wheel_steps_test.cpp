@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "game/backend/player/fortune_wheel.h"
-#include "game/home/fortune_wheel_screen.h"
 #include "game/shop/wheel/fortune_wheel_client.h"
+#include "game/shop/wheel/fortune_wheel_screen.h"
 #include "scripted_steps.h"
 
 namespace tarvo {

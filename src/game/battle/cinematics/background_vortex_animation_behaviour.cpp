@@ -2,8 +2,8 @@
 
 #include "engine/anim/animator.h"
 #include "game/battle/character/battle_character_controller.h"
+#include "game/battle/cinematics/character_showcase.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/characters/description/description_screen.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
@@ -16,7 +16,8 @@ namespace {
 /// The character that the description screen shows, for a model on its stage that has no definition.
 std::shared_ptr<const CharacterDefinition> DescribedCharacter() {
   const auto ui = UIManager::instance();
-  const auto* screen = ui ? ui->GetScreen<DescriptionScreen>(ScreenNames::CharacterDescription) : nullptr;
+  const auto* screen =
+      ui ? dynamic_cast<const CharacterShowcase*>(ui->GetScreen(ScreenNames::CharacterDescription)) : nullptr;
   return screen && ui->IsShowing(ScreenNames::CharacterDescription) ? screen->ConfiguredCharacterDef()
                                                                     : nullptr;
 }

@@ -21,6 +21,11 @@
 namespace tarvo {
 namespace {
 
+struct Listeners {
+  Event<bool> onVictoryShown;
+  Event<> onDamageRecordStored;
+};
+
 using tarvocore::GameMode;
 using tarvocore::MessageCode;
 using tarvocore::Packet;
@@ -36,6 +41,14 @@ Routine ApologiseAfter(Handle<BattleHud> hud) {
 }
 
 }  // namespace
+
+Event<bool>& BattleManager::OnVictoryShown() {
+  return Engine::Service<Listeners>().onVictoryShown;
+}
+
+Event<>& BattleManager::OnDamageRecordStored() {
+  return Engine::Service<Listeners>().onDamageRecordStored;
+}
 
 void BattleManager::OnCreate() {
   LazySingleton::OnCreate();

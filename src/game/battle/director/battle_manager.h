@@ -148,6 +148,11 @@ class BattleManager : public LazySingleton<BattleManager> {
   Event<bool, tarvocore::SkillID> onSkillUsed;
   Event<> matchStartsTutorialHook;
   Event<bool> matchResultsTutorialHook;
+  /// The winner of a match poses: whether it is the left player. The menus above the battle listen to these
+  /// two, which last as long as the engine, whether or not a director has been made.
+  static Event<bool>& OnVictoryShown();
+  /// A new best damage of the player's has been stored.
+  static Event<>& OnDamageRecordStored();
 
   /// Set by the HUD; empty outside a battle.
   Handle<BattleHud> Hud;

@@ -8,12 +8,10 @@
 #include "game/battle/hud/battle_hud.h"
 #include "game/battle/results/match_result_screen.h"
 #include "game/board/link/network_manager.h"
-#include "game/home/notifications/notification_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
-#include "game/social/leaderboards/social_manager.h"
 
 namespace tarvo {
 namespace {
@@ -95,7 +93,7 @@ Routine BattleManager::PlayEnding() {
 void BattleManager::ShowVictory(bool player1Won) {
   Hud->DisableRankIcon();
   PlayCharacterAnimation(player1Won, CharacterAnimType::Victory);
-  NotificationManager::instance()->WonLastBattle = player1Won;
+  OnVictoryShown().Raise(player1Won);
   SetSupportCharactersVisibility(false);
 }
 
@@ -129,9 +127,7 @@ void BattleManager::UpdateStatistics() {
   const auto player = PlayFabUserData::instance();
   const int damage = myPuzzleClient->GetMaxDamageDone() / GameData::Gameplay().HealthUnit();
   if (std::abs(player->MaxDamageDone) >= std::abs(damage)) return;
-  player->UpdateDamageDone(damage, [] {
-    if (const auto social = SocialManager::instance()) social->UpdateLeaderboards();
-  });
+  player->UpdateDamageDone(damage, [] { OnDamageRecordStored().Raise(); });
 }
 
 void BattleManager::ShowMatchResultScreen() {

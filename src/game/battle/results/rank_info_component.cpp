@@ -4,7 +4,7 @@
 #include "engine/text/label.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/characters/widgets/rank_icon.h"
+#include "game/battle/widgets/rank_icon.h"
 
 namespace tarvo {
 namespace {

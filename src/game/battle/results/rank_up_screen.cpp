@@ -6,7 +6,7 @@
 #include "engine/particles/particle_system.h"
 #include "game/battle/behaviours/rank_up_audio_behaviour.h"
 #include "game/battle/definitions/puzzle_definition.h"
-#include "game/characters/widgets/rank_icon.h"
+#include "game/battle/widgets/rank_icon.h"
 
 namespace tarvo {
 namespace {

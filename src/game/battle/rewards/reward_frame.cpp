@@ -9,7 +9,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/rewards/currency_group.h"
-#include "game/characters/widgets/character_progress_bar.h"
+#include "game/battle/widgets/character_progress_bar.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/transitions/generic_animation_callback.h"

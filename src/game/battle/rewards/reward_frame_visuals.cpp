@@ -9,7 +9,7 @@
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/rewards/currency_group.h"
 #include "game/battle/rewards/reward_frame.h"
-#include "game/characters/widgets/character_progress_bar.h"
+#include "game/battle/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/widgets/referencer_component.h"

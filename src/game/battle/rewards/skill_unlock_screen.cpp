@@ -6,7 +6,7 @@
 #include "engine/anim/animator.h"
 #include "game/backend/game_data.h"
 #include "game/battle/effects/particles_by_rarity.h"
-#include "game/characters/widgets/skill_frame.h"
+#include "game/battle/widgets/skill_frame.h"
 
 namespace tarvo {
 

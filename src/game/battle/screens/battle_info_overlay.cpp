@@ -8,7 +8,7 @@
 #include "game/battle/client/puzzle_client.h"
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/characters/widgets/drop_gem_display.h"
+#include "game/battle/widgets/drop_gem_display.h"
 
 namespace tarvo {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/screens/vs_logo.h"
-#include "game/characters/widgets/drop_gem_display.h"
+#include "game/battle/widgets/drop_gem_display.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/transitions/generic_animation_callback.h"
 

@@ -12,7 +12,7 @@
 #include "game/battle/camera/camera_manager.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
-#include "game/characters/widgets/skill_frame.h"
+#include "game/battle/widgets/skill_frame.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {

@@ -8,7 +8,7 @@
 #include "core/data/ability_database_element.h"
 #include "core/progression/player_character.h"
 #include "engine/localization/localization.h"
-#include "game/characters/widgets/skill_info_elements.h"
+#include "game/battle/widgets/skill_info_elements.h"
 #include "game/shell/screens/tarvo_screen.h"
 
 namespace tarvo {

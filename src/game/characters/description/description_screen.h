@@ -12,6 +12,7 @@
 #include "core/rules/gem_color_code.h"
 #include "engine/localization/localization.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/battle/cinematics/character_showcase.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
 #include "game/shell/screens/tarvo_screen.h"
@@ -40,7 +41,10 @@ class ThreeStepParticleMove;
 /// skills, and tries on, buys and applies looks. Options: the `LoadoutCharacter` (shared), the skin id and
 /// the colour index. The opener learns of the look chosen and of a level-up through the link's callbacks. The
 /// topics live in their own files: skins, skills and stage.
-class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, public ParameterProvider {
+class DescriptionScreen : public TarvoScreen,
+                          public CharacterDescriptionLink,
+                          public CharacterShowcase,
+                          public ParameterProvider {
  public:
   struct AffinityWidget {
     void Describe(Fields& fields);
@@ -54,8 +58,7 @@ class DescriptionScreen : public TarvoScreen, public CharacterDescriptionLink, p
   void Unload() override;
   std::optional<std::string> GetParameterValue(const std::string& parameter) override;
 
-  /// Absent before the character's battle definition has loaded, and after the screen has closed.
-  const std::shared_ptr<CharacterDefinition>& ConfiguredCharacterDef() const {
+  const std::shared_ptr<CharacterDefinition>& ConfiguredCharacterDef() const override {
     return configuredCharacterDef;
   }
   /// The player's actions wait while it is.

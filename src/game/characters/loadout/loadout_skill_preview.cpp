@@ -2,9 +2,9 @@
 
 #include "core/data/character_database.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/widgets/skill_frame.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
-#include "game/characters/widgets/skill_frame.h"
 #include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {

@@ -5,11 +5,11 @@
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/battle/definitions/affinity_definition.h"
+#include "game/battle/widgets/skill_frame.h"
 #include "game/characters/loadout/affinity_bonus_effect.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
 #include "game/characters/screen/characters_screen.h"
-#include "game/characters/widgets/skill_frame.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {

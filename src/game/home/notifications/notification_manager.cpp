@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/director/battle_manager.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
@@ -38,6 +39,7 @@ void NotificationManager::Describe(Fields& fields) {
 
 void NotificationManager::Start() {
   Rating.Initialize();
+  BattleManager::OnVictoryShown().Subscribe(this, [this](bool player1Won) { WonLastBattle = player1Won; });
   SetHasAcceptedPushNotifications(true);
   if (const auto session = PlayFabManager::instance()) {
     session->onTitleDataChanged.Subscribe(this, &NotificationManager::SetupPushNotifications);

@@ -9,7 +9,7 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/title/arenas.h"
 #include "game/battle/setup/battle_parameters.h"
-#include "game/characters/widgets/drop_gem_display.h"
+#include "game/battle/widgets/drop_gem_display.h"
 #include "game/home/tour/tour_display.h"
 #include "game/home/tour/world_tour_marker.h"
 #include "game/home/tour/world_tour_screen.h"

@@ -13,10 +13,10 @@
 #include "game/battle/effects/texture_scrolling.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/resource_constants.h"
-#include "game/home/fortune_wheel_screen.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/wheel/fortune_wheel_boat.h"
+#include "game/shop/wheel/fortune_wheel_screen.h"
 #include "game/shop/wheel/path_controller.h"
 
 namespace tarvo {

@@ -10,7 +10,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/title/arenas.h"
-#include "game/characters/widgets/rank_icon.h"
+#include "game/battle/widgets/rank_icon.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 #include "game/social/arenas/arena_picture.h"

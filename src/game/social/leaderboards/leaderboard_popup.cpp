@@ -12,7 +12,7 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/title/arenas.h"
-#include "game/characters/widgets/rank_icon.h"
+#include "game/battle/widgets/rank_icon.h"
 #include "game/shell/guidance/block_raycast_ui_element.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"

@@ -1,6 +1,7 @@
 #include "game/social/leaderboards/social_manager.h"
 
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/director/battle_manager.h"
 #include "game/content/download/startup_tasks.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
@@ -18,6 +19,7 @@ void SocialManager::OnCreate() {
     Initialize();
     done(false);
   });
+  BattleManager::OnDamageRecordStored().Subscribe(this, &SocialManager::UpdateLeaderboards);
 }
 
 void SocialManager::Initialize() {

@@ -20,6 +20,7 @@ class SocialManager : public Singleton<SocialManager> {
   void ShowLeaderboardUI();
 
  private:
+  /// Hands in its start-up task, and follows the records that a match stores.
   void OnCreate() override;
 
   std::unique_ptr<SocialPlatform> platform;

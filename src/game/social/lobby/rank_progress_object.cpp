@@ -5,7 +5,7 @@
 #include "engine/text/label.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
-#include "game/characters/widgets/rank_icon.h"
+#include "game/battle/widgets/rank_icon.h"
 #include "game/shell/network/time_manager.h"
 #include "game/shell/widgets/scrolling/scroll_element_handler.h"
 

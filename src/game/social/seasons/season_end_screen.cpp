@@ -10,7 +10,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/rewards/gacha_rewards_screen.h"
-#include "game/characters/widgets/rank_icon.h"
+#include "game/battle/widgets/rank_icon.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/shell/controls/tarvo_progress_bar.h"
 #include "game/shell/screens/ui_manager.h"

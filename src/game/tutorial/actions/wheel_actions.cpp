@@ -1,10 +1,10 @@
 #include "game/tutorial/actions/wheel_actions.h"
 
 #include "base/strings.h"
-#include "game/home/fortune_wheel_screen.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
 #include "game/shop/wheel/fortune_wheel_client.h"
+#include "game/shop/wheel/fortune_wheel_screen.h"
 #include "game/tutorial/actions/step_values.h"
 #include "game/tutorial/tutorial_manager.h"
 

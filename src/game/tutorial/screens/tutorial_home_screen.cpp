@@ -12,7 +12,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/characters/widgets/badge_component.h"
+#include "game/battle/widgets/badge_component.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/resource_constants.h"
 #include "game/home/notifications/notification_manager.h"

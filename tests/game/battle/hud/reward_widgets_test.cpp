@@ -4,8 +4,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/characters/widgets/character_progress_bar.h"
-#include "game/characters/widgets/rank_icon.h"
+#include "game/battle/widgets/character_progress_bar.h"
+#include "game/battle/widgets/rank_icon.h"
 #include "rewards_fixture.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "game/characters/widgets/rank_icon.h"
+#include "game/battle/widgets/rank_icon.h"
 
 #include "engine/assets/resources.h"
 #include "engine/render/sprite.h"

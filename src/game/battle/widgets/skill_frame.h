@@ -8,7 +8,7 @@
 #include "core/progression/progression_data_manager.h"
 #include "engine/localization/localization.h"
 #include "engine/scene/behaviour.h"
-#include "game/characters/widgets/skill_info_elements.h"
+#include "game/battle/widgets/skill_info_elements.h"
 
 namespace tarvo {
 

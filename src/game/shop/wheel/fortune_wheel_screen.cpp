@@ -1,4 +1,4 @@
-#include "game/home/fortune_wheel_screen.h"
+#include "game/shop/wheel/fortune_wheel_screen.h"
 
 #include "engine/anim/animator.h"
 #include "engine/render/camera.h"

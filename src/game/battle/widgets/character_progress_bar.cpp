@@ -1,4 +1,4 @@
-#include "game/characters/widgets/character_progress_bar.h"
+#include "game/battle/widgets/character_progress_bar.h"
 
 #include "base/log.h"
 #include "core/progression/progression_data_manager.h"

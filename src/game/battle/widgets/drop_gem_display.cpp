@@ -1,4 +1,4 @@
-#include "game/characters/widgets/drop_gem_display.h"
+#include "game/battle/widgets/drop_gem_display.h"
 
 #include "engine/ui/image.h"
 #include "game/battle/definitions/affinity_definition.h"

@@ -1,4 +1,4 @@
-#include "game/characters/widgets/skill_frame.h"
+#include "game/battle/widgets/skill_frame.h"
 
 #include <cmath>
 
@@ -15,8 +15,8 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/skills/skill_level_up_manager.h"
 #include "game/battle/definitions/puzzle_definition.h"
-#include "game/characters/widgets/badge_component.h"
-#include "game/characters/widgets/character_progress_bar.h"
+#include "game/battle/widgets/badge_component.h"
+#include "game/battle/widgets/character_progress_bar.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/client_constants.h"
 #include "game/shell/controls/tarvo_button.h"

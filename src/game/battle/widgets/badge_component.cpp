@@ -1,4 +1,4 @@
-#include "game/characters/widgets/badge_component.h"
+#include "game/battle/widgets/badge_component.h"
 
 #include "base/strings.h"
 #include "engine/render/sprite.h"
