@@ -49,4 +49,16 @@ std::map<std::string, std::string> ReadTexts(const std::string& language) {
   return texts;
 }
 
+std::string FirstVisitTipsAlone() {
+  Json steps =
+      Json::Array({Json::Object({{"Id", "home"}, {"Action", "ScreenTransition"}, {"Value", "Home"}})});
+  const Json script = ReadTitleData("Tutorial 2.0").value();
+  for (Json step : script.AsArray()) {
+    if (step["TutorialType"].AsInt() != 1) continue;
+    step.Erase("TutorialSequenceRequired");
+    steps.Push(std::move(step));
+  }
+  return steps.Dump();
+}
+
 }  // namespace tarvo

@@ -32,6 +32,10 @@ std::shared_ptr<const tarvocore::BattleData> BattleDataWith(
 /// The value of one key with such a change.
 std::optional<Json> ChangedTitleData(const std::string& key, const std::string& changeText);
 
+/// The game's tutorial script with only its first-visit tips, which need no finished tutorial then, and one
+/// step to home: a player past the main tutorial who has opened no screen yet.
+std::string FirstVisitTipsAlone();
+
 /// Every text of a language ("en", "es") by its key.
 std::map<std::string, std::string> ReadTexts(const std::string& language);
 

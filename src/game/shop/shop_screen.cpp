@@ -318,6 +318,8 @@ Routine ShopScreen::OpenOverBlur(CatalogItemPtr item, int index,
     co_return;
   }
   if (auto* bar = UIManager::instance()->StatusHudInstance()) bar->HideInfoBoxes();
+  // The shop's tips point at what the panel now covers.
+  UIManager::instance()->HideTooltip("");
   if (Store::instance()->IsGacha(item->ItemID)) {
     GachaPurchase->Configure(item, index, gachaDefinition);
   } else {

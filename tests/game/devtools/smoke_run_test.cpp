@@ -101,22 +101,9 @@ TEST_F(SmokeRunInTheTutorial, FailsAtOnceSayingThatTheTutorialComesFirst) {
 class SmokeRunOnFirstVisits : public SmokeRun {
  protected:
   SmokeRunOnFirstVisits()
-      : SmokeRun({.TitleData = {{"Tutorial 2.0", TipsAlone()},
+      : SmokeRun({.TitleData = {{"Tutorial 2.0", FirstVisitTipsAlone()},
                                 {"ScenesWithOnDemand", ReadTitleData("ScenesWithOnDemand").value().Dump()},
                                 {"TutorialAssetBundles", "[]"}}}) {}
-
-  /// The one step to home, and the real tips of every screen, which need no finished tutorial here.
-  static std::string TipsAlone() {
-    Json steps =
-        Json::Array({Json::Object({{"Id", "home"}, {"Action", "ScreenTransition"}, {"Value", "Home"}})});
-    const Json script = ReadTitleData("Tutorial 2.0").value();
-    for (Json step : script.AsArray()) {
-      if (step["TutorialType"].AsInt() != 1) continue;
-      step.Erase("TutorialSequenceRequired");
-      steps.Push(std::move(step));
-    }
-    return steps.Dump();
-  }
 };
 
 TEST_F(SmokeRunOnFirstVisits, WaitsForEachScreensTipsAndClosesTheirPopups) {

@@ -11,6 +11,7 @@
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/rendering/character_shadow.h"
+#include "game/shell/controls/tooltip_component.h"
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_scene_manager.h"
 #include "game/shop/shop_screen.h"
@@ -18,6 +19,7 @@
 #include "services/backend_client.h"
 #include "services/store/platform_store.h"
 #include "support/game_test.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
@@ -251,6 +253,32 @@ TEST_F(ShopJourney, APanelOpensAndClosesThroughItsAnimation) {
   EXPECT_TRUE(Store::instance()->Shop->IsShowingConfirmPopup);
   WaitUntil([&] { return !IsOpen("ShopPurchase"); }, "the panel's close", 5);
   EXPECT_FALSE(Store::instance()->Shop->IsShowingConfirmPopup);
+}
+
+/// A player past the main tutorial, whose first visit to the shop shows its tips.
+class ShopOnFirstVisit : public ShopJourney {
+ protected:
+  ShopOnFirstVisit()
+      : ShopJourney({.TitleData = {{"Tutorial 2.0", FirstVisitTipsAlone()},
+                                   {"ScenesWithOnDemand", ReadTitleData("ScenesWithOnDemand").value().Dump()},
+                                   {"TutorialAssetBundles", "[]"}}}) {}
+
+  static bool ATipShows() {
+    return std::ranges::any_of(Scene::FindComponents<TooltipComponent>(), [](const TooltipComponent* tip) {
+      const Node* bubble = tip->GetNode().Find("Container/Bubble");
+      return bubble && bubble->IsActiveInHierarchy();
+    });
+  }
+};
+
+TEST_F(ShopOnFirstVisit, APanelOpenedOverTheTipsPutsThemAway) {
+  BootToHome();
+  Tap("ShopButton");
+  WaitForScreen(ScreenNames::Shop);
+  WaitUntil([] { return ATipShows(); }, "the shop's tips");
+  Tap("Slot1/item_button");
+  WaitForPanel("ShopPurchase");
+  EXPECT_FALSE(ATipShows()) << "the tabs' tip would lie over the panel's arrows";
 }
 
 TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) {
