@@ -127,4 +127,12 @@ struct ConversionResult {
   void Describe(tarvo::Fields& fields);
 };
 
+/// What "makePurchase" granted for an item of the shop, as the game reads its answer.
+struct PurchaseItemResult {
+  /// At least one list, and none empty. A chest's contents are the first.
+  std::vector<std::vector<Reward>> ObtainedItems;
+  /// False when the purchase had already been made, so that the rewards are only to be shown.
+  bool ApplyObtainedItems = true;
+};
+
 }  // namespace tarvocore

@@ -18,14 +18,8 @@ class MobilePurchaseManager : public Tracked {
   using PurchaseError = tarvocore::PurchaseError;
   using ConversionResult = tarvocore::ConversionResult;
   using DeliveredPurchases = tarvocore::DeliveredPurchases;
+  using PurchaseItemResult = tarvocore::PurchaseItemResult;
   using Product = PlatformStore::Product;
-
-  struct PurchaseItemResult {
-    /// At least one list, and none empty. A chest's contents are the first.
-    std::vector<std::vector<tarvocore::Reward>> ObtainedItems;
-    /// False when the purchase had already been made, so that the rewards are only to be shown.
-    bool ApplyObtainedItems = true;
-  };
 
   using Action = std::function<void()>;
   using ResultCallback = std::function<void(const PurchaseItemResult&)>;

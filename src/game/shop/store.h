@@ -3,7 +3,7 @@
 #include "core/progression/shop.h"
 #include "engine/localization/localization.h"
 #include "game/backend/badges/badge_manager.h"
-#include "game/shell/singleton.h"
+#include "game/characters/team_shop.h"
 #include "game/shop/purchase_manager.h"
 
 namespace tarvo {
@@ -15,12 +15,12 @@ class ShopScreen;
 /// its own source file.
 ///
 /// The backend sets every price. Whoever buys an item mirrors its price and its rewards in the player's
-/// state; only a conversion is mirrored here. Any callback may be empty.
-class Store : public Singleton<Store>, public ParameterProvider {
+/// state; only a conversion is mirrored here. Any callback may be empty. It is also the `TeamShop` that the
+/// team's screens ask.
+class Store : public TeamShop, public ParameterProvider {
  public:
   using Action = std::function<void()>;
   using FailureCallback = std::function<void(const std::string& message, BackendErrorCode code)>;
-  using DeferredCallback = std::function<void(int purchaseAmount)>;
   using Catalog = tarvocore::Catalog;
   using CatalogItem = tarvocore::CatalogItem;
   using CatalogItemPtr = tarvocore::CatalogItemPtr;
@@ -42,10 +42,11 @@ class Store : public Singleton<Store>, public ParameterProvider {
   static constexpr const char* SEEN_BADGES_PREFS_KEY = "SHOPBADGESSEEN";
   static constexpr float PURCHASE_TIMEOUT_TIME = 3;
 
+  /// Empty when no scene holds one.
+  static Handle<Store> instance() { return TeamShop::instance().As<Store>(); }
+
   /// True while the store is `Busy`, and during the lock that follows a purchase.
   Event<bool> OnBusyStateChange;
-  Event<const PurchaseManager::PurchaseItemResult&> OnPurchaseSucessful;
-  Event<const PurchaseManager::PurchaseError&> OnPurchaseFailed;
   /// What a real-money purchase delivered: a list for each content of each purchase, or none at all when
   /// there was nothing to deliver.
   Event<const std::vector<std::vector<tarvocore::Reward>>&> OnRealMoneyPurchaseSucessful;
@@ -66,14 +67,18 @@ class Store : public Singleton<Store>, public ParameterProvider {
 
   /// Nothing can be bought until this has succeeded. It may be called again after a failure.
   void Initialize(Action onStoreLoaded, Action onFailed = {});
-  void OpenShop(int catalognumber);
+  void OpenShop(int catalognumber) override;
+  bool IsShopOpen() const override { return Shop.Get() != nullptr; }
   /// Marks all that is badged as seen.
   void OnCloseShop();
-  /// While it is, the shop's controls ignore input and purchases are dropped.
-  bool Busy() const;
+  bool Busy() const override;
   /// A price as markup, with its currency's icon and, if asked, coloured by whether the player can pay it.
   static std::string GetValueWithVirtualCurrencyIcon(float value, std::string_view currencyCode,
                                                      bool setColorIfNotEnoughAvailable);
+  std::string PriceText(float value, std::string_view currencyCode,
+                        bool setColorIfNotEnoughAvailable) const override {
+    return GetValueWithVirtualCurrencyIcon(value, currencyCode, setColorIfNotEnoughAvailable);
+  }
 
   // The catalogue. What is not loaded is null. A plain pointer is good until the next load.
 
@@ -87,8 +92,8 @@ class Store : public Singleton<Store>, public ParameterProvider {
   bool IsGacha(std::string_view itemId) const;
   CatalogIndex GetCatalogIndexOfItem(std::string_view itemId) const;
   CatalogItemPtr GetOffer() const;
-  std::optional<ItemBasicPricing> GetCostumePricing(std::string_view costumeId) const;
-  std::optional<ItemBasicPricing> GetColorPricing() const;
+  std::optional<ItemBasicPricing> GetCostumePricing(std::string_view costumeId) const override;
+  std::optional<ItemBasicPricing> GetColorPricing() const override;
   DateTime ShopStartDate() const;
   DateTime ShopExpirationDate() const;
   DateTime OfferEndDate() const;
@@ -116,7 +121,7 @@ class Store : public Singleton<Store>, public ParameterProvider {
   void PurchaseItem(const CatalogItem& itemToPurchase, const std::string& currency, bool instantBuy,
                     const DeferredCallback& onDeferred);
   void PurchaseItem(const std::string& itemId, const std::string& currency, int price, int colorId,
-                    bool instantBuy, const DeferredCallback& onDeferred);
+                    bool instantBuy, const DeferredCallback& onDeferred) override;
   void SendPurchaseRequest(const PurchaseRequest& request);
   bool HasPendingRequests() const { return CurrentRequest.has_value(); }
   bool PurchasingPossible() const { return purchaseManager && purchaseManager->PurchasePossible(); }

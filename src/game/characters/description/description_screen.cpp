@@ -23,6 +23,7 @@
 #include "game/battle/widgets/drop_gem_display.h"
 #include "game/battle/widgets/skill_frame.h"
 #include "game/characters/description/loadout_link.h"
+#include "game/characters/team_shop.h"
 #include "game/characters/widgets/character_color_selector.h"
 #include "game/characters/widgets/character_skin_lock.h"
 #include "game/content/packages/asset_bundle_manager.h"
@@ -31,7 +32,6 @@
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shop/store.h"
 
 namespace tarvo {
 namespace {
@@ -218,9 +218,9 @@ Routine DescriptionScreen::Init(ScreenOptions options) {
     director->InitializeSuperBackground(descCamera->GetNode().Position() + superBackgroundOffset);
 
   PlayFabUserData::instance()->onPlayerCharactersChanged.Subscribe(this, [this] { recordsChanged = true; });
-  const auto store = Store::instance();
-  store->OnPurchaseSucessful.Subscribe(this, &DescriptionScreen::OnSkinOrColorPurchaseSuccess);
-  store->OnPurchaseFailed.Subscribe(this, &DescriptionScreen::OnSkinOrColorPurchaseFailed);
+  const auto shop = TeamShop::instance();
+  shop->OnPurchaseSucessful.Subscribe(this, &DescriptionScreen::OnSkinOrColorPurchaseSuccess);
+  shop->OnPurchaseFailed.Subscribe(this, &DescriptionScreen::OnSkinOrColorPurchaseFailed);
 
   if (characterProgressBar && characterProgressBarEffectPrefab) {
     characterProgressBar->SetEffectPrefab(characterProgressBarEffectPrefab);
@@ -396,7 +396,7 @@ std::optional<std::string> DescriptionScreen::GetParameterValue(const std::strin
 bool DescriptionScreen::Busy() const {
   // A model that failed to load counts as loaded: the player must still be able to leave.
   const bool modelMissing = loadingCharacter || modelRequestsPending > 0;
-  return initializing || AnimatingCharacter() || modelMissing || Store::instance()->Busy();
+  return initializing || AnimatingCharacter() || modelMissing || TeamShop::instance()->Busy();
 }
 
 void DescriptionScreen::OnInfoFrameClick() {
@@ -459,7 +459,7 @@ void DescriptionScreen::OnStoreClick() {
     const auto restored = *previous;
     onExit = restored;
     if (restored) restored(skin, color);
-    Store::instance()->OpenShop(0);
+    TeamShop::instance()->OpenShop(0);
   };
   InitiateExit();
 }
@@ -470,15 +470,15 @@ bool DescriptionScreen::IsCharacterInLoadoutThatApplies() const {
 
 void DescriptionScreen::Unload() {
   if (std::exchange(isClosing, true)) return TarvoScreen::Unload();
-  if (const auto store = Store::instance()) {
-    store->OnPurchaseSucessful.Unsubscribe(this);
-    store->OnPurchaseFailed.Unsubscribe(this);
+  if (const auto shop = TeamShop::instance()) {
+    shop->OnPurchaseSucessful.Unsubscribe(this);
+    shop->OnPurchaseFailed.Unsubscribe(this);
   }
   if (const auto player = PlayFabUserData::instance()) player->onPlayerCharactersChanged.Unsubscribe(this);
   if (const auto director = BattleManager::instance()) director->CleanupAllCinematicElements();
   // Back as it was, which the screen beneath chose.
   SceneLoader::SetArenaActive(arenaWasShown);
-  if (!Store::instance()->Shop) DescriptionLoadoutLink::RestoreWidget();
+  if (!TeamShop::instance()->IsShopOpen()) DescriptionLoadoutLink::RestoreWidget();
   configuredCharacterDef = nullptr;
 
   if (loadedCharacter && Definition()) {

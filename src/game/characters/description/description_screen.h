@@ -15,8 +15,8 @@
 #include "game/battle/cinematics/character_showcase.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout_element.h"
+#include "game/characters/team_shop.h"
 #include "game/shell/screens/tarvo_screen.h"
-#include "game/shop/purchase_manager.h"
 
 namespace tarvo {
 
@@ -145,8 +145,8 @@ class DescriptionScreen : public TarvoScreen,
   void SetSkinChangesButtonAppearance(bool apply);
   /// What the apply button does: apply, buy at the store's price, or why it cannot.
   std::string ApplyButtonText(bool skinLocked, bool colorLocked) const;
-  void OnSkinOrColorPurchaseSuccess(const PurchaseManager::PurchaseItemResult& result);
-  void OnSkinOrColorPurchaseFailed(const PurchaseManager::PurchaseError& error);
+  void OnSkinOrColorPurchaseSuccess(const TeamShop::PurchaseItemResult& result);
+  void OnSkinOrColorPurchaseFailed(const TeamShop::PurchaseError& error);
   void SetStatusHudInteractability(bool state);
 
   // Skills and progress.

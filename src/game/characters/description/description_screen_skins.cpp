@@ -9,13 +9,13 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/characters/description/description_screen.h"
+#include "game/characters/team_shop.h"
 #include "game/characters/widgets/character_color_selector.h"
 #include "game/characters/widgets/character_skin_lock.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/status_bar/status_hud.h"
-#include "game/shop/store.h"
 
 namespace tarvo {
 namespace {
@@ -183,11 +183,11 @@ std::string DescriptionScreen::ApplyButtonText(bool skinLocked, bool colorLocked
   // A colour of a costume that is not owned cannot be bought on its own.
   if (skinLocked && colorLocked) return UIManager::TranslateTerm(COSTUME_FIRST_LABEL);
   if (!skinLocked && !colorLocked) return UIManager::TranslateTerm(APPLY_LABEL);
-  const auto store = Store::instance();
-  const auto price = skinLocked ? store->GetCostumePricing(selectedSkin) : store->GetColorPricing();
+  const auto shop = TeamShop::instance();
+  const auto price = skinLocked ? shop->GetCostumePricing(selectedSkin) : shop->GetColorPricing();
   if (!price) return UIManager::TranslateTerm(NOT_FOR_SALE_LABEL);
   return fmt::format("{} {}", UIManager::TranslateTerm(BUY_LABEL),
-                     Store::GetValueWithVirtualCurrencyIcon(price->Price, price->Currency, false));
+                     shop->PriceText(price->Price, price->Currency, false));
 }
 
 void DescriptionScreen::SetSkinChangesButtonAppearance(bool apply) {
@@ -239,8 +239,8 @@ void DescriptionScreen::ShowPurchasePrompt(const std::string& skinId, int colorI
       purchasingColor ? skinId + std::string(tarvocore::Constants::COLOR_REWARD_SUFFIX) : skinId;
   const std::string title = purchasingColor ? "IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_PURCHASE_COLOR"
                                             : "IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_PURCHASE_COSTUME";
-  const auto store = Store::instance();
-  SkinOrColorPurchasingInfo = purchasingColor ? store->GetColorPricing() : store->GetCostumePricing(skinId);
+  const auto shop = TeamShop::instance();
+  SkinOrColorPurchasingInfo = purchasingColor ? shop->GetColorPricing() : shop->GetCostumePricing(skinId);
   if (!SkinOrColorPurchasingInfo) {
     return UIManager::instance()->ShowMessagePopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_PURCHASEUNAVAILABLE",
                                                    "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_PURCHASEUNAVAILABLE",
@@ -259,20 +259,20 @@ void DescriptionScreen::ShowPurchasePrompt(const std::string& skinId, int colorI
   const auto buy = [self, itemId, price, colorIndex] {
     if (!self) return;
     self->SetStatusHudInteractability(false);
-    Store::instance()->PurchaseItem(itemId, price.Currency, static_cast<int>(price.Price), colorIndex, true,
-                                    {});
+    TeamShop::instance()->PurchaseItem(itemId, price.Currency, static_cast<int>(price.Price), colorIndex,
+                                       true, {});
   };
-  UIManager::instance()->ShowPurchasePopup(
-      title, message, price.Currency,
-      Store::GetValueWithVirtualCurrencyIcon(price.Price, price.Currency, true), buy);
+  UIManager::instance()->ShowPurchasePopup(title, message, price.Currency,
+                                           shop->PriceText(price.Price, price.Currency, true), buy);
 }
 
-void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const PurchaseManager::PurchaseItemResult& result) {
+void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const TeamShop::PurchaseItemResult& result) {
   // A success that no prompt here asked for is another screen's, and an empty one grants nothing.
   if (!SkinOrColorPurchasingInfo) return;
   if (result.ObtainedItems.empty() || result.ObtainedItems.front().empty()) {
     SkinOrColorPurchasingInfo.reset();
-    return OnSkinOrColorPurchaseFailed(PurchaseManager::Unavailable());
+    return OnSkinOrColorPurchaseFailed(
+        {tarvocore::PURCHASE_UNAVAILABLE_MESSAGE, tarvocore::PURCHASE_UNAVAILABLE_HEADER});
   }
   const tarvocore::Reward& reward = result.ObtainedItems.front().front();
   auto& player = *PlayFabUserData::instance();
@@ -313,7 +313,7 @@ void DescriptionScreen::OnSkinOrColorPurchaseSuccess(const PurchaseManager::Purc
   player.AddAmountOfCurrency(price.Currency, -static_cast<int>(price.Price), true);
 }
 
-void DescriptionScreen::OnSkinOrColorPurchaseFailed(const PurchaseManager::PurchaseError& error) {
+void DescriptionScreen::OnSkinOrColorPurchaseFailed(const TeamShop::PurchaseError& error) {
   SetStatusHudInteractability(true);
   UIManager::instance()->ShowMessagePopup(error.errorHeader, error.error, CLOSE_LABEL);
 }

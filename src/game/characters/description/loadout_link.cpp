@@ -2,8 +2,8 @@
 
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/characters/loadout/loadout_widget.h"
+#include "game/characters/team_shop.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shop/store.h"
 
 namespace tarvo::DescriptionLoadoutLink {
 namespace {
@@ -39,7 +39,7 @@ void HideWidget() {
 }
 
 void RestoreWidget() {
-  if (auto* widget = LoadoutWidget::Instance(); widget && !Store::instance()->Shop)
+  if (auto* widget = LoadoutWidget::Instance(); widget && !TeamShop::instance()->IsShopOpen())
     widget->Initialize(nullptr, /*interactable=*/true);
 }
 

@@ -19,6 +19,7 @@
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout/support_slot_info_element.h"
 #include "game/characters/loadout_element.h"
+#include "game/characters/team_shop.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/characters/character_loader.h"
 #include "game/content/resource_constants.h"
@@ -30,7 +31,6 @@
 #include "game/shell/utils/coroutine_runner.h"
 #include "game/shell/widgets/drag/drag_handler.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
-#include "game/shop/store.h"
 
 namespace tarvo {
 namespace {
@@ -435,7 +435,7 @@ void CharactersScreen::ExitAfterSave() {
 }
 
 void CharactersScreen::OpenShopAfterSave() {
-  const auto openShop = [] { Store::instance()->OpenShop(0); };
+  const auto openShop = [] { TeamShop::instance()->OpenShop(0); };
   if (!SaveLoadout(openShop)) openShop();
 }
 
