@@ -14,7 +14,6 @@
 #include "game/shell/screens/scene_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/store.h"
-#include "game/social/matchmaking/matchmaking_controller.h"
 
 namespace tarvo {
 namespace {
@@ -140,7 +139,7 @@ void HomeScreen::Exposed_OpenMultiplayerScreen() {
 
 void HomeScreen::Exposed_SearchForOpponent() {
   TarvoEvent::instance()->LogTagEvent(TarvoEventType::QueueMatch);
-  MatchmakingController::instance()->SearchForOpponent();
+  if (StartRankedSearch) StartRankedSearch();
 }
 
 void HomeScreen::Exposed_OpenArcadeScreen() {

@@ -18,6 +18,8 @@ class HomeScreen : public TarvoScreen {
   /// Loads the content packages that the set-up reads, for a moment just before the screen opens. A scene
   /// load in between would unload them again.
   static void PreparePackages();
+  /// Starts a ranked search. The home screen sits below the matchmaking, which fills it in.
+  static inline void (*StartRankedSearch)() = nullptr;
 
   void Describe(Fields& fields) override;
   void SetInteractable(bool isActive) override;

@@ -7,6 +7,7 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/setup/battle_parameters.h"
+#include "game/home/home_screen.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/matchmaking/connection_screen.h"
@@ -18,6 +19,11 @@ using tarvocore::GameMode;
 using tarvocore::PlayerLoadout;
 
 const RegisterComponent<MatchmakingController> REGISTRATION("MatchmakingController");
+
+[[maybe_unused]] const bool SEARCHES_FROM_HOME = [] {
+  HomeScreen::StartRankedSearch = [] { MatchmakingController::instance()->SearchForOpponent(); };
+  return true;
+}();
 
 ConnectionScreen* FindConnectionScreen() {
   return UIManager::instance()->GetScreen<ConnectionScreen>(ScreenNames::ConnectionScreen);
