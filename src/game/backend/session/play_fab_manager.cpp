@@ -47,10 +47,6 @@ std::string PlayFabManager::passwordPrefKey() {
   return LaunchSettings::Current().TitleId + "PlayFabPassword";
 }
 
-std::string PlayFabManager::guestIdPrefKey() {
-  return LaunchSettings::Current().TitleId + "PlayFabGuestId";
-}
-
 std::string PlayFabManager::Username() {
   return StoredSettings::GetString(usernamePrefKey());
 }

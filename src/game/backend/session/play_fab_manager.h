@@ -77,7 +77,6 @@ class PlayFabManager : public Singleton<PlayFabManager> {
 
   static std::string usernamePrefKey();
   static std::string passwordPrefKey();
-  static std::string guestIdPrefKey();
   static std::string Username();
   static void SetUsername(std::string_view value);
   static std::string Password();

@@ -1,5 +1,5 @@
 #include "game/backend/session/play_fab_manager.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 #include "services/games_sign_in.h"
 #include "services/launch_settings.h"
 
@@ -39,13 +39,13 @@ void PlayFabManager::LinkSocialAccount(LinkCallback callback) {
 void PlayFabManager::LinkDeviceIdToAccountUntilSuccess(LinkCallback finalCallback) {
   const auto onAnswer = [this, finalCallback](const OptionalError& error) {
     if (error && error->Code == BackendErrorCode::LinkedIdentifierAlreadyClaimed) {
-      GameManager::GenerateNewRandomDeviceId();
+      AppState::GenerateNewRandomDeviceId();
       return LinkDeviceIdToAccountUntilSuccess(finalCallback);
     }
-    if (!error) mAccountInfoCustomId = GameManager::DeviceId();
+    if (!error) mAccountInfoCustomId = AppState::DeviceId();
     CallIfSet(finalCallback, error ? LINK_ACCOUNT_ERROR : LINK_ACCOUNT_SUCCESS);
   };
-  CallAndReport("LinkCustomId", Json::Object({{"CustomId", GameManager::DeviceId()}}),
+  CallAndReport("LinkCustomId", Json::Object({{"CustomId", AppState::DeviceId()}}),
                 WhileAlive(this, onAnswer));
 }
 
@@ -98,7 +98,7 @@ void PlayFabManager::GetPlayerData(PlayerDataCallback callback) {
 }
 
 void PlayFabManager::GetPlayerDataWithDeviceId(PlayerDataCallback callback) {
-  const std::string deviceId = GameManager::DeviceId();
+  const std::string deviceId = AppState::DeviceId();
   const auto onLogin = [this, deviceId, callback](const tarvocore::LoginResult& result) {
     knownDevice = {deviceId, result.PlayFabId};
     GetPlayerData(callback);

@@ -3,7 +3,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 #include "game/social/chat/photon_controller.h"
 #include "services/games_sign_in.h"
 #include "services/launch_settings.h"
@@ -39,7 +39,7 @@ void PlayFabManager::LoginWithCustomId(const std::string& customId, LoginCallbac
 }
 
 void PlayFabManager::LoginWithDeviceId(LoginCallback callback) {
-  LoginWithCustomId(GameManager::DeviceId(), std::move(callback));
+  LoginWithCustomId(AppState::DeviceId(), std::move(callback));
 }
 
 void PlayFabManager::LoginWithEmail(const std::string& email, const std::string& password,

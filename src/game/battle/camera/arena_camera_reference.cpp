@@ -1,7 +1,7 @@
 #include "game/battle/camera/arena_camera_reference.h"
 
 #include "engine/render/camera.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 
 namespace tarvo {
 namespace {
@@ -16,8 +16,8 @@ void ArenaCameraReference::Describe(Fields& fields) {
 }
 
 Camera* ArenaCameraReference::MainCam() const {
-  const auto game = GameManager::instance();
-  const bool isConsole = game && game->platform() == GameManager::Platform::Console;
+  const auto game = AppState::instance();
+  const bool isConsole = game && game->platform() == AppState::Platform::Console;
   return isConsole && mainLandscapeCam ? mainLandscapeCam : mainMobileCam;
 }
 

@@ -1,7 +1,7 @@
 #include "game/battle/camera/camera_parameters.h"
 
 #include "engine/scene/behaviour.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 
 namespace tarvo {
 namespace {
@@ -15,8 +15,8 @@ CameraParameters::CameraParameters(BattleMode mode)
   for (const char* layer : {"GameBoard1", "GameBoard2", "Characters", "Cinematic"}) {
     cullingMask.Remove(Layers::Named(layer));
   }
-  const auto game = GameManager::instance();
-  if (game && mode != BattleMode::AnimationTest && game->platform() == GameManager::Platform::Mobile) {
+  const auto game = AppState::instance();
+  if (game && mode != BattleMode::AnimationTest && game->platform() == AppState::Platform::Mobile) {
     viewportRect = CameraParametersComp::ANIM_BATTLE_VP_RECT;
   }
 }
@@ -38,7 +38,7 @@ void CameraParameters::Describe(Fields& fields) {
 
 CameraParameters CameraParametersComp::CreateCameraParameters(bool animTest) const {
   CameraParameters result = parameters;
-  if (animTest || !GameManager::instance()) result.viewportRect = ANIM_TEST_VP_RECT;
+  if (animTest || !AppState::instance()) result.viewportRect = ANIM_TEST_VP_RECT;
   return result;
 }
 

@@ -13,7 +13,7 @@
 #include "game/battle/effects/vfx_manager.h"
 #include "game/battle/hud/battle_hud.h"
 #include "game/board/link/network_manager.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/coroutine_runner.h"
 #include "game/shell/utils/time_scaler.h"
@@ -121,8 +121,7 @@ void BattleManager::SendForEachClient(const Packet& message) {
 }
 
 void BattleManager::StartBattle() {
-  if (const auto game = GameManager::instance())
-    game->MatchmakeState = GameManager::MatchmakingState::PlayingGame;
+  if (const auto game = AppState::instance()) game->MatchmakeState = AppState::MatchmakingState::PlayingGame;
   myPuzzleClient->SetInitialGems();
   myPuzzleClient->PauseGame(false, false);
   matchStartsTutorialHook();

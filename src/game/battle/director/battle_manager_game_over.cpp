@@ -8,7 +8,7 @@
 #include "game/battle/hud/battle_hud.h"
 #include "game/battle/results/match_result_screen.h"
 #include "game/board/link/network_manager.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
@@ -117,8 +117,7 @@ Routine BattleManager::AwaitBattleResult() {
 }
 
 void BattleManager::LeaveBattleServer() {
-  if (const auto game = GameManager::instance())
-    game->MatchmakeState = GameManager::MatchmakingState::Inactive;
+  if (const auto game = AppState::instance()) game->MatchmakeState = AppState::MatchmakingState::Inactive;
   NetworkManager::instance()->Disconnect();
   OpponentPlayFabId.clear();
 }

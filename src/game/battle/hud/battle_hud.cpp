@@ -34,7 +34,7 @@
 #include "game/content/audio/audio_manager.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/quality/quality_manager.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
@@ -62,7 +62,7 @@ bool WaitsForTheFirstChest() {
 }
 
 void SetDisconnected(bool isDisconnected) {
-  if (const auto game = GameManager::instance()) game->IsDisconnectedFromBattleServer = isDisconnected;
+  if (const auto game = AppState::instance()) game->IsDisconnectedFromBattleServer = isDisconnected;
 }
 
 }  // namespace
@@ -256,7 +256,7 @@ void BattleHud::OnStart() {
   TarvoScreen::OnStart();
   SetFadeOverlayVisibility(false, 0, 1);
   UIManager::instance()->ToggleTapParticle(false);
-  const auto game = GameManager::instance();
+  const auto game = AppState::instance();
   if (isAbandoned || (game && game->IsDisconnectedFromBattleServer)) return;
 
   const auto tutorial = TutorialState::instance();

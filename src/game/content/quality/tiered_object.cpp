@@ -1,7 +1,7 @@
 #include "game/content/quality/tiered_object.h"
 
 #include "engine/particles/particle_system.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 
 namespace tarvo {
 namespace {
@@ -18,7 +18,7 @@ void TieredObject::Describe(Fields& fields) {
 }
 
 void TieredObject::OnEnable() {
-  const auto game = GameManager::instance();
+  const auto game = AppState::instance();
   UpdateFromTier(game && game->isInTestbedMode ? QualityTier::defaultQuality : QualityManager::ActiveTier(),
                  true);
 }

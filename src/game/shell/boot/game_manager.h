@@ -3,7 +3,7 @@
 #include "core/progression/backend_api.h"
 #include "engine/localization/localization.h"
 #include "game/backend/session/login_results.h"
-#include "game/shell/singleton.h"
+#include "game/shell/app_state.h"
 
 namespace tarvocore {
 struct GarbageDropSettings;
@@ -15,14 +15,14 @@ class QualityManager;
 
 /// The boot object, which lives in the boot scene for the whole run. It leads from the splash screen through
 /// the terms, the log-in and the download to the tutorial or the home screen, and holds the few values that
-/// belong to the whole application.
-class GameManager : public Singleton<GameManager>, public ParameterProvider {
+/// belong to the whole application: those that the rest of the game reads are its `AppState`.
+class GameManager : public AppState, public ParameterProvider {
  public:
   using LoginReturn = tarvo::LoginReturn;
   using LinkReturn = tarvo::LinkReturn;
 
-  enum class Platform { None, Mobile, Console };
-  enum class MatchmakingState { Inactive, FindingGame, LoadingGame, PlayingGame };
+  /// Empty when no scene holds one.
+  static Handle<GameManager> instance() { return AppState::instance().As<GameManager>(); }
 
   static constexpr const char* BOOT_SCENE = "boot";
   static constexpr const char* LOGIN_PREF_DEVICE = "LoginDevice";
@@ -32,13 +32,6 @@ class GameManager : public Singleton<GameManager>, public ParameterProvider {
 
   void Describe(Fields& fields) override;
 
-  Platform platform() const { return forcedPlatform == Platform::None ? Platform::Mobile : forcedPlatform; }
-
-  Platform forcedPlatform = Platform::None;
-  /// The animation test bed runs instead of the game.
-  bool isInTestbedMode = false;
-  MatchmakingState MatchmakeState = MatchmakingState::Inactive;
-  bool IsDisconnectedFromBattleServer = false;
   /// True from the first check that passes; `ConnectivityManager` knows the present state.
   bool IsInternetAvailable = false;
   /// The account that this device's id opened before the log-in, if one was looked for and found.
@@ -75,12 +68,8 @@ class GameManager : public Singleton<GameManager>, public ParameterProvider {
   const std::string& SocialId() const { return mSocialId; }
   bool SocialAccountServicesOk() const { return googlePlayGamesOk; }
 
-  // The device id: the key to the account that this profile logs in to without a user name.
+  // The device id, which `AppState` keeps
 
-  /// Made and stored on first use.
-  static std::string DeviceId();
-  static void SetDeviceId(std::string_view id);
-  static void GenerateNewRandomDeviceId();
   /// Makes this device open the account that is logged in.
   static void OverwriteDeviceIdWithPlayFabCustomId();
 

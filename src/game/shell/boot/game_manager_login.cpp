@@ -196,4 +196,8 @@ void GameManager::SignOut() {
   GamesSignIn::Current().SignOut();
 }
 
+void GameManager::OverwriteDeviceIdWithPlayFabCustomId() {
+  SetDeviceId(PlayFabManager::instance()->AccountInfoCustomId());
+}
+
 }  // namespace tarvo

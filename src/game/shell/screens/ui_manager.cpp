@@ -7,7 +7,7 @@
 #include "game/backend/game_data.h"
 #include "game/battle/camera/camera_manager.h"
 #include "game/board/link/network_manager.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 #include "game/shell/status_bar/status_hud.h"
 #include "game/social/challenge/match_request_screen.h"
 
@@ -28,8 +28,8 @@ bool HasStarted(const TarvoScreen* screen) {
 
 /// A player who has found a match, or is about to, has the referee waiting.
 bool IsAwaitedByBattleServer() {
-  using enum GameManager::MatchmakingState;
-  const auto game = GameManager::instance();
+  using enum AppState::MatchmakingState;
+  const auto game = AppState::instance();
   return game && (game->MatchmakeState == FindingGame || game->MatchmakeState == LoadingGame) &&
          GameData::Mode().UsesRemoteServer() && NetworkManager::instance()->IsConnected();
 }
@@ -190,7 +190,7 @@ Camera* UIManager::UIOverlayCamera() {
 }
 
 void UIManager::ShowLoadingScreen(ScreenHandler handler) {
-  if (GameManager::instance() && GameManager::instance()->isInTestbedMode) return;
+  if (AppState::instance() && AppState::instance()->isInTestbedMode) return;
   isScreenLoading = true;
   ShowScreen(ScreenNames::Loading, {}, std::move(handler));
 }

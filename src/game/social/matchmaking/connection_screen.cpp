@@ -20,7 +20,7 @@
 #include "game/board/link/broker_service.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/build/watermark_manager.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/chat/photon_controller.h"
 
@@ -143,8 +143,7 @@ void ConnectionScreen::Cancel() {
   if (std::exchange(isCancelled, true)) return;
   ++attempt;
   StopTimers();
-  if (const auto game = GameManager::instance())
-    game->MatchmakeState = GameManager::MatchmakingState::Inactive;
+  if (const auto game = AppState::instance()) game->MatchmakeState = AppState::MatchmakingState::Inactive;
   const auto network = NetworkManager::instance();
   if (network->messageReceiver == this) network->messageReceiver = nullptr;
   TarvoEvent::instance()->LogMatchmakingCancelled();

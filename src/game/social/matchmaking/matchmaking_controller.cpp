@@ -8,7 +8,7 @@
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/setup/battle_parameters.h"
 #include "game/home/home_screen.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/shell/app_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/matchmaking/connection_screen.h"
 
@@ -48,7 +48,7 @@ std::shared_ptr<BattleParameters> ReadBattle(tarvocore::Packet& info) {
 }  // namespace
 
 void MatchmakingController::SearchForOpponent() {
-  GameManager::instance()->MatchmakeState = GameManager::MatchmakingState::FindingGame;
+  AppState::instance()->MatchmakeState = AppState::MatchmakingState::FindingGame;
   GameData::Mode().CurrentGameMode = GameMode::PVPOnline;
   ConnectToServer("", "", "");
 }
@@ -79,9 +79,9 @@ void MatchmakingController::ConnectToServer(const std::string& challengerId,
 }
 
 void MatchmakingController::OnConnectionEstablished(tarvocore::Packet& gameInitData) {
-  const auto game = GameManager::instance();
+  const auto game = AppState::instance();
   BattleManager::instance()->OpponentPlayFabId = gameInitData.PopString();
-  game->MatchmakeState = GameManager::MatchmakingState::LoadingGame;
+  game->MatchmakeState = AppState::MatchmakingState::LoadingGame;
   const auto battle = ReadBattle(gameInitData);
   CancelConnection();
   if (!game->IsDisconnectedFromBattleServer) UIManager::instance()->ShowScreen(ScreenNames::Battle, {battle});
