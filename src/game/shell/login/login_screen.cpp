@@ -13,6 +13,7 @@
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/login/remembered_password.h"
 #include "game/shell/screens/ui_manager.h"
+#include "game/tutorial/actions/screen_actions.h"
 
 namespace tarvo {
 namespace {
@@ -20,6 +21,13 @@ namespace {
 using enum tarvocore::BackendErrorCode;
 
 const RegisterComponent<LoginScreen> REGISTRATION("LoginScreen");
+
+[[maybe_unused]] const bool GIVES_THE_TUTORIAL_ITS_NAME_PANEL = [] {
+  ChoosePlayerNameTutorialAction::ShowNamePanel = [](TarvoScreen& login) {
+    dynamic_cast<LoginScreen&>(login).SwitchPanel(LoginPanelNames::TutorialChangeName);
+  };
+  return true;
+}();
 
 Node* ErrorTextOf(const InputField* field) {
   return field ? field->TextViewport().Find("ErrorText") : nullptr;

@@ -1,7 +1,6 @@
 #include "game/tutorial/actions/screen_actions.h"
 
 #include "game/home/narrative/narrative_sequence_screen.h"
-#include "game/shell/login/login_screen.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
 #include "game/tutorial/actions/step_values.h"
@@ -103,11 +102,10 @@ void ShowNarrativeSequenceTutorialAction::StopAction() {
 }
 
 Routine ChoosePlayerNameTutorialAction::ExecuteAction(std::string, Callback onStepCompleted) {
-  UIManager::instance()->ShowScreen<LoginScreen>(ScreenNames::Login, {},
-                                                 [onStepCompleted](LoginScreen& screen) {
-                                                   CallOnNextClose(screen, onStepCompleted);
-                                                   screen.SwitchPanel(LoginPanelNames::TutorialChangeName);
-                                                 });
+  UIManager::instance()->ShowScreen(ScreenNames::Login, {}, [onStepCompleted](TarvoScreen& screen) {
+    CallOnNextClose(screen, onStepCompleted);
+    ShowNamePanel(screen);
+  });
   co_return;
 }
 

@@ -5,6 +5,8 @@
 
 namespace tarvo {
 
+class TarvoScreen;
+
 /// Opens the screen of a `ScreenData` or a bare name, and completes when it is set up.
 class GoToScreenTutorialAction : public TutorialAction {
  public:
@@ -36,9 +38,13 @@ class ShowNarrativeSequenceTutorialAction : public TutorialAction {
   void StopAction() override;
 };
 
-/// Asks for a display name, and completes when that screen closes.
+/// Asks for a display name on the log-in screen, and completes when that screen closes.
 class ChoosePlayerNameTutorialAction : public TutorialAction {
  public:
+  /// Turns the log-in screen, once it is set up, to its panel for the tutorial's name. The log-in screen,
+  /// which stands above the tutorial, fills it in.
+  static inline void (*ShowNamePanel)(TarvoScreen& login) = nullptr;
+
   Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
 };
 
