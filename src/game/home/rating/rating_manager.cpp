@@ -4,9 +4,9 @@
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/home/notifications/notification_manager.h"
+#include "game/home/support/helpshift_manager.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/network/time_manager.h"
-#include "game/shell/support/helpshift_manager.h"
 #include "services/launch_settings.h"
 #include "services/rate_prompt.h"
 

@@ -13,10 +13,10 @@
 #include "game/board/input/game_options.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/content/resource_constants.h"
+#include "game/home/support/helpshift_manager.h"
 #include "game/shell/boot/game_manager.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/support/helpshift_manager.h"
 
 namespace tarvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shell/support/helpshift_manager.h"
+#include "game/home/support/helpshift_manager.h"
 
 namespace tarvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shell/support/helpshift_manager.h"
+#include "game/home/support/helpshift_manager.h"
 
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
