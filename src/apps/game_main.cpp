@@ -6,7 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/app/boot/game_manager.h"
 #include "services/launch_settings.h"
 #include "services/private_server.h"
 

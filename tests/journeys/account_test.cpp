@@ -1,5 +1,5 @@
+#include "game/app/login/login_screen.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/shell/login/login_screen.h"
 #include "support/game_test.h"
 
 namespace tarvo {

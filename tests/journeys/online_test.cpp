@@ -6,12 +6,12 @@
 
 #include "base/strings.h"
 #include "core/rules/friend_ticket.h"
+#include "game/app/boot/game_manager.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/fortune_wheel.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/board/link/network_manager.h"
-#include "game/shell/boot/game_manager.h"
 #include "game/shop/wheel/fortune_wheel_screen.h"
 #include "game/social/friends/friends_list_cell.h"
 #include "game/social/leaderboards/leaderboard_popup.h"

@@ -1,7 +1,7 @@
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
+#include "game/app/boot/game_manager.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/shell/boot/game_manager.h"
 #include "game/social/chat/photon_controller.h"
 #include "services/games_sign_in.h"
 #include "support/backend_test.h"

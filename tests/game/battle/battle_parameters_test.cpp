@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/time/time.h"
+#include "game/app/boot/game_manager.h"
 #include "game/backend/game_data.h"
 #include "game/battle/character/character_anim_type.h"
-#include "game/shell/boot/game_manager.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
 

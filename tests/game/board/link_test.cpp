@@ -2,10 +2,10 @@
 
 #include "core/net/network_service.h"
 #include "core/rules/game_room.h"
+#include "game/app/boot/game_manager.h"
 #include "game/backend/game_data.h"
 #include "game/board/link/network_manager.h"
 #include "game/board/link/remote_server.h"
-#include "game/shell/boot/game_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"

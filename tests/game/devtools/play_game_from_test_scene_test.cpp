@@ -1,7 +1,7 @@
 #include "game/devtools/testing/play_game_from_test_scene.h"
 
 #include "engine/scene/scene.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/app/boot/game_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "support/game_test.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "game/shell/boot/game_manager.h"
+#include "game/app/boot/game_manager.h"
 
 namespace tarvo {
 namespace {

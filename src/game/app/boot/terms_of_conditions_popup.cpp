@@ -1,4 +1,4 @@
-#include "game/shell/boot/terms_of_conditions_popup.h"
+#include "game/app/boot/terms_of_conditions_popup.h"
 
 #include "core/data/constants.h"
 #include "engine/os/device.h"

@@ -1,4 +1,4 @@
-#include "game/shell/settings/credits_screen.h"
+#include "game/app/settings/credits_screen.h"
 
 #include <map>
 

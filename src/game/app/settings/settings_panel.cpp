@@ -4,9 +4,9 @@
 #include "engine/localization/localization.h"
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/controls/slider.h"
+#include "game/app/boot/game_manager.h"
 #include "game/backend/game_data.h"
 #include "game/board/input/game_options.h"
-#include "game/shell/boot/game_manager.h"
 #include "game/shell/controls/tarvo_button.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "game/shell/login/remembered_password.h"
+#include "game/app/login/remembered_password.h"
 
 #include <openssl/evp.h>
 
@@ -6,7 +6,7 @@
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
 #include "engine/time/time.h"
-#include "game/shell/login/rijndael.h"
+#include "game/app/login/rijndael.h"
 
 namespace tarvo {
 namespace {

@@ -1,5 +1,5 @@
 // A block is a grid of four rows, filled column by column.
-#include "game/shell/login/rijndael.h"
+#include "game/app/login/rijndael.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "game/shell/settings/settings_screen.h"
+#include "game/app/settings/settings_screen.h"
 
 #include "base/log.h"
 #include "engine/localization/localization.h"
@@ -6,6 +6,7 @@
 #include "engine/text/label.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
+#include "game/app/boot/game_manager.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
@@ -14,7 +15,6 @@
 #include "game/content/audio/audio_manager.h"
 #include "game/content/resource_constants.h"
 #include "game/home/support/helpshift_manager.h"
-#include "game/shell/boot/game_manager.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "game/content/download/download_progress.h"
+#include "game/app/download/download_progress.h"
 #include "game/shell/screens/tarvo_screen.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "game/shell/settings/alternate_sprite_from_option.h"
+#include "game/app/settings/alternate_sprite_from_option.h"
 
 #include <algorithm>
 

@@ -8,16 +8,16 @@
 #include "engine/text/label.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
+#include "game/app/boot/game_manager.h"
+#include "game/app/login/login_screen.h"
+#include "game/app/settings/settings_screen.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/content/characters/character_loader.h"
 #include "game/content/resource_constants.h"
-#include "game/shell/boot/game_manager.h"
 #include "game/shell/guidance/tutorial_state.h"
-#include "game/shell/login/login_screen.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/settings/settings_screen.h"
 
 namespace tarvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/content/download/download_progress.h"
+#include "game/app/download/download_progress.h"
 
 #include "engine/text/label.h"
 #include "game/shell/controls/tarvo_progress_bar.h"

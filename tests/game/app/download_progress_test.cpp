@@ -1,4 +1,4 @@
-#include "game/content/download/download_progress.h"
+#include "game/app/download/download_progress.h"
 
 #include <gmock/gmock.h>
 

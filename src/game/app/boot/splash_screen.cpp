@@ -1,4 +1,4 @@
-#include "game/shell/boot/splash_screen.h"
+#include "game/app/boot/splash_screen.h"
 
 #include "engine/audio/audio_emitter.h"
 #include "game/backend/analytics/tarvo_event.h"

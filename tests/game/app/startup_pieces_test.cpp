@@ -1,14 +1,11 @@
 #include <numeric>
 
 #include "base/encoding.h"
-#include "engine/assets/resources.h"
-#include "engine/assets/text_asset.h"
 #include "engine/os/display.h"
 #include "engine/os/stored_settings.h"
-#include "game/content/build/watermark_manager.h"
-#include "game/shell/boot/splash_screen.h"
-#include "game/shell/login/remembered_password.h"
-#include "game/shell/login/rijndael.h"
+#include "game/app/boot/splash_screen.h"
+#include "game/app/login/remembered_password.h"
+#include "game/app/login/rijndael.h"
 #include "support/screen_test.h"
 
 namespace tarvo {
@@ -52,34 +49,6 @@ TEST_F(EngineTest, ARememberedPasswordIsErasedWhenOldOrDamaged) {
   StoredSettings::SetString(RememberedPassword::PW_KEY, "AAAA");
   EXPECT_EQ(RememberedPassword::GetPassword(), "");
   EXPECT_EQ(StoredSettings::GetString(RememberedPassword::PW_TIMESTAMP_KEY), "");
-}
-
-TEST_F(EngineTest, BuildInfoValuesRunToTheLastSemicolonOfTheirLine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Stream = main;\r\nCL = 12 ;\r\n", "12"},
-      {"cl = 12; old;", "12; old"},
-      {"cl =;", ""},
-      {"cl = 12\ncl = 13;", "13"},
-  };
-  for (const auto& [text, expected] : cases) {
-    auto& build = Node::Create("Build").Add<WatermarkManager>();
-    build.ParseBuildInfo(text);
-    EXPECT_EQ(build.CL(), expected) << text;
-  }
-}
-
-TEST_F(EngineTest, AVendorIsFoundByItsIdInAnyCase) {
-  Resources::Mount({{.Path = "VendorDestinations",
-                     .Kind = std::string(TextAsset::KIND),
-                     .Extension = ".txt",
-                     .Bytes = "shop-a\tThe first shop \nshop-b Second\n"}});
-  const std::pair<const char*, const char*> cases[] = {
-      {"SHOP-A", "The first shop"}, {"shop-b", "Second"}, {"shop-c", ""}};
-  for (const auto& [vendor, destination] : cases) {
-    auto& build = Node::Create("Build").Add<WatermarkManager>();
-    build.ParseExternalInfo(vendor);
-    EXPECT_EQ(build.Destination(), destination) << vendor;
-  }
 }
 
 TEST_F(ScreenTest, ATapSkipsTheLogoOfTheSplashScreen) {

@@ -1,4 +1,4 @@
-#include "game/shell/login/login_screen.h"
+#include "game/app/login/login_screen.h"
 
 #include "base/log.h"
 #include "base/strings.h"
@@ -6,12 +6,12 @@
 #include "engine/text/label.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/image.h"
+#include "game/app/login/remembered_password.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/content/characters/character_loader.h"
 #include "game/shell/controls/tarvo_button.h"
-#include "game/shell/login/remembered_password.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/tutorial/actions/screen_actions.h"
 

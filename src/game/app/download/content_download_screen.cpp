@@ -1,12 +1,12 @@
-#include "game/content/download/content_download_screen.h"
+#include "game/app/download/content_download_screen.h"
 
 #include "base/random_source.h"
 #include "base/strings.h"
 #include "engine/text/label.h"
+#include "game/app/boot/game_manager.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
 #include "game/content/packages/asset_bundle_manager.h"
-#include "game/shell/boot/game_manager.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
 
