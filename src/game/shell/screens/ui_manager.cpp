@@ -3,11 +3,12 @@
 #include "base/log.h"
 #include "core/net/packet.h"
 #include "engine/assets/resources.h"
+#include "engine/render/camera.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
-#include "game/battle/camera/camera_manager.h"
 #include "game/board/link/network_manager.h"
 #include "game/shell/boot/game_manager.h"
+#include "game/shell/screens/screen_cameras.h"
 #include "game/shell/status_bar/status_hud.h"
 #include "game/social/challenge/match_request_screen.h"
 
@@ -182,11 +183,11 @@ bool UIManager::IsInGameplayOrMatchmaking() const {
 }
 
 Camera* UIManager::UICamera() {
-  return CameraManager::instance()->UICamera;
+  return ScreenCameras::instance()->UICamera;
 }
 
 Camera* UIManager::UIOverlayCamera() {
-  return CameraManager::instance()->BaseOverlayCamera;
+  return ScreenCameras::instance()->BaseOverlayCamera;
 }
 
 void UIManager::ShowLoadingScreen(ScreenHandler handler) {
