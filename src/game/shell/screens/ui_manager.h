@@ -108,6 +108,9 @@ class UIManager : public LazySingleton<UIManager> {
   void ShowUnlockOverlay(std::string characterCostumeOrSkillId);
   bool IsShowingUnlockScreens() const { return !pendingUnlockScreens.empty(); }
   bool IsShowingUnlockOverlay() const;
+  /// Whether an id names a skill, whose overlay is not that of a character or costume. The game's tables
+  /// (`GameData`) fill it in.
+  static inline bool (*IsSkillId)(const std::string& id) = nullptr;
 
   /// The translation, or the term itself when it has none.
   static std::string TranslateTerm(std::string_view term, ParameterProvider* provider = nullptr);
