@@ -7,7 +7,7 @@
 #include "game/shell/network/battle_server_link.h"
 #include "game/shell/screens/screen_analytics.h"
 #include "game/shell/screens/screen_cameras.h"
-#include "game/shell/status_bar/status_hud.h"
+#include "game/shell/screens/screen_status_bar.h"
 
 namespace tarvo {
 namespace {

@@ -16,6 +16,7 @@ namespace tarvo {
 
 class ParameterProvider;
 class RectTransform;
+class ScreenStatusBar;
 class StatusHud;
 
 /// Opens, stacks and closes the screens (docs/screens.md), and offers what all of them use: the loading
@@ -71,7 +72,12 @@ class UIManager : public LazySingleton<UIManager> {
   ScreenNames CurrentInteractableScreenName() const { return currentInteractableScreenName; }
   bool IsScreenLoading() const { return isScreenLoading; }
   bool IsInGameplayOrMatchmaking() const;
-  StatusHud* StatusHudInstance() const { return statusHudInstance; }
+  /// The bar, once a screen has shown it. It is the battle's `StatusHud`, which its users, all above the
+  /// battle, see whole.
+  template <class Bar = StatusHud>
+  Bar* StatusHudInstance() const {
+    return statusHudInstance.template As<Bar>();
+  }
   static Camera* UICamera();
   static Camera* UIOverlayCamera();
 
@@ -147,8 +153,8 @@ class UIManager : public LazySingleton<UIManager> {
   void LogSessionEnd() const;
 
   Handle<Component> screenTapEffect;
-  Handle<StatusHud> statusHudPrefab;
-  Handle<StatusHud> statusHudInstance;
+  Handle<ScreenStatusBar> statusHudPrefab;
+  Handle<ScreenStatusBar> statusHudInstance;
 
   std::vector<Handle<TarvoScreen>> existingScreens;
   Handle<TarvoScreen> currentPrimaryScreen;
