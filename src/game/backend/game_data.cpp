@@ -5,6 +5,7 @@
 
 #include "core/progression/progression_data_manager.h"
 #include "engine/scene/engine.h"
+#include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
 namespace {
@@ -18,6 +19,11 @@ struct BattleDataHistory {
 auto& History() {
   return Engine::Service<BattleDataHistory>().OldestFirst;
 }
+
+[[maybe_unused]] const bool NAMES_THE_SKILLS = [] {
+  UIManager::IsSkillId = [](const std::string& id) { return GameData::CharacterDB().ContainsAbility(id); };
+  return true;
+}();
 
 }  // namespace
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "game/content/color_blind_mode.h"
+#include "game/shell/resource_names.h"
 
-/// The fixed names of sounds, content packages and built-in resources.
+/// The fixed names of sounds, content packages and built-in resources. Those that the shell uses itself are
+/// in its `resource_names.h`.
 namespace tarvo::ResourceConstants {
 
 // Sound events
@@ -18,15 +20,7 @@ inline constexpr const char* SUPER_MOVE_USE = "event:/UI/UI_Gameplay_SuperMeterU
 inline constexpr const char* SUPPORT_MOVE_CHARGE = SPECIAL_MOVE_CHARGE;
 inline constexpr const char* AUDIO_BOARD_PEEK_IN = "event:/UI/SFX_BoardPeekIn";
 inline constexpr const char* AUDIO_BOARD_PEEK_OUT = "event:/UI/SFX_BoardPeekOut";
-inline constexpr const char* AUDIO_REWARD_GENERIC = "event:/UI/UI_Reward_Generic";
-inline constexpr const char* AUDIO_BUTTONPRESS_GENERIC = "event:/UI/UI_ButtonPress_Generic";
-inline constexpr const char* AUDIO_BUTTONPRESS_START = "event:/UI/UI_ButtonPress_Start";
-inline constexpr const char* AUDIO_BUTTONPRESS_BACK = "event:/UI/UI_ButtonPress_Back";
-inline constexpr const char* AUDIO_BUTTONPRESS_FIGHTSTART = "event:/UI/UI_ButtonPress_FightStart";
-inline constexpr const char* AUDIO_UI_SCROLL = "event:/UI/UI_Scroll";
-inline constexpr const char* AUDIO_UI_ITEM_SCROLL = "event:/UI/UI_Item_Scroll";
 inline constexpr const char* AUDIO_UI_ITEM_PLACE = "event:/UI/UI_Item_Place";
-inline constexpr const char* AUDIO_UI_HIGHLIGHT = "event:/UI/UI_Highlight_Generic";
 inline constexpr const char* AUDIO_UI_REWARD_ITEM_INCREMENT_RAPID = "event:/UI/UI_RewardItemIncrementRapid";
 inline constexpr const char* AUDIO_VFX_BLUEFIRE = "event:/UI/UI_VFX_BlueFire";
 inline constexpr const char* AUDIO_RANK_UP = "event:/UI/UI_ShowScreen_RankUp";
@@ -39,7 +33,6 @@ inline constexpr const char* MAIN_MENU_MUSIC = "event:/Music/MUS_MainMenu";
 inline constexpr const char* MATCH_FINISH_MUSIC = "event:/Music/MUS_MatchFinish";
 
 // Content packages
-inline constexpr const char* BUNDLE_EXTRA_POSTFIX = "_extra";  ///< Follows a scene's name in lower case.
 inline constexpr const char* ARENA_ICONS_ASSET_BUNDLE = "arena_icons";
 inline constexpr const char* REWARDS_ASSET_BUNDLE = "rewards";
 inline constexpr const char* LOCALIZATION_ASSET_BUNDLE = "localization";

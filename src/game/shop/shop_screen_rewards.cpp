@@ -3,9 +3,9 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/rewards/gacha_rewards_screen.h"
 #include "game/battle/rewards/rewards_summary_screen.h"
+#include "game/battle/widgets/status_hud.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/status_bar/status_hud.h"
 #include "game/shop/shop_assets.h"
 #include "game/shop/shop_screen.h"
 

@@ -4,6 +4,7 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/player/stored_values.h"
+#include "game/battle/widgets/status_hud.h"
 #include "game/content/download/startup_tasks.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/shop_screen.h"
@@ -12,6 +13,11 @@ namespace tarvo {
 namespace {
 
 const RegisterComponent<Store> REGISTRATION("Store");
+
+[[maybe_unused]] const bool OPENS_FROM_THE_STATUS_BAR = [] {
+  StatusHud::OpenShop = [](int tab) { Store::instance()->OpenShop(tab); };
+  return true;
+}();
 
 /// The currencies that have a picture in the labels' sprite list, in its order.
 constexpr std::array<std::string_view, 2> CURRENCY_ICONS = {tarvocore::HardCurrencyPlayFabKey,

@@ -5,9 +5,9 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/widgets/status_hud.h"
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/status_bar/status_hud.h"
 #include "game/shell/utils/console_log.h"
 
 namespace tarvo {

@@ -12,6 +12,7 @@
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/characters/loadout/spawn_effect_controller.h"
 #include "game/characters/loadout_element.h"
+#include "game/characters/screen/character_filters.h"
 #include "game/characters/unlock/character_unlock_screen.h"
 #include "game/shell/widgets/drag/drag_handler.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
@@ -290,6 +291,19 @@ TEST_F(CharactersScreenTest, OptionsAndFiltersNarrowTheCardsDown) {
   WaitUntil([&] { return reset; }, "the reset");
   EXPECT_EQ(screen.ActiveElements().size(), 2u);
   EXPECT_TRUE(FindNode("Character_mobey_01"));
+}
+
+TEST(CharacterFilters, AListKeepsOnlyFilledCardsThatItNames) {
+  const auto inList = CharacterFilters::FilterFunctions.at(CharacterFilterTypes::CHARACTER_LIST);
+  const std::vector<std::string> ids = {"VEKT_01", "oska_01"};
+  tarvocore::CharacterDatabaseElement character;
+  LoadoutElement card;
+  EXPECT_FALSE(inList(card, ids));
+  card.characterLoaded = std::make_shared<LoadoutCharacter>(&character);
+  for (const auto& [id, isKept] : {std::pair("vekt_01", false), {"oska_01", true}}) {
+    character.ID = id;
+    EXPECT_EQ(inList(card, ids), isKept);
+  }
 }
 
 /// Vekt, the first main character, without affinity skills.

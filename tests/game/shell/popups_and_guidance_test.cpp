@@ -4,7 +4,7 @@
 #include "game/shell/guidance/gesture_overlay.h"
 #include "game/shell/guidance/input_blocker.h"
 #include "game/shell/screens/loading_screen.h"
-#include "stacked_screens.h"
+#include "support/stacked_screens.h"
 
 namespace tarvo {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/raw_image.h"
-#include "stacked_screens.h"
+#include "support/stacked_screens.h"
 
 namespace tarvo {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/text/label.h"
 #include "game/backend/game_data.h"
-#include "stacked_screens.h"
 #include "support/screen_test.h"
+#include "support/stacked_screens.h"
 #include "support/title_data.h"
 
 namespace tarvo {

@@ -8,7 +8,6 @@
 #include "engine/ui/rect_transform.h"
 #include "game/shell/utils/time_scaler.h"
 #include "game/shell/widgets/align_perspective.h"
-#include "game/shell/widgets/character_filters.h"
 #include "game/shell/widgets/drag/drop_slot.h"
 #include "game/shell/widgets/motion/animate_unscaled.h"
 #include "game/shell/widgets/motion/gyro_component.h"
@@ -260,19 +259,6 @@ TEST_F(WidgetTest, MotionFollowsMarkersTiltAndTimeScale) {
   EXPECT_EQ(Part<Animator>("Steady").Speed(), 4);
   Part<AnimateUnscaled>("Steady").OnTimeScaleChanged(0);
   EXPECT_EQ(Part<Animator>("Steady").Speed(), 100);
-}
-
-TEST(CharacterFilters, AListKeepsOnlyFilledCardsThatItNames) {
-  const auto inList = CharacterFilters::FilterFunctions.at(CharacterFilterTypes::CHARACTER_LIST);
-  const std::vector<std::string> ids = {"VEKT_01", "oska_01"};
-  tarvocore::CharacterDatabaseElement character;
-  LoadoutElement card;
-  EXPECT_FALSE(inList(card, ids));
-  card.characterLoaded = std::make_shared<LoadoutCharacter>(&character);
-  for (const auto& [id, isKept] : {std::pair("vekt_01", false), {"oska_01", true}}) {
-    character.ID = id;
-    EXPECT_EQ(inList(card, ids), isKept);
-  }
 }
 
 }  // namespace

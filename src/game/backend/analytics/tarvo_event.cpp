@@ -11,6 +11,7 @@
 #include "game/backend/session/play_fab_manager.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "game/content/profiling/fps_analytics.h"
+#include "game/shell/screens/screen_analytics.h"
 #include "services/reporting.h"
 
 namespace tarvo {
@@ -23,6 +24,14 @@ class Analytics : public Component {
   void Start() override { TarvoEvent::instance()->InitTarvoEvents(); }
 };
 const RegisterComponent<Analytics> ANALYTICS_REGISTRATION("Analytics");
+
+[[maybe_unused]] const bool HEARS_OF_SCREENS = [] {
+  ScreenAnalytics::TagScreen = [](const std::string& name) { TarvoEvent::instance()->TagScreen(name); };
+  ScreenAnalytics::LogSessionEnd = [](const std::string& name) {
+    if (const auto analytics = TarvoEvent::instance()) analytics->LogSessionEnd(name);
+  };
+  return true;
+}();
 
 std::string ConnectionType() {
   return std::string(EnumName(Device::Facts().Reachability));

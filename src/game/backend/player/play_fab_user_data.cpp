@@ -5,6 +5,7 @@
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/title/arenas.h"
+#include "game/shell/screens/scene_loader.h"
 #include "game/social/chat/photon_controller.h"
 
 namespace tarvo {
@@ -14,6 +15,14 @@ const RegisterComponent<PlayFabUserData> REGISTRATION("PlayFabUserData");
 
 using namespace tarvocore::Constants;
 using enum tarvocore::UserDataPermission;
+
+[[maybe_unused]] const bool CHOOSES_THE_MENU_ARENA = [] {
+  SceneLoader::MenuArena = [] {
+    const auto player = PlayFabUserData::instance();
+    return player && !player->SelectedArena().empty() ? player->SelectedArena() : Arenas::DefaultArenaId();
+  };
+  return true;
+}();
 
 }  // namespace
 

@@ -1,7 +1,18 @@
 #include "base/strings.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/shell/popups/generic_popup.h"
 
 namespace tarvo {
+namespace {
+
+[[maybe_unused]] const bool SHOWS_THE_BALANCES = [] {
+  GenericPopup::Balance = [](const std::string& currencyCode) {
+    return PlayFabUserData::instance()->GetCurrencyValue(currencyCode);
+  };
+  return true;
+}();
+
+}  // namespace
 
 std::string PlayFabUserData::MatchClientCurrencyCase(const std::string& currencyCode) {
   using namespace tarvocore;

@@ -1,7 +1,6 @@
 #include "game/battle/camera/camera_manager.h"
 
 #include "game/shell/screens/scene_loader.h"
-#include "game/shell/transitions/overlay_screen_background.h"
 
 namespace tarvo {
 namespace {
@@ -21,27 +20,26 @@ void CameraManager::CameraSnapshot::ApplyTo(Camera& camera) const {
 }
 
 void CameraManager::Describe(Fields& fields) {
-  fields.Required("UICamera", UICamera);
+  ScreenCameras::Describe(fields);
   fields.Required("BackCamera", BackCamera);
-  fields.Required("BaseOverlayCamera", BaseOverlayCamera);
 }
 
 void CameraManager::OnCreate() {
-  Singleton::OnCreate();
+  ScreenCameras::OnCreate();
   CurrentCamera = UICamera;
   Offset = GetNode().CreateChild("Offset");
 }
 
 void CameraManager::OnEnable() {
-  SceneLoader::instance()->onSceneLoadStarted.Subscribe(this, &CameraManager::Cleanup);
+  SceneLoader& loader = *SceneLoader::instance();
+  loader.onSceneLoadStarted.Subscribe(this, &CameraManager::Cleanup);
+  loader.onArenaReused.Subscribe(this, &CameraManager::Cleanup);
 }
 
 void CameraManager::OnDisable() {
-  if (SceneLoader::exists()) SceneLoader::instance()->onSceneLoadStarted.Unsubscribe(this);
-}
-
-OverlayScreenBackground* CameraManager::SnapshotBackground() const {
-  return UICamera ? UICamera->Get<OverlayScreenBackground>() : nullptr;
+  if (!SceneLoader::exists()) return;
+  SceneLoader::instance()->onSceneLoadStarted.Unsubscribe(this);
+  SceneLoader::instance()->onArenaReused.Unsubscribe(this);
 }
 
 void CameraManager::AddMainCamera(Camera& camera) {
@@ -122,34 +120,6 @@ void CameraManager::SetCameraAsSecondary(const std::string& name) {
 
 void CameraManager::RemoveCameraFromSecondary(const std::string& name) {
   if (cameras.contains(name)) std::erase(secondaryCameras, cameras[name].Get());
-}
-
-Camera& CameraManager::CreateOverlayCamera(std::string_view name) {
-  Camera& camera = Instantiate(BaseOverlayCamera, &GetNode());
-  camera.SetEnabled(true);
-  camera.GetNode().SetActive(true);
-  PlaceOverlayCamera(camera, name.empty() ? BaseOverlayCamera->GetNode().Name() : name,
-                     std::ssize(overlayCameras));
-  overlayCameras.emplace_back(camera);
-  return camera;
-}
-
-void CameraManager::DeleteOverlayCamera(Camera* camera) {
-  const auto found = std::ranges::find(overlayCameras, camera, &Handle<Camera>::Get);
-  if (!camera || found == overlayCameras.end()) return;
-  for (auto later = overlayCameras.erase(found); later != overlayCameras.end(); ++later) {
-    if (!*later) continue;
-    const std::string& name = (*later)->GetNode().Name();
-    PlaceOverlayCamera(**later, name.substr(0, name.rfind(" - ")), later - overlayCameras.begin());
-  }
-  camera->SetEnabled(false);
-  camera->GetNode().Destroy();
-}
-
-void CameraManager::PlaceOverlayCamera(Camera& camera, std::string_view name, int index) {
-  camera.Depth = static_cast<float>(OVERLAY_CAMERA_DEPTH + index);
-  camera.GetNode().SetName(fmt::format("{} - {}", name, index));
-  camera.GetNode().SetPosition(AXIS_UP * (index * CAMERA_TO_CAMERA_VERTICAL_SPACING));
 }
 
 void CameraManager::UpdateOffset(Vec3 position) {

@@ -7,18 +7,17 @@
 
 #include "engine/scene/behaviour.h"
 #include "game/battle/camera/camera_parameters.h"
-#include "game/shell/singleton.h"
+#include "game/shell/screens/screen_cameras.h"
 
 namespace tarvo {
 
-class OverlayScreenBackground;
-
-/// Owns the game's cameras: the UI camera, the stack of overlay cameras, and the main camera of a battle with
+/// Owns the game's cameras: those of the screen stack (`ScreenCameras`), and the main camera of a battle with
 /// the secondary cameras that copy its moves.
-class CameraManager : public Singleton<CameraManager> {
+class CameraManager : public ScreenCameras {
  public:
-  static constexpr float CAMERA_TO_CAMERA_VERTICAL_SPACING = 500;
-  static constexpr int OVERLAY_CAMERA_DEPTH = 10;
+  /// Empty when no scene holds one.
+  static Handle<CameraManager> instance() { return ScreenCameras::instance().As<CameraManager>(); }
+
   static constexpr int PostEffectsCameraDepth = 20;
   static constexpr int OverlayVfxCameraDepth = 50;
   static constexpr float MIN_FIELD_OF_VIEW = 1;
@@ -55,22 +54,13 @@ class CameraManager : public Singleton<CameraManager> {
   void SetCameraAsSecondary(const std::string& name);
   void RemoveCameraFromSecondary(const std::string& name);
 
-  /// A new camera that draws above all earlier ones, from a place of its own in the world.
-  Camera& CreateOverlayCamera(std::string_view name);
-  /// Does nothing for a camera that is not in the stack.
-  void DeleteOverlayCamera(Camera* camera);
-
   /// Shakes the main and the named cameras.
   void UpdateOffset(Vec3 position);
   /// Moves the main camera to the driver and then follows it; the local X angle of `fovDriver` is the field
   /// of view. With no driver the camera returns to its rest pose.
   void SetDriver(Node* driver, Node* fovDriver, float transitionTime);
 
-  OverlayScreenBackground* SnapshotBackground() const;
-
-  Handle<Camera> UICamera;
   Handle<Camera> BackCamera;
-  Handle<Camera> BaseOverlayCamera;
   Handle<Camera> CurrentCamera;
   Handle<Node> Offset;
   Handle<Node> TransDriver;
@@ -84,14 +74,12 @@ class CameraManager : public Singleton<CameraManager> {
 
  private:
   void SetCurrentCameraState(bool active, bool includeSecondary);
-  void PlaceOverlayCamera(Camera& camera, std::string_view name, int index);
   CameraSnapshot DriverPose() const;
   Routine Transition(CameraSnapshot from, CameraSnapshot to, float transitionTime);
   void MoveCameras(const CameraSnapshot& pose);
 
   std::map<std::string, Handle<Camera>> cameras;
   std::vector<Handle<Camera>> secondaryCameras;
-  std::vector<Handle<Camera>> overlayCameras;
   CameraSnapshot currentCameraSnapshot;
   bool allowDrivers = false;
   RoutineHandle snapshotTransitionRoutine;

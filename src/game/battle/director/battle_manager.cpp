@@ -14,6 +14,7 @@
 #include "game/battle/hud/battle_hud.h"
 #include "game/board/link/network_manager.h"
 #include "game/shell/app_state.h"
+#include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/coroutine_runner.h"
 #include "game/shell/utils/time_scaler.h"
@@ -31,6 +32,13 @@ using tarvocore::MessageCode;
 using tarvocore::Packet;
 
 const RegisterComponent<BattleManager> REGISTRATION("BattleManager");
+
+[[maybe_unused]] const bool RESTS_THE_PROBES = [] {
+  ConnectivityManager::IsPlayingMatch = [] {
+    return BattleManager::exists() && BattleManager::instance()->HasBattleClient();
+  };
+  return true;
+}();
 
 Routine ApologiseAfter(Handle<BattleHud> hud) {
   const auto ui = UIManager::instance();

@@ -14,10 +14,10 @@
 #include "game/battle/hud/battle_hud.h"
 #include "game/battle/results/victory_vfx_screen.h"
 #include "game/battle/rewards/reward_frame.h"
+#include "game/battle/widgets/status_hud.h"
 #include "game/content/audio/audio_manager.h"
 #include "game/shell/controls/advanced_progress_bar.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/status_bar/status_hud.h"
 
 namespace tarvo {
 namespace {

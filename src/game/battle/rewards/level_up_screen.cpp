@@ -5,8 +5,8 @@
 #include "engine/text/label.h"
 #include "game/battle/rewards/level_rewards_audio_behaviour.h"
 #include "game/battle/rewards/reward_frame.h"
+#include "game/battle/widgets/status_hud.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/status_bar/status_hud.h"
 #include "game/shell/transitions/generic_animation_callback.h"
 
 namespace tarvo {

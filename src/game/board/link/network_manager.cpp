@@ -4,11 +4,13 @@
 
 #include "base/log.h"
 #include "core/combat/player.h"
+#include "core/net/packet.h"
 #include "core/rules/game_room.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/title/arenas.h"
 #include "game/board/link/broker_service.h"
+#include "game/shell/network/battle_server_link.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
@@ -16,6 +18,18 @@ namespace {
 
 using tarvocore::GameMode;
 using tarvocore::Player;
+
+[[maybe_unused]] const bool LINKS_THE_BATTLE_SERVER = [] {
+  BattleServerLink::IsConnected = [] {
+    return GameData::Mode().UsesRemoteServer() && NetworkManager::instance()->IsConnected();
+  };
+  BattleServerLink::SendAppPause = [](bool paused) {
+    using enum tarvocore::MessageCode;
+    NetworkManager::instance()->Send(
+        tarvocore::Packet::Create(paused ? AppMinimizationRequest : AppInFocusRequest), 0);
+  };
+  return true;
+}();
 
 std::shared_ptr<Player> Seat(int side, const tarvocore::PlayerLoadout& loadout, int rank) {
   auto player = std::make_shared<Player>(side);

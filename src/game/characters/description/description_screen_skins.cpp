@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/widgets/status_hud.h"
 #include "game/characters/description/description_screen.h"
 #include "game/characters/team_shop.h"
 #include "game/characters/widgets/character_color_selector.h"
@@ -15,7 +16,6 @@
 #include "game/content/characters/character_loader.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/status_bar/status_hud.h"
 
 namespace tarvo {
 namespace {

@@ -8,8 +8,8 @@
 #include "core/combat/player_loadout.h"
 #include "engine/localization/localization.h"
 #include "game/characters/loadout/loadout_element_slot.h"
+#include "game/characters/screen/character_filters.h"
 #include "game/shell/screens/tarvo_screen.h"
-#include "game/shell/widgets/character_filters.h"
 
 namespace tarvo {
 

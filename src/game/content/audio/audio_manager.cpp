@@ -4,6 +4,8 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_emitter.h"
 #include "game/board/input/game_options.h"
+#include "game/shell/controls/ui_sound.h"
+#include "game/shell/screens/scene_loader.h"
 
 namespace tarvo {
 namespace {
@@ -13,6 +15,12 @@ const RegisterComponent<AudioManager> REGISTRATION("AudioManager");
 constexpr const char* SFX_BUS = "bus:/SFX_Master";
 constexpr const char* MUSIC_BUS = "bus:/Music";
 constexpr float MUSIC_FADE_SECONDS = 1;
+
+[[maybe_unused]] const bool SOUNDS_THE_SHELL = [] {
+  UISound::Player = [](std::string_view eventName) { AudioManager::instance()->PlayOneShot(eventName); };
+  SceneLoader::AreBanksLoading = [] { return AudioManager::instance()->AnyBanksLoading(); };
+  return true;
+}();
 
 }  // namespace
 

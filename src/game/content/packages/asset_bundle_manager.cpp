@@ -3,11 +3,20 @@
 #include "base/strings.h"
 #include "engine/os/device.h"
 #include "game/content/packages/asset_bundle_manager_state.h"
+#include "game/shell/screens/scene_loader.h"
 
 namespace tarvo {
 namespace {
 
 const RegisterComponent<AssetBundleManager> REGISTRATION("AssetBundleManager");
+
+[[maybe_unused]] const bool HOLDS_THE_SCENES = [] {
+  SceneLoader::UnloadAllPackages = &AssetBundleManager::UnloadAllAssetBundles;
+  SceneLoader::FetchPackage = [](const std::string& name, std::function<void()> done) {
+    AssetBundleManager::LoadOrDownloadAssetBundleAsync(name, [done](auto) { done(); });
+  };
+  return true;
+}();
 
 template <class Item>
 Item TakeFirst(std::deque<Item>& queue) {

@@ -5,10 +5,10 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/battle/rewards/gacha_rewards_screen.h"
+#include "game/battle/widgets/status_hud.h"
 #include "game/home/chest_presentation.h"
 #include "game/home/tour/world_tour_screen.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shell/status_bar/status_hud.h"
 
 namespace tarvo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "game/content/audio/audio_manager.h"
-#include "game/content/resource_constants.h"
+#include "game/shell/controls/ui_sound.h"
+#include "game/shell/resource_names.h"
 #include "game/shell/screens/android_back_functionality.h"
 
 namespace tarvo {
@@ -90,7 +90,7 @@ std::string_view TarvoButton::ClickSound() const {
 }
 
 void TarvoButton::PlaySound() {
-  AudioManager::instance()->PlayOneShot(ClickSound());
+  UISound::Play(ClickSound());
 }
 
 void TarvoButton::OnButtonClicked() {

@@ -6,7 +6,6 @@
 #include "base/strings.h"
 #include "core/data/constants.h"
 #include "engine/os/web_request.h"
-#include "game/battle/director/battle_manager.h"
 #include "game/shell/network/disconnection_popup.h"
 #include "game/shell/screens/ui_manager.h"
 #include "services/launch_settings.h"
@@ -28,7 +27,7 @@ void ConnectivityManager::Describe(Fields& fields) {
 
 void ConnectivityManager::Update() {
   if (!ContinousDelayedCheck || CurrentlyChecking) return;
-  if (BattleManager::exists() && BattleManager::instance()->HasBattleClient()) return;
+  if (IsPlayingMatch && IsPlayingMatch()) return;
   if (UIManager::instance()->IsScreenLoading()) return;
   requestTimer -= Time::DeltaTime();
   if (requestTimer >= 0) return;

@@ -18,6 +18,9 @@ class ConnectivityManager : public Singleton<ConnectivityManager> {
 
   /// Probing on the timer, which rests while the connection is lost.
   bool ContinousDelayedCheck = true;
+  /// A match is being played, through which the timer rests too. The battle's director (`BattleManager`)
+  /// fills it in.
+  static inline bool (*IsPlayingMatch)() = nullptr;
 
   void Describe(Fields& fields) override;
 

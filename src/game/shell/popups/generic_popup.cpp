@@ -4,7 +4,6 @@
 #include "engine/text/label.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
-#include "game/backend/player/play_fab_user_data.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {
@@ -63,12 +62,16 @@ void GenericPopup::Configure(std::string_view title, std::string_view message, s
   Configure(title, message, std::move(onClose), std::move(actions));
   priceContainer->SetActive(!currencyKey.empty());
   if (currencyKey == "GM") {
-    ShowBalance(hardCurrencySprite, PlayFabUserData::instance()->HardCurrency(),
+    ShowBalance(hardCurrencySprite, BalanceOf(currencyKey),
                 "IDS_TARVO_D01_UI_GENERIC_POPUP_HARD_CURRENCY_TITLE");
   } else if (currencyKey == "GD") {
-    ShowBalance(softCurrencySprite, PlayFabUserData::instance()->SoftCurrency(),
+    ShowBalance(softCurrencySprite, BalanceOf(currencyKey),
                 "IDS_TARVO_D01_UI_GENERIC_POPUP_SOFT_CURRENCY_TITLE");
   }
+}
+
+int GenericPopup::BalanceOf(std::string_view currencyKey) {
+  return Balance ? Balance(std::string(currencyKey)) : 0;
 }
 
 void GenericPopup::ShowBalance(const std::shared_ptr<Sprite>& sprite, int amount, std::string_view titleKey) {

@@ -32,6 +32,10 @@ class GenericPopup : public TarvoScreen {
   void Exposed_OnBack();
   void Unload() override;
 
+  /// The player's balance of a currency by its code ("GM", "GD"), shown beside a price. The player's data
+  /// fills it in.
+  static inline int (*Balance)(const std::string& currencyCode) = nullptr;
+
  protected:
   Routine Init(ScreenOptions options) override;
 
@@ -44,6 +48,7 @@ class GenericPopup : public TarvoScreen {
   };
 
   bool HasButton(int slot) const;
+  static int BalanceOf(std::string_view currencyKey);
   void ShowBalance(const std::shared_ptr<Sprite>& sprite, int amount, std::string_view titleKey);
 
   Handle<Node> body;

@@ -3,12 +3,7 @@
 #include "base/strings.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/scene.h"
-#include "game/backend/player/play_fab_user_data.h"
-#include "game/backend/title/arenas.h"
-#include "game/battle/camera/camera_manager.h"
-#include "game/content/audio/audio_manager.h"
-#include "game/content/packages/asset_bundle_manager.h"
-#include "game/content/resource_constants.h"
+#include "game/shell/resource_names.h"
 
 namespace tarvo {
 namespace {
@@ -16,11 +11,6 @@ namespace {
 const RegisterComponent<SceneLoader> REGISTRATION("SceneLoader");
 
 constexpr std::string_view BUNDLED_NON_ARENA_SCENES[] = {"fortune_wheel"};
-
-std::string MenuArena() {
-  const auto player = PlayFabUserData::instance();
-  return player && !player->SelectedArena().empty() ? player->SelectedArena() : Arenas::DefaultArenaId();
-}
 
 }  // namespace
 
@@ -51,13 +41,13 @@ RoutineHandle SceneLoader::LoadScene(std::string sceneName, Handler onLoaded) {
 }
 
 RoutineHandle SceneLoader::TryLoadArena(std::string arenaName, bool asMenu, bool active, Handler onLoaded) {
-  if (arenaName.empty()) arenaName = MenuArena();
+  if (arenaName.empty() && MenuArena) arenaName = MenuArena();
   if (!asMenu) onArenaClaimedForMatch();
 
   // While a load runs, the active scene is about to be replaced.
   if (IsSceneActive(arenaName) && !isLoadingAScene) {
     Resources::UnloadUnusedAssets();
-    CameraManager::instance()->Cleanup();
+    onArenaReused();
     SetArenaActive(active);
     if (onLoaded) onLoaded();
     return {};
@@ -84,16 +74,16 @@ Routine SceneLoader::LoadInTurn(std::string sceneName, Handler onLoaded) {
 
 Routine SceneLoader::Load(std::string sceneName) {
   onSceneLoadStarted();
-  AssetBundleManager::UnloadAllAssetBundles();
+  if (UnloadAllPackages) UnloadAllPackages();
   co_await NextFrame();
   Resources::UnloadUnusedAssets();
 
-  if (IsSceneBundled(sceneName)) {
+  if (IsSceneBundled(sceneName) && FetchPackage) {
     Answer<> fetched;
-    AssetBundleManager::LoadOrDownloadAssetBundleAsync(ToLower(sceneName), [fetched](auto) { fetched(); });
+    FetchPackage(ToLower(sceneName), [fetched] { fetched(); });
     co_await fetched;
   }
-  co_await While([] { return AudioManager::instance()->AnyBanksLoading(); });
+  if (AreBanksLoading) co_await While(AreBanksLoading);
 
   const auto load = Scene::LoadAsync(sceneName);
   co_await Until([&] { return load->IsDone; });

@@ -34,6 +34,21 @@ class SceneLoader : public LazySingleton<SceneLoader> {
   Event<> onSceneLoadCompleted;
   /// An arena is wanted for a match, so whatever the menus keep standing in it must go.
   Event<> onArenaClaimedForMatch;
+  /// The arena that is asked for is there already and serves again: what a load would clear goes all the
+  /// same.
+  Event<> onArenaReused;
+
+  // What a load needs of the folders above: content's package manager fills in the first two, its sound
+  // manager the third and the player's data the last. Where one is empty, that step is left out.
+
+  /// Unloads every package, as each load begins.
+  static inline void (*UnloadAllPackages)() = nullptr;
+  /// Loads the package, downloading it first where need be, and then calls `done`, however that went.
+  static inline void (*FetchPackage)(const std::string& name, std::function<void()> done) = nullptr;
+  /// Sound banks are on their way, which the scene's sounds will need.
+  static inline bool (*AreBanksLoading)() = nullptr;
+  /// The arena that the menus stand in.
+  static inline std::string (*MenuArena)() = nullptr;
 
  private:
   Routine LoadInTurn(std::string sceneName, Handler onLoaded);

@@ -4,11 +4,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/raw_image.h"
-#include "game/backend/analytics/tarvo_event.h"
-#include "game/battle/camera/camera_manager.h"
 #include "game/shell/guidance/tutorial_identifier.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/scene_loader.h"
+#include "game/shell/screens/screen_analytics.h"
+#include "game/shell/screens/screen_cameras.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/transitions/screen_transition_controller.h"
 
@@ -90,7 +90,7 @@ Routine TarvoScreen::Setup(Handle<Node> parent, std::function<void()> callback, 
   co_await init;
   if (!self || currentState == ScreenState::Exit) co_return;
 
-  if (IsPrimary()) TarvoEvent::instance()->TagScreen(GetNode().Name());
+  if (IsPrimary() && ScreenAnalytics::TagScreen) ScreenAnalytics::TagScreen(GetNode().Name());
   // Before the callback, which may well close the screen again.
   currentState = ScreenState::Initialized;
   if (callback) callback();
@@ -247,7 +247,7 @@ Routine TarvoScreen::LoadScene(std::string sceneName, std::function<void()> call
 Camera* TarvoScreen::GetCameraByCanvasType() {
   if (IsPrimary()) return UIManager::UICamera();
   DeleteOwnCamera();
-  return &CameraManager::instance()->CreateOverlayCamera(GetNode().Name() + " Camera");
+  return &ScreenCameras::instance()->CreateOverlayCamera(GetNode().Name() + " Camera");
 }
 
 void TarvoScreen::ResetCamera() {
@@ -255,7 +255,7 @@ void TarvoScreen::ResetCamera() {
 }
 
 void TarvoScreen::DeleteOwnCamera() {
-  const auto cameras = CameraManager::instance();
+  const auto cameras = ScreenCameras::instance();
   if (cameras && ScreenCanvas()) cameras->DeleteOverlayCamera(ScreenCanvas()->GetCamera());
 }
 

@@ -93,6 +93,8 @@ class TarvoScreen : public Component {
   virtual void OnUpdate() {}
   virtual void OnBeforeSnapshot() {}
   virtual void OnAfterSnapshot() {}
+  /// The game has come back from the background while the screen is open and no other overlay covers it.
+  virtual void OnAppResumed() {}
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -1,7 +1,7 @@
 // The blurred still behind an overlay. One frame is drawn with the capture switched on, and blurred on the
 // next.
 #include "engine/ui/raw_image.h"
-#include "game/battle/camera/camera_manager.h"
+#include "game/shell/screens/screen_cameras.h"
 #include "game/shell/screens/tarvo_screen.h"
 #include "game/shell/transitions/overlay_screen_background.h"
 
@@ -10,12 +10,12 @@ namespace {
 
 /// Null once the cameras are gone.
 OverlayScreenBackground* Capture() {
-  const auto cameras = CameraManager::instance();
+  const auto cameras = ScreenCameras::instance();
   return cameras ? cameras->SnapshotBackground() : nullptr;
 }
 
 Camera& UICamera() {
-  return *CameraManager::instance()->UICamera;
+  return *ScreenCameras::instance()->UICamera;
 }
 
 }  // namespace

@@ -1,15 +1,13 @@
 #include "game/shell/screens/ui_manager.h"
 
 #include "base/log.h"
-#include "core/net/packet.h"
 #include "engine/assets/resources.h"
-#include "game/backend/analytics/tarvo_event.h"
-#include "game/backend/game_data.h"
-#include "game/battle/camera/camera_manager.h"
-#include "game/board/link/network_manager.h"
+#include "engine/render/camera.h"
 #include "game/shell/app_state.h"
-#include "game/shell/status_bar/status_hud.h"
-#include "game/social/challenge/match_request_screen.h"
+#include "game/shell/network/battle_server_link.h"
+#include "game/shell/screens/screen_analytics.h"
+#include "game/shell/screens/screen_cameras.h"
+#include "game/shell/screens/screen_status_bar.h"
 
 namespace tarvo {
 namespace {
@@ -31,7 +29,7 @@ bool IsAwaitedByBattleServer() {
   using enum AppState::MatchmakingState;
   const auto game = AppState::instance();
   return game && (game->MatchmakeState == FindingGame || game->MatchmakeState == LoadingGame) &&
-         GameData::Mode().UsesRemoteServer() && NetworkManager::instance()->IsConnected();
+         BattleServerLink::IsConnected && BattleServerLink::IsConnected();
 }
 
 }  // namespace
@@ -182,11 +180,11 @@ bool UIManager::IsInGameplayOrMatchmaking() const {
 }
 
 Camera* UIManager::UICamera() {
-  return CameraManager::instance()->UICamera;
+  return ScreenCameras::instance()->UICamera;
 }
 
 Camera* UIManager::UIOverlayCamera() {
-  return CameraManager::instance()->BaseOverlayCamera;
+  return ScreenCameras::instance()->BaseOverlayCamera;
 }
 
 void UIManager::ShowLoadingScreen(ScreenHandler handler) {
@@ -223,15 +221,13 @@ void UIManager::Update() {
 void UIManager::OnAppPause(bool paused) {
   Log::Info("Tarvo.UIManager.OnAppPause: {}", paused);
   LogSessionEnd();
-  if (IsAwaitedByBattleServer()) {
-    using enum tarvocore::MessageCode;
-    NetworkManager::instance()->Send(
-        tarvocore::Packet::Create(paused ? AppMinimizationRequest : AppInFocusRequest), 0);
+  if (IsAwaitedByBattleServer() && BattleServerLink::SendAppPause) BattleServerLink::SendAppPause(paused);
+  if (paused) return;
+  // An overlay leaves the screen beneath it the active one, so the screen on top is the one that no other
+  // overlay covers.
+  for (const auto& screen : std::vector(existingScreens)) {
+    if (IsOpen(screen) && !IsCoveredByOverlay(*screen)) screen->OnAppResumed();
   }
-  // The challenger has waited all the while, and may be gone. The challenge is an overlay, which leaves the
-  // screen beneath it the active one; one that another overlay covers stays.
-  auto* challenge = dynamic_cast<MatchRequestScreen*>(GetScreen(ScreenNames::PopupMatchRequest));
-  if (!paused && IsOpen(challenge) && !IsCoveredByOverlay(*challenge)) challenge->DeclineMatchRequest();
 }
 
 bool UIManager::IsCoveredByOverlay(const TarvoScreen& screen) const {
@@ -246,8 +242,8 @@ void UIManager::OnAppQuit() {
 }
 
 void UIManager::LogSessionEnd() const {
-  if (const auto analytics = TarvoEvent::instance()) {
-    analytics->LogSessionEnd(std::string(EnumName(currentInteractableScreenName)));
+  if (ScreenAnalytics::LogSessionEnd) {
+    ScreenAnalytics::LogSessionEnd(std::string(EnumName(currentInteractableScreenName)));
   }
 }
 

@@ -16,6 +16,7 @@ namespace tarvo {
 
 class ParameterProvider;
 class RectTransform;
+class ScreenStatusBar;
 class StatusHud;
 
 /// Opens, stacks and closes the screens (docs/screens.md), and offers what all of them use: the loading
@@ -71,7 +72,12 @@ class UIManager : public LazySingleton<UIManager> {
   ScreenNames CurrentInteractableScreenName() const { return currentInteractableScreenName; }
   bool IsScreenLoading() const { return isScreenLoading; }
   bool IsInGameplayOrMatchmaking() const;
-  StatusHud* StatusHudInstance() const { return statusHudInstance; }
+  /// The bar, once a screen has shown it. It is the battle's `StatusHud`, which its users, all above the
+  /// battle, see whole.
+  template <class Bar = StatusHud>
+  Bar* StatusHudInstance() const {
+    return statusHudInstance.template As<Bar>();
+  }
   static Camera* UICamera();
   static Camera* UIOverlayCamera();
 
@@ -108,6 +114,9 @@ class UIManager : public LazySingleton<UIManager> {
   void ShowUnlockOverlay(std::string characterCostumeOrSkillId);
   bool IsShowingUnlockScreens() const { return !pendingUnlockScreens.empty(); }
   bool IsShowingUnlockOverlay() const;
+  /// Whether an id names a skill, whose overlay is not that of a character or costume. The game's tables
+  /// (`GameData`) fill it in.
+  static inline bool (*IsSkillId)(const std::string& id) = nullptr;
 
   /// The translation, or the term itself when it has none.
   static std::string TranslateTerm(std::string_view term, ParameterProvider* provider = nullptr);
@@ -144,8 +153,8 @@ class UIManager : public LazySingleton<UIManager> {
   void LogSessionEnd() const;
 
   Handle<Component> screenTapEffect;
-  Handle<StatusHud> statusHudPrefab;
-  Handle<StatusHud> statusHudInstance;
+  Handle<ScreenStatusBar> statusHudPrefab;
+  Handle<ScreenStatusBar> statusHudInstance;
 
   std::vector<Handle<TarvoScreen>> existingScreens;
   Handle<TarvoScreen> currentPrimaryScreen;

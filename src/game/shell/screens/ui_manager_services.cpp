@@ -3,7 +3,6 @@
 #include "engine/localization/localization.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "game/backend/game_data.h"
 #include "game/shell/guidance/tutorial_tooltip_screen.h"
 #include "game/shell/popups/generic_popup.h"
 #include "game/shell/screens/ui_manager.h"
@@ -100,7 +99,7 @@ void UIManager::ShowNextUnlockOverlay() {
   if (pendingUnlockScreens.empty()) return;
 
   currentUnlockId = pendingUnlockScreens.front();
-  const bool isSkill = GameData::CharacterDB().ContainsAbility(*currentUnlockId);
+  const bool isSkill = IsSkillId && IsSkillId(*currentUnlockId);
   ShowScreen(isSkill ? ScreenNames::SkillUnlock : ScreenNames::CharacterUnlock, {*currentUnlockId});
 }
 

@@ -65,6 +65,8 @@ class MatchRequestScreen : public TarvoScreen {
  protected:
   Routine Init(ScreenOptions options) override;
   void OnStart() override;
+  /// The challenger has waited all the while, and may be gone: the challenge is declined.
+  void OnAppResumed() override { DeclineMatchRequest(); }
 
  private:
   void OnProfile(const tarvocore::CloudScriptReply& reply);

@@ -4,8 +4,8 @@
 
 #include "engine/ui/layout/layout.h"
 #include "engine/ui/rect_transform.h"
-#include "game/content/audio/audio_manager.h"
-#include "game/content/resource_constants.h"
+#include "game/shell/controls/ui_sound.h"
+#include "game/shell/resource_names.h"
 #include "game/shell/widgets/drag/drag_handler.h"
 
 namespace tarvo {
@@ -156,7 +156,7 @@ Vec3 AdvancedScrollRect::FindClosestFrom(Vec3 start) const {
 }
 
 void AdvancedScrollRect::PlaySwipeSound() {
-  AudioManager::instance()->PlayOneShot(ResourceConstants::AUDIO_UI_HIGHLIGHT);
+  UISound::Play(ResourceConstants::AUDIO_UI_HIGHLIGHT);
 }
 
 void AdvancedScrollRect::Update() {

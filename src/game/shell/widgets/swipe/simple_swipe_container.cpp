@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/rect_transform.h"
-#include "game/content/audio/audio_manager.h"
-#include "game/content/resource_constants.h"
+#include "game/shell/controls/ui_sound.h"
+#include "game/shell/resource_names.h"
 #include "game/shell/screens/tarvo_screen.h"
 
 namespace tarvo {
@@ -86,11 +86,11 @@ void SimpleSwipeContainer::OnPointerUp(PointerEvent& pointer) {
   AutoSwapTimer = 0;
   const float distance = pointer.Position.x - press->StartPos.x;
   if (press->isTap && pointer.Position == press->StartPos) {
-    AudioManager::instance()->PlayOneShot(ResourceConstants::AUDIO_BUTTONPRESS_START);
+    UISound::Play(ResourceConstants::AUDIO_BUTTONPRESS_START);
     OnElementClicked(*CurrentDisplay);
   } else if (std::abs(distance) > SWIPE_RELEASE_THRESHOLD) {
     ShowNextDisplay(distance > 0);
-    AudioManager::instance()->PlayOneShot(ResourceConstants::AUDIO_UI_ITEM_SCROLL);
+    UISound::Play(ResourceConstants::AUDIO_UI_ITEM_SCROLL);
   } else {
     CancelSwipe();
   }

@@ -2,8 +2,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/content/audio/audio_manager.h"
-#include "game/content/resource_constants.h"
+#include "game/shell/controls/ui_sound.h"
+#include "game/shell/resource_names.h"
 #include "game/shell/widgets/scrolling/advanced_scroll_rect.h"
 
 namespace tarvo {
@@ -73,7 +73,7 @@ void SwipePage::ModifyPageIndicators() {
 }
 
 void SwipePage::PlaySwipeSound(int /*index*/) {
-  AudioManager::instance()->PlayOneShot(ResourceConstants::AUDIO_UI_SCROLL);
+  UISound::Play(ResourceConstants::AUDIO_UI_SCROLL);
 }
 
 void SwipePage::OnEndDrag(PointerEvent& pointer) {

@@ -5,6 +5,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/scene/behaviour.h"
+#include "game/shell/screens/screen_status_bar.h"
 
 namespace tarvo {
 
@@ -16,14 +17,17 @@ class ThreeStepParticleMove;
 
 /// The bar at the top of the menus: the main character's portrait, the two balances and the friends button.
 /// `UIManager` makes it and moves it into whichever screen is active.
-class StatusHud : public Component {
+class StatusHud : public ScreenStatusBar {
  public:
   /// What the bar covers of the screen's top, in canvas units.
   static constexpr float HEIGHT = 150;
 
+  /// Opens the shop at a tab, for the bar's buttons that lead there. The shop (`Store`) fills it in.
+  static inline void (*OpenShop)(int tab) = nullptr;
+
   void Describe(Fields& fields) override;
 
-  void Show(bool show, bool interactable);
+  void Show(bool show, bool interactable) override;
   /// The bar takes input only while the tutorial allows it too.
   void SetInteractable(bool interactable);
   /// True allows input.

@@ -2,9 +2,9 @@
 #include "engine/ui/image.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/shell/status_bar/status_hud.h"
-#include "stacked_screens.h"
+#include "game/battle/widgets/status_hud.h"
 #include "support/local_packages.h"
+#include "support/stacked_screens.h"
 #include "support/title_data.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "game/shell/status_bar/status_hud.h"
+#include "game/battle/widgets/status_hud.h"
 
 #include "engine/anim/animator.h"
 #include "engine/text/label.h"
@@ -13,7 +13,6 @@
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shop/store.h"
 
 namespace tarvo {
 namespace {
@@ -204,7 +203,7 @@ void StatusHud::EnableInfoBox(Node& location, std::string_view key) {
 }
 
 void StatusHud::OnShopButtonClicked(int tab) {
-  Store::instance()->OpenShop(tab);
+  if (OpenShop) OpenShop(tab);
 }
 
 }  // namespace tarvo
