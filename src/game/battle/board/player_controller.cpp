@@ -4,6 +4,7 @@
 #include "game/backend/game_data.h"
 #include "game/battle/board/gem_manager.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/client/puzzle_client.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
@@ -15,7 +16,6 @@
 #include "game/board/input/game_options.h"
 #include "game/board/link/network_manager.h"
 #include "game/board/rules/board_messages.h"
-#include "game/content/characters/character_loader.h"
 #include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {

@@ -42,7 +42,8 @@ class AudioManager : public LazySingleton<AudioManager> {
   void UnloadBanksInBundle(const std::string& bundleName);
   /// All but the master banks.
   void UnloadAllBanks();
-  void LoadCharacterBank(const std::string& bundleName, bool isSupport);
+  /// A bank that a character's definition names, which `UnloadCharacterBanks` unloads again.
+  void LoadCharacterBank(const std::string& bankName, const std::string& bundleName);
   void UnloadCharacterBanks();
 
   bool IsBankLoaded(const std::string& bankName) const;
