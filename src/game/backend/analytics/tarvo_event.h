@@ -51,9 +51,8 @@ class TarvoEvent : public LazySingleton<TarvoEvent> {
   /// A sample list takes no more once it is longer than this.
   static constexpr std::size_t MAX_ARRAY_SIZE = 100;
 
-  /// Each is set by what it stands for: the tracker when it starts, the name once a quality tier is chosen.
+  /// Set by the tracker when it starts.
   Handle<FPSAnalytics> FPSTracker;
-  std::optional<std::string> DeviceTier;
 
   /// Whole seconds since then, on the device's clock.
   static int GetSecondsFromCurrentTime(DateTime start);
