@@ -4,6 +4,7 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/player/stored_values.h"
+#include "game/backend/skills/skill_level_up_manager.h"
 #include "game/content/download/startup_tasks.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shop/shop_screen.h"
@@ -12,6 +13,18 @@ namespace tarvo {
 namespace {
 
 const RegisterComponent<Store> REGISTRATION("Store");
+
+[[maybe_unused]] const bool OFFERS_WHAT_A_LEVEL_UP_LACKS = [] {
+  SkillLevelUpManager::OpenSkillShop = [] {
+    Store::instance()->OpenShop(static_cast<int>(Store::CatalogIndex::Skills));
+  };
+  SkillLevelUpManager::ConvertCurrency = [](const std::string& currency, int amount, Store::Action onSuccess,
+                                            Store::Action onFail, Store::Action onCancel) {
+    Store::instance()->ShowConversionPopup(currency, amount, std::move(onSuccess), std::move(onFail),
+                                           std::move(onCancel));
+  };
+  return true;
+}();
 
 /// The currencies that have a picture in the labels' sprite list, in its order.
 constexpr std::array<std::string_view, 2> CURRENCY_ICONS = {tarvocore::HardCurrencyPlayFabKey,
