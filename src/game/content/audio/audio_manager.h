@@ -52,6 +52,12 @@ class AudioManager : public LazySingleton<AudioManager> {
 
   // Switches
 
+  /// The two switches are kept with the player's options, which sit above the sound and fill these in
+  /// (`GameOptions`). Unset, both read as on and a change is not kept.
+  enum class Switch { SFX, Music };
+  static inline bool (*IsSwitchOn)(Switch which) = nullptr;
+  static inline void (*KeepSwitch)(Switch which, bool isOn) = nullptr;
+
   bool IsSFXOn() const;
   bool IsMusicOn() const;
   void ToggleSFX(bool isAudioEffectOn);
