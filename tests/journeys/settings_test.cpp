@@ -7,8 +7,8 @@
 #include "game/app/boot/game_manager.h"
 #include "game/app/settings/credits_screen.h"
 #include "game/app/settings/settings_screen.h"
+#include "game/backend/player/game_options.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/board/input/game_options.h"
 #include "services/games_sign_in.h"
 #include "support/game_test.h"
 

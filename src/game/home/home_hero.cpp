@@ -1,7 +1,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/layers.h"
 #include "game/backend/player/play_fab_user_data.h"
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 #include "game/shell/screens/scene_loader.h"
 
 namespace tarvo {

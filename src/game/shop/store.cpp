@@ -4,6 +4,7 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/player/stored_values.h"
+#include "game/backend/skills/skill_level_up_manager.h"
 #include "game/battle/widgets/status_hud.h"
 #include "game/content/download/startup_tasks.h"
 #include "game/shell/screens/ui_manager.h"
@@ -16,6 +17,18 @@ const RegisterComponent<Store> REGISTRATION("Store");
 
 [[maybe_unused]] const bool OPENS_FROM_THE_STATUS_BAR = [] {
   StatusHud::OpenShop = [](int tab) { Store::instance()->OpenShop(tab); };
+  return true;
+}();
+
+[[maybe_unused]] const bool OFFERS_WHAT_A_LEVEL_UP_LACKS = [] {
+  SkillLevelUpManager::OpenSkillShop = [] {
+    Store::instance()->OpenShop(static_cast<int>(Store::CatalogIndex::Skills));
+  };
+  SkillLevelUpManager::ConvertCurrency = [](const std::string& currency, int amount, Store::Action onSuccess,
+                                            Store::Action onFail, Store::Action onCancel) {
+    Store::instance()->ShowConversionPopup(currency, amount, std::move(onSuccess), std::move(onFail),
+                                           std::move(onCancel));
+  };
   return true;
 }();
 

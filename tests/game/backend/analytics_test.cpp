@@ -1,9 +1,8 @@
 #include "core/combat/player_loadout.h"
 #include "engine/os/device.h"
+#include "game/backend/analytics/fps_analytics.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
-#include "game/battle/setup/battle_parameters.h"
-#include "game/content/profiling/fps_analytics.h"
 #include "support/backend_test.h"
 #include "support/reported_events.h"
 #include "support/title_data.h"
@@ -42,22 +41,18 @@ class AnalyticsEvents : public EngineTest {
   /// Vekt at level 3 with one support, against Oska at level 5.
   static void End(GameOutcome outcome, float mmr) {
     const auto& database = RealBattleData()->CharacterDB;
-    BattleParameters battle;
-    battle.Player1Characters[0].emplace().Level = 3;
-    battle.Player2Characters[0].emplace().Level = 5;
-    battle.Player1UserInfo.emplace().RankPoints = 120;
-    battle.Player1UserInfo->MMR = mmr;
-    Front().LogGameOverEvent(
-        {.Outcome = outcome,
-         .Player1 = {database.GetCharacter("vekt_01"), nullptr, database.GetCharacter("brume_01")},
-         .Player2 = {database.GetCharacter("oska_01")},
-         .WinningGemCount = 30,
-         .LosingGemCount = 0,
-         .FirstPlayerToClearBoard = 0,
-         .GameTime = 60,
-         .WinningCounterCount = 45000,
-         .LosingCounterCount = 0},
-        battle);
+    Front().LogGameOverEvent({.Outcome = outcome,
+                              .Player1 = {.Character = database.GetCharacter("vekt_01"),
+                                          .Support2 = database.GetCharacter("brume_01"),
+                                          .Level = 3},
+                              .Player2 = {.Character = database.GetCharacter("oska_01"), .Level = 5},
+                              .WinningGemCount = 30,
+                              .LosingGemCount = 0,
+                              .FirstPlayerToClearBoard = 0,
+                              .GameTime = 60,
+                              .WinningCounterCount = 45000,
+                              .LosingCounterCount = 0,
+                              .Player1Standing = {.RankPoints = 120, .MMR = mmr}});
   }
 };
 

@@ -1,5 +1,5 @@
 #include "game/backend/game_data.h"
-#include "game/board/input/game_options.h"
+#include "game/backend/player/game_options.h"
 #include "game/home/notifications/notification_manager.h"
 #include "game/social/chat/photon_controller.h"
 #include "game/social/matchmaking/matchmaking_controller.h"

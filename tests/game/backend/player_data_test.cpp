@@ -1,6 +1,6 @@
 #include "game/backend/badges/badge_options.h"
 #include "game/backend/game_data.h"
-#include "game/board/input/game_options.h"
+#include "game/backend/player/game_options.h"
 #include "game/home/news/news_manager.h"
 #include "support/backend_test.h"
 

@@ -1,8 +1,8 @@
 #include "engine/assets/resources.h"
 #include "engine/ui/image.h"
+#include "game/backend/player/game_options.h"
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/definitions/puzzle_definition.h"
-#include "game/board/input/game_options.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/os/stored_settings.h"
+#include "game/backend/player/game_options.h"
 #include "game/board/input/battle_touch_input_component.h"
 #include "game/board/input/game_input_handler.h"
-#include "game/board/input/game_options.h"
 #include "support/engine_test.h"
 #include "support/test_board.h"
 

@@ -2,7 +2,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
-#include "game/board/input/game_options.h"
+#include "game/backend/player/game_options.h"
 #include "game/shell/controls/advanced_progress_bar.h"
 #include "game/shell/controls/button_toggler.h"
 #include "game/shell/controls/object_switches.h"

@@ -10,7 +10,7 @@
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/tutorial/actions/screen_actions.h"

@@ -4,7 +4,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
-#include "game/board/input/game_options.h"
+#include "game/backend/player/game_options.h"
 
 namespace tarvo {
 namespace {

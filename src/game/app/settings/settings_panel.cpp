@@ -6,7 +6,7 @@
 #include "engine/ui/controls/slider.h"
 #include "game/app/boot/game_manager.h"
 #include "game/backend/game_data.h"
-#include "game/board/input/game_options.h"
+#include "game/backend/player/game_options.h"
 #include "game/shell/controls/tarvo_button.h"
 
 namespace tarvo {

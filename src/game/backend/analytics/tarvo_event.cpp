@@ -7,10 +7,11 @@
 #include "base/strings.h"
 #include "engine/os/device.h"
 #include "engine/os/display.h"
+#include "game/backend/analytics/fps_analytics.h"
 #include "game/backend/analytics/samples.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/content/packages/asset_bundle_manager.h"
-#include "game/content/profiling/fps_analytics.h"
+#include "game/content/quality/quality_manager.h"
 #include "game/shell/screens/screen_analytics.h"
 #include "services/reporting.h"
 
@@ -42,6 +43,12 @@ std::string LoginType() {
   const LoginStates state = session ? session->LoginState : LoginStates::NOT_LOGGED_IN;
   if (state == LoginStates::LOGGED_IN_WITH_DEVICE_ID) return "DeviceLogin";
   return state == LoginStates::LOGGED_IN_WITH_SOCIAL_ACCOUNT ? "SocialLogin" : "DeveloperLogin";
+}
+
+/// Null until a quality tier is chosen for the device.
+const std::string* DeviceTier() {
+  const QualityModel* quality = QualityManager::ActiveQuality();
+  return quality ? &quality->TierName : nullptr;
 }
 
 void AddSample(std::vector<double>& samples, double sample) {
@@ -100,12 +107,12 @@ void TarvoEvent::LogGotToMainMenu(Text currentRank) {
   set("GPUInfo", device.GraphicsDeviceName);
   set("SystemMemory", std::to_string(device.MemoryMegabytes));
   set("Rank", currentRank);
-  if (DeviceTier) set("DeviceTier", *DeviceTier);
+  if (const std::string* tier = DeviceTier()) set("DeviceTier", *tier);
 }
 
 void TarvoEvent::LogSessionEnd(Text screenName) {
   Attributes attributes{{"ScreenName", screenName}};
-  if (DeviceTier) attributes["DeviceTier"] = *DeviceTier;
+  if (const std::string* tier = DeviceTier()) attributes["DeviceTier"] = *tier;
   if (!FrameRateUIAvg.empty()) attributes["AvgFrameRateUI"] = fmt::format("{:g}", MeanOf(FrameRateUIAvg));
   if (!FrameRateGameplayAvg.empty()) {
     attributes["AvgFrameRateGameplay"] = fmt::format("{:g}", MeanOf(FrameRateGameplayAvg));

@@ -18,7 +18,6 @@ enum class WorldTourRefreshType;
 
 namespace tarvo {
 
-class BattleParameters;
 class FPSAnalytics;
 
 /// The one front through which the game reports what the player does, with the timers, counters and samples
@@ -32,9 +31,19 @@ class TarvoEvent : public LazySingleton<TarvoEvent> {
     const tarvocore::CharacterDatabaseElement* Character = nullptr;
     const tarvocore::CharacterDatabaseElement* Support1 = nullptr;
     const tarvocore::CharacterDatabaseElement* Support2 = nullptr;
+    /// The main character's level; 0 without one.
+    int Level = 0;
   };
 
-  /// What the game-over message tells, and who played.
+  /// How the first player stood as the match began.
+  struct Standing {
+    std::string Rank;
+    int RankPoints = 0;
+    /// -1 when unknown.
+    float MMR = -1;
+  };
+
+  /// What the game-over message tells, who played, and how the first player stood.
   struct GameOver {
     tarvocore::GameOutcome Outcome = tarvocore::GameOutcome::None;
     Team Player1 = {};
@@ -46,14 +55,14 @@ class TarvoEvent : public LazySingleton<TarvoEvent> {
     float GameTime = 0;
     int WinningCounterCount = 0;
     int LosingCounterCount = 0;
+    Standing Player1Standing = {};
   };
 
   /// A sample list takes no more once it is longer than this.
   static constexpr std::size_t MAX_ARRAY_SIZE = 100;
 
-  /// Each is set by what it stands for: the tracker when it starts, the name once a quality tier is chosen.
+  /// Set by the tracker when it starts.
   Handle<FPSAnalytics> FPSTracker;
-  std::optional<std::string> DeviceTier;
 
   /// Whole seconds since then, on the device's clock.
   static int GetSecondsFromCurrentTime(DateTime start);
@@ -118,7 +127,7 @@ class TarvoEvent : public LazySingleton<TarvoEvent> {
   void TrackSkillUsage(int playerID, int skillID);
   void TrackGemRequestSent();
   void TrackGemRequestReceived();
-  void LogGameOverEvent(const GameOver& game, const BattleParameters& battleParams);
+  void LogGameOverEvent(const GameOver& game);
   /// Sends nothing outside the world tour, or without a loadout.
   void LogWorldTourGameOverEvent(tarvocore::GameOutcome outcome, Text tour_id, Text rank, Text difficulty,
                                  const tarvocore::PlayerLoadout* playerLoadout);

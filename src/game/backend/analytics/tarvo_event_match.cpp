@@ -4,7 +4,6 @@
 #include "game/backend/analytics/samples.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
-#include "game/battle/setup/battle_parameters.h"
 #include "services/reporting.h"
 
 namespace tarvo {
@@ -63,10 +62,6 @@ void DescribePace(EventAttributes& attributes, const std::string& prefix, int ge
   attributes[prefix + "CounterGemsPerTurn"] = Quotient(counterGems, static_cast<float>(gems));
 }
 
-int MainLevel(const BattleParameters::Characters& characters) {
-  return characters[0] ? characters[0]->Level : 0;
-}
-
 }  // namespace
 
 void TarvoEvent::LogMatchMakingStarted() {
@@ -115,9 +110,9 @@ void TarvoEvent::TrackGemRequestReceived() {
   GemDelayTimes.push_back(TotalSeconds(Time::UtcNow() - GemDelaySendTime));
 }
 
-void TarvoEvent::LogGameOverEvent(const GameOver& game, const BattleParameters& battleParams) {
-  const auto player = battleParams.Player1UserInfo.value_or(BattleParameters::UserInfo());
-  const std::string rank = player.Rank ? player.Rank->Name : "";
+void TarvoEvent::LogGameOverEvent(const GameOver& game) {
+  const Standing& player = game.Player1Standing;
+  const std::string& rank = player.Rank;
   // Of an online match, only the winner reports the result.
   const bool lostOnline = game.Outcome == GameOutcome::Player2Win && CurrentMode() == GameMode::PVPOnline;
   LogPvpOutcome(!lostOnline, rank, player.RankPoints, player.MMR);
@@ -125,8 +120,7 @@ void TarvoEvent::LogGameOverEvent(const GameOver& game, const BattleParameters& 
 
   const int winner = game.Outcome == GameOutcome::Player1Win ? 0 : 1;
   const int loser = 1 - winner;
-  const int levelDifference =
-      MainLevel(battleParams.Player1Characters) - MainLevel(battleParams.Player2Characters);
+  const int levelDifference = game.Player1.Level - game.Player2.Level;
   Attributes attributes{{"GameType", std::string(EnumName(CurrentMode()))},
                         {"GameTime", SecondsSince(StartofGameTime)},
                         {"Rank", rank},

@@ -3,10 +3,10 @@
 #include "core/data/constants.h"
 #include "engine/localization/localization.h"
 #include "game/backend/game_data.h"
+#include "game/backend/session/chat_link.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/backend/title/arenas.h"
 #include "game/shell/screens/scene_loader.h"
-#include "game/social/chat/photon_controller.h"
 
 namespace tarvo {
 namespace {
@@ -32,8 +32,9 @@ void PlayFabUserData::Start() {
   LoadSeenSkillBadges();
   RegisterBadges();
   PlayFabManager::instance()->onPlayerLogin.Subscribe(this, &PlayFabUserData::UpdatePlayerSegments);
-  PhotonController::instance()->OnPrivateMessageReceived.Subscribe(this,
-                                                                   &PlayFabUserData::HandlePrivateMessage);
+  if (const auto chat = ChatLink::Get()) {
+    chat->OnPrivateMessageReceived.Subscribe(this, &PlayFabUserData::HandlePrivateMessage);
+  }
 }
 
 /// What a new account lacks is not replaced by reading it, and would otherwise be taken for its own.

@@ -4,10 +4,10 @@
 #include "engine/localization/localization.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
+#include "game/backend/player/game_options.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/player/stored_values.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/board/input/game_options.h"
 #include "game/shell/network/time_manager.h"
 
 namespace tarvo {

@@ -1,8 +1,8 @@
 #include "base/strings.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/player/stored_values.h"
+#include "game/backend/session/chat_link.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/social/chat/photon_controller.h"
 
 namespace tarvo {
 
@@ -68,11 +68,11 @@ std::vector<std::string> PlayFabUserData::FriendIds() const {
 }
 
 void PlayFabUserData::ClearFriendsList() const {
-  if (const auto chat = PhotonController::instance()) chat->RemovePhotonFriendsList(FriendIds());
+  if (const auto chat = ChatLink::Get()) chat->RemovePhotonFriendsList(FriendIds());
 }
 
 void PlayFabUserData::ReconnectFriendsList() const {
-  if (const auto chat = PhotonController::instance()) chat->AddPhotonFriendsList(FriendIds(), true);
+  if (const auto chat = ChatLink::Get()) chat->AddPhotonFriendsList(FriendIds(), true);
 }
 
 bool PlayFabUserData::FriendRequestsContainsUser(std::string_view playfabId) const {
@@ -97,7 +97,7 @@ void PlayFabUserData::AddMessageToChatHistory(const std::string& chatPartner, co
 
   std::string partner = chatPartner;
   // Only a line to oneself is one for an absent friend: a friend may well be sent the same words.
-  if (isOwn && chatPartner == msgSender && msg.starts_with(PhotonController::OFFLINE_MESSAGE)) {
+  if (isOwn && chatPartner == msgSender && msg.starts_with(ChatLink::OFFLINE_MESSAGE)) {
     const std::vector<std::string> pieces = Split(msg, ' ');
     if (pieces.size() < 2) return;
     partner = pieces[1];
@@ -113,8 +113,7 @@ void PlayFabUserData::HandlePrivateMessage(const std::string& sender, const std:
   if (sender != session->PlayFabId) return AddMessageToChatHistory(sender, sender, msg, 0);
   if (session->MessagesToSelf.empty()) return;
 
-  const bool isOffline =
-      channelName == sender + ":" + sender && msg.starts_with(PhotonController::OFFLINE_MESSAGE);
+  const bool isOffline = channelName == sender + ":" + sender && msg.starts_with(ChatLink::OFFLINE_MESSAGE);
   session->MessagesToSelf.front()->Message = isOffline ? TurnPrivateMessageIntoString(Split(msg, ' ')) : msg;
   session->MessagesToSelf.pop_front();
 }

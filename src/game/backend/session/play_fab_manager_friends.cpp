@@ -1,8 +1,8 @@
 #include "base/strings.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/stored_values.h"
+#include "game/backend/session/chat_link.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/social/chat/photon_controller.h"
 
 namespace tarvo {
 namespace {
@@ -54,7 +54,8 @@ void PlayFabManager::RequestFriend(const std::string& friendPlayFabId, PlayFabCa
   if (friendPlayFabId == PlayFabId) return;
   CallFriendFunction("requestFriend", friendPlayFabId,
                      AnswerError([friendPlayFabId, callback](const OptionalError& error) {
-                       if (!error) PhotonController::instance()->RequestFriend(friendPlayFabId);
+                       if (const auto chat = ChatLink::Get(); chat && !error)
+                         chat->RequestFriend(friendPlayFabId);
                        CallIfSet(callback, error);
                      }));
 }

@@ -2,9 +2,9 @@
 #include "base/strings.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/session/chat_link.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/shell/app_state.h"
-#include "game/social/chat/photon_controller.h"
 #include "services/games_sign_in.h"
 #include "services/launch_settings.h"
 
@@ -44,7 +44,7 @@ void PlayFabManager::LoginWithDeviceId(LoginCallback callback) {
 
 void PlayFabManager::LoginWithEmail(const std::string& email, const std::string& password,
                                     LoginCallback callback) {
-  PhotonController::instance()->Disconnect();
+  if (const auto chat = ChatLink::Get()) chat->Disconnect();
   PlayFabId.clear();
   SendLogin("LoginWithEmail", Json::Object({{"Email", email}, {"Password", password}}), LOGGED_IN_WITH_EMAIL,
             callback, FailLogin("LoginWithEmailAddress", callback));
@@ -52,7 +52,7 @@ void PlayFabManager::LoginWithEmail(const std::string& email, const std::string&
 
 void PlayFabManager::LoginWithUsername(const std::string& username, const std::string& password,
                                        LoginCallback callback, bool registerIfNotFound) {
-  PhotonController::instance()->Disconnect();
+  if (const auto chat = ChatLink::Get()) chat->Disconnect();
   PlayFabId.clear();
   const Json credentials = Json::Object({{"Username", username}, {"Password", password}});
   const auto onError = [this, credentials, callback, registerIfNotFound](const BackendError& error) {
@@ -130,7 +130,7 @@ void PlayFabManager::RegisterAndLogin(const Json& credentials, const LoginCallba
 void PlayFabManager::LoginToPhoton() {
   FetchChatToken(WhileAlive(this, [this](bool isIssued) {
     if (!isIssued) return;
-    PhotonController::instance()->Init();
+    if (const auto chat = ChatLink::Get()) chat->Init();
     GetChatHistory();
   }));
 }

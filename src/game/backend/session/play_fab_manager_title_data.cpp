@@ -6,8 +6,8 @@
 #include "engine/os/stored_settings.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/backend/title/narrative_sequence_manager.h"
 #include "game/backend/title/title_event_manager.h"
-#include "game/home/narrative/narrative_sequence_manager.h"
 #include "game/shell/client_constants.h"
 #include "game/shell/guidance/tutorial_state.h"
 

@@ -6,7 +6,6 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/shell/guidance/tutorial_state.h"
 #include "game/shell/screens/ui_manager.h"
-#include "game/shop/store.h"
 
 namespace tarvo {
 namespace {
@@ -21,7 +20,7 @@ constexpr const char* OK_LABEL = "IDS_TARVO_D01_UI_SYSTEMS_BTN_OK";
 void OfferTheShop() {
   const auto openShop = [] {
     if (!TutorialState::instance()->HasCompletedMainTutorial()) return;
-    Store::instance()->OpenShop(static_cast<int>(Store::CatalogIndex::Skills));
+    if (SkillLevelUpManager::OpenSkillShop) SkillLevelUpManager::OpenSkillShop();
   };
   UIManager::instance()->ShowYesNoPopup(
       FRAGMENTS_HEADER, "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_NOTENOUGHFRAGMENTS_LEVELUP",
@@ -105,11 +104,11 @@ Routine SkillLevelUpManager::CheckCurrency(Skill skill, bool& isAffordable) {
   const int cost = GameData::Levels().GetSkillLevelDefinition(skill).SoftCurrencyNeeded;
   const int shortfall = cost - PlayFabUserData::instance()->SoftCurrency();
   isAffordable = shortfall <= 0;
-  if (isAffordable) co_return;
+  if (isAffordable || !ConvertCurrency) co_return;
 
   const Answer<bool> converted;
   const auto refuse = [converted] { converted(false); };
-  Store::instance()->ShowConversionPopup(
+  ConvertCurrency(
       tarvocore::SoftCurrencyPlayFabKey, shortfall, [converted] { converted(true); }, refuse, refuse);
   isAffordable = co_await converted;
 }

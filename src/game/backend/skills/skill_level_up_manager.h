@@ -14,6 +14,14 @@ class SkillLevelUpManager : public Singleton<SkillLevelUpManager>, public Parame
  public:
   using LevelUpResult = std::function<void(bool skillLeveledUp, bool characterLeveledUp)>;
 
+  /// What a level-up asks of the shop, which sits above the player's data and fills these in (`Store`): its
+  /// page of skills, for a player short of fragments, and the offer to buy a currency that the player lacks
+  /// with another, which ends in one of its three callbacks. Unset, nothing opens and the offer is refused.
+  static inline void (*OpenSkillShop)() = nullptr;
+  static inline void (*ConvertCurrency)(const std::string& currency, int amount,
+                                        std::function<void()> onSuccess, std::function<void()> onFail,
+                                        std::function<void()> onCancel) = nullptr;
+
   std::function<void()> OnSkillLevelUpAutoRequestSuccess;
   std::function<void()> OnSkillLevelUpAutoRequestFailure;
   /// Real seconds of quiet before a batch leaves, and before a failed one leaves again.

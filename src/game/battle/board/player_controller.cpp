@@ -2,8 +2,10 @@
 
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
+#include "game/backend/player/game_options.h"
 #include "game/battle/board/gem_manager.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/client/puzzle_client.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
@@ -12,10 +14,8 @@
 #include "game/battle/hud/battle_hud.h"
 #include "game/battle/hud/client_board_reference.h"
 #include "game/board/input/battle_touch_input_component.h"
-#include "game/board/input/game_options.h"
 #include "game/board/link/network_manager.h"
 #include "game/board/rules/board_messages.h"
-#include "game/content/characters/character_loader.h"
 #include "game/shell/guidance/tutorial_state.h"
 
 namespace tarvo {

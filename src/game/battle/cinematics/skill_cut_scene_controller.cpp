@@ -5,9 +5,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/setup/battle_parameters.h"
-#include "game/content/characters/character_loader.h"
 
 namespace tarvo {
 namespace {

@@ -9,6 +9,7 @@
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/hud/battle_hud.h"
+#include "game/battle/setup/battle_parameters.h"
 #include "game/board/rules/board_messages.h"
 #include "game/board/rules/puzzle_controller.h"
 #include "game/content/audio/audio_manager.h"
@@ -100,8 +101,14 @@ void RaiseMusicIntensity() {
   AudioManager::instance()->ApplyParametersToMusic(fmt::format("event:/Music/MUS_Arena_{}", idParts[1]));
 }
 
-TarvoEvent::Team TeamOf(const PlayerController& player) {
-  return {player.ChosenCharacter(), player.SupportCharacter1(), player.SupportCharacter2()};
+TarvoEvent::Team TeamOf(const PlayerController& player, const BattleParameters::Characters& characters) {
+  return {player.ChosenCharacter(), player.SupportCharacter1(), player.SupportCharacter2(),
+          characters[0] ? characters[0]->Level : 0};
+}
+
+TarvoEvent::Standing StandingOf(const std::optional<BattleParameters::UserInfo>& info) {
+  if (!info) return {};
+  return {info->Rank ? info->Rank->Name : "", info->RankPoints, info->MMR};
 }
 
 /// The last match of the tutorial gives the player a first rating.
@@ -340,11 +347,12 @@ void PuzzleClient::ProcessGameOver(Packet& message) {
 }
 
 void PuzzleClient::ReportGameOver(TarvoEvent::GameOver game) const {
-  game.Player1 = TeamOf(*GetPlayerController(0));
-  game.Player2 = TeamOf(*GetPlayerController(1));
+  game.Player1 = TeamOf(*GetPlayerController(0), BattleParams->Player1Characters);
+  game.Player2 = TeamOf(*GetPlayerController(1), BattleParams->Player2Characters);
   game.FirstPlayerToClearBoard = firstPlayerToClearBoard;
+  game.Player1Standing = StandingOf(BattleParams->Player1UserInfo);
   const auto analytics = TarvoEvent::instance();
-  analytics->LogGameOverEvent(game, *BattleParams);
+  analytics->LogGameOverEvent(game);
 
   const auto player = PlayFabUserData::instance();
   const auto tutorial = TutorialState::instance();

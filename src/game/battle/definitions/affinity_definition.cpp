@@ -2,7 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/engine.h"
-#include "game/board/input/game_options.h"
+#include "game/backend/player/game_options.h"
 #include "game/content/resource_constants.h"
 
 namespace tarvo {

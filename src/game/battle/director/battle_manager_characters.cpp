@@ -4,12 +4,12 @@
 #include "game/battle/camera/drive_camera_from_transforms.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/character/character_definition.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/cinematics/cinematic_underlay_screen.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/rendering/character_shadow.h"
 #include "game/battle/rendering/mirror_animation.h"
-#include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/transform_extensions.h"
 

@@ -1,11 +1,11 @@
 #include "game/battle/effects/vfx_manager.h"
 
 #include "engine/particles/particle_system.h"
+#include "game/backend/player/game_options.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/effects/pool_manager.h"
-#include "game/board/input/game_options.h"
 
 namespace tarvo {
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/character/character_definition.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/effects/soft_mask.h"
 #include "game/battle/hud/battle_hud.h"
@@ -11,7 +12,6 @@
 #include "game/battle/widgets/charged_button.h"
 #include "game/battle/widgets/super_meter.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/content/characters/character_loader.h"
 
 namespace tarvo {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 
 namespace tarvo {
 

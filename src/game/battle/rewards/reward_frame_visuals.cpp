@@ -6,11 +6,11 @@
 #include "engine/ui/image.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/rewards/currency_group.h"
 #include "game/battle/rewards/reward_frame.h"
 #include "game/battle/widgets/character_progress_bar.h"
-#include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/widgets/referencer_component.h"
 

@@ -6,11 +6,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/effects/vfx_manager.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/content/characters/character_loader.h"
 
 namespace tarvo {
 namespace {

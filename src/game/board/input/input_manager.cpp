@@ -1,13 +1,36 @@
 #include "game/board/input/input_manager.h"
 
 #include "engine/os/display.h"
+#include "game/backend/player/game_options.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/board/input/game_options.h"
 
 namespace tarvo {
 namespace {
 
 constexpr float MILLIMETERS_PER_INCH = 25.4f;
+
+/// Where the input keeps its copy of each touch setting.
+float& CopyOf(InputManager& input, GameOptions::TouchSetting setting) {
+  using enum GameOptions::TouchSetting;
+  switch (setting) {
+    case SwipeSensitivity:
+      return input.InputSwipeSensitivity;
+    case DropSensitivityX:
+      return input.InputDropSensitivityX;
+    case DropSensitivityY:
+      return input.InputDropSensitivityY;
+    case SnapPadding:
+      break;
+  }
+  return input.InputSnapPadding;
+}
+
+[[maybe_unused]] const bool FOLLOWS_THE_TOUCH_OPTIONS = [] {
+  GameOptions::PassTouchSetting = [](GameOptions::TouchSetting setting, float value) {
+    CopyOf(*InputManager::instance(), setting) = value;
+  };
+  return true;
+}();
 
 void BindKeys(const InputKeyCodes& first, const InputKeyCodes& second) {
   using enum Key;

@@ -8,12 +8,12 @@
 #include "engine/ui/image.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/widgets/status_hud.h"
 #include "game/characters/description/description_screen.h"
 #include "game/characters/team_shop.h"
 #include "game/characters/widgets/character_color_selector.h"
 #include "game/characters/widgets/character_skin_lock.h"
-#include "game/content/characters/character_loader.h"
 #include "game/shell/controls/tarvo_button.h"
 #include "game/shell/screens/ui_manager.h"
 

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/character/character_definition.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/definitions/puzzle_definition.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/events/animation_state_event_controller.h"
@@ -22,7 +23,6 @@
 #include "game/characters/description/description_screen.h"
 #include "game/characters/widgets/character_skin_lock.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {

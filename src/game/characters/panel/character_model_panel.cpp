@@ -5,8 +5,8 @@
 #include "engine/text/label.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/character/character_loader.h"
 #include "game/characters/description/description_screen.h"
-#include "game/content/characters/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {

@@ -8,7 +8,7 @@
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/backend/game_data.h"
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
 
 namespace tarvo {

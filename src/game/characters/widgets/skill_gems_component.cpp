@@ -6,7 +6,7 @@
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 
 namespace tarvo {
 namespace {

@@ -3,7 +3,6 @@
 #include "base/log.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_emitter.h"
-#include "game/board/input/game_options.h"
 #include "game/shell/controls/ui_sound.h"
 #include "game/shell/screens/scene_loader.h"
 
@@ -25,20 +24,20 @@ constexpr float MUSIC_FADE_SECONDS = 1;
 }  // namespace
 
 bool AudioManager::IsSFXOn() const {
-  return GameOptions::instance()->isAudioEffectOn();
+  return !IsSwitchOn || IsSwitchOn(Switch::SFX);
 }
 
 bool AudioManager::IsMusicOn() const {
-  return GameOptions::instance()->isBackgroundMusicOn();
+  return !IsSwitchOn || IsSwitchOn(Switch::Music);
 }
 
 void AudioManager::ToggleSFX(bool isAudioEffectOn) {
-  GameOptions::instance()->SetAudioEffect(isAudioEffectOn);
+  if (KeepSwitch) KeepSwitch(Switch::SFX, isAudioEffectOn);
   Audio::GetMixer().SetBusMuted(SFX_BUS, !isAudioEffectOn);
 }
 
 void AudioManager::ToggleMusic(bool isAudioEffectOn) {
-  GameOptions::instance()->SetBackgroundMusic(isAudioEffectOn);
+  if (KeepSwitch) KeepSwitch(Switch::Music, isAudioEffectOn);
   Audio::GetMixer().SetBusMuted(MUSIC_BUS, !isAudioEffectOn);
 }
 

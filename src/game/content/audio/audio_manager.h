@@ -42,7 +42,8 @@ class AudioManager : public LazySingleton<AudioManager> {
   void UnloadBanksInBundle(const std::string& bundleName);
   /// All but the master banks.
   void UnloadAllBanks();
-  void LoadCharacterBank(const std::string& bundleName, bool isSupport);
+  /// A bank that a character's definition names, which `UnloadCharacterBanks` unloads again.
+  void LoadCharacterBank(const std::string& bankName, const std::string& bundleName);
   void UnloadCharacterBanks();
 
   bool IsBankLoaded(const std::string& bankName) const;
@@ -50,6 +51,12 @@ class AudioManager : public LazySingleton<AudioManager> {
   bool AnyBanksLoading() const { return numBundlesLoading > 0; }
 
   // Switches
+
+  /// The two switches are kept with the player's options, which sit above the sound and fill these in
+  /// (`GameOptions`). Unset, both read as on and a change is not kept.
+  enum class Switch { SFX, Music };
+  static inline bool (*IsSwitchOn)(Switch which) = nullptr;
+  static inline void (*KeepSwitch)(Switch which, bool isOn) = nullptr;
 
   bool IsSFXOn() const;
   bool IsMusicOn() const;

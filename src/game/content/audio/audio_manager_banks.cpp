@@ -6,9 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
 #include "engine/audio/audio.h"
-#include "game/battle/character/character_definition.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/content/characters/character_loader.h"
 #include "game/content/packages/asset_bundle_manager.h"
 
 namespace tarvo {
@@ -124,14 +122,8 @@ void AudioManager::UnloadAllBanks() {
   }
 }
 
-void AudioManager::LoadCharacterBank(const std::string& bundleName, bool isSupport) {
-  const auto onLoaded = [this, bundleName,
-                         isSupport](const std::shared_ptr<CharacterDefinition>& definition) {
-    if (!definition) return;
-    const std::string& bankName = isSupport ? definition->supportAudioBank : definition->audioBank;
-    if (LoadBank(bankName, bundleName)) loadedCharBanks.push_back(bankName);
-  };
-  CharacterLoader::LoadDefinition(bundleName, DefinitionType::BattleDef, WhileAlive(this, onLoaded));
+void AudioManager::LoadCharacterBank(const std::string& bankName, const std::string& bundleName) {
+  if (LoadBank(bankName, bundleName)) loadedCharBanks.push_back(bankName);
 }
 
 void AudioManager::UnloadCharacterBanks() {

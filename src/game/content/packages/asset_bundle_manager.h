@@ -92,6 +92,9 @@ class AssetBundleManager : public LazySingleton<AssetBundleManager>, public Cont
   /// Unloads every package, kept or not, one in each frame.
   static Routine UnloadAllAssetBundlesCoroutine();
   static void AddBundleToKeepLoaded(const std::string& bundleName);
+  /// The packages that the character loader's cached models need. The loader sits above the packages, in the
+  /// battle's folder, and fills this in.
+  static inline std::set<std::string> (*CachedCharacterBundles)() = nullptr;
 
   // Questions
 

@@ -2,7 +2,6 @@
 
 #include "engine/assets/package_request.h"
 #include "engine/assets/resources.h"
-#include "game/content/characters/character_loader.h"
 #include "game/content/packages/asset_bundle_manager_state.h"
 #include "game/content/packages/embedded_sprite_asset.h"
 #include "game/content/resource_constants.h"
@@ -148,7 +147,7 @@ void AssetBundleManager::UnloadAssetBundle(const std::string& bundleName, bool u
 }
 
 void AssetBundleManager::UnloadAllAssetBundles() {
-  std::set<std::string> kept = CharacterLoader::GetCachedCharacterBundleIDs();
+  std::set<std::string> kept = CachedCharacterBundles ? CachedCharacterBundles() : std::set<std::string>();
   kept.insert(Shared().bundlesToKeepLoaded.begin(), Shared().bundlesToKeepLoaded.end());
   const auto loaded = Shared().loadedAssetBundles;
   for (const auto& [name, bundle] : loaded) {

@@ -8,7 +8,6 @@
 #include "engine/os/display.h"
 #include "engine/render/graphics.h"
 #include "engine/render/shader.h"
-#include "game/backend/analytics/tarvo_event.h"
 
 namespace tarvo {
 namespace {
@@ -67,7 +66,6 @@ void QualityManager::Init(const std::string& configList) {
   if (!chosenQuality) return;
   Shader::GlobalMaximumLod = chosenQuality->ShaderLabLOD;
   if (const auto level = ParseEnum<QualityLevel>(chosenQuality->QualitySetting)) Graphics::SetQuality(*level);
-  TarvoEvent::instance()->DeviceTier = chosenQuality->TierName;
 }
 
 std::optional<QualityModel> QualityManager::GetQualityModel(const std::string& configList) const {

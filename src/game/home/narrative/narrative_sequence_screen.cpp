@@ -7,8 +7,8 @@
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/battle/character/character_loader.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/content/characters/character_loader.h"
 #include "game/content/packages/asset_bundle_manager.h"
 
 namespace tarvo {

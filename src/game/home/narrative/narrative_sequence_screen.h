@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/home/narrative/narrative_sequence_manager.h"
+#include "game/backend/title/narrative_sequence_manager.h"
 #include "game/shell/screens/tarvo_screen.h"
 
 namespace tarvo {

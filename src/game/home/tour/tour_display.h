@@ -4,7 +4,7 @@
 
 #include "core/progression/world_tour.h"
 #include "engine/scene/behaviour.h"
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 
 namespace tarvo {
 

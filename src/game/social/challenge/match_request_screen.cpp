@@ -14,7 +14,7 @@
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/player/stored_values.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/chat/photon_controller.h"
 

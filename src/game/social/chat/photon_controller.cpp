@@ -13,6 +13,11 @@ namespace {
 
 const RegisterComponent<PhotonController> REGISTRATION("PhotonController");
 
+[[maybe_unused]] const bool LINKS_THE_SESSION_TO_THE_CHAT = [] {
+  ChatLink::Find = []() -> ChatLink* { return PhotonController::instance().Get(); };
+  return true;
+}();
+
 constexpr const char* CHANNEL_NAME = "channelA";
 constexpr float CONNECT_RETRY_SECONDS = 0.5f;
 constexpr float LOGOUT_GRACE_SECONDS = 2;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/progression/chat_texts.h"
+#include "game/backend/session/chat_link.h"
 #include "game/shell/singleton.h"
 #include "services/chat_connection.h"
 
@@ -15,27 +16,19 @@ enum class PhotonConnectionStatus : std::uint8_t { NotConnected, Connected, Disc
 /// The game's one link to the chat: who is online, private messages, and the control messages by which two
 /// games tell each other of friend requests and challenges. It connects after each log-in and again whenever
 /// the link is lost. Players are named by their backend ids.
-class PhotonController : public LazySingleton<PhotonController>, private ChatListener {
+class PhotonController : public LazySingleton<PhotonController>, public ChatLink, private ChatListener {
  public:
-  using Id = const std::string&;
-
-  /// "\offline <partner> <text>", sent to oneself, is a line for a friend who is not online.
-  static constexpr std::string_view OFFLINE_MESSAGE = "\\offline";
   static constexpr std::string_view LOGOUT_OTHER_DEVICES_MESSAGE = "\\logoutallothers";
   static constexpr std::string_view REMOVE_FRIEND_MESSAGE = tarvocore::REMOVE_FRIEND_CHAT_TEXT;
 
   /// A friend, and whether they are online.
   Event<Id, bool> onOnlineStatusChanged;
-  /// Sender, text and channel of each message that is no control message, the player's own included.
-  Event<Id, const std::string&, const std::string&> OnPrivateMessageReceived;
 
   // The link
 
-  /// Starts the link with the session's chat token.
-  void Init();
+  void Init() override;
   void Connect();
-  /// The link stays down until the next `Init`.
-  void Disconnect();
+  void Disconnect() override;
 
   /// `Connected` from the moment a connection is asked for.
   PhotonConnectionStatus ConnectionStatus() const { return connectionStatus; }
@@ -44,16 +37,17 @@ class PhotonController : public LazySingleton<PhotonController>, private ChatLis
 
   // Presence
 
-  /// With `removeFirst` the status of each is reported anew.
-  void AddPhotonFriendsList(const std::vector<std::string>& friends, bool removeFirst);
-  void RemovePhotonFriendsList(const std::vector<std::string>& friends);
+  void AddPhotonFriendsList(const std::vector<std::string>& friends, bool removeFirst) override;
+  void RemovePhotonFriendsList(const std::vector<std::string>& friends) override;
   static int GetCurrentOnlineUsers();
 
   // Messages
 
   /// A chat text also goes into the history. False when nothing was sent, nor recorded.
   bool SendPrivateMessage(Id userName, const std::string& text);
-  void RequestFriend(Id playerPlayFabId) { SendPrivateMessage(playerPlayFabId, FRIEND_REQUEST_MESSAGE); }
+  void RequestFriend(Id playerPlayFabId) override {
+    SendPrivateMessage(playerPlayFabId, FRIEND_REQUEST_MESSAGE);
+  }
   void SendRemoveFriendUpdate(Id playfabId) {
     SendPrivateMessage(playfabId, std::string(REMOVE_FRIEND_MESSAGE));
   }

@@ -1,8 +1,8 @@
 #include "base/strings.h"
 #include "engine/os/device.h"
+#include "game/backend/player/game_options.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/board/input/game_options.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/social/chat/photon_controller.h"
 

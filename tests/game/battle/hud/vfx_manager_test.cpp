@@ -1,10 +1,10 @@
 #include "game/battle/effects/vfx_manager.h"
 
 #include "engine/particles/particle_system.h"
+#include "game/backend/player/game_options.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/definitions/affinity_definition.h"
 #include "game/battle/hud/battle_hud.h"
-#include "game/board/input/game_options.h"
 #include "support/battle_test.h"
 #include "support/engine_test.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/clip.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/character/custom_animation_group.h"
-#include "game/content/characters/character_loader.h"
 
 namespace tarvo {
 namespace {

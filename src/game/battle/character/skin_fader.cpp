@@ -1,4 +1,4 @@
-#include "game/content/characters/skin_fader.h"
+#include "game/battle/character/skin_fader.h"
 
 #include "engine/render/skinned_mesh_renderer.h"
 

@@ -1,9 +1,8 @@
-#include "game/board/input/game_options.h"
+#include "game/backend/player/game_options.h"
 
 #include "engine/os/stored_settings.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
-#include "game/board/input/input_manager.h"
 #include "game/content/audio/audio_manager.h"
 
 namespace tarvo {
@@ -13,6 +12,27 @@ std::string ForThisPlayer(const char* key) {
   const auto backend = PlayFabManager::instance();
   return backend ? key + backend->PlayFabId : key;
 }
+
+void PassToTheInput(GameOptions::TouchSetting setting, float value) {
+  if (GameOptions::PassTouchSetting) GameOptions::PassTouchSetting(setting, value);
+}
+
+/// The sound keeps its two switches here, with the player's other options.
+[[maybe_unused]] const bool KEEPS_THE_SOUND_SWITCHES = [] {
+  AudioManager::IsSwitchOn = [](AudioManager::Switch which) {
+    const auto options = GameOptions::instance();
+    return which == AudioManager::Switch::Music ? options->isBackgroundMusicOn() : options->isAudioEffectOn();
+  };
+  AudioManager::KeepSwitch = [](AudioManager::Switch which, bool isOn) {
+    const auto options = GameOptions::instance();
+    if (which == AudioManager::Switch::Music) {
+      options->SetBackgroundMusic(isOn);
+    } else {
+      options->SetAudioEffect(isOn);
+    }
+  };
+  return true;
+}();
 
 }  // namespace
 
@@ -94,22 +114,22 @@ float GameOptions::InputSnapPadding() const {
 }
 
 void GameOptions::SetInputSwipeSensitivity(float value) {
-  InputManager::instance()->InputSwipeSensitivity = value;
+  PassToTheInput(TouchSetting::SwipeSensitivity, value);
   StoredSettings::SetFloat(ForThisPlayer(INPUT_SWIPE_SENSITIVITY_KEY), value);
 }
 
 void GameOptions::SetInputDropSensitivityX(float value) {
-  InputManager::instance()->InputDropSensitivityX = value;
+  PassToTheInput(TouchSetting::DropSensitivityX, value);
   StoredSettings::SetFloat(ForThisPlayer(INPUT_DROP_SENSITIVITY_X_KEY), value);
 }
 
 void GameOptions::SetInputDropSensitivityY(float value) {
-  InputManager::instance()->InputDropSensitivityY = value;
+  PassToTheInput(TouchSetting::DropSensitivityY, value);
   StoredSettings::SetFloat(ForThisPlayer(INPUT_DROP_SENSITIVITY_Y_KEY), value);
 }
 
 void GameOptions::SetInputSnapPadding(float value) {
-  InputManager::instance()->InputSnapPadding = Clamp01(value);
+  PassToTheInput(TouchSetting::SnapPadding, Clamp01(value));
   StoredSettings::SetFloat(ForThisPlayer(INPUT_DRAG_PADDING_KEY), Clamp01(value));
 }
 

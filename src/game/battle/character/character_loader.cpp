@@ -1,4 +1,4 @@
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 
 #include <algorithm>
 
@@ -17,6 +17,11 @@
 
 namespace tarvo {
 namespace {
+
+[[maybe_unused]] const bool KEEPS_THE_PACKAGES_OF_CACHED_MODELS = [] {
+  AssetBundleManager::CachedCharacterBundles = &CharacterLoader::GetCachedCharacterBundleIDs;
+  return true;
+}();
 
 /// A new model evicts one only when the cache already holds more than this.
 constexpr std::size_t MAX_CHARACTER_CACHE_COUNT = 6;
@@ -145,6 +150,17 @@ Routine SearchForAndLoadModel(const ModelRequest& request, std::string& assetNam
   }
 }
 
+/// The bank of the character's sounds, or of its sounds as a support, as its definition names it.
+void LoadCharacterBank(const std::string& characterId, bool isSupport) {
+  const auto onLoaded = [characterId, isSupport](AudioManager* audio,
+                                                 const std::shared_ptr<CharacterDefinition>& definition) {
+    if (!definition) return;
+    audio->LoadCharacterBank(isSupport ? definition->supportAudioBank : definition->audioBank, characterId);
+  };
+  CharacterLoader::LoadDefinition(characterId, DefinitionType::BattleDef,
+                                  WhileAlive(AudioManager::instance().Get(), onLoaded));
+}
+
 /// Only the model comes from a skin's package; the rest is the character's own.
 Routine LoadAnimationObjects(const ModelRequest& request, std::string modelName, ModelAssets& assets) {
   const std::string& id = request.CharacterId;
@@ -152,7 +168,7 @@ Routine LoadAnimationObjects(const ModelRequest& request, std::string modelName,
 
   const auto model =
       Engine::Service<CharacterModelCache>().LoadModelWithAnimatorFromBundle(request, modelName);
-  AudioManager::instance()->LoadCharacterBank(id, request.Type == AnimType::Support);
+  LoadCharacterBank(id, request.Type == AnimType::Support);
   const auto controller = Request<AnimatorController>(id + ANIM_BUNDLE_SUFFIX, id + suffixes.Controller);
   const auto animations = Request<CustomAnimationGroup>(id + ANIM_BUNDLE_SUFFIX,
                                                         suffixes.Group.empty() ? "" : id + suffixes.Group);

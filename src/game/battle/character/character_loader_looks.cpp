@@ -4,8 +4,8 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/definitions/puzzle_definition.h"
-#include "game/content/characters/character_loader.h"
 #include "game/content/packages/asset_bundle_manager.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "game/content/profiling/fps_analytics.h"
+#include "game/backend/analytics/fps_analytics.h"
 
 #include "engine/os/device.h"
 #include "game/backend/analytics/tarvo_event.h"

@@ -49,6 +49,11 @@ class GameOptions : public LazySingleton<GameOptions> {
   /// How much of a drag between two columns the pair shows, from 0 to 1.
   float InputSnapPadding() const;
 
+  /// Hands a touch setting that has just changed to the board's input, which keeps a copy of each. The
+  /// options sit below the board, whose `InputManager` fills it in.
+  enum class TouchSetting { SwipeSensitivity, DropSensitivityX, DropSensitivityY, SnapPadding };
+  static inline void (*PassTouchSetting)(TouchSetting setting, float value) = nullptr;
+
   void SetInputSwipeSensitivity(float value);
   void SetInputDropSensitivityX(float value);
   void SetInputDropSensitivityY(float value);

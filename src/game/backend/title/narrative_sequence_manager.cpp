@@ -1,4 +1,4 @@
-#include "game/home/narrative/narrative_sequence_manager.h"
+#include "game/backend/title/narrative_sequence_manager.h"
 
 #include "core/data/constants.h"
 #include "game/backend/session/play_fab_manager.h"

@@ -4,8 +4,8 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "engine/anim/clip.h"
+#include "game/battle/character/character_loader.h"
 #include "game/battle/character/custom_animation_group.h"
-#include "game/content/characters/character_loader.h"
 
 namespace tarvo {
 namespace {

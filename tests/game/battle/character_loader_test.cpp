@@ -1,4 +1,4 @@
-#include "game/content/characters/character_loader.h"
+#include "game/battle/character/character_loader.h"
 
 #include <gmock/gmock.h>
 
@@ -9,9 +9,9 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "game/backend/game_data.h"
+#include "game/battle/character/skin_fader.h"
 #include "game/battle/events/animation_state_event_controller.h"
 #include "game/content/audio/audio_manager.h"
-#include "game/content/characters/skin_fader.h"
 #include "game/content/packages/asset_bundle_manager.h"
 #include "support/backend_test.h"
 #include "support/local_packages.h"
