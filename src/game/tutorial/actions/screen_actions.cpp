@@ -104,7 +104,7 @@ void ShowNarrativeSequenceTutorialAction::StopAction() {
 Routine ChoosePlayerNameTutorialAction::ExecuteAction(std::string, Callback onStepCompleted) {
   UIManager::instance()->ShowScreen(ScreenNames::Login, {}, [onStepCompleted](TarvoScreen& screen) {
     CallOnNextClose(screen, onStepCompleted);
-    ShowNamePanel(screen);
+    if (ShowNamePanel) ShowNamePanel(screen);
   });
   co_return;
 }

@@ -42,7 +42,7 @@ class ShowNarrativeSequenceTutorialAction : public TutorialAction {
 class ChoosePlayerNameTutorialAction : public TutorialAction {
  public:
   /// Turns the log-in screen, once it is set up, to its panel for the tutorial's name. The log-in screen,
-  /// which stands above the tutorial, fills it in.
+  /// which stands above the tutorial, fills it in; unset, the screen opens at its first panel.
   static inline void (*ShowNamePanel)(TarvoScreen& login) = nullptr;
 
   Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
