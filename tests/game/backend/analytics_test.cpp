@@ -3,6 +3,7 @@
 #include "game/backend/analytics/fps_analytics.h"
 #include "game/backend/analytics/tarvo_event.h"
 #include "game/backend/game_data.h"
+#include "game/content/quality/quality_manager.h"
 #include "support/backend_test.h"
 #include "support/reported_events.h"
 #include "support/title_data.h"
@@ -80,6 +81,14 @@ TEST_F(AnalyticsEvents, ASessionSumsUpItsScreensAndStartsAfresh) {
       ReportedEvents("SessionEnd"),
       ElementsAre(Has({{"AvgFrameRateUI", "24"}, {"AvgFrameRateGameplay", "64"}, {"AvgBatteryDrain", "2"}}),
                   EventAttributes{{"ScreenName", "Shop"}}));
+}
+
+TEST_F(AnalyticsEvents, ASessionNamesTheDevicesTierOnceOneIsChosen) {
+  Front().LogSessionEnd("Home");
+  Node::Create("Quality").Add<QualityManager>().Init(R"([{"TierName": "Modest", "Tier": "low"}])");
+  Front().LogSessionEnd("Shop");
+  EXPECT_THAT(ReportedEvents("SessionEnd"),
+              ElementsAre(Lacks("DeviceTier"), Has({{"DeviceTier", "Modest"}})));
 }
 
 TEST_F(AnalyticsEvents, TheBatteryIsTimedFromItsFirstWholeStep) {
