@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/time/time.h"
-#include "game/app/boot/game_manager.h"
 #include "game/backend/game_data.h"
 #include "game/battle/character/character_anim_type.h"
+#include "game/shell/app_state.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
 
@@ -89,11 +89,10 @@ TEST_F(BattleParametersTest, TheArenaCameraFillsTheTopOfAPortraitScreen) {
   const Rect fullScreen{0, 0, 1, 1};
   EXPECT_EQ(viewportOf(BattleMode::Default), fullScreen) << "with no game around it";
 
-  auto& game =
-      *Spawn(R"({"GameManager": {"homeScreenPath": "", "isInTestbedMode": true}})").Get<GameManager>();
+  auto& game = *Spawn(R"({"GameManager": {"homeScreenPath": "", "isInTestbedMode": true}})").Get<AppState>();
   EXPECT_EQ(viewportOf(BattleMode::Default), CameraParametersComp::ANIM_BATTLE_VP_RECT);
   EXPECT_EQ(viewportOf(BattleMode::AnimationTest), fullScreen);
-  game.forcedPlatform = GameManager::Platform::Console;
+  game.forcedPlatform = AppState::Platform::Console;
   EXPECT_EQ(viewportOf(BattleMode::Default), fullScreen);
 
   const auto camera = BattleParameters(BattleMode::Default, loadout, loadout).CameraParameters;

@@ -2,10 +2,10 @@
 
 #include "core/net/network_service.h"
 #include "core/rules/game_room.h"
-#include "game/app/boot/game_manager.h"
 #include "game/backend/game_data.h"
 #include "game/board/link/network_manager.h"
 #include "game/board/link/remote_server.h"
+#include "game/shell/app_state.h"
 #include "game/shell/screens/ui_manager.h"
 #include "support/engine_test.h"
 #include "support/title_data.h"
@@ -74,13 +74,13 @@ TEST_F(LinkTest, HandsOverOneMessageAFrameAndReportsALostServer) {
 }
 
 TEST_F(LinkTest, TheServerHearsOfAPauseOnlyWhileItWaitsForThePlayer) {
-  using enum GameManager::MatchmakingState;
+  using enum AppState::MatchmakingState;
   Spawn(R"({"GameManager": {"homeScreenPath": "", "isInTestbedMode": true}})");
   UIManager::instance();
   network->Connect("127.0.0.1", port);
   WaitUntil([&] { return receiver.Texts.size() == 3; });
   for (const auto state : {PlayingGame, LoadingGame}) {
-    GameManager::instance()->MatchmakeState = state;
+    AppState::instance()->MatchmakeState = state;
     Engine::Current().SetPaused(true);
     Engine::Current().SetPaused(false);
   }
