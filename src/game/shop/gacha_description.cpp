@@ -147,6 +147,8 @@ Group UIGachaDescriptionComponent::GetSlotTypeIndex(const tarvocore::GachaSlot& 
 void UIGachaDescriptionComponent::GetSkillFragmentsPerRarity(const tarvocore::GachaSlot& slot,
                                                              RarityCounts& counts, int& total,
                                                              bool onlyDefined) {
+  // A slot that may not come at all holds no card for certain, however many it may hold.
+  if (slot.chance < 1) return;
   constexpr int NONE = std::numeric_limits<int>::max();
   RarityCounts slotCounts;
   slotCounts.fill(NONE);

@@ -43,7 +43,7 @@ class UIGachaDescriptionComponent : public Component, public ParameterProvider {
   std::optional<std::string> GetParameterValue(const std::string& paramValue) override;
 
   static RewardGroupType GetSlotTypeIndex(const tarvocore::GachaSlot& slot);
-  /// Adds the slot's certain cards to the counts and the total.
+  /// Adds the slot's certain cards to the counts and the total: none for a slot that may not come.
   static void GetSkillFragmentsPerRarity(const tarvocore::GachaSlot& slot, RarityCounts& counts, int& total,
                                          bool onlyDefined);
   /// "50 - 200", "100", or the term of the odds.

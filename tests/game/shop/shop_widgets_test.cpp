@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/template.h"
+#include "engine/text/label.h"
 #include "game/backend/game_data.h"
 #include "game/shop/gacha_description.h"
 #include "game/shop/shop_button.h"
@@ -63,6 +64,18 @@ TEST_F(GachaDescription, APanelShownForOneChestAfterAnotherKeepsNothingOfTheFirs
   EXPECT_TRUE(coins.IsActiveSelf()) << "the second chest's coins";
   EXPECT_FALSE(gems.IsActiveSelf()) << "the first chest's gems";
   EXPECT_EQ(description.SlotText(coinsOnly.slots[0]), "50 - 200");
+}
+
+TEST_F(GachaDescription, PromisesNoCardOfASlotThatMayNotCome) {
+  Node& panel = Instantiate("shop/chest_contents");
+  const tarvocore::GachaDefinition chest{
+      .slots = {Slot({{"COCH"}}, {{8}}), Slot({{"ROCH"}}, {{2}}), Slot({{"EOCH"}}, {{1}}, 0.15F)}};
+  panel.Get<UIGachaDescriptionComponent>()->Initialize(&chest, false);
+  const auto text = [&panel](const char* path) { return panel.Find(path)->Get<Label>()->Text(); };
+  EXPECT_EQ(text("Cards/Amount"), "10");
+  EXPECT_EQ(text("Rarities/Common/Count"), "x8");
+  EXPECT_EQ(text("Rarities/Rare/Count"), "x2");
+  EXPECT_EQ(text("Rarities/Epic/Count"), "x0") << "the epic card comes only now and then";
 }
 
 TEST(OfferCountdown, ShowsDaysHoursMinutesAndSecondsAndStopsAtZero) {
