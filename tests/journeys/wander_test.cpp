@@ -226,14 +226,18 @@ class WanderThroughTheTutorial : public Wander {
   /// its bubbles point at another.
   void WatchTheTips() {
     static const std::map<int, ScreenNames> screens = TipScreens();
-    if (const Tutorial* tip = TutorialManager::instance()->GetCurrentOnDemandTutorialStep()) {
+    const Tutorial* tip = TutorialManager::instance()->GetCurrentOnDemandTutorialStep();
+    if (tip) {
       EXPECT_FALSE(tipsPlayed.contains(tip->TutorialSequence))
           << "the tip " << tip->TutorialSequence << " began again at " << tip->Id;
       const ScreenNames screen = screens.at(tip->TutorialSequence);
       EXPECT_TRUE(Ui().IsShowing(screen)) << "the step " << tip->Id << " without its screen; " << Describe();
       tipsBegun.insert(tip->TutorialSequence);
     }
-    tipsPlayed.insert(TipsCompleted().begin(), TipsCompleted().end());
+    // Tips that count as seen before their end, as the lobby's do once the first picture is closed, play on.
+    for (const int sequence : TipsCompleted()) {
+      if (!tip || tip->TutorialSequence != sequence) tipsPlayed.insert(sequence);
+    }
   }
 
   /// Whatever the walk has done, the tutorial's guides lead on from there within a bounded time.

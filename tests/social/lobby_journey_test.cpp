@@ -2,13 +2,18 @@
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/social/lobby/online_match_screen.h"
 #include "game/social/seasons/season_rewards_popup.h"
+#include "game/tutorial/dialogs/visual_dialog_popup.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "support/game_test.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
 
 class LobbyJourney : public GameTest {
  protected:
+  explicit LobbyJourney(TestServerOptions serverOptions = {}) : GameTest(std::move(serverOptions)) {}
+
   static OnlineMatchScreen& Lobby() { return *Ui().GetScreen<OnlineMatchScreen>(ScreenNames::Multiplayer); }
 
   void OpenLobby() {
@@ -64,6 +69,66 @@ TEST_F(LobbyJourney, VersusOpensTheLobbyWithTheTeamTheLadderAndTheSeason) {
 
   Tap("multiplayer/BackButton");
   WaitForScreen(ScreenNames::Home);
+}
+
+/// The lobby's own first-visit tips, with nothing else of the tutorial.
+class LobbyTipsJourney : public LobbyJourney {
+ protected:
+  LobbyTipsJourney()
+      : LobbyJourney(
+            {.TitleData = {{"Tutorial 2.0", Script()},
+                           {"ScenesWithOnDemand", R"([{"ScreenName": "Multiplayer", "Sequences": [21]}])"},
+                           {"TutorialAssetBundles", "[]"}}}) {}
+
+  static constexpr int LOBBY_TIPS = 21;
+
+  /// The one step to home, and the lobby's real tips, which need no finished tutorial here.
+  static std::string Script() {
+    Json steps =
+        Json::Array({Json::Object({{"Id", "home"}, {"Action", "ScreenTransition"}, {"Value", "Home"}})});
+    const Json script = ReadTitleData("Tutorial 2.0").value();
+    for (Json step : script.AsArray()) {
+      if (step["TutorialSequence"].AsInt() != LOBBY_TIPS) continue;
+      step.Erase("TutorialSequenceRequired");
+      steps.Push(std::move(step));
+    }
+    return steps.Dump();
+  }
+
+  static std::string TipStep() {
+    const Tutorial* step = TutorialManager::instance()->GetCurrentOnDemandTutorialStep();
+    return step ? step->Id : "";
+  }
+
+  /// Waits until the picture dialog shows `picture` and takes taps, then closes it with its button.
+  void CloseThePictureDialog(std::string_view picture) {
+    WaitForNode(picture);
+    WaitUntil(
+        [] {
+          const auto* popup = Ui().GetScreen<VisualDialogPopup>(ScreenNames::VisualDialogPopup);
+          return popup && popup->IsInteractable() && !popup->LoadingDialog();
+        },
+        fmt::format("the dialog of {} to take taps", picture));
+    RunSeconds(0.5);
+    Screenshot(fmt::format("lobby_tip_{}", picture));
+    Tap("visual_dialog_popup/Body/CloseButton");
+  }
+};
+
+TEST_F(LobbyTipsJourney, TheFirstVisitShowsBothPicturesAndThenTheTipsOnTheLobby) {
+  BootToHome();
+  Tap("MultiPlayerLaunchButton");
+  WaitForScreen(ScreenNames::Multiplayer);
+  CloseThePictureDialog("dialog_power_gems");
+  // Next leads to the second picture, which stays until it is closed in turn.
+  CloseThePictureDialog("dialog_crash_gems");
+  WaitUntilClosed(ScreenNames::VisualDialogPopup);
+  WaitUntil([] { return TipStep() == "lobby_fight_wait"; }, "the tip on the fight button");
+  WaitForNode("tutorial_tooltip/Bubble");
+  Screenshot("lobby_tip_fight");
+  WaitUntil([] { return !TutorialManager::instance()->IsRunningTutorial(); }, "the lobby's tips to end", 60);
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::Multiplayer)) << "the tips end on the lobby";
+  EXPECT_THAT(Player().CompletedTutorial.OnDemandTutorialCompleted, testing::Contains(LOBBY_TIPS));
 }
 
 }  // namespace

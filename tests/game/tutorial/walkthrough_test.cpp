@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
+#include "engine/render/camera.h"
 #include "engine/scene/template.h"
 #include "engine/text/label.h"
 #include "engine/ui/rect_transform.h"
@@ -39,6 +40,8 @@ constexpr double STEP_PATIENCE = 120;
 /// match is under way.
 constexpr double PATIENT_WAIT = 150;
 constexpr std::string_view PELVA_VOICE = "event:/Characters/pelva_01/Select";
+/// How long the tip after the super shows.
+constexpr double BRIEF_TIP_SECONDS = 5;
 /// The most that the tutorial's wheel gives.
 constexpr int WHEEL_GEMS = 25;
 
@@ -126,6 +129,41 @@ class TutorialWalkthrough : public GameTest {
     Tap("TouchSurface");
     WaitUntil([] { return CurrentStep() != "battle_turn_tap"; }, "the turn to be seen");
     EXPECT_EQ(pair.RelativePosition, tarvocore::RelativePosition::east);
+  }
+
+  static bool IsInCloseUp() {
+    return std::ranges::any_of(std::array{0, 1}, [](int side) {
+      const BattleCharacterController* character = BattleManager::instance()->GetBattleController(side);
+      return character && character->CinematicCamera && character->CinematicCamera->IsEnabled();
+    });
+  }
+
+  /// The tip that follows the super is not drawn over its close-up, and is there to be read in full after it.
+  void ExpectTheNextTipAfterTheCloseUp() {
+    WaitUntil([] { return IsInCloseUp(); }, "the super's close-up");
+    Screenshot("tutorial_super_close_up");
+    bool tipOverIt = false;
+    WaitUntil(
+        [&tipOverIt] {
+          tipOverIt = tipOverIt || FindNode("tutorial_tooltip/Bubble");
+          return !IsInCloseUp();
+        },
+        "the end of the close-up");
+    EXPECT_FALSE(tipOverIt) << "a tip over the close-up";
+    const BattleManager& director = *BattleManager::instance();
+    WaitUntil([&] { return FindNode("tutorial_tooltip/Bubble") || director.IsGameOver(); }, "the next tip");
+    if (director.IsGameOver()) {
+      // The super has won the bout, and a tip to finish it would only cover the victory.
+      RunSeconds(1);
+      EXPECT_FALSE(FindNode("tutorial_tooltip/Bubble")) << "a tip on a bout that is over";
+      return;
+    }
+    EXPECT_EQ(FindNode("tutorial_tooltip/Bubble/Text")->Get<Label>()->Term(),
+              "IDS_TARVO_TUTORIAL_BATTLE_FINISH");
+    RunSeconds(BRIEF_TIP_SECONDS - 1);
+    EXPECT_TRUE(FindNode("tutorial_tooltip/Bubble") || director.IsGameOver())
+        << "the tip's time ran while the close-up hid it";
+    Screenshot("tutorial_finish_tip");
   }
 
   /// A player who has learnt the moves plays on, here by the computer's hand.
@@ -238,6 +276,7 @@ class TutorialWalkthrough : public GameTest {
     EXPECT_TRUE(GemAt(grid, {4, 0})->PowerGemRef() && GemAt(grid, {5, 1})->PowerGemRef());
     Screenshot("tutorial_super_lesson");
     Tap("SuperButton");
+    ExpectTheNextTipAfterTheCloseUp();
     WaitForStep("battle_won");
     PlayOut();
   }
@@ -321,6 +360,7 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
 
   DropWhereTheyFall([] { return CurrentStep() == "battle_super_press"; }, "the super's lesson");
   Tap("SuperButton");
+  ExpectTheNextTipAfterTheCloseUp();
   // A player who stops playing lets the pairs pile up.
   WaitUntil([] { return BattleManager::instance()->IsGameOver(); }, "the lost match", 900);
   ASSERT_EQ(BattleManager::instance()->BattleOutcome, tarvocore::GameOutcome::Player2Win);

@@ -4,6 +4,7 @@
 #include "game/battle/cinematics/cinematic_underlay_screen.h"
 #include "game/battle/cinematics/skill_cut_scene_controller.h"
 #include "game/battle/director/battle_manager.h"
+#include "game/shell/controls/tooltip_component.h"
 
 namespace tarvo {
 namespace {
@@ -19,6 +20,18 @@ void ShowArenaView(bool isShown) {
     CameraManager::instance()->DeactivateCurrentCamera(true);
   }
 }
+
+// A tip is not read over a character's close-up: the bubbles wait until the stage is back.
+[[maybe_unused]] const bool TIPS_GIVE_WAY = [] {
+  TooltipComponent::IsStageInCloseUp = [] {
+    if (!BattleManager::exists()) return false;
+    return std::ranges::any_of(std::array{0, 1}, [](int side) {
+      const BattleCharacterController* character = BattleManager::instance()->GetBattleController(side);
+      return character && character->CinematicCamera && character->CinematicCamera->IsEnabled();
+    });
+  };
+  return true;
+}();
 
 }  // namespace
 

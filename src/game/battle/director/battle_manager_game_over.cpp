@@ -61,6 +61,8 @@ void BattleManager::TriggerGameOver() {
     for (auto* character : group)
       character->CancelPendingChanges();
   }
+  // What the tips said of playing the bout is moot once it is over; one held back by a close-up stays unsaid.
+  UIManager::instance()->HideTooltip("");
   StartRoutine(PlayEnding());
 }
 

@@ -30,7 +30,28 @@ void TooltipComponent::ShowTooltip(std::string tooltipId, Vec2 anchorPoint, Vec2
   CalculateBubbleRotation();
   KeepBubbleOnScreen();
   SetLocalizationKey(std::move(localizationKey));
-  if (duration > 0) pendingHide = CallAfter(duration, [this] { Hide(); });
+  std::exchange(pendingHide, {}).Stop();
+  if (duration > 0) pendingHide = StartRoutine(HideAfter(duration));
+  FollowTheStage();
+}
+
+void TooltipComponent::Update() {
+  FollowTheStage();
+}
+
+void TooltipComponent::FollowTheStage() {
+  const bool isShown = !GivesWay();
+  if (container->GetNode().IsActiveSelf() != isShown) container->GetNode().SetActive(isShown);
+}
+
+// Only the time that the bubble is seen counts: one shown just before a close-up is read after it.
+Routine TooltipComponent::HideAfter(float seconds) {
+  for (float shown = 0; shown < seconds;) {
+    co_await NextFrame();
+    if (!GivesWay()) shown += Time::DeltaTime();
+  }
+  pendingHide = {};
+  Hide();
 }
 
 void TooltipComponent::Hide() {

@@ -11,6 +11,7 @@ class Label;
 class RectTransform;
 
 /// A speech bubble whose arrow points at a frame on the screen. Whoever listens to `OnHide` takes it away.
+/// While a close-up covers the stage, the bubble gives way: it is hidden, and its time stands still.
 class TooltipComponent : public Component {
  public:
   void Describe(Fields& fields) override;
@@ -24,7 +25,17 @@ class TooltipComponent : public Component {
 
   Event<std::string> OnHide;
 
+  /// Whether a close-up covers the stage now. The battle fills it in; where it is empty, nothing does.
+  static inline bool (*IsStageInCloseUp)() = nullptr;
+
+ protected:
+  void Update() override;
+
  private:
+  static bool GivesWay() { return IsStageInCloseUp && IsStageInCloseUp(); }
+  void FollowTheStage();
+  Routine HideAfter(float seconds);
+
   /// Slides the bubble sideways under its arrow when the frame is near an edge.
   void KeepBubbleOnScreen();
 

@@ -83,8 +83,11 @@ void VisualDialogPopup::Close() {
   if (modelInstance) modelInstance->Destroy();
   modelInstance = nullptr;
   imageAnimationCallback = nullptr;
-  if (const auto callback = std::exchange(OnClose, {})) callback();
+  // Leaving first: the step that this closing completes may open the next dialog in this same popup at once,
+  // and that showing calls off the exit rather than being closed by it.
+  const auto callback = std::exchange(OnClose, {});
   Exit();
+  if (callback) callback();
 }
 
 Routine ShowDialogWithImageTutorialAction::ExecuteAction(std::string tutorialStepValue,
