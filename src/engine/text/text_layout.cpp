@@ -64,6 +64,12 @@ class Typesetter {
     return width;
   }
 
+  /// A hyphen inside a word; a run of them, as the dashes of a command's option, stays whole.
+  bool IsHyphenBreak(size_t i, size_t begin) const {
+    const auto isDash = [&](size_t at) { return at < text.size() && text[at].Code == U'-'; };
+    return isDash(i) && i > begin && !IsBlank(text[i - 1]) && !isDash(i - 1) && !isDash(i + 1);
+  }
+
   Line NextLine(size_t begin, float room) const {
     size_t lastBreak = begin;
     float width = 0;
@@ -75,8 +81,7 @@ class Typesetter {
         const size_t end = splitsWord ? i : lastBreak;
         return {begin, end, WidthOf(begin, end), splitsWord};
       }
-      const bool isHyphen = text[i].Code == U'-' && i > begin && !IsBlank(text[i - 1]);
-      if (text[i].Code == U' ' || isHyphen) lastBreak = i + 1;
+      if (text[i].Code == U' ' || IsHyphenBreak(i, begin)) lastBreak = i + 1;
     }
     return {begin, text.size(), WidthOf(begin, text.size())};
   }

@@ -69,6 +69,7 @@ TEST(TextLayouts, WrapShrinkAndCutToTheirBox) {
   const Case cases[] = {
       {"breaks at spaces", "aa bb cc", {.Box = {50, 100}}, "aa bb |cc"},
       {"breaks after a hyphen, not a minus", "a-bb -12", {.Box = {30, 100}}, "a-|bb |-12"},
+      {"keeps the dashes of an option together", "aa --bb", {.Box = {50, 100}}, "aa |--bb"},
       {"keeps line feeds", "a\n\nb", {}, "a\n|\n|b"},
       {"splits a word that is too long", "abcde", {.Box = {20, 100}}, "ab|cd|e"},
       {"shrinks rather than split", "abcd", {.MinSize = 2, .Box = {20, 100}}, "abcd", 5},

@@ -269,15 +269,33 @@ TEST_F(MatchTest, ThePauseKeyActsOnlyDuringPlay) {
   PressKey(Key::P);
   EXPECT_FALSE(Client().isGameRunning);
 
+  const auto pauseShows = [] {
+    const Node* sign = FindNode("Paused");
+    return sign && sign->IsActiveInHierarchy();
+  };
+  EXPECT_FALSE(pauseShows()) << "the intro holds the match, not the player";
+
   WaitUntil([] { return Client().isGameRunning; });
   PressKey(Key::P);
   EXPECT_FALSE(Client().isGameRunning);
+  EXPECT_TRUE(pauseShows());
+  RunSeconds(0.5);
+  Screenshot("battle_paused");
   PressKey(Key::P);
   EXPECT_TRUE(Client().isGameRunning);
+  EXPECT_FALSE(pauseShows());
 
   Director().EnqueueSkillAttack(0, SkillID::SkillSuper, 0, 0, CharacterAnimType::None);
+  WaitUntil([] { return Director().IsAnimationPlaying(); }, "the super");
   PressKey(Key::P);
   EXPECT_FALSE(Client().isGameRunning) << "a super's pause is not the player's to lift";
+  EXPECT_TRUE(pauseShows());
+  WaitUntil([] { return !Director().IsAnimationPlaying(); }, "the end of the super");
+  EXPECT_FALSE(Client().isGameRunning) << "the pause asked for during the super follows it";
+  EXPECT_TRUE(pauseShows());
+  PressKey(Key::P);
+  EXPECT_TRUE(Client().isGameRunning);
+  EXPECT_FALSE(pauseShows());
 }
 
 TEST_F(MatchTest, ANewSetUpForgetsWhereTheLastMatchWasLeft) {

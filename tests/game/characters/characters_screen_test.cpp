@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "engine/text/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/backend/game_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/character/battle_character_controller.h"
@@ -43,6 +44,21 @@ class CharactersScreenTest : public GameTest {
   }
 
   static LoadoutWidget& Widget() { return *LoadoutWidget::Instance(); }
+
+  /// The cards of characters that wait for a rank whose padlock lies over the rank's message.
+  static std::vector<std::string> PadlocksOverRankMessages(const CharactersScreen& screen) {
+    std::vector<std::string> covered;
+    for (const auto& card : screen.ActiveElements()) {
+      const Node& node = card->GetNode();
+      const Node* lock = node.Find("Lock");
+      const Node* message = node.Find("RankLock/RankMessage");
+      if (!lock || !message || !lock->IsActiveInHierarchy() || !message->IsActiveInHierarchy()) continue;
+      const Rect shared =
+          lock->Get<RectTransform>()->ScreenRect().Intersection(message->Get<RectTransform>()->ScreenRect());
+      if (!shared.IsEmpty()) covered.push_back(card->LoadedContent().itemId);
+    }
+    return covered;
+  }
 
   static std::vector<std::string> CardOrder(const CharactersScreen& screen) {
     std::vector<std::string> ids;
@@ -215,6 +231,7 @@ TEST_F(CharactersScreenTest, SortsByRankPutTheCharactersAtHandFirstAndTheLockedO
   // The player is a rookie: brume (super bronze), oska (bronze) and trisk (silver) wait for their ranks.
   const std::vector<std::string> locked(order.end() - 3, order.end());
   EXPECT_EQ(locked, (std::vector<std::string>{"oska_01", "brume_01", "trisk_01"}));
+  EXPECT_EQ(PadlocksOverRankMessages(screen), std::vector<std::string>{});
   Screenshot("characters_by_rank");
 
   // Whatever order the cards were in before, the same order comes out.
@@ -232,6 +249,7 @@ TEST_F(CharactersScreenTest, SortsByRankPutTheCharactersAtHandFirstAndTheLockedO
   EXPECT_EQ(TextOf("SortLabel"), "Nivel más alto");
   // The skill preview follows the language as well.
   EXPECT_EQ(TextOf("SkillPreview/Skill1/Filled/Plate/SkillName"), "Toque de Chispa");
+  EXPECT_EQ(PadlocksOverRankMessages(screen), std::vector<std::string>{});
   Screenshot("characters_spanish");
 }
 

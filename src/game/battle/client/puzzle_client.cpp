@@ -153,8 +153,13 @@ void PuzzleClient::SetInitialGems() {
 }
 
 bool PuzzleClient::PauseGame(bool isPaused, bool ignoreVFX) {
+  // A pause that the player asked for while the match was held begins as the hold ends.
+  const bool pausesForPlayer = !isPaused && std::exchange(isPauseAsked, false);
+  if (pausesForPlayer) isPaused = true;
+  hasStarted = hasStarted || !isPaused;
   isGameRunning = !isPaused;
-  if (std::exchange(isPausedByPlayer, false)) UpdateMatchClock();
+  if (std::exchange(isPausedByPlayer, pausesForPlayer) != pausesForPlayer) UpdateMatchClock();
+  ShowPlayerPause();
   if (!ignoreVFX) {
     const auto battle = BattleManager::instance();
     battle->VFXManager->PauseVFX(isPaused);
@@ -164,10 +169,21 @@ bool PuzzleClient::PauseGame(bool isPaused, bool ignoreVFX) {
 }
 
 void PuzzleClient::TogglePause() {
-  // Only the player's own pause is the player's to lift.
-  if (BattleManager::instance()->IsGameOver() || (!isGameRunning && !isPausedByPlayer)) return;
+  if (BattleManager::instance()->IsGameOver() || !hasStarted) return;
+  // Only the player's own pause is the player's to lift; during another hold, such as a super's, it waits.
+  if (!isGameRunning && !isPausedByPlayer) {
+    isPauseAsked = !isPauseAsked;
+    ShowPlayerPause();
+    return;
+  }
   isPausedByPlayer = !PauseGame(isGameRunning, false);
   UpdateMatchClock();
+  ShowPlayerPause();
+}
+
+void PuzzleClient::ShowPlayerPause() const {
+  if (const auto& hud = BattleManager::instance()->Hud)
+    hud->ShowPlayerPause((isPausedByPlayer || isPauseAsked) && !BattleManager::instance()->IsGameOver());
 }
 
 void PuzzleClient::PauseTimer(bool allowGemMovement) {

@@ -34,8 +34,9 @@ class PuzzleClient : public Component {
   void SetInitialGems();
   /// Returns whether the game runs now.
   bool PauseGame(bool isPaused, bool ignoreVFX);
-  /// What the pause key does; offline, it holds the match clock too. Nothing happens before the start, during
-  /// a super or after the outcome.
+  /// What the pause key does; offline, it holds the match clock too. Nothing happens before the start or
+  /// after the outcome; during a super the pause waits for its end. The screen says while the player holds
+  /// the match.
   void TogglePause();
   /// For the tutorial: holds the in-process referee's clock, whatever the pause key does meanwhile.
   void PauseTimer(bool allowGemMovement);
@@ -82,6 +83,7 @@ class PuzzleClient : public Component {
   void ProcessSkillResponse(int playerID, tarvocore::Packet& message);
   void ProcessNormalAttack(int playerID, tarvocore::Packet& message);
   void ProcessOverstack(int playerID, tarvocore::Packet& message);
+  void ShowPlayerPause() const;
   void ProcessStun(tarvocore::Packet& message);
   void RecieveGarbageDrop(tarvocore::Packet& dropPacket, int player);
   void UpdateGemDynamics(tarvocore::Packet& message);
@@ -92,6 +94,9 @@ class PuzzleClient : public Component {
   std::vector<ControllerPair> ClientPlayers;
   std::string heldGemPair;
   bool isPausedByPlayer = false;
+  // The pause key was pressed while something else held the match.
+  bool isPauseAsked = false;
+  bool hasStarted = false;
   bool isTimerHeld = false;
   int AIDifficulty = 0;
   int firstPlayerToClearBoard = -1;

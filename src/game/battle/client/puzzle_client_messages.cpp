@@ -335,6 +335,7 @@ void PuzzleClient::ProcessGameOver(Packet& message) {
 
   CloseDamageTurn();
   Battle().BattleOutcome = game.Outcome;
+  ShowPlayerPause();
   if (opponentLeft) Character(1).UpdateHealth(-Character(1).Health(), HealthBarLayer::All);
   if (CurrentMode() == GameMode::PVPOnlineFriends || CurrentMode() == GameMode::DebugSingle) {
     // Nothing is at stake, so no result follows.

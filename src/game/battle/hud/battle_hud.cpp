@@ -113,6 +113,7 @@ void BattleHud::Describe(Fields& fields) {
   fields.Required("opponentStatusIcons", opponentStatusIcons);
 
   fields.Required("damageFlicker", damageFlicker);
+  fields.Optional("pausedPanel", pausedPanel);
   fields.Required("dmgKickerTemplate", dmgKickerTemplate);
   fields.Required("P1DmgContainer", p1DmgContainer);
   fields.Required("P2DmgContainer", p2DmgContainer);

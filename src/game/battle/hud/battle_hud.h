@@ -93,6 +93,8 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
   /// At that cell of the local board, whoever `playerId` is.
   void ShowOnBoardKicker(int playerId, int dmgAmount, float dmgPercent, int posX, int posY);
   void PauseHud(bool isPaused);
+  /// Shows or hides the sign that the player has paused the match, and how to go on.
+  void ShowPlayerPause(bool isPaused);
   /// `current` is 1 for a full charge.
   void UpdateSuper(int playerID, float current, bool autoUse);
 
@@ -207,6 +209,7 @@ class BattleHud : public TarvoScreen, public ParameterProvider, public BattleMes
   Handle<BattleStatusIconHandler> opponentStatusIcons;
 
   Handle<DamageFlicker> damageFlicker;
+  Handle<Node> pausedPanel;
   Handle<DamageKicker> dmgKickerTemplate;
   Handle<Node> p1DmgContainer;
   Handle<Node> p2DmgContainer;

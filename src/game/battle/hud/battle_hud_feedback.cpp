@@ -106,6 +106,10 @@ void BattleHud::PauseHud(bool isPaused) {
   damageFlicker->PauseFlicker(isPaused);
 }
 
+void BattleHud::ShowPlayerPause(bool isPaused) {
+  if (pausedPanel) pausedPanel->SetActive(isPaused);
+}
+
 void BattleHud::UpdateSuper(int playerID, float current, bool autoUse) {
   if (playerID != 0 && playerID != 1) return;
   if (const auto& meter = GroupOf(playerID).superMeter) meter->SetFillAmount(current);
