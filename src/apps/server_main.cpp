@@ -22,8 +22,8 @@ namespace tarvo {
 namespace {
 
 constexpr int MAX_PORT = 65535;
-// A start that failed for want of disk space, which starting again does not mend: the "cannot create" of the
-// system's usual exit codes.
+// A start or a command that failed for want of disk space, which trying again does not mend until space is
+// freed: the "cannot create" of the system's usual exit codes.
 constexpr int NO_SPACE_EXIT_STATUS = 73;
 constexpr int PRIVATE_CAPACITY = 16;
 
