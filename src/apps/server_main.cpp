@@ -15,12 +15,16 @@
 #include "base/system_clock.h"
 #include "server/functions/gift.h"
 #include "server/server.h"
+#include "server/storage/sql.h"
 #include "server/title/season_changes.h"
 
 namespace tarvo {
 namespace {
 
 constexpr int MAX_PORT = 65535;
+// A start or a command that failed for want of disk space, which trying again does not mend until space is
+// freed: the "cannot create" of the system's usual exit codes.
+constexpr int NO_SPACE_EXIT_STATUS = 73;
 constexpr int PRIVATE_CAPACITY = 16;
 
 /// Made before any thread starts, so that all of them leave the stop signals to it.
@@ -284,6 +288,9 @@ int Run(int argumentCount, char** arguments) {
 int main(int argumentCount, char** arguments) {
   try {
     return tarvo::Run(argumentCount, arguments);
+  } catch (const tarvo::StorageFull& error) {
+    fmt::print(stderr, "tarvo-server: {}\n", error.what());
+    return tarvo::NO_SPACE_EXIT_STATUS;
   } catch (const std::exception& error) {
     fmt::print(stderr, "tarvo-server: {}\n", error.what());
     return 1;

@@ -25,6 +25,13 @@ class StorageUnavailable : public StorageError {
   using StorageError::StorageError;
 };
 
+/// The disk of a file ran out of space, or its owner's share of it: nothing of the statement was kept, and
+/// the text names the folder and the space that it needs.
+class StorageFull : public StorageError {
+ public:
+  using StorageError::StorageError;
+};
+
 /// The database undid the transaction because another one, beside it, changed what it read or wrote. Tried
 /// again from the start, it may well succeed.
 class StorageConflict : public StorageError {

@@ -1,18 +1,30 @@
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
+#include "server/storage/backed_shared_memory.h"
+#include "server/storage/database.h"
 #include "server/storage/sql_connection.h"
 
 namespace tarvo {
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 5000;
+
+// SQLite's default page, which the server keeps, and each page's header in the log.
+constexpr std::uintmax_t LOG_FRAME_BYTES = 4096 + 24;
+// The log's index lies in parts of shared memory, each of which indexes about this many of its pages.
+constexpr std::uintmax_t INDEX_PART_BYTES = 32768;
+constexpr std::uintmax_t INDEX_PART_PAGES = 4096;
+constexpr std::uintmax_t MEGABYTE = 1 << 20;
 
 int Bind(sqlite3_stmt* statement, int index, const SqlParameter& parameter) {
   if (const auto* number = std::get_if<int64_t>(&parameter)) {
@@ -41,10 +53,38 @@ SqlRow ReadRow(sqlite3_stmt* statement) {
   return SqlRow(std::move(cells));
 }
 
+/// The pages in a file's log as it is.
+std::uintmax_t LoggedPages(const std::filesystem::path& file) {
+  std::error_code missing;
+  const std::uintmax_t logBytes = std::filesystem::file_size(file.string() + "-wal", missing);
+  return missing ? 0 : logBytes / LOG_FRAME_BYTES;
+}
+
+/// The shared memory that indexes that many pages of a log.
+std::uintmax_t IndexBytes(std::uintmax_t pages) {
+  return (pages / INDEX_PART_PAGES + 1) * INDEX_PART_BYTES;
+}
+
+/// What a file needs free beside it to open and go on writing: the index of its log, and room for the log to
+/// grow as far as it does between two copies into the file.
+std::uintmax_t SpaceNeeded(const std::filesystem::path& file) {
+  const std::uintmax_t growth = Database::LOG_PAGES_AT_MOST;
+  return IndexBytes(LoggedPages(file) + growth) + growth * LOG_FRAME_BYTES;
+}
+
+/// What this process may still write in the folder.
+std::uintmax_t FreeSpace(const std::filesystem::path& folder) {
+  struct statvfs space {};
+  if (statvfs(folder.c_str(), &space) != 0) return UINTMAX_MAX;
+  // Beyond what others may use, the system keeps a share for its administrator.
+  return std::uintmax_t{geteuid() == 0 ? space.f_bfree : space.f_bavail} * space.f_frsize;
+}
+
 /// Before the first connection: keeping count of the memory in use would take one lock, which all connections
 /// share, for each allocation.
 void Configure() {
   [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  BackedSharedMemory::Install();
 }
 
 struct Release {
@@ -179,9 +219,30 @@ class SqliteConnection final : public SqlConnection {
   }
 
   void Check(int result) const {
-    if (result != SQLITE_OK) {
-      throw StorageError(sqlite3_errmsg(connection.get()));
+    if (result == SQLITE_OK) return;
+    if (const std::filesystem::path file = FileName(); !file.empty() && IsOutOfSpace(file)) {
+      throw StorageFull(fmt::format("no space is left in {} for the database, which needs {} MB free there",
+                                    file.parent_path().string(),
+                                    (SpaceNeeded(file) + MEGABYTE - 1) / MEGABYTE));
     }
+    throw StorageError(sqlite3_errmsg(connection.get()));
+  }
+
+  /// Whether the last call failed for want of space: as SQLite says, or as the system said to a call of its
+  /// file or its log's shared memory, or as the folder shows.
+  bool IsOutOfSpace(const std::filesystem::path& file) const {
+    const int code = sqlite3_extended_errcode(connection.get()) & 0xff;
+    if (code == SQLITE_FULL) return true;
+    if (code != SQLITE_IOERR) return false;
+    const int cause = sqlite3_system_errno(connection.get());
+    return cause == ENOSPC || cause == EDQUOT ||
+           FreeSpace(file.parent_path()) < IndexBytes(LoggedPages(file));
+  }
+
+  /// Empty where the file could not be opened at all.
+  std::filesystem::path FileName() const {
+    const char* name = connection ? sqlite3_db_filename(connection.get(), "main") : nullptr;
+    return name ? name : "";
   }
 
   std::unique_ptr<sqlite3, Release> connection;

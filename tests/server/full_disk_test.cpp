@@ -1,0 +1,127 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/child_process.h"
+#include "base/files.h"
+#include "server_test.h"
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Small enough for the system to give it blocks smaller than a memory page, as it does to small disks, which
+// is what leaves holes in a shared memory file grown a byte to each page.
+constexpr const char* DISK_SIZE = "16M";
+constexpr const char* BLOCK_BYTES = "1024";
+constexpr int NO_SPACE_EXIT_STATUS = 73;
+// Freed once the disk is full: as much as a server killed on it needs to open its database again.
+constexpr size_t ROOM_BYTES = 64 * 1024;
+constexpr size_t ROOM_PIECE_BYTES = 4096;
+
+/// A folder, with what it holds, moved onto a small disk of its own made in a file, for the length of a test.
+/// Only the administrator may mount one.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& image, const fs::path& folder) : folder(folder), log(image.string() + ".log") {
+    if (Run("/usr/bin/truncate", {"-s", DISK_SIZE, image}) != 0 ||
+        Run("/usr/sbin/mkfs.ext4", {"-q", "-F", "-b", BLOCK_BYTES, image}) != 0) {
+      return;
+    }
+    const fs::path kept = folder.string() + ".kept";
+    fs::rename(folder, kept);
+    fs::create_directory(folder);
+    isMounted = Run("/usr/bin/mount", {"-o", "loop", image, folder}) == 0;
+    fs::copy(kept, folder, fs::copy_options::recursive);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  // Lazily, in case a test that failed left a server on it.
+  ~SmallDisk() {
+    if (isMounted) Run("/usr/bin/umount", {"--lazy", folder});
+  }
+
+  bool IsMounted() const { return isMounted; }
+  std::string Log() const { return ReadFile(log).value_or(""); }
+
+  /// Writes ever smaller pieces to it until not one byte more fits, but for room that `FreeRoom` gives back.
+  void Fill() const {
+    Write(folder / "room", ROOM_PIECE_BYTES, ROOM_BYTES);
+    for (const size_t piece : {1 << 20, 4096, 512})
+      Write(folder / ("filling-" + std::to_string(piece)), piece);
+    Flush();
+  }
+
+  void FreeRoom() const {
+    fs::remove(folder / "room");
+    // Blocks that were freed are given out again once the file system's journal has kept their freeing.
+    Flush();
+  }
+
+ private:
+  int Run(const char* program, std::vector<std::string> arguments) const {
+    return ChildProcess(program, arguments, log).Wait();
+  }
+
+  /// Up to `size` bytes, as much as fits, in pieces of that size.
+  static void Write(const fs::path& file, size_t piece, size_t size = SIZE_MAX) {
+    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(descriptor, 0) << file;
+    const std::vector<char> bytes(piece, 'x');
+    size_t written = 0;
+    while (written < size && write(descriptor, bytes.data(), piece) == static_cast<ssize_t>(piece)) {
+      written += piece;
+    }
+    close(descriptor);
+  }
+
+  void Flush() const {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    syncfs(descriptor);
+    close(descriptor);
+  }
+
+  fs::path folder;
+  fs::path log;
+  bool isMounted = false;
+};
+
+// A server killed on a disk that then filled up, its log and the log's shared memory left behind, neither
+// dies of a signal nor loops: it ends with a status of its own and one line that says where space is wanted.
+// Once there is room it serves what it had, the last change before the kill with it.
+TEST(FullDisk, AServerKilledOnAFullDiskEndsWithOneLineAndServesAllItHadOnceThereIsRoom) {
+  if (geteuid() != 0) GTEST_SKIP() << "Only the administrator may mount a small disk";
+  const TemporaryDirectory scratch;
+  TestServer server({.InFile = true});
+  server.Stop();
+  const SmallDisk disk(scratch.Path() / "disk.img", server.DataDirectory());
+  if (!disk.IsMounted()) GTEST_SKIP() << "No small disk could be mounted: " << disk.Log();
+  const fs::path data = fs::canonical(server.DataDirectory());
+
+  server.Start();
+  ApiClient ana(server.Port());
+  ana.LogIn("device-ana");
+  ana.Call("UpdateUserData", R"({"Data": {"Language": "Spanish"}})"_json);
+  server.Kill();
+  ASSERT_TRUE(fs::exists(data / "tarvo.db-wal") && fs::exists(data / "tarvo.db-shm"));
+  disk.Fill();
+
+  EXPECT_THROW(server.Start(), std::runtime_error);
+  EXPECT_EQ(server.Process().Wait(), NO_SPACE_EXIT_STATUS);
+  EXPECT_NE(server.Log().find("tarvo-server: no space is left in " + data.string() + " for the database"),
+            std::string::npos)
+      << server.Log();
+
+  disk.FreeRoom();
+  server.Start();
+  EXPECT_EQ(ana.Stored("Language"), "Spanish");
+  server.Stop();
+}
+
+}  // namespace
+}  // namespace tarvo
