@@ -82,6 +82,8 @@ endfunction()
 # One test program of every .cpp file below this folder, built by the targets tests-LABEL and tests.
 # Test bodies are not optimised: that halves their build time. The tests of a suite whose name ends in OnPostgreSQL
 # need a PostgreSQL server: they have the label postgresql as well, which only `./dev test --postgresql` runs.
+# Those of a suite whose name ends in AsRoot mount disks of their own: they have the label root, which `./dev test`
+# runs only for the administrator.
 add_custom_target(tests)
 include(GoogleTest)
 function(tarvo_tests label)
@@ -94,13 +96,19 @@ function(tarvo_tests label)
   target_precompile_headers(${program} REUSE_FROM test-headers)
   target_link_libraries(${program} PRIVATE ${arg_LINK} deps::gtest)
   set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
-  gtest_discover_tests(${program} ${discovery} TEST_FILTER -*OnPostgreSQL.* PROPERTIES LABELS ${label} TIMEOUT 600)
+  gtest_discover_tests(${program} ${discovery} TEST_FILTER -*OnPostgreSQL.*:*AsRoot.* PROPERTIES LABELS ${label}
+                       TIMEOUT 600)
   # The discovered tests' properties take no list, so the second label is given once they are known.
   gtest_discover_tests(${program} ${discovery} TEST_FILTER *OnPostgreSQL.* TEST_LIST ${program}_on_postgresql
+                       PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(${program} ${discovery} TEST_FILTER *AsRoot.* TEST_LIST ${program}_as_root
                        PROPERTIES TIMEOUT 600)
   file(CONFIGURE OUTPUT ${program}_labels.cmake CONTENT [[
 foreach(test IN LISTS @program@_on_postgresql)
   set_tests_properties("${test}" PROPERTIES LABELS "@label@;postgresql")
+endforeach()
+foreach(test IN LISTS @program@_as_root)
+  set_tests_properties("${test}" PROPERTIES LABELS "@label@;root")
 endforeach()
 ]] @ONLY)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${program}_labels.cmake)

@@ -94,13 +94,13 @@ class SmallDisk {
 // A server killed on a disk that then filled up, its log and the log's shared memory left behind, neither
 // dies of a signal nor loops: it ends with a status of its own and one line that says where space is wanted.
 // Once there is room it serves what it had, the last change before the kill with it.
-TEST(FullDisk, AServerKilledOnAFullDiskEndsWithOneLineAndServesAllItHadOnceThereIsRoom) {
-  if (geteuid() != 0) GTEST_SKIP() << "Only the administrator may mount a small disk";
+// Only the administrator may mount the disk, so only the administrator's test runs include it.
+TEST(FullDiskAsRoot, AServerKilledOnAFullDiskEndsWithOneLineAndServesAllItHadOnceThereIsRoom) {
   const TemporaryDirectory scratch;
   TestServer server({.InFile = true});
   server.Stop();
   const SmallDisk disk(scratch.Path() / "disk.img", server.DataDirectory());
-  if (!disk.IsMounted()) GTEST_SKIP() << "No small disk could be mounted: " << disk.Log();
+  ASSERT_TRUE(disk.IsMounted()) << "No small disk could be mounted: " << disk.Log();
   const fs::path data = fs::canonical(server.DataDirectory());
 
   server.Start();
