@@ -88,7 +88,9 @@ class FriendsJourney : public GameTest {
 
   static RectTransform& Raised() { return *FindNode("friend_screen/AboveKeyboard")->Get<RectTransform>(); }
   static Rect ComposeArea() { return FindNode("friend_screen/Compose")->Get<RectTransform>()->ScreenRect(); }
-  static float ChatPosition() { return FindNode("friend_screen/Chat")->Get<ScrollView>()->VerticalPosition(); }
+  static float ChatPosition() {
+    return FindNode("friend_screen/Chat")->Get<ScrollView>()->VerticalPosition();
+  }
 
   std::optional<ChatDevice> ben;
 };

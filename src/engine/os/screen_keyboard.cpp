@@ -16,7 +16,8 @@ const ScreenKeyboard& ScreenKeyboard::Current() {
 }
 
 void ScreenKeyboard::Use(std::shared_ptr<const ScreenKeyboard> keyboard) {
-  Engine::Service<KeyboardInUse>().Keyboard = keyboard ? std::move(keyboard) : std::make_shared<ScreenKeyboard>();
+  Engine::Service<KeyboardInUse>().Keyboard =
+      keyboard ? std::move(keyboard) : std::make_shared<ScreenKeyboard>();
 }
 
 }  // namespace tarvo
