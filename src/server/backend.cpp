@@ -10,6 +10,7 @@
 #include "server/match/search_table.h"
 #include "server/online/battle_registry.h"
 #include "server/online/ranked_meetings.h"
+#include "server/title/first_start.h"
 
 namespace tarvo {
 namespace {
@@ -50,7 +51,9 @@ Backend::Backend(ServerSettings settings, const Clock& clock)
       ContentKey(LoadKey("TARVO_CONTENT_KEY", Settings.DataDirectory / "content.key")),
       AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),
       StoreKey(LoadKey("TARVO_STORE_KEY", Settings.DataDirectory / "store.key")),
-      clock(clock) {}
+      clock(clock) {
+  Storage.Write([&](Sql& sql) { NoteFirstStart(sql, Now()); });
+}
 
 void Backend::ForgetOldRecords() {
   const DateTime now = Now();

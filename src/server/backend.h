@@ -14,7 +14,8 @@ namespace tarvo {
 /// constant.
 class Backend {
  public:
-  /// Loads and checks the title data, and opens the data folder, making what it lacks.
+  /// Loads and checks the title data, and opens the data folder, making what it lacks. Notes the first start
+  /// on its database, from which the news are dated.
   Backend(ServerSettings settings, const Clock& clock);
 
   DateTime Now() const { return clock.UtcNow() + Settings.ClockOffset; }

@@ -1,3 +1,6 @@
+#include "server/storage/migrations.h"
+#include "server/title/first_start.h"
+#include "server/title/news_table.h"
 #include "server_test.h"
 #include "support/title_data.h"
 
@@ -55,12 +58,103 @@ TEST(TitleFiles, AFaultStopsTheStartAndIsNamed) {
       {"SkillProgression", "[]", "rarity"},
       {"server/NewPlayer", R"({"Characters": ["nobody_01"]})", "nobody_01"},
       {"server/News", R"([{"NewsId": "a"}])", "Timestamp"},
+      {"server/News", R"([{"NewsId": "a", "Timestamp": "2026-01-01T00:00:00Z", "HoursIntoTerm": 2}])",
+       "both"},
+      {"server/News", R"([{"NewsId": "a", "HoursIntoTerm": -2}])", "HoursIntoTerm"},
   };
   for (const auto& [key, change, place] : cases) {
     const TestServerOptions options{.TitleData = {{key, change}}};
     EXPECT_THAT([&] { TestServer server(options); },
                 testing::ThrowsMessage<std::runtime_error>(AllOf(HasSubstr(key), HasSubstr(place))));
   }
+}
+
+DateTime At(const char* text) {
+  return *DateTime::Parse(text);
+}
+
+TEST(News, AreDatedIntoTheTermInWhichTheServerFirstStartedButNoLaterThanThat) {
+  const NewsTable table(FromJson<std::vector<NewsEntry>>(Json::Parse(R"([
+      {"NewsId": "planned", "Timestamp": "2027-02-01T09:00:00Z"},
+      {"NewsId": "tours", "HoursIntoTerm": 36},
+      {"NewsId": "welcome", "HoursIntoTerm": 12}])")));
+  // Two terms of fifteen days; the second starts on 16 December.
+  const auto season = [](int term) {
+    return CurrentSeasonTitleData{.CurrentSeason = "2026-12-01T00:00:00Z",
+                                  .EndTime = "2026-12-31T00:00:00Z",
+                                  .CurrentTerm = term,
+                                  .MaxTerms = 2};
+  };
+  using Dated = std::vector<std::pair<std::string, DateTime>>;
+  const struct {
+    const char* firstStart;
+    int term;
+    const char* now;
+    Dated expected;
+  } cases[] = {
+      {"2026-12-20T10:00:00Z",
+       1,
+       "2026-12-30T08:00:00Z",
+       {{"tours", At("2026-12-17T12:00:00Z")}, {"welcome", At("2026-12-16T12:00:00Z")}}},
+      {"2026-12-05T10:00:00Z",
+       0,
+       "2026-12-30T08:00:00Z",
+       {{"tours", At("2026-12-02T12:00:00Z")}, {"welcome", At("2026-12-01T12:00:00Z")}}},
+      // Started early in its term: nothing is dated after the start, and the file's order holds.
+      {"2026-12-16T02:00:00Z",
+       1,
+       "2026-12-16T02:00:00Z",
+       {{"tours", At("2026-12-16T02:00:00Z")}, {"welcome", At("2026-12-16T02:00:00Z")}}},
+      // News written for a day wait for it, and the others keep the dates of the first start.
+      {"2026-12-20T10:00:00Z",
+       1,
+       "2027-03-01T00:00:00Z",
+       {{"planned", At("2027-02-01T09:00:00Z")},
+        {"tours", At("2026-12-17T12:00:00Z")},
+        {"welcome", At("2026-12-16T12:00:00Z")}}},
+  };
+  for (const auto& example : cases) {
+    Dated dated;
+    for (const TitleNewsItem& item : table.At(At(example.now), At(example.firstStart), season(example.term)))
+      dated.emplace_back(item.NewsId, item.Timestamp);
+    EXPECT_EQ(dated, example.expected) << example.firstStart << " " << example.now;
+  }
+}
+
+TEST_F(Title, TheShippedNewsAreAsNewAsTheServerAndKeepTheirDates) {
+  const auto news = [](ApiClient& player) {
+    return FromJson<std::vector<TitleNewsItem>>(player.Call("GetTitleNews")["News"]);
+  };
+  const std::vector<TitleNewsItem> first = news(ana);
+  const DateTime now = server.Now();
+  ASSERT_FALSE(first.empty());
+  for (const TitleNewsItem& item : first) {
+    EXPECT_LE(item.Timestamp, now) << item.NewsId;
+    EXPECT_GT(item.Timestamp, now - std::chrono::days(31)) << item.NewsId << " is older than the season";
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(first, std::greater(), &TitleNewsItem::Timestamp)) << "newest first";
+
+  server.AdvanceClock(std::chrono::days(100));
+  ApiClient newcomer = NewPlayer("Bea");
+  const std::vector<TitleNewsItem> later = news(newcomer);
+  ASSERT_EQ(later.size(), first.size());
+  for (std::size_t index = 0; index < first.size(); ++index)
+    EXPECT_EQ(later[index].Timestamp, first[index].Timestamp) << first[index].NewsId;
+}
+
+TEST(FirstStart, OfADatabaseFromBeforeIsItsFirstAccounts) {
+  constexpr int BEFORE_IT_WAS_KEPT = 8;  // The last migration before the first start was kept.
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Sql sql(place.Location());
+  sql.Begin(SqlTransaction::Exclusive);
+  MigrateUpTo(sql, BEFORE_IT_WAS_KEPT);
+  for (const auto& [id, created] : {std::pair("B", 2'000), std::pair("A", 1'000), std::pair("C", 1'000)})
+    sql.Run("INSERT INTO accounts (id, created, last_login) VALUES (?, ?, 0)", {id, created});
+  Migrate(sql);
+  NoteFirstStart(sql, DateTime::FromUnixSeconds(5'000));
+  EXPECT_EQ(FirstStart(sql), DateTime::FromUnixSeconds(1'000));
+  sql.Run("ROLLBACK");
 }
 
 TEST(Content, IsServedOnlyAtASignedAddressInsideItsFolder) {

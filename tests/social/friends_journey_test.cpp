@@ -1,5 +1,9 @@
 #include "core/progression/friend_records.h"
+#include "engine/os/display.h"
+#include "engine/os/screen_keyboard.h"
 #include "engine/ui/controls/input_field.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/rect_transform.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/social/challenge/match_request_screen.h"
@@ -12,6 +16,17 @@
 
 namespace tarvo {
 namespace {
+
+/// A phone's keyboard as a test sets it: shown or not, over the lower part of the picture, with or without
+/// the frame that it leaves uncovered.
+class TestKeyboard : public ScreenKeyboard {
+ public:
+  bool IsVisible() const override { return Shown; }
+  std::optional<Rect> VisibleFrame() const override { return Frame; }
+
+  bool Shown = false;
+  std::optional<Rect> Frame;
+};
 
 class FriendsJourney : public GameTest {
  protected:
@@ -59,6 +74,22 @@ class FriendsJourney : public GameTest {
       }
     }
     return lines;
+  }
+
+  /// Home, then the open chat with Ben, who is a friend.
+  void OpenChatWithBen() {
+    OpenBensRequest();
+    Tap("FriendCell/AcceptButton");
+    WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben online in the list");
+    Tap("FriendCell/ChatButton");
+    WaitForNode("friend_screen/ChatView");
+    RunSeconds(0.5);
+  }
+
+  static RectTransform& Raised() { return *FindNode("friend_screen/AboveKeyboard")->Get<RectTransform>(); }
+  static Rect ComposeArea() { return FindNode("friend_screen/Compose")->Get<RectTransform>()->ScreenRect(); }
+  static float ChatPosition() {
+    return FindNode("friend_screen/Chat")->Get<ScrollView>()->VerticalPosition();
   }
 
   std::optional<ChatDevice> ben;
@@ -147,6 +178,50 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   ASSERT_TRUE(chats.contains(OwnId()));
   const tarvocore::MessageData& last = *chats.at(OwnId()).Messages.back();
   EXPECT_EQ(std::tie(last.Message, last.Sender, last.IsRead), std::tuple("See you  later", OwnId(), 0));
+}
+
+TEST_F(FriendsJourney, TheChatRisesAboveAPhonesKeyboardAndComesBackDown) {
+  OpenChatWithBen();
+  for (int line = 0; line < 14; ++line)
+    Ben().Send(OwnId(), fmt::format("Line {} of a long chat", line));
+  WaitUntil([] { return Bubbles().size() == 14; }, "Ben's lines");
+  const Rect resting = ComposeArea();
+  EXPECT_EQ(Raised().OffsetMin(), Vec2(0)) << "a desktop shows no keyboard";
+
+  const auto keyboard = std::make_shared<TestKeyboard>();
+  ScreenKeyboard::Use(keyboard);
+  const auto height = static_cast<float>(Display::Height());
+  const float covered = std::round(height * 0.4f);
+  keyboard->Shown = true;
+  keyboard->Frame = Rect{0, covered, static_cast<float>(Display::Width()), height - covered};
+  FindNode("friend_screen/Chat")->Get<ScrollView>()->SetVerticalPosition(1);
+  RunFrames(2);
+  Screenshot("friends_chat_keyboard");
+  EXPECT_GE(ComposeArea().y, covered) << "the field to type in stays above the keys";
+  EXPECT_NEAR(ComposeArea().y - resting.y, covered + FriendScreen::KEYBOARD_MARGIN_PIXELS, 0.5f)
+      << "it rises by what the keys cover and the room for their suggestions";
+  EXPECT_NEAR(ComposeArea().height, resting.height, 0.01f) << "the bar moves up whole";
+  EXPECT_EQ(ChatPosition(), 0) << "the newest line shows";
+
+  keyboard->Shown = false;
+  FindNode("friend_screen/Chat")->Get<ScrollView>()->SetVerticalPosition(1);
+  RunFrames(2);
+  EXPECT_EQ(Raised().OffsetMin(), Vec2(0));
+  EXPECT_NEAR(ComposeArea().y, resting.y, 0.01f);
+  EXPECT_EQ(ChatPosition(), 0);
+
+  // Once down, the chat is left alone, so that the player may scroll back.
+  FindNode("friend_screen/Chat")->Get<ScrollView>()->SetVerticalPosition(1);
+  RunFrames(2);
+  EXPECT_EQ(ChatPosition(), 1);
+
+  // A platform that cannot tell how much the keys cover moves nothing.
+  keyboard->Shown = true;
+  keyboard->Frame.reset();
+  RunFrames(2);
+  EXPECT_EQ(Raised().OffsetMin(), Vec2(0));
+  EXPECT_NEAR(ComposeArea().y, resting.y, 0.01f);
+  ScreenKeyboard::Use(nullptr);
 }
 
 TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {

@@ -221,6 +221,14 @@ constexpr Migration MIGRATIONS[] = {
       PRIMARY KEY (first_id, second_id, finished));
     CREATE INDEX ranked_meetings_by_age ON ranked_meetings (finished);
     )",
+    R"(
+    -- When a backend first started on this database, from which the news that ship with the title data are
+    -- dated; one row. A database from before takes the moment of its first account.
+    CREATE TABLE first_start (
+      id INTEGER PRIMARY KEY,
+      started BIGINT NOT NULL);
+    INSERT INTO first_start (id, started) SELECT 1, created FROM accounts ORDER BY created, id LIMIT 1;
+    )",
 };
 
 }  // namespace

@@ -55,7 +55,7 @@ TitleData::TitleData(fs::path folder) : directory(std::move(folder)) {
   LoadCalendar();
 
   const auto keepIn = [](auto& member) { return [&member](auto value) { member = std::move(value); }; };
-  Load<decltype(News)>("server/News", keepIn(News));
+  Load<std::vector<NewsEntry>>("server/News", [&](auto entries) { News = NewsTable(std::move(entries)); });
   Load<decltype(Catalogs)>("server/Catalog", keepIn(Catalogs));
   Load<decltype(BlockedWords)>("server/BlockedWords", keepIn(BlockedWords));
   Load<decltype(Ranked)>("server/RankedMatch", keepIn(Ranked));
@@ -64,7 +64,6 @@ TitleData::TitleData(fs::path folder) : directory(std::move(folder)) {
     table.Check(*this);
     Wheel = std::move(table);
   });
-  std::ranges::stable_sort(News, std::greater(), &TitleNewsItem::Timestamp);
 }
 
 void TitleData::ForEachKey(DateTime now, const CurrentSeasonTitleData& season,

@@ -6,6 +6,7 @@
 #include "core/progression/progression_data_manager.h"
 #include "core/progression/world_tour.h"
 #include "server/title/calendar.h"
+#include "server/title/news_table.h"
 #include "server/title/shop_table.h"
 #include "server/title/wheel_table.h"
 
@@ -121,7 +122,7 @@ class TitleData {
   std::map<std::string, tarvocore::ConversionRate> ConversionRates;
   std::vector<TourTier> Tours;
   std::vector<TourTier> TimedTours;
-  std::vector<tarvocore::TitleNewsItem> News;
+  NewsTable News;
   std::map<std::string, std::vector<tarvocore::BackendCatalogItem>> Catalogs;
   std::vector<std::string> BlockedWords;
   std::map<std::string, Page> Pages;

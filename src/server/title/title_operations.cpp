@@ -4,11 +4,10 @@
 
 #include "server/api/operations.h"
 #include "server/functions/cloud_functions.h"
+#include "server/title/first_start.h"
 #include "server/title/season_changes.h"
 
 namespace tarvo {
-
-using tarvocore::TitleNewsItem;
 
 Json operations::GetTime(const Request& request) {
   return Json::Object({{"Time", request.Now.ToString()}});
@@ -35,8 +34,8 @@ Json functions::GetUpdatedTitleData(Call& call) {
 }
 
 Json operations::GetTitleNews(Call& call) {
-  std::vector<TitleNewsItem> news = call.Title.News;
-  std::erase_if(news, [&](const TitleNewsItem& item) { return item.Timestamp > call.Now; });
+  const DateTime firstStart = FirstStart(call.Db).value_or(call.Now);
+  const auto news = call.Title.News.At(call.Now, firstStart, CurrentSeason(call.Db, call.Title, firstStart));
   return Json::Object({{"News", ToJson(news)}});
 }
 

@@ -2,8 +2,11 @@
 
 #include "base/log.h"
 #include "engine/anim/animator.h"
+#include "engine/os/display.h"
+#include "engine/os/screen_keyboard.h"
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/image.h"
@@ -75,6 +78,7 @@ void FriendScreen::Describe(Fields& fields) {
   fields.Required("NoFriends", NoFriends);
   fields.Required("NoChatHistory", NoChatHistory);
   fields.Required("NoChatText", NoChatText);
+  fields.Required("KeyboardAdjuster", KeyboardAdjuster);
   fields.Handler("ShowScreen", &FriendScreen::ShowScreen);
   fields.Handler("StopChat", &FriendScreen::StopChat);
   fields.Handler("SendChatMessage", &FriendScreen::SendChatMessage);
@@ -118,15 +122,36 @@ void FriendScreen::Unload() {
   TarvoScreen::Unload();
 }
 
-std::optional<std::string> FriendScreen::GetParameterValue(const std::string& parameter) {
-  if (parameter == "USERNAME") return ChatPartnerName->Text();
-  if (stampDate && (parameter == "DAY" || parameter == "MONTH" || parameter == "YEAR")) {
+std::optional<std::string> FriendScreen::GetParameterValue(const std::string& Param) {
+  if (Param == "USERNAME") return ChatPartnerName->Text();
+  if (stampDate && (Param == "DAY" || Param == "MONTH" || Param == "YEAR")) {
     const DateTime::Parts parts = stampDate->ToParts();
-    if (parameter == "DAY") return std::to_string(parts.Day);
-    if (parameter == "YEAR") return std::to_string(parts.Year);
+    if (Param == "DAY") return std::to_string(parts.Day);
+    if (Param == "YEAR") return std::to_string(parts.Year);
     return UIManager::TranslateTerm(fmt::format("IDS_TARVO_D01_GENERIC_MONTH_{}", parts.Month));
   }
   return std::string();
+}
+
+void FriendScreen::OnUpdate() {
+  const ScreenKeyboard& keyboard = ScreenKeyboard::Current();
+  if (keyboard.IsVisible()) {
+    KeyboardAdjuster->SetOffsets({0, KeyboardHeight(keyboard)}, KeyboardAdjuster->OffsetMax());
+    resetKeyboardAdjuster = true;
+    ChatScrollRect->SetVerticalPosition(0);
+  } else if (std::exchange(resetKeyboardAdjuster, false)) {
+    KeyboardAdjuster->SetOffsets({0, 0}, KeyboardAdjuster->OffsetMax());
+    ChatScrollRect->SetVerticalPosition(0);
+  }
+}
+
+float FriendScreen::KeyboardHeight(const ScreenKeyboard& keyboard) {
+  const std::optional<Rect> frame = keyboard.VisibleFrame();
+  if (!frame) return 0;
+  if (!scaler) scaler = GetNode().Get<CanvasScaler>();
+  const auto screenHeight = static_cast<float>(Display::Height());
+  const float referenceHeight = scaler ? scaler->ReferenceResolution.y : screenHeight;
+  return referenceHeight * (screenHeight - frame->height + KEYBOARD_MARGIN_PIXELS) / screenHeight;
 }
 
 void FriendScreen::ShowScreen(bool show) {

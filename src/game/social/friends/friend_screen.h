@@ -12,6 +12,7 @@
 namespace tarvo {
 
 class Animator;
+class CanvasScaler;
 class ChatBubble;
 class FriendsListCell;
 class GenericAnimationCallback;
@@ -19,6 +20,7 @@ class Image;
 class InputField;
 class Label;
 class RectTransform;
+class ScreenKeyboard;
 class ScrollView;
 class Sprite;
 
@@ -36,10 +38,12 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   static constexpr const char* TRY_LATER = "IDS_TARVO_D01_UI_ERROR_TRY_LATER";
   /// A chat keeps its newest lines.
   static constexpr std::size_t MAX_STORED_MESSAGES = 20;
+  /// Pixels that the chat rises above the keyboard's top edge, for the bar of suggestions over its keys.
+  static constexpr float KEYBOARD_MARGIN_PIXELS = 200;
 
   void Describe(Fields& fields) override;
   void Unload() override;
-  std::optional<std::string> GetParameterValue(const std::string& parameter) override;
+  std::optional<std::string> GetParameterValue(const std::string& Param) override;
 
   /// Slides the screen in, or out and then closes it.
   void ShowScreen(bool show);
@@ -57,6 +61,8 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
 
  protected:
   Routine Init(ScreenOptions options) override;
+  /// Keeps the chat's field above the on-screen keyboard while it is shown.
+  void OnUpdate() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -97,6 +103,8 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   void CountAndSendUnreadMessages(const std::string& playfabID, FriendsListCell& cell);
   void UpdateChatHistory();
   void ShowPartnerPresence(bool isOnline);
+  /// How far the keyboard reaches into the screen, in canvas units: 0 where the platform cannot tell.
+  float KeyboardHeight(const ScreenKeyboard& keyboard);
 
   Handle<Node> ChatScreenRoot;
   Handle<Node> FriendScreenRoot;
@@ -129,6 +137,8 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   Handle<Node> NoFriends;
   Handle<Node> NoChatHistory;
   Handle<Label> NoChatText;
+  /// Its lower edge rises over the keyboard.
+  Handle<RectTransform> KeyboardAdjuster;
 
   std::map<std::string, Handle<FriendsListCell>> FriendsRequestButtons;
   std::map<std::string, Handle<FriendsListCell>> FriendCells;
@@ -142,6 +152,9 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   bool amInFriendTab = true;
   bool isClosing = false;
   bool handlersSubscribed = false;
+  /// While `KeyboardAdjuster` is raised.
+  bool resetKeyboardAdjuster = false;
+  Handle<CanvasScaler> scaler;
 };
 
 }  // namespace tarvo
