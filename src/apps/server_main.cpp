@@ -119,8 +119,7 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
   add("--match-port", online.MatchPort, "The match server's port; 0 takes a free one", port);
   add("--battle-port", online.BattlePort, "The battle server's port; 0 takes a free one", port);
   add("--capacity", online.Capacity,
-      "Connections to each of the two; when all are taken, a new one takes the place of the one that has "
-      "waited longest to authorise",
+      "Connections to each of the two; when full, one that has not authorised makes room",
       CLI::Range(2, 200'000));
   add("--online-connections-per-address", online.ConnectionsPerAddress,
       "Of them from one address; 0 for no bound", CLI::Range(0, 200'000));

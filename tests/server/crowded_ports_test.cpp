@@ -128,7 +128,7 @@ class CrowdedPortsTest : public testing::Test {
 };
 
 // Every place of both ports is held by connections that never authorise, from several addresses, and renewed:
-// players still come in, each in the place of the one that has waited longest.
+// players still come in, each in the place of one that waits, from the address that has the most waiting.
 TEST_F(CrowdedPortsTest, IdleConnectionsFromManyAddressesGiveWayToPlayers) {
   std::array<Crowd, 2> crowds;
   for (const int port : {0, 1}) {
@@ -137,15 +137,15 @@ TEST_F(CrowdedPortsTest, IdleConnectionsFromManyAddressesGiveWayToPlayers) {
     const auto& renewed = crowds[port].emplace_back(
         std::make_unique<LoopbackConnection>(ports[port], Address(CAPACITY / SHARE)));
     EXPECT_NO_THROW(renewed->Read(GREETING_BYTES));
-    EXPECT_TRUE(crowds[port][0]->IsClosed()) << "the longest waiting made room";
+    EXPECT_TRUE(crowds[port][0]->IsClosed()) << "of the three that have as many waiting, the longest waiting";
     LoopbackConnection beyondShare(ports[port], Address(CAPACITY / SHARE - 1));
     EXPECT_TRUE(beyondShare.IsClosed()) << "an address that holds its share makes no room for itself";
   }
 
   const Links links = Meet();
   for (const Crowd& crowd : crowds) {
-    EXPECT_TRUE(crowd[1]->IsClosed() && crowd[2]->IsClosed()) << "one for each player";
-    EXPECT_FALSE(crowd[3]->HasNews());
+    EXPECT_TRUE(crowd[SHARE]->IsClosed() && crowd[2 * SHARE]->IsClosed()) << "one for each player";
+    EXPECT_FALSE(crowd[1]->HasNews()) << "its address has fewer waiting than the others";
   }
   const auto won = Split(PlayOut(links), ':');
   EXPECT_EQ(won.at(0), "2000");

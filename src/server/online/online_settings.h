@@ -13,8 +13,8 @@ struct OnlineSettings {
   int MatchPort = 0;
   int BattlePort = 0;
   /// Connections to each of the two, and of them from one address (0: no bound). When all are taken, a new
-  /// connection takes the place of the one that has waited longest to authorise; with none such, it is closed
-  /// at once.
+  /// connection takes the place of one that has not authorised yet: of the address with the most such, the
+  /// one that has waited longest. With none such, it is closed at once.
   int Capacity = 8192;
   int ConnectionsPerAddress = 256;
   int Threads = 2;
