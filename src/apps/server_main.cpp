@@ -122,11 +122,15 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
   add("--public-address", online.PublicAddress, "The address that players are sent to", CLI::ValidIPV4);
   add("--match-port", online.MatchPort, "The match server's port; 0 takes a free one", port);
   add("--battle-port", online.BattlePort, "The battle server's port; 0 takes a free one", port);
-  add("--capacity", online.Capacity, "Connections to each of the two", CLI::Range(2, 200'000));
+  add("--capacity", online.Capacity,
+      "Connections to each of the two; when full, one that has not authorised makes room",
+      CLI::Range(2, 200'000));
   add("--online-connections-per-address", online.ConnectionsPerAddress,
       "Of them from one address; 0 for no bound", CLI::Range(0, 200'000));
   add("--threads", online.Threads, "The battle server's network threads", CLI::Range(1, 64));
-  add("--handshake-seconds", online.HandshakeSeconds, "To authorise, and to ask for a match", positive);
+  add("--authorize-seconds", online.AuthorizeSeconds, "To authorise, from the connection's start", positive);
+  add("--handshake-seconds", online.HandshakeSeconds, "Once authorised, to ask for a match or a room",
+      positive);
   add("--search-seconds", online.SearchSeconds, "To find an opponent", positive);
   add("--room-seconds", online.RoomSeconds, "For the second player to come to a room", positive);
   add("--silence-seconds", online.SilenceSeconds, "To load, and between two messages", positive);

@@ -58,27 +58,20 @@ int NetworkService::Listen(const std::string& host, int port, int backlog) {
 
 void NetworkService::OnNewClientAccepted(std::unique_ptr<Socket> client) {
   std::span<uint8_t> buffer;
-  std::string address = client->RemoteAddress();
   {
     std::lock_guard guard(lockConnections);
-    size_t& fromAddress = connectionsByAddress[address];
-    if (ConnectionsPerAddress > 0 && fromAddress >= ConnectionsPerAddress) return;
-    if (!eventArgsBufferManager->SetBuffer(buffer)) {
-      if (fromAddress == 0) connectionsByAddress.erase(address);
-      return;
-    }
-    ++fromAddress;
+    if (!eventArgsBufferManager->SetBuffer(buffer)) return;
   }
+  // Called under the lock of the connections.
+  auto freeBuffer = [this, buffer]() mutable { eventArgsBufferManager->FreeBuffer(buffer); };
 
   const auto token = std::make_shared<UserToken>();
+  if (Admission && !Admission(token, client->RemoteAddress())) {
+    std::lock_guard guard(lockConnections);
+    freeBuffer();
+    return;
+  }
   token->Send(*Packet::Create(MessageCode::ConnectionReadyResponse));
-  // Called under the lock of the connections.
-  const auto freeBuffer = [this, buffer, address = std::move(address)]() mutable {
-    eventArgsBufferManager->FreeBuffer(buffer);
-    if (const auto found = connectionsByAddress.find(address); --found->second == 0) {
-      connectionsByAddress.erase(found);
-    }
-  };
   BeginReceive(std::move(client), token, buffer, freeBuffer, [this, token] {
     if (SessionCreated) SessionCreated(token);
   });

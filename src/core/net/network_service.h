@@ -5,7 +5,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "core/net/buffer_manager.h"
@@ -39,10 +38,13 @@ class NetworkService {
   /// Server: raised on an accepted connection's thread before anything is received, to set its peer.
   std::function<void(const std::shared_ptr<UserToken>& token)> SessionCreated;
 
+  /// Server: asked on the accepting thread, before a new connection is greeted, whether it may stay; it may
+  /// set the token's peer. One that it turns away is closed at once and receives nothing. `address` is the
+  /// other end's, "" when it has gone already. Unset, every connection that finds a free buffer stays.
+  std::function<bool(const std::shared_ptr<UserToken>& token, const std::string& address)> Admission;
+
   /// A connection that has this many bytes waiting, beyond what the system buffers, is ended.
   size_t SendQueueLimit = 256 * 1024;
-  /// Server: connections from one address; one more is closed at once. 0 sets no bound.
-  size_t ConnectionsPerAddress = 0;
 
  private:
   void OnNewClientAccepted(std::unique_ptr<Socket> client);
@@ -56,7 +58,6 @@ class NetworkService {
   std::mutex lockConnections;
   std::optional<BufferManager> eventArgsBufferManager;
   std::unordered_set<std::shared_ptr<UserToken>> connections;
-  std::unordered_map<std::string, size_t> connectionsByAddress;
 };
 
 }  // namespace tarvocore

@@ -118,7 +118,7 @@ class BattleServer::Connection final : public PlayerConnection {
     return moment < 0 ? std::nullopt : std::optional(moment);
   }
 
-  void OnRemoved() override {
+  void OnEnded() override {
     hasLeft = true;
     if (roomTicket) server.StopWaiting(*this, *roomTicket);
     if (!isSeated) return;

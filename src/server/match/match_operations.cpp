@@ -22,9 +22,11 @@ Json Matchmake(const Request& request) {
       result.ServerHostname = battles->Address;
       result.ServerPort = battles->Port;
     }
-    // Long enough for the longest search, and to come to the battle server after it.
+    // Long enough to come to the match server, for the longest search, and to come to the battle server after
+    // it.
     const auto& limits = call.Server.Settings.Online;
-    const auto lifetime = FromSeconds(limits.SearchSeconds + 3 * limits.HandshakeSeconds);
+    const auto lifetime =
+        FromSeconds(limits.SearchSeconds + 2 * (limits.AuthorizeSeconds + limits.HandshakeSeconds));
     result.Ticket = IssueTicket(call.Db, call.Caller.Id(), TicketPurpose::Match, call.Now + lifetime,
                                 call.Server.Settings.Limits.TicketsPerPlayer);
     return ToJson(result);

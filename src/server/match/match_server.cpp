@@ -40,7 +40,7 @@ class MatchServer::Connection final : public PlayerConnection {
     }
   }
 
-  void OnRemoved() override { server.Leave(*this); }
+  void OnEnded() override { server.Leave(*this); }
 
  private:
   MatchServer& server;
@@ -176,9 +176,9 @@ void MatchServer::PairSearches(Sql& sql, DateTime now) {
       isFull = true;
       break;
     }
-    const std::int32_t ticket =
-        BattleRegistry::Promise(sql, server->Id, {searches[first].PlayerId, searches[second].PlayerId},
-                                now + FromSeconds(limits.HandshakeSeconds + limits.RoomSeconds));
+    const std::int32_t ticket = BattleRegistry::Promise(
+        sql, server->Id, {searches[first].PlayerId, searches[second].PlayerId},
+        now + FromSeconds(limits.AuthorizeSeconds + limits.HandshakeSeconds + limits.RoomSeconds));
     const SearchTable::Destination destination{
         .RoomTicket = ticket, .Address = server->Address, .Port = server->Port};
     if (!SearchTable::Pair(sql, searches[first].Id, destination) ||

@@ -1,6 +1,8 @@
 #include "server/online/gate.h"
 
+#include "base/log.h"
 #include "core/net/network_service.h"
+#include "server/api/rate_limiter.h"
 
 namespace tarvo {
 namespace {
@@ -8,6 +10,16 @@ namespace {
 constexpr double TICK_SECONDS = 0.5;
 constexpr int WORKER_COUNT = 4;
 constexpr int BACKLOG = 1024;
+/// How often the log counts the connections that were closed to make room, when there were any.
+constexpr double REPORT_SECONDS = 60;
+
+/// Buffers beyond the places, for the connections that were closed to make room and have not yet let go of
+/// theirs: a new connection finds none only while more than that many are closing at once.
+int ClosingRoom(int capacity) {
+  constexpr int SHARE = 8;
+  constexpr int LEAST = 16;
+  return capacity / SHARE + LEAST;
+}
 
 }  // namespace
 
@@ -17,11 +29,11 @@ Gate::Gate(Backend& backend, Clock& clock, Role givenRole)
       role(std::move(givenRole)),
       // Room for one job from each connection, and as many from connections that have just ended.
       workers(std::make_shared<WorkerPool>(WORKER_COUNT, 2 * Limits().Capacity)),
+      places(Limits().Capacity, Limits().ConnectionsPerAddress),
       service(std::make_unique<tarvocore::NetworkService>(role.IsBattleServer ? Limits().Threads : 1)) {
-  service->SessionCreated = std::bind_front(&Gate::Admit, this);
+  service->Admission = std::bind_front(&Gate::Admit, this);
   service->SendQueueLimit = Limits().SendQueueBytes;
-  service->ConnectionsPerAddress = Limits().ConnectionsPerAddress;
-  service->Initialize(role.IsBattleServer, Limits().Capacity);
+  service->Initialize(role.IsBattleServer, Limits().Capacity + ClosingRoom(Limits().Capacity));
   port = service->Listen(backend.Settings.OnlineListenAddress(), role.Port, BACKLOG);
 
   beat->gate = this;
@@ -42,15 +54,18 @@ Gate::~Gate() {
   service.reset();
 }
 
-void Gate::Admit(const std::shared_ptr<tarvocore::UserToken>& token) {
+bool Gate::Admit(const std::shared_ptr<tarvocore::UserToken>& token, const std::string& address) {
   const auto connection = role.Accept(*this, token);
+  if (!places.Enter(connection, AddressKey(address))) return false;
   token->SetPeer(connection);
   const std::lock_guard lock(connectionsMutex);
   connections.push_back(connection);
+  return true;
 }
 
 void Gate::Tick() {
   role.Tick();
+  ReportClosedForRoom();
   const double now = Now();
   const std::lock_guard lock(connectionsMutex);
   std::erase_if(connections, [now](const auto& entry) {
@@ -58,6 +73,15 @@ void Gate::Tick() {
     if (connection && connection->IsOverdue(now)) connection->Close();
     return !connection;
   });
+}
+
+void Gate::ReportClosedForRoom() {
+  if (Now() - lastReport < REPORT_SECONDS) return;
+  lastReport = Now();
+  if (const auto closed = places.TakeClosedForRoom(); closed > 0) {
+    Log::Warning("The {} server was full: {} connections that had not authorised were closed to make room",
+                 role.IsBattleServer ? "battle" : "match", closed);
+  }
 }
 
 }  // namespace tarvo

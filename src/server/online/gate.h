@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "base/clock.h"
 #include "base/worker_pool.h"
 #include "server/backend.h"
+#include "server/online/connection_places.h"
 #include "server/online/player_connection.h"
 
 namespace tarvocore {
@@ -16,9 +18,9 @@ class NetworkService;
 
 namespace tarvo {
 
-/// What the match server and the battle server have in common: a port, workers for storage, and a beat that
-/// ends overdue connections. A role holds its gate as its last member, so that connections end while the rest
-/// stands.
+/// What the match server and the battle server have in common: a port with its places, workers for storage,
+/// and a beat that ends overdue connections. A role holds its gate as its last member, so that connections
+/// end while the rest stands.
 class Gate {
  public:
   struct Role {
@@ -37,6 +39,7 @@ class Gate {
   int Port() const { return port; }
   Backend& GetBackend() const { return backend; }
   const OnlineSettings& Limits() const { return backend.Settings.Online; }
+  ConnectionPlaces& Places() { return places; }
   double Now() const { return clock.Elapsed(); }
   /// Shared, because a room's timer may finish a match just as the server ends; posting then simply fails.
   const std::shared_ptr<WorkerPool>& Workers() const { return workers; }
@@ -50,14 +53,18 @@ class Gate {
     Gate* gate = nullptr;
   };
 
-  void Admit(const std::shared_ptr<tarvocore::UserToken>& token);
+  bool Admit(const std::shared_ptr<tarvocore::UserToken>& token, const std::string& address);
   void Tick();
+  void ReportClosedForRoom();
 
   Backend& backend;
   Clock& clock;
   const Role role;
   const std::shared_ptr<WorkerPool> workers;
   std::atomic<bool> isClosing = false;
+  ConnectionPlaces places;
+  /// On the clock's thread.
+  double lastReport = 0;
   std::mutex connectionsMutex;
   std::vector<std::weak_ptr<PlayerConnection>> connections;
   std::unique_ptr<tarvocore::NetworkService> service;

@@ -12,7 +12,9 @@ struct OnlineSettings {
   /// 0 takes a free one. Games learn both from the backend.
   int MatchPort = 0;
   int BattlePort = 0;
-  /// Connections to each of the two, and of them from one address (0: no bound).
+  /// Connections to each of the two, and of them from one address (0: no bound). When all are taken, a new
+  /// connection takes the place of one that has not authorised yet: of the address with the most such, the
+  /// one that has waited longest. With none such, it is closed at once.
   int Capacity = 8192;
   int ConnectionsPerAddress = 256;
   int Threads = 2;
@@ -21,7 +23,9 @@ struct OnlineSettings {
 
   // A connection that goes beyond one of these is ended.
 
-  /// To authorise, and then again to ask for an opponent or a room.
+  /// To authorise, from the connection's start.
+  double AuthorizeSeconds = 5;
+  /// Once authorised, to ask for an opponent or a room, and again to come to the room.
   double HandshakeSeconds = 10;
   double SearchSeconds = 240;
   /// For the other player to come to the room.

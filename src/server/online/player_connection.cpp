@@ -18,7 +18,7 @@ constexpr const char* UNAVAILABLE = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_SE
 
 PlayerConnection::PlayerConnection(Gate& gate, const std::shared_ptr<tarvocore::UserToken>& token)
     : gate(gate), token(token) {
-  AllowSeconds(gate.Limits().HandshakeSeconds);
+  AllowSeconds(gate.Limits().AuthorizeSeconds);
 }
 
 void PlayerConnection::OnMessage(tarvocore::Const<tarvocore::ByteSpan> buffer) {
@@ -32,6 +32,11 @@ void PlayerConnection::OnMessage(tarvocore::Const<tarvocore::ByteSpan> buffer) {
 
 void PlayerConnection::Send(const Packet& message) {
   if (const auto connection = Token()) connection->Send(message);
+}
+
+void PlayerConnection::OnRemoved() {
+  gate.Places().Leave(*this);
+  OnEnded();
 }
 
 void PlayerConnection::Close() {
@@ -58,6 +63,8 @@ void PlayerConnection::Authorize(const std::string& ticket) {
 }
 
 void PlayerConnection::CheckTicket(const std::string& ticket) {
+  // One that was closed to make room while it waited here needs no answer.
+  if (!gate.Places().Holds(*this)) return;
   try {
     auto contender = Contender::Load(gate.GetBackend(), ticket);
     if (!contender) return Refuse(BAD_TICKET);
@@ -66,6 +73,7 @@ void PlayerConnection::CheckTicket(const std::string& ticket) {
     Log::Warning("A ticket could not be checked: {}", error.what());
     return Refuse(UNAVAILABLE);
   }
+  if (!gate.Places().Keep(*this)) return;
   AllowSeconds(gate.Limits().HandshakeSeconds);
   stage = Stage::Authorized;
   Send(*Packet::Create(MessageCode::AuthorizeUserResponse, true));

@@ -11,9 +11,9 @@ namespace tarvo {
 
 class Gate;
 
-/// One game's connection to the match server or the battle server. It sees to authorisation and the limits,
-/// and passes the messages of an authorised player to the subclass's `ProcessUserOperation`, on the
-/// connection's network thread. Its token keeps it alive until it has ended.
+/// One game's connection to the match server or the battle server. It sees to authorisation, its place and
+/// the limits, and passes the messages of an authorised player to the subclass's `ProcessUserOperation`, on
+/// the connection's network thread. Its token keeps it alive until it has ended.
 class PlayerConnection : public tarvocore::Peer, public std::enable_shared_from_this<PlayerConnection> {
  public:
   PlayerConnection(Gate& gate, const std::shared_ptr<tarvocore::UserToken>& token);
@@ -22,6 +22,8 @@ class PlayerConnection : public tarvocore::Peer, public std::enable_shared_from_
   std::shared_ptr<tarvocore::UserToken> Token() const final { return token.lock(); }
   void OnMessage(tarvocore::Const<tarvocore::ByteSpan> buffer) final;
   void Send(const tarvocore::Packet& message) final;
+  /// Gives up the connection's place, then tells the subclass through `OnEnded`.
+  void OnRemoved() final;
 
   // From any thread.
   void Close();
@@ -31,6 +33,10 @@ class PlayerConnection : public tarvocore::Peer, public std::enable_shared_from_
 
   /// Only once authorised.
   const Contender& Who() const { return who; }
+
+ protected:
+  /// The connection has ended. Called once, on its network thread.
+  virtual void OnEnded() {}
 
  private:
   enum class Stage { Greeted, Checking, Authorized };
