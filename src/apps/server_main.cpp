@@ -173,6 +173,11 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
       "A ranked match played for less earns its winner nothing");
   add("--ranked-results-per-pair-day", limits.RankedResultsPerPairDay,
       "Ranked results between the same two players in 24 hours that earn");
+  add("--wins-over-new-accounts-day", limits.WinsOverNewAccountsDay,
+      "Wins over new accounts in 24 hours that earn their winner anything");
+  add("--new-account-hours", limits.NewAccountHours, "An account younger than this counts as new");
+  add("--new-account-matches", limits.NewAccountMatches,
+      "An account with fewer finished ranked matches counts as new");
   add("--rematch-seconds", limits.RematchSeconds,
       "Two who met in a ranked match this recently are not paired again while others search");
 }
