@@ -1,5 +1,7 @@
 // What a ranked result earns when one player wins again and again over accounts made to lose.
 
+#include "server/battle/ranked_result.h"
+
 #include <gtest/gtest.h>
 
 #include "base/files.h"
@@ -8,7 +10,6 @@
 #include "server/accounts/new_player.h"
 #include "server/accounts/player.h"
 #include "server/backend.h"
-#include "server/battle/ranked_result.h"
 #include "support/test_database.h"
 #include "support/title_data.h"
 
@@ -25,12 +26,11 @@ class WinsOverNewAccounts : public testing::Test {
 
   WinsOverNewAccounts() {
     limits.WinsOverNewAccountsDay = EARNING_WINS;
-    backend.emplace(
-        ServerSettings{.DataDirectory = folder.Path(),
-                       .Database = database.Address(),
-                       .TitleDataDirectory = AssetSources() / "title_data",
-                       .Limits = limits},
-        clock);
+    backend.emplace(ServerSettings{.DataDirectory = folder.Path(),
+                                   .Database = database.Address(),
+                                   .TitleDataDirectory = AssetSources() / "title_data",
+                                   .Limits = limits},
+                    clock);
   }
 
   /// A new account, which has finished so many ranked matches.

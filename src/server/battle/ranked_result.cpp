@@ -21,6 +21,7 @@ constexpr double RATING_SCALE = 400;
 /// The key, in a player's internal data, of the moments of the last day's earning wins over new accounts.
 constexpr const char* WINS_OVER_NEW_ACCOUNTS_KEY = "WinsOverNewAccounts";
 constexpr TimeSpan NEW_ACCOUNT_WINS_COUNTED = std::chrono::hours(24);
+constexpr double SECONDS_PER_HOUR = 3600;
 
 int Round(double value) {
   return static_cast<int>(std::lround(value));
@@ -63,8 +64,9 @@ RankedResult Unchanged(const Player& player, const TitleData& title, DateTime no
 /// An account that may have been made to lose: young, or with few ranked matches played out.
 bool IsNew(Sql& sql, const Player& player, const PlayerLimits& limits, DateTime now) {
   const std::optional<Account> account = Accounts(sql).ById(player.Id());
-  const bool isYoung = account && now - account->Created < FromSeconds(limits.NewAccountHours * 3600);
-  const int finished = player.Statistic(WinsPlayFabKey).value_or(0) + player.Statistic(LossesPlayFabKey).value_or(0);
+  const bool isYoung = account && now - account->Created < FromSeconds(limits.NewAccountHours * SECONDS_PER_HOUR);
+  const int finished =
+      player.Statistic(WinsPlayFabKey).value_or(0) + player.Statistic(LossesPlayFabKey).value_or(0);
   return isYoung || finished < limits.NewAccountMatches;
 }
 
@@ -73,7 +75,8 @@ bool IsNew(Sql& sql, const Player& player, const PlayerLimits& limits, DateTime 
 /// over all of them are bounded together.
 bool TakeWinOverNewAccount(Player& winner, const PlayerLimits& limits, DateTime now) {
   if (limits.WinsOverNewAccountsDay <= 0) return true;
-  std::vector<DateTime> wins = winner.Load<std::vector<DateTime>>(DataScope::Internal, WINS_OVER_NEW_ACCOUNTS_KEY);
+  std::vector<DateTime> wins =
+      winner.Load<std::vector<DateTime>>(DataScope::Internal, WINS_OVER_NEW_ACCOUNTS_KEY);
   std::erase_if(wins, [&](DateTime won) { return now - won >= NEW_ACCOUNT_WINS_COUNTED; });
   if (std::ssize(wins) >= limits.WinsOverNewAccountsDay) return false;
   wins.push_back(now);
@@ -104,8 +107,8 @@ std::array<RankedResult, 2> RankedResult::Store(Backend& backend, const std::str
       return;
     }
     if (IsNew(sql, loser, limits, now) && !TakeWinOverNewAccount(winner, limits, now)) {
-      results = {Unchanged(winner, title, now),
-                 Settle(loser, title, now, /*hasWon=*/false, surprise, loserLeft ? 0 : title.Ranked.LossGold)};
+      results = {Unchanged(winner, title, now), Settle(loser, title, now, /*hasWon=*/false, surprise,
+                                                       loserLeft ? 0 : title.Ranked.LossGold)};
       return;
     }
     results = {Settle(winner, title, now, /*hasWon=*/true, surprise, title.Ranked.WinGold),
