@@ -162,6 +162,8 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
       "Log-ins and registrations with a password from one address");
   add("--free-password-attempts", limits.FreePasswordAttempts,
       "Wrong passwords for an account from one address before it rests");
+  add("--wrong-password-seconds", limits.WrongPasswordSeconds,
+      "How long an address that gave a wrong password waits behind others for its passwords to be checked");
   add("--events-per-player-day", limits.EventsPerPlayerDay, "Player events that a player may write");
   add("--changes-per-player-day", limits.ChangesPerPlayerDay, "Changing requests that a player may make");
   add("--tickets-per-player", limits.TicketsPerPlayer,

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace tarvo {
+namespace {
+
+using enum FairWorkerPool::Priority;
+
+}  // namespace
 
 FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued) : maxQueued(maxQueued) {
   for (int index = 0; index < threadCount; ++index) {
@@ -11,7 +16,7 @@ FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued) : maxQueu
 }
 
 bool FairWorkerPool::TryPost(const std::string& client, std::function<void()> job,
-                             std::function<void()> onDropped) {
+                             std::function<void()> onDropped, Priority priority) {
   std::function<void()> dropped;
   {
     const std::scoped_lock lock(mutex);
@@ -19,11 +24,12 @@ bool FairWorkerPool::TryPost(const std::string& client, std::function<void()> jo
       return false;
     }
     if (queued >= maxQueued) {
-      dropped = DropForRoom(client);
+      dropped = DropForRoom(client, priority);
       if (!dropped) return false;
     }
-    std::deque<Job>& jobs = jobsOf[client];
-    if (jobs.empty()) turns.push_back(client);
+    Line& line = lines[static_cast<std::size_t>(priority)];
+    std::deque<Job>& jobs = line.JobsOf[client];
+    if (jobs.empty()) line.Turns.push_back(client);
     jobs.push_back({std::move(job), std::move(onDropped)});
     ++queued;
   }
@@ -32,16 +38,30 @@ bool FairWorkerPool::TryPost(const std::string& client, std::function<void()> jo
   return true;
 }
 
-std::function<void()> FairWorkerPool::DropForRoom(const std::string& client) {
-  const auto found = jobsOf.find(client);
-  const std::size_t own = found == jobsOf.end() ? 0 : found->second.size();
-  const auto busiest = std::ranges::max_element(
-      jobsOf, [](const auto& one, const auto& other) { return one.second.size() < other.second.size(); });
-  if (busiest == jobsOf.end() || busiest->second.size() <= own + 1) return {};
-  std::function<void()> onDropped = std::move(busiest->second.back().OnDropped);
-  busiest->second.pop_back();
+std::function<void()> FairWorkerPool::DropForRoom(const std::string& client, Priority priority) {
+  const auto mostWaiting = [](const auto& one, const auto& other) {
+    return one.second.size() < other.second.size();
+  };
+  Line& deferred = lines[static_cast<std::size_t>(Deferred)];
+  if (priority == Normal && !deferred.JobsOf.empty()) {
+    return DropNewest(deferred, std::ranges::max_element(deferred.JobsOf, mostWaiting));
+  }
+  Line& line = lines[static_cast<std::size_t>(priority)];
+  const auto found = line.JobsOf.find(client);
+  const std::size_t own = found == line.JobsOf.end() ? 0 : found->second.size();
+  const auto busiest = std::ranges::max_element(line.JobsOf, mostWaiting);
+  if (busiest == line.JobsOf.end() || busiest->second.size() <= own + 1) return {};
+  return DropNewest(line, busiest);
+}
+
+std::function<void()> FairWorkerPool::DropNewest(Line& line, JobsByClient::iterator of) {
+  std::function<void()> onDropped = std::move(of->second.back().OnDropped);
+  of->second.pop_back();
   --queued;
-  // Still waiting for a job, so still in its turn.
+  if (of->second.empty()) {
+    std::erase(line.Turns, of->first);
+    line.JobsOf.erase(of);
+  }
   return onDropped ? std::move(onDropped) : [] {};
 }
 
@@ -54,18 +74,23 @@ void FairWorkerPool::Stop() {
   threads.clear();
 }
 
+bool FairWorkerPool::HasWork() const {
+  return std::ranges::any_of(lines, [](const Line& line) { return !line.Turns.empty(); });
+}
+
 std::function<void()> FairWorkerPool::TakeNext() {
-  std::string client = std::move(turns.front());
-  turns.pop_front();
-  const auto jobs = jobsOf.find(client);
+  Line& line = lines[static_cast<std::size_t>(lines[0].Turns.empty() ? Deferred : Normal)];
+  std::string client = std::move(line.Turns.front());
+  line.Turns.pop_front();
+  const auto jobs = line.JobsOf.find(client);
   std::function<void()> job = std::move(jobs->second.front().Run);
   jobs->second.pop_front();
   --queued;
   if (jobs->second.empty()) {
-    jobsOf.erase(jobs);
+    line.JobsOf.erase(jobs);
   } else {
     // To the back of the line, behind every other client that waits.
-    turns.push_back(std::move(client));
+    line.Turns.push_back(std::move(client));
   }
   return job;
 }
@@ -73,8 +98,8 @@ std::function<void()> FairWorkerPool::TakeNext() {
 void FairWorkerPool::Work() {
   while (true) {
     std::unique_lock lock(mutex);
-    wake.wait(lock, [this] { return stopping || !turns.empty(); });
-    if (turns.empty()) {
+    wake.wait(lock, [this] { return stopping || HasWork(); });
+    if (!HasWork()) {
       return;
     }
     const std::function<void()> job = TakeNext();

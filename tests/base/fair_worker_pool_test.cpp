@@ -22,9 +22,11 @@ class HeldPool {
     if (!isReleased) released.set_value();
   }
 
-  bool Post(const std::string& client, std::string name) {
+  bool Post(const std::string& client, std::string name,
+            FairWorkerPool::Priority priority = FairWorkerPool::Priority::Normal) {
     return pool.TryPost(
-        client, [this, name] { served.push_back(name); }, [this, name] { dropped.push_back(name); });
+        client, [this, name] { served.push_back(name); }, [this, name] { dropped.push_back(name); },
+        priority);
   }
 
   /// The jobs that made room for others, in the order they were dropped. Only the posting thread writes it.
@@ -82,6 +84,23 @@ TEST(FairWorkerPool, WhenFullDropsTheNewestJobOfTheClientWithTheMostWaitingForOn
   EXPECT_FALSE(pool.Post("player", "player 2")) << "it would have more than the others";
   EXPECT_THAT(pool.Dropped(), testing::ElementsAre("flood 3", "flood 2"));
   EXPECT_THAT(pool.Release(), testing::ElementsAre("flood 1", "player 1", "newcomer 1"));
+}
+
+// Deferred jobs wait behind every other, however early they came, and are the first to make room.
+TEST(FairWorkerPool, ServesDeferredJobsWhenNoOtherWaitsAndDropsThemFirst) {
+  constexpr auto DEFERRED = FairWorkerPool::Priority::Deferred;
+  HeldPool pool(3);
+  for (const auto& [client, name] :
+       {std::pair{"guesser a", "a 1"}, {"guesser a", "a 2"}, {"guesser b", "b 1"}}) {
+    ASSERT_TRUE(pool.Post(client, name, DEFERRED));
+  }
+  EXPECT_TRUE(pool.Post("owner", "owner 1"));
+  EXPECT_TRUE(pool.Post("player", "player 1"));
+  EXPECT_FALSE(pool.Post("guesser c", "c 1", DEFERRED)) << "each deferred client waits with one";
+  EXPECT_FALSE(pool.Post("guesser b", "b 2", DEFERRED))
+      << "and a normal job never makes room for a deferred one";
+  EXPECT_THAT(pool.Dropped(), testing::ElementsAre("a 2", "a 1"));
+  EXPECT_THAT(pool.Release(), testing::ElementsAre("owner 1", "player 1", "b 1"));
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ struct PlayerLimits {
   int PasswordsPerAddressMinute = 20;
   /// Wrong passwords for one account from one address before that address has to rest.
   int FreePasswordAttempts = 5;
+  /// How long an address that gave a wrong password, for any account, waits behind all others to have its
+  /// passwords checked: guesses from many addresses, each within its bounds, then hold up no other log-in.
+  double WrongPasswordSeconds = 60;
   /// The player events that one player may write in a day. They are kept 30 days.
   int EventsPerPlayerDay = 100;
   /// The changes that one player may make in 24 hours. Each keeps its answer for a day, a few KB at most.

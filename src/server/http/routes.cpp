@@ -203,13 +203,17 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
   }
   bool taken = false;
   if (hashes) {
-    FairWorkerPool& pool = operation->RunsIn == Lane::Password ? passwordCheckers : newPasswordWorkers;
+    const bool checks = operation->RunsIn == Lane::Password;
+    FairWorkerPool& pool = checks ? passwordCheckers : newPasswordWorkers;
+    // Otherwise each guessing address would put a hash ahead of every honest log-in.
+    const bool hasGuessedWrong = checks && backend.Throttles.WrongPasswords.Contains(address);
     taken = pool.TryPost(
         address,
         [this, operation, request = std::move(request), respond] {
           respond(RunOperation(backend, *operation, request));
         },
-        [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); });
+        [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); },
+        hasGuessedWrong ? FairWorkerPool::Priority::Deferred : FairWorkerPool::Priority::Normal);
   } else if (operation->RunsIn == Lane::Reading) {
     taken = PostRead([this, operation, request = std::move(request), respond]() mutable {
       // Moved, so that the job holds no second share of the session for its thread to end.
