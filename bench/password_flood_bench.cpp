@@ -21,7 +21,9 @@ constexpr std::uint32_t FIRST_GUESSER = 0x7F000201;  // 127.0.2.1
 constexpr int SENDERS_PER_ADDRESS = 2;
 constexpr int FLOODS[] = {40, 130};
 constexpr int LOGINS_MEASURED = 10;  // Within the bound of the owner's address.
-constexpr double WARM_UP_SECONDS = 4;
+/// The flood is measured once each address has given a wrong password, or after this long at the most.
+constexpr double LONGEST_WARM_UP_SECONDS = 30;
+constexpr double WARM_UP_STEP_SECONDS = 0.1;
 constexpr double SECONDS_BETWEEN_LOGINS = 0.25;
 constexpr double LONGEST_WAIT_SECONDS = 3;
 
@@ -35,11 +37,11 @@ void Pause(double seconds) {
 /// Wrong passwords from so many addresses, each sent again as soon as its limit lets it through.
 class Flood {
  public:
-  Flood(int port, int addresses) {
+  Flood(int port, int addresses) : hasFailed(addresses) {
     for (int address = 0; address < addresses; ++address) {
       for (int sender = 0; sender < SENDERS_PER_ADDRESS; ++sender) {
-        senders.emplace_back([this, port, source = FIRST_GUESSER + address](std::stop_token stop) {
-          Guess(ApiClient(port, source), stop);
+        senders.emplace_back([this, port, address](std::stop_token stop) {
+          Guess(ApiClient(port, FIRST_GUESSER + address), hasFailed[address], stop);
         });
       }
     }
@@ -51,16 +53,26 @@ class Flood {
       sender.request_stop();
   }
 
+  /// Waits until every address has had a wrong password checked.
+  void WarmUp() const {
+    for (const double end = WallSeconds() + LONGEST_WARM_UP_SECONDS;
+         failedAddresses < std::ssize(hasFailed) && WallSeconds() < end;)
+      Pause(WARM_UP_STEP_SECONDS);
+  }
+
   /// Wrong passwords that were checked, and so hashed, in a second since the start.
   double CheckedPerSecond() const { return checked / (WallSeconds() - start); }
 
  private:
-  void Guess(ApiClient guesser, const std::stop_token& stop) {
+  void Guess(ApiClient guesser, std::atomic<bool>& addressHasFailed, const std::stop_token& stop) {
     while (!stop.stop_requested()) {
       int retryAfter = 0;
       try {
         const HttpAnswer answer = guesser.Post("LoginWithUsername", WithTitle(GUESS).Dump());
-        checked += answer.ErrorCode() == 2003;
+        if (answer.ErrorCode() == 2003) {
+          ++checked;
+          failedAddresses += !addressHasFailed.exchange(true);
+        }
         const std::string field = answer.Field("Retry-After");
         retryAfter = field.empty() ? 0 : std::stoi(field);
       } catch (const ConnectionLost&) {
@@ -76,6 +88,8 @@ class Flood {
 
   const double start = WallSeconds();
   std::atomic<int> checked = 0;
+  std::vector<std::atomic<bool>> hasFailed;
+  std::atomic<int> failedAddresses = 0;
   std::vector<std::jthread> senders;
 };
 
@@ -97,6 +111,9 @@ void Describe(Json& figures, const std::string& name, const std::vector<double>&
   const bool refused = std::ranges::count(seconds, -1.0) > 0;
   fmt::print("{:<24} median {:.3f} s, slowest {:.3f} s{}\n", name, Percentile(seconds, 0.5),
              std::ranges::max(seconds), refused ? ", some refused" : "");
+  for (const double each : seconds)
+    fmt::print(" {:.2f}", each);
+  fmt::print("\n");
   std::fflush(stdout);
   figures.Set(name + "_median_s", Rounded(Percentile(seconds, 0.5)));
   figures.Set(name + "_max_s", Rounded(std::ranges::max(seconds)));
@@ -114,7 +131,7 @@ Json Run() {
   Describe(figures, "alone", OwnersLogIns(server.Port(), owner));
   for (const int addresses : FLOODS) {
     Flood flood(server.Port(), addresses);
-    Pause(WARM_UP_SECONDS);
+    flood.WarmUp();
     Describe(figures, fmt::format("beside_{}", addresses), OwnersLogIns(server.Port(), ++owner));
     figures.Set(fmt::format("checked_per_s_{}", addresses), Rounded(flood.CheckedPerSecond()));
   }

@@ -226,6 +226,10 @@ int Run(int argumentCount, char** arguments) {
                  "Threads that check passwords, beside a quarter as many for new ones; 0: one for each core, "
                  "as memory allows")
       ->check(CLI::Range(0, 256));
+  app.add_option("--wrong-password-workers", settings.WrongPasswordWorkers,
+                 "Of those that check passwords, the threads that may check for addresses that gave a wrong "
+                 "password lately; 0: half")
+      ->check(CLI::Range(0, 256));
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
   app.add_option("--role", settings.Role,
                  "all: the backend with a battle server of its own; backend: without one, sending players to "

@@ -1,6 +1,7 @@
 #include "base/fair_worker_pool.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tarvo {
 namespace {
@@ -9,7 +10,8 @@ using enum FairWorkerPool::Priority;
 
 }  // namespace
 
-FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued) : maxQueued(maxQueued) {
+FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued, int deferredThreadCount)
+    : maxQueued(maxQueued), deferredThreadCount(deferredThreadCount > 0 ? deferredThreadCount : threadCount) {
   for (int index = 0; index < threadCount; ++index) {
     threads.emplace_back([this] { Work(); });
   }
@@ -65,6 +67,19 @@ std::function<void()> FairWorkerPool::DropNewest(Line& line, JobsByClient::itera
   return onDropped ? std::move(onDropped) : [] {};
 }
 
+void FairWorkerPool::Defer(const std::string& client) {
+  const std::scoped_lock lock(mutex);
+  Line& normal = lines[static_cast<std::size_t>(Normal)];
+  const auto found = normal.JobsOf.find(client);
+  if (found == normal.JobsOf.end()) return;
+  Line& deferred = lines[static_cast<std::size_t>(Deferred)];
+  std::deque<Job>& jobs = deferred.JobsOf[client];
+  if (jobs.empty()) deferred.Turns.push_back(client);
+  std::ranges::move(found->second, std::back_inserter(jobs));
+  std::erase(normal.Turns, client);
+  normal.JobsOf.erase(found);
+}
+
 void FairWorkerPool::Stop() {
   {
     const std::scoped_lock lock(mutex);
@@ -78,12 +93,18 @@ bool FairWorkerPool::HasWork() const {
   return std::ranges::any_of(lines, [](const Line& line) { return !line.Turns.empty(); });
 }
 
-std::function<void()> FairWorkerPool::TakeNext() {
-  Line& line = lines[static_cast<std::size_t>(lines[0].Turns.empty() ? Deferred : Normal)];
+bool FairWorkerPool::MayTakeOne() const {
+  return !lines[static_cast<std::size_t>(Normal)].Turns.empty() ||
+         (!lines[static_cast<std::size_t>(Deferred)].Turns.empty() && deferredRunning < deferredThreadCount);
+}
+
+FairWorkerPool::Priority FairWorkerPool::TakeNext(std::function<void()>& job) {
+  const Priority priority = lines[static_cast<std::size_t>(Normal)].Turns.empty() ? Deferred : Normal;
+  Line& line = lines[static_cast<std::size_t>(priority)];
   std::string client = std::move(line.Turns.front());
   line.Turns.pop_front();
   const auto jobs = line.JobsOf.find(client);
-  std::function<void()> job = std::move(jobs->second.front().Run);
+  job = std::move(jobs->second.front().Run);
   jobs->second.pop_front();
   --queued;
   if (jobs->second.empty()) {
@@ -92,19 +113,29 @@ std::function<void()> FairWorkerPool::TakeNext() {
     // To the back of the line, behind every other client that waits.
     line.Turns.push_back(std::move(client));
   }
-  return job;
+  return priority;
 }
 
 void FairWorkerPool::Work() {
+  std::unique_lock lock(mutex);
   while (true) {
-    std::unique_lock lock(mutex);
-    wake.wait(lock, [this] { return stopping || HasWork(); });
-    if (!HasWork()) {
+    // A stopping pool still finishes its deferred jobs, which may have to wait for a thread's turn.
+    wake.wait(lock, [this] { return MayTakeOne() || (stopping && !HasWork()); });
+    if (!MayTakeOne()) {
       return;
     }
-    const std::function<void()> job = TakeNext();
+    std::function<void()> job;
+    const Priority priority = TakeNext(job);
+    deferredRunning += priority == Deferred;
     lock.unlock();
     job();
+    job = nullptr;
+    lock.lock();
+    if (priority == Deferred) {
+      --deferredRunning;
+      // Another thread may wait for the turn that this one leaves, or, when stopping, for the end.
+      wake.notify_all();
+    }
   }
 }
 

@@ -28,7 +28,9 @@ class FairWorkerPool {
     Deferred,
   };
 
-  FairWorkerPool(int threadCount, std::size_t maxQueued);
+  /// At most `deferredThreadCount` of the threads run deferred jobs at once, so that the others are free for
+  /// the normal jobs that come; by default all may.
+  FairWorkerPool(int threadCount, std::size_t maxQueued, int deferredThreadCount = 0);
   ~FairWorkerPool() { Stop(); }
 
   /// Queues a job, which must not throw. False when the queue is full of the jobs of clients that have no
@@ -36,6 +38,9 @@ class FairWorkerPool {
   /// dropped, and its `onDropped` runs instead, on the thread that posted the other.
   [[nodiscard]] bool TryPost(const std::string& client, std::function<void()> job,
                              std::function<void()> onDropped = {}, Priority priority = Priority::Normal);
+
+  /// Makes the client's waiting jobs deferred, behind its deferred ones.
+  void Defer(const std::string& client);
 
   /// Finishes the queued jobs and ends the threads.
   void Stop();
@@ -55,8 +60,10 @@ class FairWorkerPool {
 
   void Work();
   bool HasWork() const;
-  /// The next client's next job, taken from the queue. One must wait.
-  std::function<void()> TakeNext();
+  /// Whether a job waits that a thread may take now.
+  bool MayTakeOne() const;
+  /// The next client's next job, taken from the queue, and its priority. One must wait that may be taken.
+  Priority TakeNext(std::function<void()>& job);
   /// Takes the newest job that may make room for one of `client` of that priority, and returns what is to
   /// be done for it; nothing when none may. A deferred job makes room for any normal one; otherwise, within
   /// one priority, the client with the most waiting gives up its newest if that is more than `client` would
@@ -65,6 +72,8 @@ class FairWorkerPool {
   std::function<void()> DropNewest(Line& line, JobsByClient::iterator of);
 
   const std::size_t maxQueued;
+  const int deferredThreadCount;
+  int deferredRunning = 0;
   std::mutex mutex;
   std::condition_variable wake;
   std::array<Line, 2> lines;

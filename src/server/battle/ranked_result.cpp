@@ -64,7 +64,8 @@ RankedResult Unchanged(const Player& player, const TitleData& title, DateTime no
 /// An account that may have been made to lose: young, or with few ranked matches played out.
 bool IsNew(Sql& sql, const Player& player, const PlayerLimits& limits, DateTime now) {
   const std::optional<Account> account = Accounts(sql).ById(player.Id());
-  const bool isYoung = account && now - account->Created < FromSeconds(limits.NewAccountHours * SECONDS_PER_HOUR);
+  const bool isYoung =
+      account && now - account->Created < FromSeconds(limits.NewAccountHours * SECONDS_PER_HOUR);
   const int finished =
       player.Statistic(WinsPlayFabKey).value_or(0) + player.Statistic(LossesPlayFabKey).value_or(0);
   return isYoung || finished < limits.NewAccountMatches;
