@@ -15,8 +15,7 @@
 namespace tarvo {
 namespace {
 
-constexpr std::uint32_t OWNER = 0x7F000003;  // 127.0.0.3, and for each flood the next
-
+constexpr std::uint32_t OWNER = 0x7F000003;          // 127.0.0.3, and for each flood the next
 constexpr std::uint32_t FIRST_GUESSER = 0x7F000201;  // 127.0.2.1
 constexpr int SENDERS_PER_ADDRESS = 2;
 constexpr int FLOODS[] = {40, 130};
