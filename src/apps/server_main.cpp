@@ -170,6 +170,8 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
       "Log-ins and registrations with a password from one address");
   add("--free-password-attempts", limits.FreePasswordAttempts,
       "Wrong passwords for an account from one address before it rests");
+  add("--wrong-password-seconds", limits.WrongPasswordSeconds,
+      "How long an address that gave a wrong password waits behind others for its passwords to be checked");
   add("--events-per-player-day", limits.EventsPerPlayerDay, "Player events that a player may write");
   add("--changes-per-player-day", limits.ChangesPerPlayerDay, "Changing requests that a player may make");
   add("--tickets-per-player", limits.TicketsPerPlayer,
@@ -181,6 +183,11 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
       "A ranked match played for less earns its winner nothing");
   add("--ranked-results-per-pair-day", limits.RankedResultsPerPairDay,
       "Ranked results between the same two players in 24 hours that earn");
+  add("--wins-over-new-accounts-day", limits.WinsOverNewAccountsDay,
+      "Wins over new accounts in 24 hours that earn their winner anything");
+  add("--new-account-hours", limits.NewAccountHours, "An account younger than this counts as new");
+  add("--new-account-matches", limits.NewAccountMatches,
+      "An account with fewer finished ranked matches counts as new");
   add("--rematch-seconds", limits.RematchSeconds,
       "Two who met in a ranked match this recently are not paired again while others search");
 }
@@ -226,6 +233,10 @@ int Run(int argumentCount, char** arguments) {
   app.add_option("--password-workers", settings.PasswordWorkers,
                  "Threads that check passwords, beside a quarter as many for new ones; 0: one for each core, "
                  "as memory allows")
+      ->check(CLI::Range(0, 256));
+  app.add_option("--wrong-password-workers", settings.WrongPasswordWorkers,
+                 "Of those that check passwords, the threads that may check for addresses that gave a wrong "
+                 "password lately; 0: half")
       ->check(CLI::Range(0, 256));
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
   app.add_option("--role", settings.Role,

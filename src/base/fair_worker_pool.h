@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -15,40 +16,67 @@ namespace tarvo {
 /// Threads for slow jobs that many clients ask for. The clients take turns, each client's jobs in the order
 /// they came, so that the backlog of a few clients holds up no other. When the queue is full, a job of the
 /// client with the most waiting makes room for a client with fewer, so that a backlog cannot keep out a
-/// newcomer either. Any thread may post.
+/// newcomer either. A job may be posted as one that waits for all others, as the caller decides for clients
+/// that abused the pool lately; such jobs take turns among themselves, and are the first to make room. Any
+/// thread may post.
 class FairWorkerPool {
  public:
-  FairWorkerPool(int threadCount, std::size_t maxQueued);
+  /// How soon a job is served.
+  enum class Priority {
+    Normal,
+    /// Only while no normal job waits.
+    Deferred,
+  };
+
+  /// At most `deferredThreadCount` of the threads run deferred jobs at once, so that the others are free for
+  /// the normal jobs that come; by default all may.
+  FairWorkerPool(int threadCount, std::size_t maxQueued, int deferredThreadCount = 0);
   ~FairWorkerPool() { Stop(); }
 
   /// Queues a job, which must not throw. False when the queue is full of the jobs of clients that have no
   /// more waiting than this one, or the pool has stopped. A job that later makes room for another's is
   /// dropped, and its `onDropped` runs instead, on the thread that posted the other.
   [[nodiscard]] bool TryPost(const std::string& client, std::function<void()> job,
-                             std::function<void()> onDropped = {});
+                             std::function<void()> onDropped = {}, Priority priority = Priority::Normal);
+
+  /// Makes the client's waiting jobs deferred, behind its deferred ones.
+  void Defer(const std::string& client);
 
   /// Finishes the queued jobs and ends the threads.
   void Stop();
 
  private:
-  void Work();
   struct Job {
     std::function<void()> Run;
     std::function<void()> OnDropped;
   };
+  using JobsByClient = std::map<std::string, std::deque<Job>, std::less<>>;
+  /// The jobs of one priority.
+  struct Line {
+    JobsByClient JobsOf;
+    /// The clients with waiting jobs, the next to be served first.
+    std::deque<std::string> Turns;
+  };
 
-  /// The next client's next job, taken from the queue. One must wait.
-  std::function<void()> TakeNext();
-  /// Takes the newest job of the client with the most waiting, if that is more than `client` would have
-  /// with one more, and returns what is to be done for it.
-  std::function<void()> DropForRoom(const std::string& client);
+  void Work();
+  bool HasWork() const;
+  /// Whether a job waits that a thread may take now.
+  bool MayTakeOne() const;
+  /// The next client's next job, taken from the queue, and its priority. One must wait that may be taken.
+  Priority TakeNext(std::function<void()>& job);
+  /// Takes the newest job that may make room for one of `client` of that priority, and returns what is to
+  /// be done for it; nothing when none may. A deferred job makes room for any normal one; otherwise, within
+  /// one priority, the client with the most waiting gives up its newest if that is more than `client` would
+  /// have with one more.
+  std::function<void()> DropForRoom(const std::string& client, Priority priority);
+  std::function<void()> DropNewest(Line& line, JobsByClient::iterator of);
 
   const std::size_t maxQueued;
+  const int deferredThreadCount;
+  int deferredRunning = 0;
   std::mutex mutex;
   std::condition_variable wake;
-  std::map<std::string, std::deque<Job>, std::less<>> jobsOf;
-  /// The clients with waiting jobs, the next to be served first.
-  std::deque<std::string> turns;
+  std::array<Line, 2> lines;
   std::size_t queued = 0;
   bool stopping = false;
   std::vector<std::jthread> threads;

@@ -39,6 +39,9 @@ struct ServerSettings {
   /// The threads that check passwords, beside a quarter as many that hash new ones; 0 has one for each core,
   /// as far as a quarter of the memory goes.
   int PasswordWorkers = 0;
+  /// Of the threads that check passwords, those that may check at once for addresses that gave a wrong
+  /// password lately, so that the others are free for everybody else; 0 is half of them.
+  int WrongPasswordWorkers = 0;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};
   /// With both, the one port speaks HTTPS and secure WebSockets alone.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <future>
 
 namespace tarvo {
@@ -22,10 +23,14 @@ class HeldPool {
     if (!isReleased) released.set_value();
   }
 
-  bool Post(const std::string& client, std::string name) {
+  bool Post(const std::string& client, std::string name,
+            FairWorkerPool::Priority priority = FairWorkerPool::Priority::Normal) {
     return pool.TryPost(
-        client, [this, name] { served.push_back(name); }, [this, name] { dropped.push_back(name); });
+        client, [this, name] { served.push_back(name); }, [this, name] { dropped.push_back(name); },
+        priority);
   }
+
+  void Defer(const std::string& client) { pool.Defer(client); }
 
   /// The jobs that made room for others, in the order they were dropped. Only the posting thread writes it.
   const std::vector<std::string>& Dropped() const { return dropped; }
@@ -82,6 +87,60 @@ TEST(FairWorkerPool, WhenFullDropsTheNewestJobOfTheClientWithTheMostWaitingForOn
   EXPECT_FALSE(pool.Post("player", "player 2")) << "it would have more than the others";
   EXPECT_THAT(pool.Dropped(), testing::ElementsAre("flood 3", "flood 2"));
   EXPECT_THAT(pool.Release(), testing::ElementsAre("flood 1", "player 1", "newcomer 1"));
+}
+
+// Deferred jobs wait behind every other, however early they came, and are the first to make room.
+TEST(FairWorkerPool, ServesDeferredJobsWhenNoOtherWaitsAndDropsThemFirst) {
+  constexpr auto DEFERRED = FairWorkerPool::Priority::Deferred;
+  HeldPool pool(3);
+  for (const auto& [client, name] :
+       {std::pair{"guesser a", "a 1"}, {"guesser a", "a 2"}, {"guesser b", "b 1"}}) {
+    ASSERT_TRUE(pool.Post(client, name, DEFERRED));
+  }
+  EXPECT_TRUE(pool.Post("owner", "owner 1"));
+  EXPECT_TRUE(pool.Post("player", "player 1"));
+  EXPECT_FALSE(pool.Post("guesser c", "c 1", DEFERRED)) << "each deferred client waits with one";
+  EXPECT_FALSE(pool.Post("guesser b", "b 2", DEFERRED))
+      << "and a normal job never makes room for a deferred one";
+  EXPECT_THAT(pool.Dropped(), testing::ElementsAre("a 2", "a 1"));
+  EXPECT_THAT(pool.Release(), testing::ElementsAre("owner 1", "player 1", "b 1"));
+}
+
+TEST(FairWorkerPool, DefersTheWaitingJobsOfAClientOnRequest) {
+  HeldPool pool(16);
+  for (const auto& [client, name] :
+       {std::pair{"guesser", "guess 1"}, {"guesser", "guess 2"}, {"owner", "owner 1"}}) {
+    ASSERT_TRUE(pool.Post(client, name));
+  }
+  ASSERT_TRUE(pool.Post("guesser", "guess 3", FairWorkerPool::Priority::Deferred));
+  pool.Defer("guesser");
+  EXPECT_THAT(pool.Release(), testing::ElementsAre("owner 1", "guess 3", "guess 1", "guess 2"));
+}
+
+// Deferred jobs that held every thread would leave a normal job to wait for one of them to end.
+TEST(FairWorkerPool, KeepsThreadsFreeOfDeferredJobsForNormalOnes) {
+  constexpr auto DEFERRED = FairWorkerPool::Priority::Deferred;
+  FairWorkerPool pool(2, 16, 1);
+  std::promise<void> started;
+  std::promise<void> released;
+  ASSERT_TRUE(pool.TryPost(
+      "guesser a",
+      [&started, held = released.get_future().share()] {
+        started.set_value();
+        held.wait();
+      },
+      {}, DEFERRED));
+  started.get_future().wait();
+  std::atomic<bool> secondGuessRan = false;
+  ASSERT_TRUE(pool.TryPost(
+      "guesser b", [&] { secondGuessRan = true; }, {}, DEFERRED));
+  std::promise<void> ownerServed;
+  ASSERT_TRUE(pool.TryPost("owner", [&] { ownerServed.set_value(); }));
+  ownerServed.get_future().wait();
+  EXPECT_FALSE(secondGuessRan) << "while the first held its one thread";
+  released.set_value();
+  pool.Stop();
+  EXPECT_TRUE(secondGuessRan) << "a stop finishes the deferred jobs too";
 }
 
 }  // namespace

@@ -371,6 +371,42 @@ TEST(PasswordFlood, WrongPasswordsFromManyAddressesLeaveRoomForALogIn) {
   }
 }
 
+// Addresses that have given a wrong password wait behind those that have not: the owner's log-in waits for
+// the checks that run when it comes, and not for a turn of each guessing address, which in one fair queue
+// took many seconds beside a hundred of them.
+TEST(PasswordFlood, ALogInWaitsForNoTurnOfTheAddressesWhoseGuessesFailed) {
+  constexpr int CHECKERS = 2;
+  TestServer server(
+      {.Arguments = {"--password-workers", std::to_string(CHECKERS), "--free-password-attempts", "0"}});
+  ApiClient owner(server.Port(), OWNER);
+  ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+
+  constexpr int ADDRESSES = 12;
+  constexpr int EACH = 8;
+  constexpr std::uint32_t FIRST_ADDRESS = 0x7F000101;
+  const Json guess = R"({"Username": "Marta", "Password": "a-guess"})"_json;
+  for (int address = 0; address < ADDRESSES; ++address) {
+    ASSERT_EQ(ApiClient(server.Port(), FIRST_ADDRESS + address).LogInBy("LoginWithUsername", guess), 2003);
+  }
+  std::atomic<int> answered = 0;
+  std::atomic<int> wrong = 0;
+  std::vector<std::jthread> flood;
+  for (int index = 0; index < ADDRESSES * EACH; ++index) {
+    flood.emplace_back([&, source = FIRST_ADDRESS + index % ADDRESSES] {
+      wrong += ApiClient(server.Port(), source).LogInBy("LoginWithUsername", guess) == 2003;
+      ++answered;
+      answered.notify_all();
+    });
+  }
+  for (int seen = answered; seen < CHECKERS; seen = answered)
+    answered.wait(seen);  // All have come, and nearly all wait.
+  const int before = answered;
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  EXPECT_LE(answered - before, CHECKERS + 1) << "while the owner logged in";
+  flood.clear();
+  EXPECT_EQ(wrong, ADDRESSES * EACH) << "each address is within its bound, and all are checked in the end";
+}
+
 double SecondsToLogIn(ApiClient& client) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client.LogInBy("LoginWithUsername", CREDENTIALS), 0);

@@ -100,6 +100,9 @@ TEST_F(RealMoney, AForgedReceiptOrOneOfAnotherAccountIsRefused) {
       ToJson(ReceiptFor(ana, "T4", "tarvo.nothing")).Dump(),
       ToJson(ReceiptFor(ana, std::string(65, '5'))).Dump(),
       ToJson(ReceiptFor(ana, std::string("T6\0", 3))).Dump(),
+      ToJson(ReceiptFor(ana, "T7\x7f")).Dump(),
+      ToJson(ReceiptFor(ana, "T8\u0085")).Dump(),
+      ToJson(ReceiptFor(ana, "T9\u009b")).Dump(),
       "not a receipt",
       R"({"Store": "TarvoStore"})",
   };
@@ -110,6 +113,7 @@ TEST_F(RealMoney, AForgedReceiptOrOneOfAnotherAccountIsRefused) {
   EXPECT_FALSE(IsPending(ana));
   EXPECT_EQ(ana.Balance("GM"), gems);
   EXPECT_TRUE(Redeem(bea, signedForBea)["Redeemed"].AsBool()) << "the right account still can";
+  EXPECT_TRUE(Redeem(ana, ReceiptFor(ana, "T-\u00f1\u20ac"))["Redeemed"].AsBool()) << "letters of any script";
 }
 
 /// Without the bound on a player's requests, which a player who buys this much reaches.

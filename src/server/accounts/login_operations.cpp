@@ -142,7 +142,10 @@ Json LoginWithPassword(const Request& request, Find find) {
     accounts.SetFailuresFrom(account->Id, request.Address,
                              {failures, request.Now + RestAfter(failures, freeAttempts)});
   });
-  RefuseUnless(PasswordMatches(account->PasswordHash, password), WrongPassword, "The password is wrong");
+  if (!PasswordMatches(account->PasswordHash, password)) {
+    request.Server.Throttles.WrongPasswords.Note(request.Address);
+    throw ApiError(WrongPassword, "The password is wrong");
+  }
 
   Json answer;
   request.Server.Storage.Write([&](Sql& sql) {

@@ -17,6 +17,9 @@ struct PlayerLimits {
   int PasswordsPerAddressMinute = 20;
   /// Wrong passwords for one account from one address before that address has to rest.
   int FreePasswordAttempts = 5;
+  /// How long an address that gave a wrong password, for any account, waits behind all others to have its
+  /// passwords checked: guesses from many addresses, each within its bounds, then hold up no other log-in.
+  double WrongPasswordSeconds = 60;
   /// The player events that one player may write in a day. They are kept 30 days.
   int EventsPerPlayerDay = 100;
   /// The changes that one player may make in 24 hours. Each keeps its answer for a day, a few KB at most.
@@ -34,6 +37,12 @@ struct PlayerLimits {
   /// The ranked results between the same two players in 24 hours that earn; those beyond earn neither
   /// anything.
   int RankedResultsPerPairDay = 3;
+  /// The wins over new accounts in 24 hours that earn their winner anything, whoever the loser: a player who
+  /// makes accounts to lose to would otherwise earn a pair's few for each. Beyond them the loss stands.
+  int WinsOverNewAccountsDay = 5;
+  /// An account counts as new while it is younger than this, or has finished fewer ranked matches than this.
+  double NewAccountHours = 24;
+  int NewAccountMatches = 10;
   /// Two players who finished a ranked match against each other this recently are not paired again while
   /// another player searches.
   double RematchSeconds = 30 * 60;

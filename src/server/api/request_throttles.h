@@ -3,6 +3,7 @@
 #include "server/api/api_error.h"
 #include "server/api/player_limits.h"
 #include "server/api/rate_limiter.h"
+#include "server/api/recent_failures.h"
 
 namespace tarvo {
 
@@ -13,7 +14,8 @@ struct RequestThrottles {
       : PlayerRequests(limits.PlayerRequestBurst, limits.PlayerRequestsPerSecond),
         NewAccounts(limits.AccountsPerAddressHour, limits.AccountsPerAddressHour / SECONDS_PER_HOUR),
         Logins(limits.LoginsPerAddressMinute, limits.LoginsPerAddressMinute / SECONDS_PER_MINUTE),
-        Passwords(limits.PasswordsPerAddressMinute, limits.PasswordsPerAddressMinute / SECONDS_PER_MINUTE) {}
+        Passwords(limits.PasswordsPerAddressMinute, limits.PasswordsPerAddressMinute / SECONDS_PER_MINUTE),
+        WrongPasswords(limits.WrongPasswordSeconds) {}
 
   /// By player id.
   RateLimiter PlayerRequests;
@@ -21,6 +23,8 @@ struct RequestThrottles {
   RateLimiter NewAccounts;
   RateLimiter Logins;
   RateLimiter Passwords;
+  /// The addresses that gave a wrong password lately, whose checks wait behind everybody else's.
+  RecentFailures WrongPasswords;
 
  private:
   static constexpr double SECONDS_PER_HOUR = 3600;

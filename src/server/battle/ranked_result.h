@@ -13,7 +13,8 @@ struct RankedResult {
   /// one transaction, and returns the winner's result and the loser's. Blocks, so not on a network thread.
   /// What the match earns is bounded by the settings' limits on players: a match played for less than the
   /// shortest that the rules allow earns its winner nothing and its loser no gold, though the loss stands;
-  /// the same two players' results beyond so many a day change nothing for either.
+  /// the same two players' results beyond so many a day change nothing for either; and a winner's wins over
+  /// new accounts beyond so many a day earn the winner nothing, though the loss stands.
   static std::array<RankedResult, 2> Store(Backend& backend, const std::string& winnerId,
                                            const std::string& loserId, bool loserLeft, double secondsPlayed);
 

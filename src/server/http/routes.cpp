@@ -39,6 +39,9 @@ constexpr int FEWEST_PASSWORD_WORKERS = 2;
 constexpr int MOST_PASSWORD_WORKERS = 256;
 constexpr std::int64_t PASSWORD_MEMORY_SHARE = 4;
 constexpr int NEW_PASSWORD_WORKER_SHARE = 4;
+/// Hashes are bound by memory as much as by the cores: beyond this share, the guesses of addresses that gave
+/// wrong passwords would slow every other check as well.
+constexpr int WRONG_PASSWORD_WORKER_SHARE = 2;
 // How often each process tells the others through the database that it lives.
 constexpr double RELAY_TICK_SECONDS = 10;
 
@@ -103,6 +106,12 @@ int PasswordCheckerCount(int chosen) {
       std::clamp<std::int64_t>(std::min(cores, byMemory), FEWEST_PASSWORD_WORKERS, MOST_PASSWORD_WORKERS));
 }
 
+int WrongPasswordCheckerCount(const ServerSettings& settings) {
+  const int checkers = PasswordCheckerCount(settings.PasswordWorkers);
+  if (settings.WrongPasswordWorkers > 0) return std::min(settings.WrongPasswordWorkers, checkers);
+  return std::max(1, checkers / WRONG_PASSWORD_WORKER_SHARE);
+}
+
 int NewPasswordWorkerCount(int chosen) {
   return std::max(1, PasswordCheckerCount(chosen) / NEW_PASSWORD_WORKER_SHARE);
 }
@@ -136,7 +145,8 @@ Routes::Routes(Backend& backend, HttpServer& http)
           [&backend] { return backend.Now(); }, backend.Settings.Connections.ChatDevicesPerPlayer),
       readers(READER_COUNT, MAX_QUEUED_REQUESTS),
       writers(WRITER_COUNT, MAX_QUEUED_REQUESTS),
-      passwordCheckers(PasswordCheckerCount(backend.Settings.PasswordWorkers), MAX_QUEUED_PASSWORDS),
+      passwordCheckers(PasswordCheckerCount(backend.Settings.PasswordWorkers), MAX_QUEUED_PASSWORDS,
+                       WrongPasswordCheckerCount(backend.Settings)),
       newPasswordWorkers(NewPasswordWorkerCount(backend.Settings.PasswordWorkers), MAX_QUEUED_PASSWORDS) {
   backend.OnFriendshipEnded = [this](const std::string& playerId, const std::string& otherId) {
     this->http.Post([this, playerId, otherId] { chat.EndFriendship(playerId, otherId); });
@@ -203,13 +213,19 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
   }
   bool taken = false;
   if (hashes) {
-    FairWorkerPool& pool = operation->RunsIn == Lane::Password ? passwordCheckers : newPasswordWorkers;
+    const bool checks = operation->RunsIn == Lane::Password;
+    FairWorkerPool& pool = checks ? passwordCheckers : newPasswordWorkers;
+    // Otherwise each guessing address would put a hash ahead of every honest log-in.
+    const bool hasGuessedWrong = checks && backend.Throttles.WrongPasswords.Contains(address);
     taken = pool.TryPost(
         address,
-        [this, operation, request = std::move(request), respond] {
+        [this, operation, request = std::move(request), respond, address, checks] {
           respond(RunOperation(backend, *operation, request));
+          // The address's checks that came together with this one wait behind everybody else's as well.
+          if (checks && backend.Throttles.WrongPasswords.Contains(address)) passwordCheckers.Defer(address);
         },
-        [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); });
+        [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); },
+        hasGuessedWrong ? FairWorkerPool::Priority::Deferred : FairWorkerPool::Priority::Normal);
   } else if (operation->RunsIn == Lane::Reading) {
     taken = PostRead([this, operation, request = std::move(request), respond]() mutable {
       // Moved, so that the job holds no second share of the session for its thread to end.

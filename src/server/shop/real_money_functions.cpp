@@ -2,6 +2,7 @@
 // what the receipts bought. Only a development server, which the game's own platform store speaks to,
 // accepts any of it: a public one has no store whose receipts it could verify.
 
+#include "base/strings.h"
 #include "core/progression/store_receipt.h"
 #include "server/accounts/secrets.h"
 #include "server/functions/chests.h"
@@ -60,10 +61,20 @@ const CatalogItem* FindProduct(const ShopTable& shop, std::string_view productId
   return nullptr;
 }
 
-/// What a store names a transaction by, and the server keeps for ever.
+/// C0, DEL and C1: a line break or an erasure in the logs and the records that keep the id.
+bool IsControlCharacter(char32_t code) {
+  constexpr char32_t FIRST_PRINTABLE = 0x20;
+  constexpr char32_t DELETE = 0x7F;
+  constexpr char32_t LAST_C1 = 0x9F;
+  return code < FIRST_PRINTABLE || (code >= DELETE && code <= LAST_C1);
+}
+
+/// What a store names a transaction by, and the server keeps for ever: UTF-8 with no control characters.
 bool IsTransactionId(std::string_view text) {
-  return !text.empty() && text.size() <= StoreReceipt::MAX_TRANSACTION_ID_SIZE &&
-         std::ranges::none_of(text, [](unsigned char c) { return c < ' '; });
+  if (text.empty() || text.size() > StoreReceipt::MAX_TRANSACTION_ID_SIZE) return false;
+  const std::u32string codes = DecodeUtf8(text);
+  // A malformed sequence decodes to a replacement, which encodes to other bytes.
+  return EncodeUtf8(codes) == text && std::ranges::none_of(codes, IsControlCharacter);
 }
 
 Json Refusal(const char* message, const char* header) {
