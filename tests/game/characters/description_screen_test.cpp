@@ -114,6 +114,10 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
   Screenshot("character_description_costume_offer");
   Tap("PurchaseButton");
   WaitUntil([&] { return !screen.IsSelectedSkinLocked() && !Store::instance()->Busy(); }, "the costume");
+  // The celebration names what was bought, not the character who was already owned.
+  EXPECT_EQ(TextOf("character_unlock/CharacterName"), "Vekt's new costume");
+  RunSeconds(1.3);
+  Screenshot("character_unlock_costume");
   EXPECT_TRUE(UserData().GetPlayerCharacter("vekt_01")->OwnsColor("vekt_02", 0));
   EXPECT_EQ(ServerWallet().at("GM"), gems - 150);
 
