@@ -144,7 +144,8 @@ void CharacterLevelUpScreen::SetupLevelValues() {
                                    .OldDMG = At(definition->HeavyAttackDMG, previousLevel - 1) / unit,
                                    .NewDMG = At(definition->HeavyAttackDMG, newLevel - 1) / unit};
   DamageText->SetText(UIManager::TranslateTerm(LineTerm("IDS_TARVO_D01_UI_CHARACTER_LEVELUP_DAMAGE"), this));
-  HealthPointsText->SetText(UIManager::TranslateTerm(LineTerm("IDS_TARVO_D01_UI_CHARACTER_LEVELUP_HP"), this));
+  HealthPointsText->SetText(
+      UIManager::TranslateTerm(LineTerm("IDS_TARVO_D01_UI_CHARACTER_LEVELUP_HP"), this));
   SetupSkill(SupportSkillName, SupportSkillInfo, definition->GetSupportSkill(), newLevel, previousLevel);
   SetupSkill(SuperSkillName, SuperSkillInfo, definition->GetSuper(), newLevel, previousLevel);
 }
