@@ -37,6 +37,7 @@ class StatusHud : public ScreenStatusBar {
   void HideInfoBoxes();
 
   void UpdateFromUserData();
+  /// The portrait of one of the player's characters, in the costume and colour that it wears now.
   void LoadIcon(const std::string& characterId);
   /// `amount` is the new balance.
   void AddHardCurrency(int amount, bool animate) { ShowBalance(hard, amount, animate); }
@@ -96,6 +97,7 @@ class StatusHud : public ScreenStatusBar {
   EventInstance pointTallyInstance;
   bool isTallying = false;
   bool tutorialBlocksInteractability = true;
+  int latestIconRequest = 0;  ///< Only the portrait asked for last may show.
 };
 
 }  // namespace tarvo
