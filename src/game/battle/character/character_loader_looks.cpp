@@ -14,11 +14,11 @@ namespace {
 constexpr const char* ICON_BUNDLE_SUFFIX = "_icons";
 constexpr const char* BUNDLE_NAME_CHARACTER_SELECT_ICONS = "char_icons_";
 constexpr std::size_t COLOR_SLOTS = 6;
-/// The colour sets of each model that the content has portraits of, the first included; a portrait of set n
-/// ends in this suffix and n, the first in nothing.
+/// The colour sets of each model that the content has portraits of, the first included (the series "palettes"
+/// of the cast's pictures); the portrait of set n ends in this suffix and n, that of the first in nothing.
 constexpr int PORTRAIT_COLOR_SETS = 3;
 constexpr const char* PORTRAIT_COLOR_SUFFIX = "_c";
-/// Those that are all in the package that the characters of one skin number share.
+/// The portraits that come in every colour, all in the package that the models of one skin number share.
 constexpr IconType PORTRAITS_IN_EVERY_COLOR[] = {IconType::CharacterPortrait, IconType::Selection,
                                                  IconType::PlayerProfilePortrait};
 
