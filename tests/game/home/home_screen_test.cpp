@@ -82,6 +82,9 @@ TEST_F(Home, AColourBoughtAndWornIsWhatTheHeroAndThePortraitWear) {
   WaitUntil([&] { return !description.IsSelectedColorLocked() && !Store::instance()->Busy(); }, "the colour");
   Tap("ApplyButton");
   AnswerPopup("IDS_TARVO_D01_UI_CHARACTER_INFO_CUSTOMIZATION_CHANGES_SAVED");
+  // The status bar over the description wears it from the moment the look is said to be saved.
+  WaitUntil([&] { return portrait.GetSprite()->Name() == "vekt_01_cp_01_c1"; },
+            "the portrait in the new colour");
   WaitUntil([&] { return !description.Busy(); }, "the costume menu to close");
   PressKey(Key::Escape);
   WaitUntilClosed(ScreenNames::CharacterDescription);
@@ -89,8 +92,7 @@ TEST_F(Home, AColourBoughtAndWornIsWhatTheHeroAndThePortraitWear) {
 
   // Vekt's second colour set begins with this white.
   WaitUntil([] { return HeroColors() == std::set<std::string>{"#E9EEFAFF"}; }, "the hero in the new colour");
-  WaitUntil([&] { return portrait.GetSprite()->Name() == "vekt_01_cp_01_c1"; },
-            "the portrait in the new colour");
+  EXPECT_EQ(portrait.GetSprite()->Name(), "vekt_01_cp_01_c1");
   RunSeconds(0.5);
   Screenshot("home_new_colour");
 

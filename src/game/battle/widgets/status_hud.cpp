@@ -106,6 +106,8 @@ void StatusHud::UpdateFromUserData() {
 }
 
 void StatusHud::LoadIcon(const std::string& characterId) {
+  shownCharacterId = characterId;
+  if (characterId.empty()) return;
   const auto player = PlayFabUserData::instance();
   const auto* record = player ? player->GetPlayerCharacter(characterId) : nullptr;
   const std::string skin = record ? record->GetCachedSkin() : characterId;
