@@ -89,6 +89,9 @@ TEST_F(Startup, FirstStartAsksAndDownloadsAndTheSecondDoesNeither) {
   Screenshot("download");
   EXPECT_THAT(TextOf("LocalBar/Value"), MatchesRegex("[0-9.]+ MB / [0-9.]+ MB"));
   EXPECT_THAT(TextOf("GlobalBar/Value"), EndsWith("%"));
+  // The queue's share and the download's bytes each say what they count, or they would read as one measure.
+  EXPECT_EQ(TextOf("GlobalBar/Caption"), "Getting the game ready");
+  EXPECT_EQ(TextOf("LocalBar/Caption"), "Downloading pictures and sounds");
   WaitForScreen(ScreenNames::Home);
   EXPECT_THAT(Player().UserAccountInfo->DisplayName, StartsWith("Guest"));
   EXPECT_EQ(GameManager::LoginPreference(), GameManager::LOGIN_PREF_SOCIAL);

@@ -97,6 +97,14 @@ TEST(Photographs, ShowThePoseInItsColoursWithinAnOutline) {
   EXPECT_EQ(pixel(82, 85), (std::vector{0x1B, 0x16, 0x38, 255}));
   EXPECT_EQ(pixel(40, 100)[3], 0);
   EXPECT_EQ(pixel(160, 100), (std::vector{255, 0, 0, 255}));
+
+  // Another colour set, as a portrait of a colour that a player may wear.
+  ColorSet blue;
+  blue.fill(glm::vec4(0, 0, 1, 1));
+  const Bitmap recoloured = Photograph(sculpture, PoseSheet(entry, sculpture.Rig).ReadPose(entry),
+                                       {.Size = {200, 200}, .Distance = 50, .Colors = blue});
+  EXPECT_EQ(std::vector<int>(recoloured.At(70, 80), recoloured.At(70, 80) + 4),
+            (std::vector{0, 0, 255, 255}));
 }
 
 TEST(Poses, AreMirroredForTheLeftAndKeepAimedJointsAimed) {

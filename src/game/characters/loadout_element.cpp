@@ -106,15 +106,15 @@ void LoadoutElement::TakeDragHandler() {
   dragHandler->onDragFinished.Subscribe(this, &LoadoutElement::OnDragFinish);
 }
 
-void LoadoutElement::RequestPortrait(const std::string& iconId,
+void LoadoutElement::RequestPortrait(const std::string& iconId, int colorIndex,
                                      std::function<void(std::shared_ptr<Sprite>)> onLoaded,
                                      Completion onGone) {
   const Handle<LoadoutElement> card(this);
-  CharacterLoader::LoadIcon(iconId, IconType::CharacterPortrait,
-                            [card, onLoaded, onGone](std::shared_ptr<Sprite> sprite) {
-                              if (card && !card->isDestroyed) return onLoaded(std::move(sprite));
-                              if (onGone) onGone(true);
-                            });
+  CharacterLoader::LoadPortraitOfLook(iconId, {}, colorIndex, IconType::CharacterPortrait,
+                                      [card, onLoaded, onGone](std::shared_ptr<Sprite> sprite) {
+                                        if (card && !card->isDestroyed) return onLoaded(std::move(sprite));
+                                        if (onGone) onGone(true);
+                                      });
 }
 
 void LoadoutElement::Configure(const tarvocore::PlayerCharacter& character, Completion onConfigured) {
@@ -140,13 +140,15 @@ void LoadoutElement::Configure(const tarvocore::PlayerCharacter& character, Comp
   ShowSupportSkillIcons(*definition, character.CharacterLevel);
 
   const std::string skin = PlayFabUserData::instance()->GetCachedSkinForCharacter(definition->ID);
-  loadedContent = {.itemId = definition->ID, .itemName = definition->Name, .itemSkin = skin};
+  const int color = character.GetCachedColor(skin);
+  loadedContent = {
+      .itemId = definition->ID, .itemName = definition->Name, .itemSkin = skin, .itemColor = color};
   GetNode().SetName("Character_" + definition->ID);
   characterLoaded = std::make_shared<LoadoutCharacter>(
       LoadoutCharacter{definition, std::make_shared<tarvocore::PlayerCharacter>(character)});
 
   RequestPortrait(
-      skin,
+      skin, color,
       [this, skin, onConfigured](std::shared_ptr<Sprite> portrait) {
         if (portrait) {
           loadedContent.loadoutIcon = std::move(portrait);
@@ -196,7 +198,7 @@ void LoadoutElement::ConfigureAsComingSoon(const std::string& iconId, Completion
   for (const auto& node : elementsToDisableOnComingSoon)
     SetShown(node, false);
   RequestPortrait(
-      iconId,
+      iconId, 0,
       [this, onConfigured](std::shared_ptr<Sprite> portrait) {
         if (comingSoonImage && portrait) comingSoonImage->SetSprite(std::move(portrait));
         if (onConfigured) onConfigured(true);
@@ -216,10 +218,13 @@ const tarvocore::PlayerCharacter* LoadoutElement::PlayerRecord() const {
 
 void LoadoutElement::UpdateItemData(const std::string& skin) {
   iconImage->SetSprite(loadedContent.loadoutIcon);
-  if (loadedContent.itemSkin != skin) {
-    RequestPortrait(skin, [this, skin](std::shared_ptr<Sprite> portrait) {
+  const auto* record = PlayerRecord();
+  const int color = record ? record->GetCachedColor(skin) : 0;
+  if (loadedContent.itemSkin != skin || loadedContent.itemColor != color) {
+    RequestPortrait(skin, color, [this, skin, color](std::shared_ptr<Sprite> portrait) {
       if (!portrait) return;
       loadedContent.itemSkin = skin;
+      loadedContent.itemColor = color;
       loadedContent.loadoutIcon = portrait;
       iconImage->SetSprite(std::move(portrait));
     });

@@ -45,6 +45,7 @@ class LoadoutElement : public Component,
     std::string itemId;
     std::string itemName;
     std::string itemSkin;
+    int itemColor = 0;  ///< Of the skin.
     std::shared_ptr<Sprite> loadoutIcon;
   };
 
@@ -100,9 +101,10 @@ class LoadoutElement : public Component,
 
  private:
   void TakeDragHandler();
-  /// `onGone` answers instead of `onLoaded` when the card went before the portrait came.
-  void RequestPortrait(const std::string& iconId, std::function<void(std::shared_ptr<Sprite>)> onLoaded,
-                       Completion onGone = nullptr);
+  /// The portrait of a character or skin in one of its colours. `onGone` answers instead of `onLoaded` when
+  /// the card went before the portrait came.
+  void RequestPortrait(const std::string& iconId, int colorIndex,
+                       std::function<void(std::shared_ptr<Sprite>)> onLoaded, Completion onGone = nullptr);
   void ShowSupportSkillIcons(const tarvocore::CharacterDatabaseElement& definition, int level);
   void ShowRankLock(const tarvocore::CharacterDatabaseElement& definition);
   const tarvocore::PlayerCharacter* PlayerRecord() const;

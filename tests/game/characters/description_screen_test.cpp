@@ -114,6 +114,10 @@ TEST_F(Description, ACostumeAndItsColourAreBoughtAtTheServersPriceAndWorn) {
   Screenshot("character_description_costume_offer");
   Tap("PurchaseButton");
   WaitUntil([&] { return !screen.IsSelectedSkinLocked() && !Store::instance()->Busy(); }, "the costume");
+  // The celebration names what was bought, not the character who was already owned.
+  EXPECT_EQ(TextOf("character_unlock/CharacterName"), "Vekt's new costume");
+  RunSeconds(1.3);
+  Screenshot("character_unlock_costume");
   EXPECT_TRUE(UserData().GetPlayerCharacter("vekt_01")->OwnsColor("vekt_02", 0));
   EXPECT_EQ(ServerWallet().at("GM"), gems - 150);
 
@@ -184,7 +188,9 @@ TEST_F(Description, AnUpgradeShortOfGoldConvertsGemsAndLevelsTheCharacterUp) {
   WaitForNode("TapSurface");
   RunSeconds(1.5);
   Screenshot("character_level_up");
-  EXPECT_NE(TextOf("Stats/Health").find("Health"), std::string::npos);
+  EXPECT_EQ(TextOf("Stats/Health"), "Health 840 <color=#35C65AFF>+45</color>");
+  // Helping Paw heals as much at level 2 as at level 1: a gain of nothing is not shown as one.
+  EXPECT_EQ(TextOf("SupportSkill/Effect1/Amount"), "5");
   EXPECT_TRUE(HidesScreenBehindCharacters(screen)) << "the character cheers before a black backdrop";
   Tap("TapSurface");
   WaitUntil([&] { return ready; }, "the description to show the new level");

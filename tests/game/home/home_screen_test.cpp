@@ -1,9 +1,15 @@
 #include "engine/localization/localization.h"
+#include "engine/render/material.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
+#include "game/backend/session/play_fab_manager.h"
 #include "game/battle/widgets/badge_component.h"
+#include "game/characters/description/description_screen.h"
 #include "game/home/promo/home_promo_container.h"
+#include "game/shop/store.h"
+#include "services/backend_client.h"
 #include "support/game_test.h"
 
 namespace tarvo {
@@ -42,6 +48,57 @@ TEST_F(Home, BannersTurnAndFollowTheirLinks) {
   WaitUntil([&] { return TextOf("Promos/Name") == "Tour the Harbour"; }, "the tour's banner");
   Tap("Promos");
   WaitForScreen(ScreenNames::WorldTour);
+}
+
+/// The first colour of each of the hero's model parts, as drawn.
+std::set<std::string> HeroColors() {
+  std::set<std::string> colors;
+  for (auto* renderer : GameDriver::FindNode("Hero")->GetAllInChildren<SkinnedMeshRenderer>()) {
+    for (const auto& material : renderer->MaterialInstances())
+      colors.insert(material->GetColor("_Color1").ToHex());
+  }
+  return colors;
+}
+
+TEST_F(Home, AColourBoughtAndWornIsWhatTheHeroAndThePortraitWear) {
+  BootToHome();
+  ASSERT_EQ(server.Gift({PlayFabManager::instance()->PlayFabId, "GM=100"}), 0) << server.Log();
+  BackendClient::Current().ExecuteCloudScript({"grantGiftItems"}, {}, {});
+  WaitForBackend();
+  BootToHome();
+  ASSERT_EQ(Player().ActiveLoadout()->MainCharacterID, "vekt_01");
+  WaitUntil([] { return FindNode("Hero")->ChildCount() == 1; }, "the hero");
+  const Image& portrait = *FindNode("StatusHud/Picture")->Get<Image>();
+  WaitUntil([&] { return portrait.GetSprite() && portrait.GetSprite()->Name() == "vekt_01_cp_01"; },
+            "the portrait");
+
+  Tap("HeroButton");
+  auto& description = dynamic_cast<DescriptionScreen&>(WaitForScreen(ScreenNames::CharacterDescription));
+  WaitUntil([&] { return !description.Busy(); }, "the model");
+  Tap("CostumeButton");
+  description.ChangeSelectedColor(1);
+  Tap("ApplyButton");
+  Tap("PurchaseButton");
+  WaitUntil([&] { return !description.IsSelectedColorLocked() && !Store::instance()->Busy(); }, "the colour");
+  Tap("ApplyButton");
+  AnswerPopup("IDS_TARVO_D01_UI_CHARACTER_INFO_CUSTOMIZATION_CHANGES_SAVED");
+  // The status bar over the description wears it from the moment the look is said to be saved.
+  WaitUntil([&] { return portrait.GetSprite()->Name() == "vekt_01_cp_01_c1"; },
+            "the portrait in the new colour");
+  WaitUntil([&] { return !description.Busy(); }, "the costume menu to close");
+  PressKey(Key::Escape);
+  WaitUntilClosed(ScreenNames::CharacterDescription);
+  WaitForBackend();
+
+  // Vekt's second colour set begins with this white.
+  WaitUntil([] { return HeroColors() == std::set<std::string>{"#E9EEFAFF"}; }, "the hero in the new colour");
+  EXPECT_EQ(portrait.GetSprite()->Name(), "vekt_01_cp_01_c1");
+  RunSeconds(0.5);
+  Screenshot("home_new_colour");
+
+  Tap("CharactersButton");
+  const Image& card = *WaitForNode("Character_vekt_01/Portrait").Get<Image>();
+  WaitUntil([&] { return card.GetSprite() && card.GetSprite()->Name() == "vekt_01_cp_01_c1"; }, "the card");
 }
 
 TEST_F(HomeWithOddEvents, BrokenBannersAreLeftOutAndTextsFollowTheLanguage) {

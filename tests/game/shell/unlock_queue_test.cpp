@@ -47,9 +47,9 @@ TEST_F(UnlockPopups, TheSkillPopupRunsItsCourseWhereNoPlayerIsLoaded) {
   WaitUntilClosed(ScreenNames::SkillUnlock);
 }
 
-TEST_F(UnlockPopups, TheCharacterPopupNamesWhoJoinedAlsoForACostume) {
+TEST_F(UnlockPopups, TheCharacterPopupNamesWhoJoinedOrWhoseNewCostumeCame) {
   GameData::SetBattle(RealBattleData());
-  for (const auto& [id, name] : {std::pair{"vekt_01", "Vekt"}, {"halrin_02", "Halrin"}}) {
+  for (const auto& [id, name] : {std::pair{"vekt_01", "Vekt"}, {"halrin_02", "Halrin's new costume"}}) {
     SCOPED_TRACE(id);
     Open(ScreenNames::CharacterUnlock, {std::string(id)});
     EXPECT_EQ(Handle<Label>(WaitForNode("character_unlock/Stage/Name/CharacterName").Get<Label>())->Text(),

@@ -192,7 +192,7 @@ std::vector<glm::mat4> CameraSkinning(const Skeleton& rig, const Pose& pose, con
   return matrices;
 }
 
-void DrawBatch(Film& film, const Sculpture& sculpture, const Batch& batch,
+void DrawBatch(Film& film, const Sculpture& sculpture, const ColorSet& colors, const Batch& batch,
                const std::vector<glm::mat4>& skinning, float outlineWidth) {
   std::vector<Corner> corners;
   std::vector<Corner> hull;
@@ -204,7 +204,7 @@ void DrawBatch(Film& film, const Sculpture& sculpture, const Batch& batch,
     const Finish& look = vertex.Look;
     corners.push_back(
         {TransformPoint(matrix, vertex.Position), glm::normalize(glm::mat3(matrix) * vertex.Normal),
-         look.Slot > 0 ? look.Color * sculpture.Colors[look.Slot - 1] : look.Color, vertex.Uv, look.Glow});
+         look.Slot > 0 ? look.Color * colors[look.Slot - 1] : look.Color, vertex.Uv, look.Glow});
     hull.push_back(corners.back());
     hull.back().Position += hull.back().Normal * outlineWidth * look.Outline;
   }
@@ -236,7 +236,8 @@ Bitmap Photograph(const Sculpture& sculpture, const Pose& pose, const Shot& shot
   for (const Blending blend : {Blending::Opaque, Blending::Alpha, Blending::Additive}) {
     for (const Batch& batch : sculpture.Batches) {
       if (batch.Blend == blend) {
-        DrawBatch(film, sculpture, batch, skinning, sculpture.OutlineWidth * shot.Outline);
+        DrawBatch(film, sculpture, shot.Colors.value_or(sculpture.Colors), batch, skinning,
+                  sculpture.OutlineWidth * shot.Outline);
       }
     }
   }

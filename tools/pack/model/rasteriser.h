@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 #include "pack/image/bitmap.h"
 #include "pack/model/sculpture.h"
 
@@ -13,8 +15,9 @@ struct Shot {
   glm::vec3 Target{0};     ///< In the middle of the picture.
   glm::vec2 Look{180, 0};  ///< The camera's yaw and pitch in degrees; yaw 180 meets a model's face.
   float Distance = 6;
-  float Span = 2;     ///< Metres from the picture's bottom to its top, at the target.
-  float Outline = 1;  ///< Scales the ink outline, which small pictures need bolder.
+  float Span = 2;                  ///< Metres from the picture's bottom to its top, at the target.
+  float Outline = 1;               ///< Scales the ink outline, which small pictures need bolder.
+  std::optional<ColorSet> Colors;  ///< In place of the sculpture's own, for a picture of another colour set.
 };
 
 /// Draws a posed sculpture on a clear background, shaded as the game shades it. Needs no graphics hardware.

@@ -34,15 +34,16 @@ void AddJoint(Skeleton& rig, const Entry& entry) {
   }
 }
 
-/// Six colours, or the id of a model whose first colour set the title data holds.
-ColorSet ReadColors(Conversion& conversion, const Entry& entry) {
+}  // namespace
+
+ColorSet ReadColors(Conversion& conversion, const Entry& entry, size_t set) {
   if (entry.Value().IsString()) {
     const Json table = conversion.ReadJson(SKIN_COLORS);
     const std::vector<Entry> sets = Entry(table, SKIN_COLORS)[entry.Text()].Children();
-    if (sets.empty()) {
-      entry.Fail("the title data has no colour set for " + entry.Text());
+    if (set >= sets.size()) {
+      entry.Fail(fmt::format("the title data has no colour set {} for {}", set, entry.Text()));
     }
-    return ReadColors(conversion, sets.front());
+    return ReadColors(conversion, sets[set]);
   }
   const std::vector<Entry> listed = entry.Children();
   ColorSet colors;
@@ -51,6 +52,8 @@ ColorSet ReadColors(Conversion& conversion, const Entry& entry) {
   }
   return colors;
 }
+
+namespace {
 
 Blending ReadBlending(const Entry& entry) {
   if (!entry) {

@@ -1,5 +1,6 @@
 // Turns "x.shape.json" into the model "x" and the pictures that the description asks for.
 
+#include "base/strings.h"
 #include "pack/converter.h"
 #include "pack/data/includes.h"
 #include "pack/image/bitmap.h"
@@ -48,7 +49,7 @@ class Studio {
 
  private:
   Bitmap Shoot(const Entry& picture, const Json& defines) {
-    picture.AllowOnly("package size pose focus target look distance span outline under within over");
+    picture.AllowOnly("package size pose focus target look distance span outline palette under within over");
     const glm::ivec2 size = picture["size"].Pair();
     if (glm::clamp(size, 1, MAX_PICTURE_SIDE) != size) {
       picture["size"].Fail("a side must be 1 to 4096 pixels");
@@ -82,6 +83,13 @@ class Studio {
     }
     shot.Distance = picture["distance"].Number(shot.Distance);
     shot.Outline = picture["outline"].Number(shot.Outline);
+    // The model in another of its colour sets, as a player may dress it; a series gives the number as text.
+    if (const Entry palette = picture["palette"]) {
+      const std::optional<int> set =
+          palette.Value().IsString() ? ParseInt(palette.Text()) : static_cast<int>(palette.Number());
+      if (!set || *set < 0) palette.Fail("expected the number of a colour set");
+      shot.Colors = ReadColors(conversion, description["colors"], static_cast<size_t>(*set));
+    }
     return shot;
   }
 

@@ -143,8 +143,9 @@ void LoginScreen::ShowPlayer() {
   const auto player = PlayFabUserData::instance();
   playerName->SetText(player->UserAccountInfo.value().DisplayName);
   if (const auto* loadout = player->ActiveLoadout()) {
-    CharacterLoader::LoadIcon(
-        loadout->MainCharacterID, IconType::Selection,
+    CharacterLoader::LoadPortraitOfLook(
+        loadout->MainCharacterID, loadout->MainCharacterSkinID, loadout->MainCharacterColorIndex,
+        IconType::Selection,
         WhileAlive(this, [this](std::shared_ptr<Sprite> icon) { avatarImage->SetSprite(icon); }));
   }
 }

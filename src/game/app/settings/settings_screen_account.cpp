@@ -63,10 +63,11 @@ void SettingsScreen::UpdateAccountInfo() {
   const auto player = PlayFabUserData::instance();
   if (player->UserAccountInfo) DisplayName->SetText(player->UserAccountInfo->DisplayName);
   if (const auto* loadout = player->ActiveLoadout()) {
-    CharacterLoader::LoadIcon(loadout->MainCharacterID, IconType::Selection,
-                              WhileAlive(this, [this](const auto& picture) {
-                                if (picture) Profile->SetSprite(picture);
-                              }));
+    CharacterLoader::LoadPortraitOfLook(loadout->MainCharacterID, loadout->MainCharacterSkinID,
+                                        loadout->MainCharacterColorIndex, IconType::Selection,
+                                        WhileAlive(this, [this](const auto& picture) {
+                                          if (picture) Profile->SetSprite(picture);
+                                        }));
   }
   UpdateConnectionInfo();
 }

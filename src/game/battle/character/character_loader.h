@@ -83,6 +83,11 @@ class CharacterLoader {
 
   /// `characterId` may be a skin's id.
   static void LoadIcon(const std::string& characterId, IconType iconType, LoadIconCallback callback);
+  /// A portrait of a character in the costume and colour that it wears; an empty `skinId` is its first
+  /// costume. `CharacterPortrait`, `Selection` and `PlayerProfilePortrait` come in each colour; another type,
+  /// or a colour that the content has no portrait of, shows the costume's first colour.
+  static void LoadPortraitOfLook(const std::string& characterId, const std::string& skinId, int colorIndex,
+                                 IconType iconType, LoadIconCallback callback);
   static void LoadSkillIcon(const std::string& characterId, const std::string& skillId,
                             SkillIconType skillIconType, LoadIconCallback callback);
   /// By the place of its button, from 0 to 4.

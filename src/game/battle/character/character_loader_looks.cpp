@@ -14,6 +14,13 @@ namespace {
 constexpr const char* ICON_BUNDLE_SUFFIX = "_icons";
 constexpr const char* BUNDLE_NAME_CHARACTER_SELECT_ICONS = "char_icons_";
 constexpr std::size_t COLOR_SLOTS = 6;
+/// The colour sets of each model that the content has portraits of, the first included (the series "palettes"
+/// of the cast's pictures); the portrait of set n ends in this suffix and n, that of the first in nothing.
+constexpr int PORTRAIT_COLOR_SETS = 3;
+constexpr const char* PORTRAIT_COLOR_SUFFIX = "_c";
+/// The portraits that come in every colour, all in the package that the models of one skin number share.
+constexpr IconType PORTRAITS_IN_EVERY_COLOR[] = {IconType::CharacterPortrait, IconType::Selection,
+                                                 IconType::PlayerProfilePortrait};
 
 struct IconPlace {
   const char* Suffix;
@@ -53,6 +60,18 @@ void CharacterLoader::LoadIcon(const std::string& characterId, IconType iconType
   const std::string bundleName = isShared ? BUNDLE_NAME_CHARACTER_SELECT_ICONS + GetIDSkinNumber(characterId)
                                           : characterId + ICON_BUNDLE_SUFFIX;
   AssetBundleManager::LoadAssetFromBundleAsync<Sprite>(bundleName, characterId + suffix, std::move(callback));
+}
+
+void CharacterLoader::LoadPortraitOfLook(const std::string& characterId, const std::string& skinId,
+                                         int colorIndex, IconType iconType, LoadIconCallback callback) {
+  const std::string& modelId = skinId.empty() ? characterId : skinId;
+  if (colorIndex < 1 || colorIndex >= PORTRAIT_COLOR_SETS ||
+      !std::ranges::count(PORTRAITS_IN_EVERY_COLOR, iconType))
+    return LoadIcon(modelId, iconType, std::move(callback));
+  const char* suffix = IconSuffixLookup.at(iconType).Suffix;
+  AssetBundleManager::LoadAssetFromBundleAsync<Sprite>(
+      BUNDLE_NAME_CHARACTER_SELECT_ICONS + GetIDSkinNumber(modelId),
+      fmt::format("{}{}{}{}", modelId, suffix, PORTRAIT_COLOR_SUFFIX, colorIndex), std::move(callback));
 }
 
 void CharacterLoader::LoadSkillIcon(const std::string& characterId, const std::string& skillId,

@@ -23,14 +23,16 @@ void ShowNameAndPortrait(const CharacterGroup& group, bool show) {
   if (group.portrait) group.portrait->GetNode().SetActive(show);
 }
 
-/// A support's picture stays as it is when the character has no such icon; a main portrait is left empty.
+/// In the costume and colour that the character fights in. A support's picture stays as it is when the
+/// character has no such icon; a main portrait is left empty.
 void LoadIconInto(Handle<Image> image, const BattleCharacterParameters& record, IconType type) {
-  const std::string& id = record.SkinId.empty() ? record.CharacterId : record.SkinId;
-  if (!image || id.empty()) return;
+  if (!image || (record.CharacterId.empty() && record.SkinId.empty())) return;
   const bool keepsTemplate = type != IconType::CharacterPortrait;
-  CharacterLoader::LoadIcon(id, type, [image, keepsTemplate](std::shared_ptr<Sprite> icon) {
-    if (image && (icon || !keepsTemplate)) image->SetSprite(std::move(icon));
-  });
+  CharacterLoader::LoadPortraitOfLook(record.CharacterId, record.SkinId, record.ColorIndex, type,
+                                      [image, keepsTemplate](std::shared_ptr<Sprite> icon) {
+                                        if (image && (icon || !keepsTemplate))
+                                          image->SetSprite(std::move(icon));
+                                      });
 }
 
 /// Poses a picture as the character's definition asks. A mask on it is moved so that it stays in its frame.

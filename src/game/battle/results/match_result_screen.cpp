@@ -274,18 +274,25 @@ Routine MatchResultScreen::ShowChallengeProgress() {
   Get<Animator>()->SetTrigger(PVE_RESULT_TRIGGER);
   co_await Seconds(CHALLENGE_INTRO_TIME);
 
-  for (int index = 0; index < objectivesContainer->ChildCount(); ++index) {
+  const int objectives = objectivesContainer->ChildCount();
+  for (int index = 0; index < objectives; ++index) {
     Node& objective = objectivesContainer->Child(index);
     objective.SetActive(true);
     objective.Get<Animator>()->SetBool("Success", won);
     objective.Get<Animator>()->SetTrigger(PVE_RESULT_TRIGGER);
+    // The count moves on in the frame in which the last mark appears, so that a met objective never stands
+    // beside the count from before it.
+    if (index == objectives - 1) AdvanceTourIfSaved();
     co_await Seconds(OBJECTIVE_TIME);
   }
-  if (won && wasSaved) {
-    ShowTourStep(cpProgressBar->Step() + 1);
-    if (auto* celebration = cpProgressBar->GetInParent<Animator>()) celebration->SetTrigger("Advance");
-  }
+  if (objectives == 0) AdvanceTourIfSaved();
   ShowContinue(&MatchResultScreen::Continue);
+}
+
+void MatchResultScreen::AdvanceTourIfSaved() {
+  if (!won || !wasSaved) return;
+  ShowTourStep(cpProgressBar->Step() + 1);
+  if (auto* celebration = cpProgressBar->GetInParent<Animator>()) celebration->SetTrigger("Advance");
 }
 
 void MatchResultScreen::ShowTourStep(int step) {

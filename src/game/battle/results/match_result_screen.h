@@ -52,6 +52,8 @@ class MatchResultScreen : public TarvoScreen {
   Routine RevealCards(Handle<RewardFrame> gold, Handle<RewardFrame> rankPoints);
   Routine ShowChallengeProgress();
   void ShowTourStep(int step);
+  /// One stage more for a win that the backend has stored.
+  void AdvanceTourIfSaved();
 
   /// What the button does from now on; none hides it.
   void ShowContinue(Action action);

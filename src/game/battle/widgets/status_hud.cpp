@@ -106,10 +106,18 @@ void StatusHud::UpdateFromUserData() {
 }
 
 void StatusHud::LoadIcon(const std::string& characterId) {
-  CharacterLoader::LoadIcon(characterId, IconType::CharacterPortrait,
-                            WhileAlive(this, [this](std::shared_ptr<Sprite> icon) {
-                              if (icon) characterImage->SetSprite(std::move(icon));
-                            }));
+  shownCharacterId = characterId;
+  if (characterId.empty()) return;
+  const auto player = PlayFabUserData::instance();
+  const auto* record = player ? player->GetPlayerCharacter(characterId) : nullptr;
+  const std::string skin = record ? record->GetCachedSkin() : characterId;
+  const int request = ++latestIconRequest;
+  CharacterLoader::LoadPortraitOfLook(characterId, skin, record ? record->GetCachedColor(skin) : 0,
+                                      IconType::CharacterPortrait,
+                                      WhileAlive(this, [this, request](std::shared_ptr<Sprite> icon) {
+                                        if (icon && request == latestIconRequest)
+                                          characterImage->SetSprite(std::move(icon));
+                                      }));
 }
 
 StatusHud::Counter* StatusHud::CounterFor(std::string_view currencyCode) {

@@ -37,7 +37,10 @@ class StatusHud : public ScreenStatusBar {
   void HideInfoBoxes();
 
   void UpdateFromUserData();
+  /// The portrait of one of the player's characters, in the costume and colour that it wears now.
   void LoadIcon(const std::string& characterId);
+  /// The portrait shown, again in the look that its character wears now.
+  void RefreshIcon() { LoadIcon(shownCharacterId); }
   /// `amount` is the new balance.
   void AddHardCurrency(int amount, bool animate) { ShowBalance(hard, amount, animate); }
   void AddSoftCurrency(int amount, bool animate) { ShowBalance(soft, amount, animate); }
@@ -96,6 +99,8 @@ class StatusHud : public ScreenStatusBar {
   EventInstance pointTallyInstance;
   bool isTallying = false;
   bool tutorialBlocksInteractability = true;
+  std::string shownCharacterId;
+  int latestIconRequest = 0;  ///< Only the portrait asked for last may show.
 };
 
 }  // namespace tarvo

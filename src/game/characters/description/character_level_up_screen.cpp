@@ -1,9 +1,12 @@
 #include "game/characters/description/character_level_up_screen.h"
 
+#include <regex>
+
 #include "base/enum_names.h"
 #include "base/log.h"
 #include "base/strings.h"
 #include "engine/anim/animator.h"
+#include "engine/localization/localization.h"
 #include "engine/render/camera.h"
 #include "engine/text/label.h"
 #include "engine/ui/canvas.h"
@@ -23,6 +26,9 @@ const RegisterComponent<CharacterLevelUpScreen> REGISTRATION("CharacterLevelUpSc
 using tarvocore::AbilityComponentType;
 
 constexpr const char* INIT_ANIMATION_TRIGGER = "Start";
+/// Ends the term of a line that says the value alone, for a level that did not raise it.
+constexpr std::string_view UNCHANGED_SUFFIX = "_UNCHANGED";
+const std::regex GAIN_PARAMETER(R"(\{([A-Z]*(DELTADATAARRAY[0-9]*|INCREASE))\})");
 constexpr int OPTION_COUNT = 3;
 // Below the popup's own camera, in this order: the black backdrop, then the character, then the texts.
 constexpr float BACKDROP_DEPTH_BELOW_POPUP = 0.3f;
@@ -137,8 +143,9 @@ void CharacterLevelUpScreen::SetupLevelValues() {
                                    .NewHP = At(definition->HP, newLevel - 1) / unit,
                                    .OldDMG = At(definition->HeavyAttackDMG, previousLevel - 1) / unit,
                                    .NewDMG = At(definition->HeavyAttackDMG, newLevel - 1) / unit};
-  DamageText->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_CHARACTER_LEVELUP_DAMAGE", this));
-  HealthPointsText->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_CHARACTER_LEVELUP_HP", this));
+  DamageText->SetText(UIManager::TranslateTerm(LineTerm("IDS_TARVO_D01_UI_CHARACTER_LEVELUP_DAMAGE"), this));
+  HealthPointsText->SetText(
+      UIManager::TranslateTerm(LineTerm("IDS_TARVO_D01_UI_CHARACTER_LEVELUP_HP"), this));
   SetupSkill(SupportSkillName, SupportSkillInfo, definition->GetSupportSkill(), newLevel, previousLevel);
   SetupSkill(SuperSkillName, SuperSkillInfo, definition->GetSuper(), newLevel, previousLevel);
 }
@@ -168,7 +175,8 @@ void CharacterLevelUpScreen::SetupSkill(Label* nameText, const std::vector<Skill
       row.icon->SetSprite(icon);
       row.icon->SetEnabled(icon != nullptr);
     }
-    if (row.amountText) row.amountText->SetText(UIManager::TranslateTerm(AmountTerm(now[i].type), this));
+    if (row.amountText)
+      row.amountText->SetText(UIManager::TranslateTerm(LineTerm(AmountTerm(now[i].type)), this));
   }
   CurrentSkillInfo = nullptr;
   OldSkillInfo = nullptr;
@@ -181,6 +189,19 @@ std::optional<int> CharacterLevelUpScreen::Value(const SkillInfo& entry, const s
   if (n < 0) return 0;
   const int index = n > 0 ? n - 1 : 0;
   return index < std::ssize(entry.values) ? entry.GetDisplay(index) : 0;
+}
+
+std::string CharacterLevelUpScreen::LineTerm(const std::string& term) {
+  const std::optional<std::string> text = Localization::Find(term);
+  const std::string unchanged = term + std::string(UNCHANGED_SUFFIX);
+  if (!text || !Localization::Find(unchanged)) return term;
+  bool showsGains = false;
+  for (auto match = std::sregex_iterator(text->begin(), text->end(), GAIN_PARAMETER);
+       match != std::sregex_iterator(); ++match) {
+    showsGains = true;
+    if (GetParameterValue((*match)[1].str()).value_or("") != "0") return term;
+  }
+  return showsGains ? unchanged : term;
 }
 
 std::optional<std::string> CharacterLevelUpScreen::GetParameterValue(const std::string& paramString) {

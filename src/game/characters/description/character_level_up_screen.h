@@ -52,6 +52,8 @@ class CharacterLevelUpScreen : public TarvoScreen, public ParameterProvider {
   void SetupSkill(Label* nameText, const std::vector<SkillInfoElements>& rows,
                   const tarvocore::AbilityDatabaseElement* skill, int newLevel, int previousLevel);
   std::optional<int> Value(const SkillInfo& entry, const std::string& name, std::string_view prefix) const;
+  /// The term of a line, or its variant without the gains when every gain that it shows is nothing.
+  std::string LineTerm(const std::string& term);
 
   Handle<Label> LevelNumberText;
   Handle<Label> DamageText;

@@ -210,6 +210,8 @@ void DescriptionScreen::SaveChanges(bool showDialog) {
   }
   savedSkinSelection = selectedSkin;
   savedColorSelection = selectedColorIndex;
+  // The status bar's portrait wears it from now on, as the popup says.
+  if (auto* hud = UIManager::instance()->StatusHudInstance()) hud->RefreshIcon();
   if (!showDialog) return;
   const auto self = Handle<DescriptionScreen>(this);
   UIManager::instance()->ShowMessagePopup("", "IDS_TARVO_D01_UI_CHARACTER_INFO_CUSTOMIZATION_CHANGES_SAVED",

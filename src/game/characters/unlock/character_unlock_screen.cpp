@@ -4,6 +4,7 @@
 #include "core/data/character_database.h"
 #include "core/progression/reward.h"
 #include "engine/anim/animator.h"
+#include "engine/localization/localization.h"
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/image.h"
@@ -16,13 +17,29 @@ namespace {
 
 const RegisterComponent<CharacterUnlockScreen> REGISTRATION("CharacterUnlockScreen");
 
-/// The name of the character, or of the character whose costume it is; empty for an id that names neither.
+constexpr const char* COSTUME_NAME_TERM = "IDS_TARVO_D01_UI_CHARACTER_UNLOCK_COSTUME_NAME";
+
+/// Fills the one parameter of the costume's line: the name of the character who wears it.
+class WearerName final : public ParameterProvider {
+ public:
+  explicit WearerName(std::string name) : name(std::move(name)) {}
+  std::optional<std::string> GetParameterValue(const std::string& parameter) override {
+    return parameter == "NAME" ? std::optional(name) : std::nullopt;
+  }
+
+ private:
+  std::string name;
+};
+
+/// The character's name, or for a costume the line that names it as that character's new costume; empty for
+/// an id that names neither.
 std::string NameOf(const std::string& id) {
   const auto& database = GameData::CharacterDB();
-  const auto* character = database.GetCharacter(id);
-  if (!character)
-    character = database.GetCharacter(tarvocore::Reward::GetCharacterIdFromSkinOrColorReward(id));
-  return character ? UIManager::TranslateTerm(character->Name) : "";
+  if (const auto* character = database.GetCharacter(id)) return UIManager::TranslateTerm(character->Name);
+  const auto* wearer = database.GetCharacter(tarvocore::Reward::GetCharacterIdFromSkinOrColorReward(id));
+  if (!wearer) return "";
+  WearerName name(UIManager::TranslateTerm(wearer->Name));
+  return UIManager::TranslateTerm(COSTUME_NAME_TERM, &name);
 }
 
 }  // namespace

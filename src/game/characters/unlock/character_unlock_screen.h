@@ -8,8 +8,9 @@ class Animator;
 class Image;
 class Label;
 
-/// The overlay that greets a character or costume just won: the portrait, the character's name and one
-/// celebration, after which it closes by itself. Option: the id of the character or costume.
+/// The overlay that greets a character or costume just won: the portrait, the character's name (for a
+/// costume, a line that names it as that character's new costume) and one celebration, after which it closes
+/// by itself. Option: the id of the character or costume.
 class CharacterUnlockScreen : public TarvoScreen {
  public:
   static constexpr std::string_view INIT_ANIMATION_TRIGGER = "Start";

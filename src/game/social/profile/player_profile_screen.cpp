@@ -162,10 +162,9 @@ Routine PlayerProfileScreen::LoadProfile() {
   ShowTexts();
 
   bool portraitAnswered = false;
-  const std::string portrait = mainChar.SkinId.empty() ? mainChar.CharacterId : mainChar.SkinId;
-  if (portrait.empty()) co_return;
-  CharacterLoader::LoadIcon(
-      portrait, IconType::PlayerProfilePortrait,
+  if (mainChar.CharacterId.empty()) co_return;
+  CharacterLoader::LoadPortraitOfLook(
+      mainChar.CharacterId, mainChar.SkinId, mainChar.ColorIndex, IconType::PlayerProfilePortrait,
       WhileAlive(this, [this, &portraitAnswered](const std::shared_ptr<Sprite>& sprite) {
         if (sprite) avatarImage->SetSprite(sprite);
         portraitAnswered = true;

@@ -88,7 +88,9 @@ TEST_F(MatchResult, OnlyASavedWinAdvancesTheTour) {
     Screenshot(fmt::format("result_{}", name));
 
     Tap("ContinueButton");
-    WaitForNode("WinTheDuel");
+    // The count stands as it ends from the frame in which the objective's mark appears.
+    WaitUntil([] { return FindNode("WinTheDuel/Tick") || FindNode("WinTheDuel/Cross"); }, "the mark");
+    EXPECT_EQ(TextOf("TourStages"), stages);
     WaitForNode("ContinueButton");
     RunSeconds(0.5);
     EXPECT_EQ(TextOf("TourStages"), stages);
