@@ -64,9 +64,9 @@ class Wander : public GameTest {
       if (Ui().IsShowing(name)) reached.insert(name);
   }
 
-  /// What a player would notice on a screen at rest: texts over one another, text too small to read at
-  /// the smallest window, and a tip over a control that it does not point at. A fault counts once it has
-  /// lasted a second, so what moves in or out is left alone; each is told once.
+  /// What a player would notice on a screen at rest: texts over one another or under a card, text too small
+  /// to read at the smallest window, and a tip over a text or a control that it does not point at. A fault
+  /// counts once it has lasted a second, so what moves in or out is left alone; each is told once.
   void LookAtTheScreen() {
     const TarvoScreen* screen = Ui().CurrentActiveScreen();
     if (Ui().IsScreenLoading() || !screen || !screen->IsInteractable()) return;
@@ -93,10 +93,11 @@ class Wander : public GameTest {
     std::vector<std::string> faults = TextFaults(SMALLEST_TEXT, balloons);
     for (const TooltipComponent* tip : Scene::FindComponents<TooltipComponent>()) {
       // The tip's own rectangle is the frame that its arrow points at.
-      if (const Node* bubble = tip->GetNode().Find("Container/Bubble");
-          bubble && bubble->IsActiveInHierarchy())
-        std::ranges::move(ControlsCoveredBy(*bubble, tip->Get<RectTransform>()->ScreenRect()),
-                          std::back_inserter(faults));
+      const Node* bubble = tip->GetNode().Find("Container/Bubble");
+      if (!bubble || !bubble->IsActiveInHierarchy()) continue;
+      const Rect aim = tip->Get<RectTransform>()->ScreenRect();
+      std::ranges::move(ControlsCoveredBy(*bubble, aim), std::back_inserter(faults));
+      std::ranges::move(TextsCoveredBy(*bubble, aim), std::back_inserter(faults));
     }
     return faults;
   }

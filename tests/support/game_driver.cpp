@@ -19,6 +19,7 @@
 #include "engine/ui/clip_rect.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/motion.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tarvo {
@@ -134,13 +135,40 @@ struct ShownText {
 };
 
 /// An opaque surface, which hides the texts that are drawn before it: those of other interfaces, or of its
-/// own too when it covers the whole screen, stops pointers as panels do, or is a balloon.
+/// own too when it covers the whole screen, stops pointers as panels do, or is a balloon. One that lies over
+/// only a part of a text, as a card may, spoils it instead.
 struct Surface {
+  const Graphic* Shape;
   const Canvas* Root;
+  int Layer;
   std::size_t Order;
   Rect Area;
   bool HidesItsOwn;
+  /// A balloon, or what fills the screen: either is meant to lie over what is below it.
+  bool IsMeantToCover;
+  /// The parent whose own content it lies over on purpose, as a card's rim does.
+  const Node* Overlays;
 };
+
+/// What the canvases show, in the order that they draw it: the texts with the lines of them that no surface
+/// hides, and the opaque surfaces.
+struct View {
+  std::vector<ShownText> Texts;
+  std::vector<Surface> Surfaces;
+};
+
+// Below this a text is shown but fading, or a surface still easing in.
+constexpr float SHOWN_ALPHA = 0.5f;
+constexpr float OPAQUE_ALPHA = 0.9f;
+// Overlaps of a pixel or two, or of the edges of lines, are the glyphs' own slack.
+constexpr float SLACK_PIXELS = 2;
+constexpr float SLACK_OF_A_LINE = 0.25f;
+
+/// Whether `shared`, the part of `line` that something else lies over, is more than the glyphs' slack.
+bool IsMoreThanSlack(const Rect& shared, const Rect& line, float otherHeight) {
+  const float slack = std::max(SLACK_PIXELS, SLACK_OF_A_LINE * std::min(line.height, otherHeight));
+  return shared.width > SLACK_PIXELS && shared.height > slack;
+}
 
 bool IsInBalloon(const Node& node, const std::vector<std::string>& balloons) {
   for (const Node* above = &node; above; above = above->Parent()) {
@@ -209,51 +237,112 @@ bool IsHidden(const ShownText& text, const Rect& area, const std::vector<Surface
   });
 }
 
-std::string Describe(const Rect& area) {
-  return fmt::format("[{:.0f},{:.0f} {:.0f}x{:.0f}]", area.x, area.y, area.width, area.height);
+int LayerOf(const Graphic& graphic) {
+  return graphic.GetInParent<Canvas>()->GetNode().Layer();
 }
 
-}  // namespace
+float AreaOf(const Rect& area) {
+  return area.IsEmpty() ? 0 : area.width * area.height;
+}
 
-std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::vector<std::string>& balloons) {
-  // Below this a text is shown but fading, or a surface still easing in.
-  constexpr float SHOWN_ALPHA = 0.5f;
-  constexpr float OPAQUE_ALPHA = 0.9f;
-  // Overlaps of a pixel or two, or of the edges of lines, are the glyphs' own slack.
-  constexpr float SLACK_PIXELS = 2;
-  constexpr float SLACK_OF_A_LINE = 0.25f;
+/// The opaque surface that a graphic makes, if it makes one that counts. One that spans most of its parent,
+/// as a card's rim, a highlight or a shade does, lies over the parent's own content on purpose.
+std::optional<Surface> SurfaceOf(const Canvas& root, const Graphic& graphic, std::size_t order,
+                                 const std::vector<std::string>& balloons) {
   constexpr float FILLS_SCREEN = 0.95f;
-  constexpr float ROUNDING = 0.5f;
+  constexpr float SPANS_A_PARENT = 0.5f;
+  if (graphic.IsEmpty() || ShownAlpha(graphic) < OPAQUE_ALPHA) return std::nullopt;
+  const Rect area = ScreenRectOf(graphic.GetNode()).Intersection(VisibleArea(graphic.GetNode()));
+  if (area.IsEmpty()) return std::nullopt;
   const Vec2 screen = Display::Size();
-  std::vector<ShownText> texts;
-  std::vector<Surface> surfaces;
+  const bool fills = area.width >= screen.x * FILLS_SCREEN && area.height >= screen.y * FILLS_SCREEN;
+  const bool isBalloon = IsInBalloon(graphic.GetNode(), balloons);
+  const Node* parent = graphic.GetNode().Parent();
+  const Rect own = ScreenRectOf(graphic.GetNode());
+  const Rect family = parent && parent->Get<RectTransform>() ? ScreenRectOf(*parent) : Rect();
+  const bool spansParent =
+      !family.IsEmpty() && AreaOf(own.Intersection(family)) >= SPANS_A_PARENT * AreaOf(family);
+  // A glow or a highlight around its parent reaches past it on both sides, and what is below shows through.
+  const auto reachesPast = [&](int axis) {
+    return own.Min()[axis] < family.Min()[axis] - SLACK_PIXELS &&
+           own.Max()[axis] > family.Max()[axis] + SLACK_PIXELS;
+  };
+  const bool isGlow = spansParent && (reachesPast(0) || reachesPast(1));
+  // What turns for ever, as a beam of light or rays do, is seen through.
+  const bool spins = graphic.Get<Spin>() != nullptr;
+  return Surface{.Shape = &graphic,
+                 .Root = &root,
+                 .Layer = LayerOf(graphic),
+                 .Order = order,
+                 .Area = area,
+                 .HidesItsOwn = fills || graphic.IsRaycastTarget() || isBalloon,
+                 .IsMeantToCover = fills || isBalloon || isGlow || spins,
+                 .Overlays = spansParent ? parent : nullptr};
+}
+
+View LookAtTheCanvases(const std::vector<std::string>& balloons) {
+  View view;
   VisitInDrawingOrder([&](const Canvas& root, const Graphic& graphic, std::size_t order) {
-    const float alpha = ShownAlpha(graphic);
     const auto* text = dynamic_cast<const Label*>(&graphic);
-    if (!text && !graphic.IsEmpty() && alpha >= OPAQUE_ALPHA && !LetsPointersThrough(root)) {
-      const Rect area = ScreenRectOf(graphic.GetNode()).Intersection(VisibleArea(graphic.GetNode()));
-      const bool fills = area.width >= screen.x * FILLS_SCREEN && area.height >= screen.y * FILLS_SCREEN;
-      if (!area.IsEmpty())
-        surfaces.push_back({&root, order, area,
-                            fills || graphic.IsRaycastTarget() || IsInBalloon(graphic.GetNode(), balloons)});
+    if (!text && !LetsPointersThrough(root)) {
+      if (auto surface = SurfaceOf(root, graphic, order, balloons)) view.Surfaces.push_back(*surface);
     }
-    if (!text || text->Text().empty() || alpha < SHOWN_ALPHA || root.ScaleFactor() <= 0) return;
+    if (!text || text->Text().empty() || ShownAlpha(graphic) < SHOWN_ALPHA || root.ScaleFactor() <= 0) return;
     const Rect local = RectOf(*text).LocalRect();
     const Rect onScreen = ScreenRectOf(text->GetNode());
     if (local.height <= 0) return;
     const float pixelsPerUnit = onScreen.height / local.height;
     std::vector<Rect> lines = LineBoxes(*text, onScreen);
     if (!lines.empty())
-      texts.push_back({text, &root, text->GetInParent<Canvas>()->GetNode().Layer(), order, std::move(lines),
-                       text->GetLayout().Size * pixelsPerUnit / root.ScaleFactor()});
+      view.Texts.push_back({text, &root, LayerOf(*text), order, std::move(lines),
+                            text->GetLayout().Size * pixelsPerUnit / root.ScaleFactor()});
   });
+  for (ShownText& text : view.Texts) {
+    std::erase_if(text.Lines, [&](const Rect& line) { return IsHidden(text, line, view.Surfaces); });
+  }
+  std::erase_if(view.Texts, [](const ShownText& text) { return text.Lines.empty(); });
+  return view;
+}
 
+std::string Describe(const Rect& area) {
+  return fmt::format("[{:.0f},{:.0f} {:.0f}x{:.0f}]", area.x, area.y, area.width, area.height);
+}
+
+std::string Covers(const Node& cover, const ShownText& text, const Rect& shared) {
+  return fmt::format("'{}' covers '{}' ({}) at {}", cover.Path(), text.Text->GetNode().Path(),
+                     text.Text->Text(), Describe(shared));
+}
+
+/// Whether a surface drawn after `text` may lie over it: one that is meant to cover, one over the content of
+/// its own parent, or, unless `anyInterface`, one of another interface, as a popup's panel is over the screen
+/// that it opens on.
+bool MayLieOver(const Surface& surface, const ShownText& text, bool anyInterface) {
+  if (surface.Order < text.Order || surface.Layer != text.Layer || surface.IsMeantToCover) return true;
+  if (!anyInterface && surface.Root != text.Root) return true;
+  return surface.Overlays && text.Text->GetNode().IsChildOf(*surface.Overlays);
+}
+
+/// The first part of a line of `text` that a surface drawn after it lies over, unless it may.
+std::optional<std::pair<const Surface*, Rect>> FirstCover(const ShownText& text,
+                                                          const std::vector<Surface>& surfaces,
+                                                          bool anyInterface = false) {
+  for (const Rect& line : text.Lines) {
+    for (const Surface& surface : surfaces) {
+      if (MayLieOver(surface, text, anyInterface)) continue;
+      const Rect shared = line.Intersection(surface.Area);
+      if (IsMoreThanSlack(shared, line, surface.Area.height)) return std::pair{&surface, shared};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::vector<std::string>& balloons) {
+  constexpr float ROUNDING = 0.5f;
+  const View view = LookAtTheCanvases(balloons);
   std::vector<std::string> faults;
-  std::vector<const ShownText*> visible;
-  for (ShownText& text : texts) {
-    std::erase_if(text.Lines, [&](const Rect& line) { return IsHidden(text, line, surfaces); });
-    if (text.Lines.empty()) continue;
-    visible.push_back(&text);
+  for (const ShownText& text : view.Texts) {
     const std::string& path = text.Text->GetNode().Path();
     if (text.CanvasSize + ROUNDING < minimumSize)
       faults.push_back(fmt::format("'{}' is {:.0f} high: {}", path, text.CanvasSize, text.Text->Text()));
@@ -265,25 +354,49 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
     if (layout.Extent.y > box.y + layout.Size * ROUNDING || layout.Extent.x > box.x + layout.Size * ROUNDING)
       faults.push_back(
           fmt::format("'{}' runs out of its {:.0f}x{:.0f}: {}", path, box.x, box.y, text.Text->Text()));
+    if (const auto cover = FirstCover(text, view.Surfaces))
+      faults.push_back(Covers(cover->first->Shape->GetNode(), text, cover->second));
   }
-  for (auto first = visible.begin(); first != visible.end(); ++first) {
-    for (auto second = first + 1; second != visible.end(); ++second) {
-      if ((*first)->Layer != (*second)->Layer) continue;
-      for (const Rect& one : (*first)->Lines) {
+  for (auto first = view.Texts.begin(); first != view.Texts.end(); ++first) {
+    for (auto second = first + 1; second != view.Texts.end(); ++second) {
+      if (first->Layer != second->Layer) continue;
+      for (const Rect& one : first->Lines) {
         // Texts come in drawing order, so a surface between the two may hide the first.
-        const auto other = std::ranges::find_if((*second)->Lines, [&](const Rect& line) {
+        const auto other = std::ranges::find_if(second->Lines, [&](const Rect& line) {
           const Rect shared = one.Intersection(line);
-          const float slack = std::max(SLACK_PIXELS, SLACK_OF_A_LINE * std::min(one.height, line.height));
-          return shared.width > SLACK_PIXELS && shared.height > slack &&
-                 !IsHidden(**first, shared, surfaces, *second);
+          return IsMoreThanSlack(shared, one, line.height) &&
+                 !IsHidden(*first, shared, view.Surfaces, &*second);
         });
-        if (other == (*second)->Lines.end()) continue;
-        faults.push_back(fmt::format("'{}' ({}) overlaps '{}' ({}) at {}", (*first)->Text->GetNode().Path(),
-                                     (*first)->Text->Text(), (*second)->Text->GetNode().Path(),
-                                     (*second)->Text->Text(), Describe(one.Intersection(*other))));
+        if (other == second->Lines.end()) continue;
+        faults.push_back(fmt::format("'{}' ({}) overlaps '{}' ({}) at {}", first->Text->GetNode().Path(),
+                                     first->Text->Text(), second->Text->GetNode().Path(),
+                                     second->Text->Text(), Describe(one.Intersection(*other))));
         break;
       }
     }
+  }
+  return faults;
+}
+
+std::vector<std::string> GameDriver::TextsCoveredBy(const Node& cover, const Rect& aim) {
+  const View view = LookAtTheCanvases({});
+  // The cover's own opaque parts, whether or not its interface lets pointers through.
+  std::vector<Surface> parts;
+  VisitInDrawingOrder([&](const Canvas& root, const Graphic& graphic, std::size_t order) {
+    if (dynamic_cast<const Label*>(&graphic) || !graphic.GetNode().IsChildOf(cover)) return;
+    if (auto surface = SurfaceOf(root, graphic, order, {})) {
+      // Every part of it counts, since all of them lie over another interface.
+      surface->IsMeantToCover = false;
+      surface->Overlays = nullptr;
+      parts.push_back(*surface);
+    }
+  });
+  std::vector<std::string> faults;
+  for (const ShownText& text : view.Texts) {
+    if (text.Text->GetNode().IsChildOf(cover)) continue;
+    if (std::ranges::any_of(text.Lines, [&](const Rect& line) { return line.Overlaps(aim); })) continue;
+    if (const auto covered = FirstCover(text, parts, true))
+      faults.push_back(Covers(cover, text, covered->second));
   }
   return faults;
 }

@@ -84,13 +84,19 @@ class GameDriver {
   // Looks, as a player would notice them. Each fault is one line that names the nodes.
 
   /// Texts that are drawn over one another, texts smaller than `minimumSize` canvas units once shrunk, texts
-  /// that run out of their rectangle, and terms shown untranslated. An opaque surface drawn over a text hides
-  /// it when it belongs to another interface, fills the screen, stops pointers as panels do, or lies in one
-  /// of the `balloons`: the nodes that a tap opens over their own screen to explain something, until the next
-  /// tap. An interface that lets pointers through, such as a tip, hides nothing.
+  /// that run out of their rectangle, terms shown untranslated, and texts that an opaque surface, such as a
+  /// card, lies over. A surface drawn over the whole of a text hides it when it belongs to another interface,
+  /// fills the screen, stops pointers as panels do, or lies in one of the `balloons`: the nodes that a tap
+  /// opens over their own screen to explain something, until the next tap. A surface that lies over a text
+  /// without hiding it, or over a part of it, spoils it, unless it fills the screen or is a balloon, which
+  /// are meant to lie over what is below. An interface that lets pointers through, such as a tip, hides
+  /// nothing.
   static std::vector<std::string> TextFaults(float minimumSize, const std::vector<std::string>& balloons);
   /// The controls that a finger could reach below `cover`, other than those that meet `aim`.
   static std::vector<std::string> ControlsCoveredBy(const Node& cover, const Rect& aim);
+  /// The texts that the opaque parts of `cover` lie over, such as those below a tip's bubble, other than its
+  /// own and those that meet `aim`.
+  static std::vector<std::string> TextsCoveredBy(const Node& cover, const Rect& aim);
 
   /// Runs a frame and draws it; under `./dev shots` it is saved as NAME.png.
   void Screenshot(std::string_view name);

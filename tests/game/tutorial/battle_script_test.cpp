@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/sprite_renderer.h"
+#include "game/battle/board/gem_border.h"
+#include "game/battle/board/gem_manager.h"
 #include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/hud/battle_hud.h"
@@ -61,6 +64,17 @@ TEST_F(BattleScript, DealsTheScriptedBoardAndPairsAndHoldsKeysAndFingersToItsMov
   EXPECT_EQ(FallingPair()->ActivePair.First->ColorIndex, 0);
   RunSeconds(0.5);
   Screenshot("tutorial_ghost_gems");
+  // Where the lesson wants the pair is lit, and so cannot be taken for the outline of where it would land.
+  const GemManager& gems = *BattleManager::instance()->GetPuzzleClient()->GetGemManager(0);
+  const auto isLit = [](const GemBorder& outline) {
+    return outline.GetNode().GetInChildren<SpriteRenderer>();
+  };
+  ASSERT_TRUE(gems.TutorialForeshadow && gems.TutorialForeshadow->size() == 2);
+  for (const Handle<GemBorder>& target : *gems.TutorialForeshadow) {
+    EXPECT_TRUE(isLit(*target));
+  }
+  EXPECT_TRUE(gems.Foreshadow.First->GetNode().IsActiveInHierarchy());
+  EXPECT_FALSE(isLit(*gems.Foreshadow.First) || isLit(*gems.Foreshadow.Second));
 
   // Only the drop is allowed, from a key as from a finger.
   const int column = FallingPair()->GetFirstPieceColumn();

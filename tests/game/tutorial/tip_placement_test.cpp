@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "base/files.h"
 #include "base/json.h"
 #include "engine/text/label.h"
@@ -8,8 +10,8 @@
 namespace tarvo {
 namespace {
 
-/// The game's own tips for the first visits to Friends, News, the arenas, a leaderboard and a profile, with
-/// nothing else of the tutorial.
+/// The game's own tips for the first visits to Friends, News, the arenas, a leaderboard, a profile, the shop
+/// and the team, with nothing else of the tutorial.
 class FirstVisitTips : public GameTest {
  protected:
   FirstVisitTips()
@@ -18,7 +20,9 @@ class FirstVisitTips : public GameTest {
                                                            {"ScreenName": "NewsFeed", "Sequences": [29]},
                                                            {"ScreenName": "ArenaSelect", "Sequences": [31]},
                                                            {"ScreenName": "Leaderboard", "Sequences": [28]},
-                                                           {"ScreenName": "PlayerProfile", "Sequences": [30]}])"},
+                                                           {"ScreenName": "PlayerProfile", "Sequences": [30]},
+                                                           {"ScreenName": "Shop", "Sequences": [23]},
+                                                           {"ScreenName": "CharacterSelect", "Sequences": [24]}])"},
                                 {"TutorialAssetBundles", "[]"}}}) {}
 
   static constexpr int FRIENDS_TIPS = 26;
@@ -26,6 +30,8 @@ class FirstVisitTips : public GameTest {
   static constexpr int ARENA_TIPS = 31;
   static constexpr int LEADERBOARD_TIPS = 28;
   static constexpr int PROFILE_TIPS = 30;
+  static constexpr int SHOP_TIPS = 23;
+  static constexpr int TEAM_TIPS = 24;
 
   /// The one step to home, and the real steps of the tips, which need no finished tutorial here.
   static std::string Script() {
@@ -35,7 +41,8 @@ class FirstVisitTips : public GameTest {
     const Json script = Json::Parse(text);
     for (Json step : script.AsArray()) {
       const int sequence = step["TutorialSequence"].AsInt();
-      if (!std::set{FRIENDS_TIPS, NEWS_TIPS, ARENA_TIPS, LEADERBOARD_TIPS, PROFILE_TIPS}.contains(sequence))
+      if (!std::set{FRIENDS_TIPS, NEWS_TIPS, ARENA_TIPS, LEADERBOARD_TIPS, PROFILE_TIPS, SHOP_TIPS, TEAM_TIPS}
+               .contains(sequence))
         continue;
       step.Erase("TutorialSequenceRequired");
       steps.Push(std::move(step));
@@ -45,10 +52,14 @@ class FirstVisitTips : public GameTest {
 
   static Rect RectOf(const Node& node) { return node.Get<RectTransform>()->ScreenRect(); }
 
-  /// The tip's bubble overlaps no text of `bodies`, and its arrow shows and touches `target`.
+  /// The tip's bubble overlaps no text of `bodies` nor lies over any other text or control, and its arrow
+  /// shows and touches `target`.
   void ExpectATipAt(std::string_view target, std::initializer_list<std::string_view> bodies) {
     const Node& bubble = WaitForNode("tutorial_tooltip/Bubble");
     RunSeconds(0.5);
+    const Rect frame = RectOf(WaitForNode("tutorial_tooltip/tooltip"));
+    EXPECT_THAT(TextsCoveredBy(bubble, frame), testing::IsEmpty());
+    EXPECT_THAT(ControlsCoveredBy(bubble, frame), testing::IsEmpty());
     const Node* arrow = FindNode("tutorial_tooltip/Arrow");
     ASSERT_TRUE(arrow) << "a tip that points";
     // The arrow's point lies beside the target's edge, within its width or height.
@@ -107,6 +118,51 @@ TEST_F(FirstVisitTips, PointAtWhatTheyExplainAndHideNoText) {
   // Above the figure, pointing up at whose profile it is.
   ExpectATipAt("player_profile/Card/Top", {"player_profile/Card"});
   Screenshot("tip_profile");
+}
+
+TEST_F(FirstVisitTips, TheShopsAndTheTeamsLieBesideWhatTheyExplainAndTheTeamsNewsComesOnce) {
+  BootToHome();
+  Tap("ShopButton");
+  WaitForScreen(ScreenNames::Shop);
+  // Below the tabs, where the stall's sign makes way for it.
+  ExpectATipAt("shop/Tabs/Cards", {"shop/Stage"});
+  Screenshot("tip_shop");
+  WaitUntilGone("tutorial_tooltip/Bubble");
+  EXPECT_TRUE(FindNode("shop/Stage/Sign")) << "the sign is back";
+  Tap("shop/Header/BackButton");
+  WaitForScreen(ScreenNames::Home);
+
+  Tap("CharactersButton");
+  WaitForScreen(ScreenNames::TutorialSupportUnlockedPopup);
+  Tap("tutorial_support_unlocked_popup/OkButton");
+  // Above the sort button, clear of the cards that it sorts.
+  ExpectATipAt("character_select/SortButton", {"character_select/CardArea"});
+  const Rect bubble = RectOf(WaitForNode("tutorial_tooltip/Bubble"));
+  for (const Node* card : WaitForNode("character_select/CardList/Viewport/Content").Children()) {
+    EXPECT_FALSE(card->IsActiveInHierarchy() && bubble.Overlaps(RectOf(*card))) << card->Path();
+  }
+  Screenshot("tip_team_sort");
+  WaitUntil(
+      [] {
+        const Node* text = FindNode("tutorial_tooltip/Bubble/Text");
+        return text && text->Get<Label>()->Term() == "IDS_TARVO_TUTORIAL_TEAM_AFFINITY";
+      },
+      "the tip about the slots");
+  ExpectATipAt("character_select/MainSlot", {"character_select"});
+  Screenshot("tip_team_slots");
+
+  // Left before its tips are over, the team tells of its support slots no more, and shows all it has.
+  PressKey(Key::Escape);
+  WaitForScreen(ScreenNames::Home);
+  Tap("CharactersButton");
+  WaitForScreen(ScreenNames::CharacterSelect);
+  RunSeconds(1);
+  EXPECT_FALSE(Ui().IsShowing(ScreenNames::TutorialSupportUnlockedPopup));
+  EXPECT_FALSE(FindNode("tutorial_tooltip/Bubble"));
+  for (const char* part :
+       {"character_select/SkillPreview", "character_select/Support1Info", "character_select/Support2Info"}) {
+    EXPECT_TRUE(FindNode(part)) << part;
+  }
 }
 
 }  // namespace

@@ -228,10 +228,25 @@ class TutorialWalkthrough : public GameTest {
         << "at the step " << CurrentStep() << " the tip hides " << title->Path();
   }
 
+  /// A lesson's bubble, once it has faded in, lies over no text and no control but what it points at. Each
+  /// fault is told once.
+  void ExpectTheLessonToCoverNothing(std::set<std::string>& told) {
+    const Node* bubble = FindNode("tutorial_tooltip/Bubble");
+    const Node* frame = FindNode("tutorial_tooltip/tooltip");
+    if (!bubble || !frame) return;
+    const Rect aim = frame->Get<RectTransform>()->ScreenRect();
+    std::vector<std::string> faults = TextsCoveredBy(*bubble, aim);
+    std::ranges::move(ControlsCoveredBy(*bubble, aim), std::back_inserter(faults));
+    for (const std::string& fault : faults) {
+      if (told.insert(fault).second) ADD_FAILURE() << "at the step " << CurrentStep() << ": " << fault;
+    }
+  }
+
   void FollowTheGuidesUntilSaved(int sequence) {
     TutorialGuide guide(*this);
     std::string did;
     std::string pictured;
+    std::set<std::string> faultsTold;
     try {
       WaitUntil(
           [&] {
@@ -243,6 +258,7 @@ class TutorialWalkthrough : public GameTest {
             if (std::string now = guide.Follow(); !now.empty()) did = now;
             RunSeconds(0.25);
             ExpectTheTitleInSight();
+            ExpectTheLessonToCoverNothing(faultsTold);
             return std::ranges::find(Saved(), sequence) != Saved().end();
           },
           fmt::format("sequence {} to be saved", sequence), STEP_PATIENCE * 5);

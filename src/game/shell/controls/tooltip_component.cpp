@@ -2,6 +2,7 @@
 
 #include "engine/text/label.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout/layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tarvo {
@@ -27,9 +28,12 @@ void TooltipComponent::ShowTooltip(std::string tooltipId, Vec2 anchorPoint, Vec2
   orientation = side;
   targetFrame->SetSizeDelta(sizeDelta);
   targetFrame->SetAnchoredPosition(anchorPoint);
+  SetLocalizationKey(std::move(localizationKey));
+  // The bubble is as tall as its text, which must be laid out before the bubble is kept on the screen: one
+  // kept there by the height of the last text may be pushed onto its target.
+  Layout::Rebuild(textBubble->GetNode());
   CalculateBubbleRotation();
   KeepBubbleOnScreen();
-  SetLocalizationKey(std::move(localizationKey));
   std::exchange(pendingHide, {}).Stop();
   if (duration > 0) pendingHide = StartRoutine(HideAfter(duration));
   FollowTheStage();

@@ -5,7 +5,9 @@
 #include "base/strings.h"
 #include "core/combat/skill_id.h"
 #include "core/data/character_database_element.h"
+#include "engine/scene/template.h"
 #include "engine/ui/rect_transform.h"
+#include "game/battle/board/gem_border.h"
 #include "game/battle/board/gem_manager.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/client/puzzle_client.h"
@@ -200,6 +202,19 @@ Routine RestrictBattleInputTutorialAction::ExecuteAction(std::string value, Call
   co_return onStepCompleted();
 }
 
+/// The board outlines the cells where the lesson wants the pair as it outlines where the pair would land;
+/// a light and a gold frame in each of them tell the two apart.
+void ShowGemGhostingTutorialAction::MarkTheTargets(GemManager& gems) {
+  const Node* mark = Templates::Find(TARGET_MARK);
+  if (!mark) return LogStepError("ShowGemGhostingTutorialAction", fmt::format("There is no {}", TARGET_MARK));
+  for (const Handle<GemBorder>& outline :
+       gems.TutorialForeshadow.value_or(std::vector<Handle<GemBorder>>())) {
+    if (!outline) continue;
+    Node& light = Instantiate(*mark, &outline->GetNode());
+    light.SetLayerRecursively(outline->GetNode().Layer());
+  }
+}
+
 Routine ShowGemGhostingTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
   constexpr std::string_view TAG = "ShowGemGhostingTutorialAction";
   const auto ghosts = ReadStepValue<std::map<std::string, GemGhostData>>(value, TAG);
@@ -209,6 +224,7 @@ Routine ShowGemGhostingTutorialAction::ExecuteAction(std::string value, Callback
   const auto ghost = ghosts ? ghosts->find(id) : decltype(ghosts->find(id))();
   if (ghosts && ghost != ghosts->end() && player && player->GemMan) {
     player->GemMan->CreateTutorialForeshadow(ghost->second);
+    MarkTheTargets(*player->GemMan);
   } else if (ghosts) {
     LogStepError(TAG, "Can't find Data for Character: " + id);
   }

@@ -12,6 +12,7 @@
 namespace tarvo {
 
 class BattleHud;
+class GemManager;
 class ChargedButton;
 
 /// Completes when the local player's pieces have landed that many times; at the first landing for 0.
@@ -90,10 +91,16 @@ class RestrictBattleInputTutorialAction : public TutorialAction {
 };
 
 /// Outlines where the next pair should go, from the entry of a JSON object that names the local player's
-/// main character.
+/// main character, and lights those cells.
 class ShowGemGhostingTutorialAction : public TutorialAction {
  public:
+  /// What lights a cell where the lesson wants a gem.
+  static constexpr std::string_view TARGET_MARK = "tutorial/target_cell";
+
   Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
+
+ private:
+  static void MarkTheTargets(GemManager& gems);
 };
 
 /// Removes the outlines.
