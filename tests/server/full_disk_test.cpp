@@ -2,12 +2,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/child_process.h"
 #include "base/files.h"
+#include "server/storage/sql.h"
 #include "server_test.h"
 
 namespace tarvo {
@@ -20,9 +23,16 @@ namespace fs = std::filesystem;
 constexpr const char* DISK_SIZE = "16M";
 constexpr const char* BLOCK_BYTES = "1024";
 constexpr int NO_SPACE_EXIT_STATUS = 73;
-// Freed once the disk is full: as much as a server killed on it needs to open its database again.
-constexpr size_t ROOM_BYTES = 64 * 1024;
+// What a change that found no space is answered.
+constexpr int INTERNAL_ERROR = 2000;
+// Freed once the disk is full: as much as a server killed on it needs to open its database again, and as
+// little as one stopped cleanly needs to open it for reading.
+constexpr size_t KILLED_ROOM_BYTES = 64 * 1024;
+constexpr size_t STOPPED_ROOM_BYTES = 36 * 1024;
 constexpr size_t ROOM_PIECE_BYTES = 4096;
+// A server that could not enter its battle server tries again every few seconds.
+constexpr int REGISTRATION_LOOKS = 600;
+constexpr auto REGISTRATION_LOOK_PAUSE = std::chrono::milliseconds(50);
 
 /// A folder, with what it holds, moved onto a small disk of its own made in a file, for the length of a test.
 /// Only the administrator may mount one.
@@ -49,9 +59,10 @@ class SmallDisk {
   bool IsMounted() const { return isMounted; }
   std::string Log() const { return ReadFile(log).value_or(""); }
 
-  /// Writes ever smaller pieces to it until not one byte more fits, but for room that `FreeRoom` gives back.
-  void Fill() const {
-    Write(folder / "room", ROOM_PIECE_BYTES, ROOM_BYTES);
+  /// Writes ever smaller pieces to it until not one byte more fits, but for `room` that `FreeRoom` gives
+  /// back.
+  void Fill(size_t room) const {
+    Write(folder / "room", ROOM_PIECE_BYTES, room);
     for (const size_t piece : {1 << 20, 4096, 512})
       Write(folder / ("filling-" + std::to_string(piece)), piece);
     Flush();
@@ -59,6 +70,13 @@ class SmallDisk {
 
   void FreeRoom() const {
     fs::remove(folder / "room");
+    Flush();
+  }
+
+  /// All the space that filling took.
+  void Empty() const {
+    for (const size_t piece : {1 << 20, 4096, 512})
+      fs::remove(folder / ("filling-" + std::to_string(piece)));
     // Blocks that were freed are given out again once the file system's journal has kept their freeing.
     Flush();
   }
@@ -91,36 +109,77 @@ class SmallDisk {
   bool isMounted = false;
 };
 
+/// Waits, a while at most, for a battle server to be entered in that database, which players need to be sent
+/// to one.
+bool IsBattleServerEntered(const fs::path& database) {
+  Sql sql(database.string());
+  for (int look = 0; look < REGISTRATION_LOOKS; ++look) {
+    if (sql.Row("SELECT COUNT(*) FROM battle_servers")->Int(0) > 0) return true;
+    std::this_thread::sleep_for(REGISTRATION_LOOK_PAUSE);
+  }
+  return false;
+}
+
+/// The server killed or stopped cleanly on a disk that then filled up, and started on it with a little room
+/// freed.
+struct FullDiskCase {
+  const char* Name;
+  bool IsKilled;
+  size_t Room;
+};
+
 // A server killed on a disk that then filled up, its log and the log's shared memory left behind, neither
 // dies of a signal nor loops: it ends with a status of its own and one line that says where space is wanted.
-// Once there is room it serves what it had, the last change before the kill with it.
+// Once there is room it serves what it had, the last change before the kill with it. One stopped cleanly
+// needs only its index to open, and serves reads on a disk too full for its start-up writes: it says so in
+// one line, refuses changes, and enters its battle server once there is space again.
 // Only the administrator may mount the disk, so only the administrator's test runs include it.
-TEST(FullDiskAsRoot, AServerKilledOnAFullDiskEndsWithOneLineAndServesAllItHadOnceThereIsRoom) {
-  const TemporaryDirectory scratch;
-  TestServer server({.InFile = true});
-  server.Stop();
-  const SmallDisk disk(scratch.Path() / "disk.img", server.DataDirectory());
-  ASSERT_TRUE(disk.IsMounted()) << "No small disk could be mounted: " << disk.Log();
-  const fs::path data = fs::canonical(server.DataDirectory());
+TEST(FullDiskAsRoot, AServerOnAFullDiskEndsWithOneLineOrServesReadsAndAllItHadOnceThereIsRoom) {
+  for (const FullDiskCase& test : {FullDiskCase{"killed", true, KILLED_ROOM_BYTES},
+                                   FullDiskCase{"stopped", false, STOPPED_ROOM_BYTES}}) {
+    SCOPED_TRACE(test.Name);
+    const TemporaryDirectory scratch;
+    TestServer server({.InFile = true});
+    server.Stop();
+    const SmallDisk disk(scratch.Path() / "disk.img", server.DataDirectory());
+    ASSERT_TRUE(disk.IsMounted()) << "No small disk could be mounted: " << disk.Log();
+    const fs::path data = fs::canonical(server.DataDirectory());
+    const std::string noSpace = "no space is left in " + data.string() + " for the database";
 
-  server.Start();
-  ApiClient ana(server.Port());
-  ana.LogIn("device-ana");
-  ana.Call("UpdateUserData", R"({"Data": {"Language": "Spanish"}})"_json);
-  server.Kill();
-  ASSERT_TRUE(fs::exists(data / "tarvo.db-wal") && fs::exists(data / "tarvo.db-shm"));
-  disk.Fill();
+    server.Start();
+    ApiClient ana(server.Port());
+    ana.LogIn("device-ana");
+    ana.Call("UpdateUserData", R"({"Data": {"Language": "Spanish"}})"_json);
+    if (test.IsKilled) {
+      server.Kill();
+      ASSERT_TRUE(fs::exists(data / "tarvo.db-wal") && fs::exists(data / "tarvo.db-shm"));
+    } else {
+      ASSERT_EQ(server.Stop(), 0) << server.Log();
+    }
+    disk.Fill(test.Room);
 
-  EXPECT_THROW(server.Start(), std::runtime_error);
-  EXPECT_EQ(server.Process().Wait(), NO_SPACE_EXIT_STATUS);
-  EXPECT_NE(server.Log().find("tarvo-server: no space is left in " + data.string() + " for the database"),
-            std::string::npos)
-      << server.Log();
-
-  disk.FreeRoom();
-  server.Start();
-  EXPECT_EQ(ana.Stored("Language"), "Spanish");
-  server.Stop();
+    if (test.IsKilled) {
+      EXPECT_THROW(server.Start(), std::runtime_error);
+      EXPECT_EQ(server.Process().Wait(), NO_SPACE_EXIT_STATUS);
+      EXPECT_NE(server.Log().find("tarvo-server: " + noSpace), std::string::npos) << server.Log();
+      disk.FreeRoom();
+      server.Start();
+      EXPECT_EQ(ana.Stored("Language"), "Spanish");
+    } else {
+      disk.FreeRoom();
+      server.Start();
+      EXPECT_NE(server.Log().find(noSpace), std::string::npos) << server.Log();
+      EXPECT_EQ(ana.Stored("Language"), "Spanish");
+      EXPECT_EQ(ana.Post("GetTitleData", "{}").Status, 200);
+      EXPECT_EQ(ana.Post("UpdateUserData", R"({"Data": {"Language": "French"}})").ErrorCode(),
+                INTERNAL_ERROR);
+      disk.Empty();
+      EXPECT_TRUE(IsBattleServerEntered(data / "tarvo.db"));
+      ana.Call("UpdateUserData", R"({"Data": {"Language": "French"}})"_json);
+      EXPECT_EQ(ana.Stored("Language"), "French");
+    }
+    server.Stop();
+  }
 }
 
 }  // namespace

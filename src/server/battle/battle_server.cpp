@@ -178,10 +178,19 @@ BattleServer::BattleServer(Backend& backend, Clock& clock)
             .Tick = [this] { Tick(); }}) {
   const std::lock_guard lock(registrationMutex);
   entry.Port = gate.Port();
-  // At once, so that players can be sent here as soon as this returns. Throws when the database is away.
-  backend.Storage.Write([this, now = backend.Now()](Sql& sql) { BattleRegistry::Beat(sql, entry, now); });
   lastBeat = gate.Now();
   isRegistered = true;
+  // At once, so that players can be sent here as soon as this returns. Throws when the database is away.
+  try {
+    backend.Storage.Write([this, now = backend.Now()](Sql& sql) { BattleRegistry::Beat(sql, entry, now); });
+  } catch (const StorageFull& error) {
+    // The rest of the server serves what needs no space; the next beats enter it once there is some.
+    Log::Warning(
+        "Players are sent to this battle server once it is entered in the database, which it tries "
+        "every {} seconds: {}",
+        BattleRegistry::BEAT_SECONDS, error.what());
+    isSilent = true;
+  }
 }
 
 BattleServer::~BattleServer() {

@@ -22,7 +22,7 @@ namespace tarvo {
 /// holds, and takes itself out as it ends, so that match servers in any process can send players to it.
 class BattleServer {
  public:
-  /// Listens and registers, or throws.
+  /// Listens and registers, or throws. On a disk too full to register, it registers at a later beat.
   BattleServer(Backend& backend, Clock& clock);
   ~BattleServer();
 
