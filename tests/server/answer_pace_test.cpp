@@ -20,15 +20,12 @@ constexpr std::uint64_t PIECE_BYTES = 4'096;
 /// pace set before it.
 bool TakesWhole(std::uint64_t bytes, double bytesPerSecond, std::uint64_t buffered = 0) {
   const Clock::time_point start{};
-  AnswerPace pace(LEAST_RATE, GRACE, start);
-  pace.Took(buffered);
-  while (pace.Taken() < bytes) {
-    const double seconds =
-        bytesPerSecond > 0 ? (pace.Taken() - buffered + PIECE_BYTES) / bytesPerSecond : 1e9;
+  const AnswerPace pace(LEAST_RATE, GRACE, start);
+  for (std::uint64_t taken = buffered; taken < bytes; taken += PIECE_BYTES) {
+    const double seconds = bytesPerSecond > 0 ? (taken - buffered + PIECE_BYTES) / bytesPerSecond : 1e9;
     const Clock::time_point arrival =
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    if (arrival > pace.Deadline()) return false;
-    pace.Took(PIECE_BYTES);
+    if (arrival > pace.Deadline(taken)) return false;
   }
   return true;
 }
@@ -55,11 +52,10 @@ TEST(AnswerPace, ASteadyReaderIsServedWholeAndOneThatStopsOrCrawlsIsNot) {
 
 TEST(AnswerPace, AReaderWhoStopsHasTheGraceAndTheTimeThatWhatItTookEarned) {
   const Clock::time_point start{};
-  AnswerPace pace(4'000, 10s, start);
-  EXPECT_EQ(pace.Deadline(), start + 10s);
-  pace.Took(20'000);
-  EXPECT_EQ(pace.Deadline(), start + 15s);
-  EXPECT_EQ(AnswerPace(0, 10s, start).Deadline(), Clock::time_point::max()) << "no least rate";
+  const AnswerPace pace(4'000, 10s, start);
+  EXPECT_EQ(pace.Deadline(0), start + 10s);
+  EXPECT_EQ(pace.Deadline(20'000), start + 15s);
+  EXPECT_EQ(AnswerPace(0, 10s, start).Deadline(20'000), Clock::time_point::max()) << "no least rate";
 }
 
 }  // namespace

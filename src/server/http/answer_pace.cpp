@@ -2,7 +2,7 @@
 
 namespace tarvo {
 
-AnswerPace::Clock::time_point AnswerPace::Deadline() const {
+AnswerPace::Clock::time_point AnswerPace::Deadline(std::uint64_t taken) const {
   if (leastBytesPerSecond <= 0) return Clock::time_point::max();
   const auto earned = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(static_cast<double>(taken) / leastBytesPerSecond));

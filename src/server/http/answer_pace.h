@@ -16,19 +16,14 @@ class AnswerPace {
   AnswerPace(int leastBytesPerSecond, std::chrono::seconds grace, Clock::time_point start)
       : leastBytesPerSecond(leastBytesPerSecond), grace(grace), start(start) {}
 
-  /// Counts what the peer has taken since the last count.
-  void Took(std::uint64_t bytes) { taken += bytes; }
-  std::uint64_t Taken() const { return taken; }
-
-  /// When the answer falls below the least rate unless the peer takes more of it: the time by which the
-  /// peer may have taken what it has.
-  Clock::time_point Deadline() const;
+  /// When the answer falls below the least rate unless the peer takes more than the `taken` bytes that it
+  /// has.
+  Clock::time_point Deadline(std::uint64_t taken) const;
 
  private:
   const int leastBytesPerSecond;
   const std::chrono::seconds grace;
   const Clock::time_point start;
-  std::uint64_t taken = 0;
 };
 
 }  // namespace tarvo

@@ -10,6 +10,8 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 #include <array>
 #include <deque>
@@ -358,6 +360,13 @@ tcp::socket& RawSocket(TlsStream& stream) {
   return stream.next_layer().socket();
 }
 
+/// The bytes written to the socket that its peer has not yet acknowledged, those not yet sent among them; 0
+/// when the system does not say.
+std::uint64_t Unacknowledged(tcp::socket& socket) {
+  int bytes = 0;
+  return ioctl(socket.native_handle(), SIOCOUTQ, &bytes) == 0 && bytes > 0 ? bytes : 0;
+}
+
 /// A WebSocket over `Next`: a plain socket, or a TLS stream whose handshake is done.
 template <class Next>
 class SocketSession : public MessageSocket,
@@ -656,14 +665,23 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
     const SteadyClock::time_point now = SteadyClock::now();
     answerEnd = now + time;
     pace.emplace(commons->LeastAnswerBytesPerSecond, commons->AnswerGrace, now);
+    answerWritten = 0;
+    unacknowledgedBefore = Unacknowledged(RawSocket(stream));
     WriteSome(std::move(answer));
+  }
+
+  /// What the peer has acknowledged of the answer. The system takes up to megabytes at once, which the peer
+  /// may never read, so what was written counts only once it has arrived.
+  std::uint64_t AnswerTaken() {
+    const std::uint64_t sent = answerWritten + unacknowledgedBefore;
+    return sent - std::min(sent, Unacknowledged(RawSocket(stream)));
   }
 
   /// Each piece has until the answer would fall below the least rate. While the peer takes nothing, the
   /// connection waits for it, and once it has stalled it may make room for another.
   template <class Body>
   void WriteSome(std::shared_ptr<Outgoing<Body>> answer) {
-    Tcp().expires_at(std::min(answerEnd, pace->Deadline()));
+    Tcp().expires_at(std::min(answerEnd, pace->Deadline(AnswerTaken())));
     StartWaiting(Wait::Reading, commons->StallTime);
     http::async_write_some(stream, answer->Serializer,
                            [self = shared_from_this(), answer](error_code error, size_t bytes) mutable {
@@ -674,7 +692,7 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
   template <class Body>
   void OnWritten(std::shared_ptr<Outgoing<Body>> answer, error_code error, size_t bytes) {
     StopWaiting();
-    pace->Took(bytes);
+    answerWritten += bytes;
     if (error == beast::error::timeout) {
       commons->Report->Count(SlowReaderReport::Cause::TooSlow);
     } else if (error) {
@@ -724,6 +742,8 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
   /// Of the answer being written.
   std::optional<AnswerPace> pace;
   SteadyClock::time_point answerEnd;
+  std::uint64_t answerWritten = 0;
+  std::uint64_t unacknowledgedBefore = 0;
 };
 
 /// Throws a `std::runtime_error` that names the file that cannot be used.
