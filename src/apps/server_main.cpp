@@ -151,8 +151,15 @@ void AddConnectionOptions(CLI::App& app, ConnectionLimits& limits) {
   add("--connections-per-address", limits.PerAddress, "From one address or IPv6 /64; 0 for no bound", 0);
   add("--kept-for-requests", limits.KeptForRequests, "Of them, those that chat sockets never take", 0);
   add("--chat-devices", limits.ChatDevicesPerPlayer, "Chat sockets of one player at once", 1);
+  add("--chat-sockets-per-address", limits.ChatSocketsPerAddress,
+      "Signed-in chat sockets from one address or IPv6 /64; 0 for no bound", 0);
   add("--request-seconds", limits.RequestSeconds,
       "To send a whole request, from the connection's start or the last answer", 1);
+  add("--least-answer-rate", limits.LeastAnswerBytesPerSecond,
+      "Bytes a second at which a client takes an answer, on average after the grace; 0 for none", 0);
+  add("--answer-grace-seconds", limits.AnswerGraceSeconds, "At an answer's start, before that rate", 0);
+  add("--stall-seconds", limits.StallSeconds,
+      "An answer that the client takes nothing of for so long makes room when places run out", 0);
 }
 
 void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {

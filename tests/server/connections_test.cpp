@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "base/files.h"
+#include "base/log.h"
+#include "base/strings.h"
 #include "base/system_clock.h"
 #include "core/progression/backend_api.h"
 #include "server/server.h"
@@ -18,6 +22,33 @@ constexpr std::uint32_t ANOTHER_ADDRESS = LOOPBACK + 1;
 constexpr std::string_view UPGRADE =
     "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+constexpr std::string_view PACKAGE = "ui.v0";
+constexpr std::size_t PACKAGE_BYTES = 2'000'000;
+/// As on an ordinary path whose reader stops: the answer soon fills what the two ends buffer.
+constexpr int SMALL_WINDOW = 4'096;
+constexpr auto PATIENCE = 60s;
+
+/// Hears the log, and waits for a line.
+class LogWatch {
+ public:
+  /// False when no line holds `text` in good time.
+  bool WaitFor(std::string_view text) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, PATIENCE, [&] {
+      return std::ranges::any_of(lines, [&](const std::string& line) { return ContainsText(line, text); });
+    });
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::string> lines;
+  const LogListener listener{[this](LogLevel, std::string_view line) {
+    const std::scoped_lock lock(mutex);
+    lines.emplace_back(line);
+    changed.notify_all();
+  }};
+};
 
 /// The whole server in this process, with room for few connections. A request has long to come, so that
 /// only a shortage of places closes a connection that waits for one.
@@ -32,6 +63,7 @@ class ConnectionLimitsTest : public testing::Test {
   explicit ConnectionLimitsTest(ConnectionLimits limits = LIMITS)
       : server({.DataDirectory = folder.Path(),
                 .TitleDataDirectory = AssetSources() / "title_data",
+                .ContentDirectory = folder.Path() / "packages",
                 .Port = 0,
                 .Connections = limits,
                 .Online = {.Capacity = 4}},
@@ -73,6 +105,37 @@ class ConnectionLimitsTest : public testing::Test {
     return device;
   }
 
+  /// The package's address, signed with the key that the player's log-in gave.
+  std::string PackageTarget(const ApiClient& player) const {
+    const std::string path =
+        fmt::format("{}/{}/linux/high/{}", tarvocore::TITLE_ID, tarvocore::CONTENT_VERSION, PACKAGE);
+    const std::int64_t expiry = clock.UtcNow().UnixSeconds() + 3600;
+    return fmt::format("/content/{}?st={}&e={}", path,
+                       tarvocore::ContentToken(player.ContentKey, path, expiry), expiry);
+  }
+
+  /// Asks for the package through a small window, reads the head of the answer and then nothing.
+  std::unique_ptr<LoopbackConnection> StalledReader(const std::string& target, std::uint32_t source) {
+    auto reader = std::make_unique<LoopbackConnection>(server.Port(), source, SMALL_WINDOW);
+    reader->Write(fmt::format("GET {} HTTP/1.1\r\nHost: localhost\r\n\r\n", target));
+    EXPECT_THAT(reader->ReadThrough("\r\n\r\n"), testing::StartsWith("HTTP/1.1 200"));
+    return reader;
+  }
+
+  /// Reads on: false when the connection ends before the package has come whole.
+  static bool ReadsWholePackage(LoopbackConnection& reader) {
+    try {
+      reader.Read(PACKAGE_BYTES);
+      return true;
+    } catch (const ConnectionLost&) {
+      return false;
+    }
+  }
+
+  void WritePackage() {
+    WriteFileAtomically(folder.Path() / "packages" / PACKAGE, std::string(PACKAGE_BYTES, 'x'));
+  }
+
   TemporaryDirectory folder;
   SystemClock clock;
   Server server;
@@ -112,23 +175,73 @@ TEST_F(ConnectionLimitsTest, APlayerHasAFewChatDevicesAndNoMore) {
   }
 }
 
-TEST_F(ConnectionLimitsTest, WhenSignedInSocketsFillTheServerPlayersCanStillLogIn) {
-  // Players sign in to sockets from several addresses, which take every place but those kept for requests.
-  std::vector<std::unique_ptr<ChatClient>> sockets;
-  for (int i = 0; i < LIMITS.Connections - LIMITS.KeptForRequests; ++i) {
-    ApiClient player = Guest(fmt::format("device-{}", i / LIMITS.ChatDevicesPerPlayer));
-    sockets.push_back(Device(player, LOOPBACK + 1 + i / LIMITS.PerAddress));
-    ASSERT_EQ(sockets.back()->Receive()["type"], "connected") << i;
-  }
-  LoopbackConnection upgrade(server.Port());
-  const std::string refusal = AnswerHead(upgrade, "/chat", UPGRADE);
-  EXPECT_THAT(refusal, testing::StartsWith("HTTP/1.1 503")) << "no socket takes a kept place";
-  EXPECT_THAT(refusal, testing::HasSubstr("\r\nRetry-After: 10\r\n"));
+/// A server whose addresses may each sign in a few chat sockets.
+class ChatShareTest : public ConnectionLimitsTest {
+ protected:
+  static constexpr int SHARE = 4;
+  static constexpr std::uint32_t HOUSEHOLD = LOOPBACK + 1;
+  /// Each takes its share.
+  static constexpr std::uint32_t HOLDERS[] = {LOOPBACK + 2, LOOPBACK + 3, LOOPBACK + 4, LOOPBACK + 5,
+                                              LOOPBACK + 6};
+  static constexpr std::uint32_t STRANGER = LOOPBACK + 7;
+  static constexpr std::uint32_t NEWCOMER = LOOPBACK + 8;
 
-  ApiClient ana = Guest("device-of-ana");
+  ChatShareTest()
+      : ConnectionLimitsTest([] {
+          ConnectionLimits limits = LIMITS;
+          limits.ChatSocketsPerAddress = SHARE;
+          return limits;
+        }()) {}
+
+  static void ExpectServed(ChatClient& device) {
+    device.Send(Json::Parse(R"({"type": "subscribe", "channels": ["channelA"]})"));
+    EXPECT_EQ(device.Receive()["type"], "subscribed");
+  }
+};
+
+TEST_F(ChatShareTest, AnAddressSignsInItsShareAndWhenSocketsRunOutTheLargestHolderGivesUpItsOldest) {
+  static_assert(3 + std::size(HOLDERS) * SHARE + 1 == LIMITS.Connections - LIMITS.KeptForRequests);
+  std::vector<std::unique_ptr<ChatClient>> household;
+  for (const char* name : {"device-of-bea", "device-of-cid", "device-of-dan"}) {
+    ApiClient player = Guest(name, HOUSEHOLD);
+    household.push_back(Device(player));
+    ASSERT_EQ(household.back()->Receive()["type"], "connected") << name;
+  }
+  std::vector<std::vector<std::unique_ptr<ChatClient>>> holders(std::size(HOLDERS));
+  for (std::size_t holder = 0; holder < std::size(HOLDERS); ++holder) {
+    for (int i = 0; i < SHARE; ++i) {
+      ApiClient account =
+          Guest(fmt::format("holder-{}-{}", holder, i / LIMITS.ChatDevicesPerPlayer), HOLDERS[holder]);
+      holders[holder].push_back(Device(account));
+      ASSERT_EQ(holders[holder].back()->Receive()["type"], "connected") << holder << " " << i;
+    }
+  }
+  {
+    ApiClient account = Guest("holder-0-more", HOLDERS[0]);
+    const auto beyondTheShare = Device(account);
+    EXPECT_EQ(beyondTheShare->Receive(),
+              Json::Parse(R"({"type": "error", "message": "too many sockets from this address"})"));
+  }
+  ApiClient stranger = Guest("device-of-stranger", STRANGER);
+  const auto lastPlace = Device(stranger);
+  ASSERT_EQ(lastPlace->Receive()["type"], "connected");
+
+  // Every place of sockets is taken: the places kept for requests still serve a log-in, and a newcomer's
+  // sockets take those of the holders, the oldest of the largest first.
+  ApiClient ana = Guest("device-of-ana", NEWCOMER);
   EXPECT_EQ(ana.Call("GetAccountInfo")["PlayFabId"], ana.Id);
-  sockets.front()->Send(Json::Parse(R"({"type": "subscribe", "channels": ["channelA"]})"));
-  EXPECT_EQ(sockets.front()->Receive()["type"], "subscribed");
+  std::vector<std::unique_ptr<ChatClient>> anasDevices;
+  for (std::size_t holder = 0; holder < 2; ++holder) {
+    anasDevices.push_back(Device(ana));
+    EXPECT_EQ(anasDevices.back()->Receive()["type"], "connected");
+    EXPECT_THROW(holders[holder].front()->Receive(), ConnectionLost) << holder;
+  }
+  for (const auto& device : household)
+    ExpectServed(*device);
+  for (const auto& device : anasDevices)
+    ExpectServed(*device);
+  ExpectServed(*holders[0][1]);
+  ExpectServed(*lastPlace);
 }
 
 // The server is full of connections that send nothing, from addresses that each keep within their share.
@@ -196,6 +309,65 @@ TEST_F(RequestTimeTest, AConnectionThatSendsNoWholeRequestInTimeIsClosed) {
     EXPECT_TRUE(connection->IsClosed());
   }
   ApiClient ana = Guest("device-of-ana");
+  EXPECT_EQ(ana.Call("GetAccountInfo")["PlayFabId"], ana.Id);
+}
+
+/// A server on which an answer whose reader stops counts as stalled at once, and has no least rate.
+class StalledReadersTest : public ConnectionLimitsTest {
+ protected:
+  StalledReadersTest()
+      : ConnectionLimitsTest([] {
+          ConnectionLimits limits = LIMITS;
+          limits.LeastAnswerBytesPerSecond = 0;
+          limits.StallSeconds = 0;
+          return limits;
+        }()) {
+    WritePackage();
+  }
+};
+
+TEST_F(StalledReadersTest, ReadersWhoStopTakingTheirAnswersMakeRoomForPlayers) {
+  LogWatch log;
+  ApiClient mallory = Guest("device-of-mallory", LOOPBACK + 9);
+  const std::string target = PackageTarget(mallory);
+  // From addresses that each keep within their share, until every place is taken.
+  std::vector<std::unique_ptr<LoopbackConnection>> stalled;
+  for (int i = 0; i < LIMITS.Connections; ++i) {
+    stalled.push_back(StalledReader(target, LOOPBACK + 1 + i / LIMITS.PerAddress));
+  }
+
+  ApiClient ana = Guest("device-of-ana", LOOPBACK + 10);
+  EXPECT_EQ(ana.Call("GetAccountInfo")["PlayFabId"], ana.Id);
+  const auto cutOff =
+      std::ranges::count_if(stalled, [](const auto& reader) { return !ReadsWholePackage(*reader); });
+  EXPECT_EQ(cutOff, 1) << "one made room, and those that read on again are served whole";
+  EXPECT_TRUE(log.WaitFor("0 too slow, 1 stalled when the places ran out"));
+}
+
+/// A server that lets an answer start slowly for a second, and then wants it taken at 16 KB a second.
+class LeastAnswerRateTest : public ConnectionLimitsTest {
+ protected:
+  LeastAnswerRateTest()
+      : ConnectionLimitsTest([] {
+          ConnectionLimits limits = LIMITS;
+          limits.LeastAnswerBytesPerSecond = 16 * 1024;
+          limits.AnswerGraceSeconds = 1;
+          return limits;
+        }()) {
+    WritePackage();
+  }
+};
+
+TEST_F(LeastAnswerRateTest, AnAnswerThatStopsMovingIsCutOffAndOneThatMovesIsServedWhole) {
+  LogWatch log;
+  ApiClient ana = Guest("device-of-ana");
+  const std::string target = PackageTarget(ana);
+  const auto stalled = StalledReader(target, ANOTHER_ADDRESS);
+  const auto reading = StalledReader(target, LOOPBACK);
+  EXPECT_TRUE(ReadsWholePackage(*reading)) << "through as small a window, read as it comes";
+
+  ASSERT_TRUE(log.WaitFor("1 too slow, 0 stalled"));
+  EXPECT_FALSE(ReadsWholePackage(*stalled));
   EXPECT_EQ(ana.Call("GetAccountInfo")["PlayFabId"], ana.Id);
 }
 

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <fmt/core.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@ namespace tarvo {
 namespace {
 
 constexpr int PATIENCE_SECONDS = 60;
+constexpr int ETHERNET_SEGMENT_BYTES = 1'400;
 constexpr std::string_view END_OF_HEAD = "\r\n\r\n";
 
 // WebSocket framing.
@@ -33,10 +36,16 @@ Json BodyOf(const HttpAnswer& answer) {
 
 }  // namespace
 
-LoopbackConnection::LoopbackConnection(int port, std::uint32_t source)
+LoopbackConnection::LoopbackConnection(int port, std::uint32_t source, int receiveBuffer)
     : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   const timeval patience{.tv_sec = PATIENCE_SECONDS};
   setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  // Before connecting, so that the window offered is small from the start, and the segments are those of
+  // Ethernet rather than loopback's, for which the server's end would buffer megabytes.
+  if (receiveBuffer > 0) {
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    setsockopt(descriptor, IPPROTO_TCP, TCP_MAXSEG, &ETHERNET_SEGMENT_BYTES, sizeof ETHERNET_SEGMENT_BYTES);
+  }
   const sockaddr_in from{AF_INET, 0, {htonl(source)}};
   const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
   if ((source != LOOPBACK && bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) ||

@@ -23,7 +23,9 @@ constexpr std::uint32_t LOOPBACK = 0x7F000001;
 class LoopbackConnection {
  public:
   /// From `source`, one of the loopback addresses 127.0.0.1 to 127.255.255.254, to stand for another host.
-  explicit LoopbackConnection(int port, std::uint32_t source = LOOPBACK);
+  /// A `receiveBuffer` of some bytes, rather than the system's, makes a reader whose window is small, on a
+  /// path of Ethernet's segments.
+  explicit LoopbackConnection(int port, std::uint32_t source = LOOPBACK, int receiveBuffer = 0);
   LoopbackConnection(const LoopbackConnection&) = delete;
   LoopbackConnection& operator=(const LoopbackConnection&) = delete;
   ~LoopbackConnection();

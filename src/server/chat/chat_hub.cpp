@@ -128,12 +128,13 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
   }
 
   void Admit(const std::string& id) {
-    std::set<Device*>& devices = hub.online[id];
-    if (std::cmp_greater_equal(devices.size(), hub.devicesPerPlayer)) return Fail("too many devices");
+    if (std::cmp_greater_equal(EntriesOf(hub.online, id).size(), hub.devicesPerPlayer)) {
+      return Fail("too many devices");
+    }
+    if (!socket.Keep()) return Fail("too many sockets from this address");
     playerId = id;
     state = State::Identified;
-    devices.insert(this);
-    socket.Keep();
+    hub.online[id].insert(this);
     Send(Json::Object({{"type", "connected"}}).Dump());
   }
 

@@ -17,6 +17,17 @@ struct ConnectionLimits {
   /// To send a whole request, counted from the connection's start, or from the end of the last answer on a
   /// kept-alive one; for TLS, the handshake is in it.
   int RequestSeconds = 5;
+  /// The least rate, in bytes a second, at which the peer has to take an answer, on average from the
+  /// answer's start once the grace below has passed; an answer that falls below it is cut off. 0 sets none.
+  int LeastAnswerBytesPerSecond = 4'096;
+  /// At the start of an answer, in which it may move slower.
+  int AnswerGraceSeconds = 10;
+  /// An answer that the peer has taken nothing of for so long has stalled: when the places are taken, it
+  /// makes room as a connection that waits for its request does.
+  int StallSeconds = 5;
+  /// Chat sockets signed in from one address, or from one /64 network of IPv6; 0 sets no bound. When the
+  /// places of sockets are taken, the address with the most gives up its oldest.
+  int ChatSocketsPerAddress = 64;
 };
 
 }  // namespace tarvo

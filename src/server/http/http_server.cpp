@@ -10,15 +10,21 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
+#include <array>
 #include <deque>
 #include <list>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/log.h"
+#include "server/http/answer_pace.h"
 
 namespace tarvo {
 namespace {
@@ -31,6 +37,7 @@ using asio::ip::tcp;
 using beast::error_code;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr size_t MAX_BODY_BYTES = 64 * 1024;
 constexpr size_t MAX_FRAME_BYTES = 8 * 1024;
@@ -43,6 +50,9 @@ constexpr auto SOCKET_IDLE_TIME = 2min;  // Pinged halfway.
 constexpr auto ACCEPT_RETRY_TIME = 100ms;
 constexpr int IPV6_NETWORK_BYTES = 8;
 constexpr int FULL_RETRY_SECONDS = 10;
+// An attack cuts off many answers at once: those of a moment are told together, and at most once a minute.
+constexpr auto REPORT_GATHER_TIME = 1s;
+constexpr auto REPORT_INTERVAL = 1min;
 
 /// What the bound per address counts under: the address, or for IPv6 its /64 network, which one holder
 /// usually has whole.
@@ -67,6 +77,8 @@ class Census : public std::enable_shared_from_this<Census> {
 
     /// Counts the connection among the sockets. False when they hold all the places that they may.
     bool BecomeSocket() { return isSocket = census->TakeSocket(); }
+    /// What the bounds per address count it under.
+    const std::string& Address() const { return address; }
 
    private:
     const std::shared_ptr<Census> census;
@@ -121,8 +133,10 @@ class Census : public std::enable_shared_from_this<Census> {
   std::unordered_map<std::string, int> byAddress;
 };
 
-/// What a connection waits for from its peer: a whole request, or a new socket's first message.
-enum class Wait { Request, Identity };
+/// What a connection waits for from its peer: a whole request, a new socket's first message, or that the
+/// peer takes more of the answer being written.
+enum class Wait { Request, Identity, Reading };
+constexpr std::size_t WAIT_KINDS = 3;
 
 class IdleQueue;
 
@@ -135,8 +149,10 @@ class Evictable {
   Evictable(const Evictable&) = delete;
   Evictable& operator=(const Evictable&) = delete;
 
-  /// From now until `StopWaiting`; a second call changes nothing, so the wait counts from the first.
-  void StartWaiting(Wait wait);
+  /// From now, or from `after` later, until `StopWaiting`; a second call changes nothing, so the wait counts
+  /// from the first. Every wait of one kind has to be given the same `after`, so that each queue stays in
+  /// order.
+  void StartWaiting(Wait wait, SteadyClock::duration after = {});
   void StopWaiting();
   /// Closes the connection and gives up its place at once.
   void Evict() {
@@ -149,7 +165,7 @@ class Evictable {
 
  private:
   struct Entry {
-    std::chrono::steady_clock::time_point Since;
+    SteadyClock::time_point Since;
     Evictable* Connection;
   };
   friend IdleQueue;
@@ -163,46 +179,162 @@ class Evictable {
 /// that its player has signed in to waits for nothing here, so it is never among them. Network thread only.
 class IdleQueue {
  public:
-  /// Evicts the connection that has waited longest, for `wait` or for anything. False when none waits.
-  bool EvictLongest(std::optional<Wait> wait = {}) {
-    std::list<Evictable::Entry>* queue = wait ? &QueueOf(*wait) : Longest();
-    if (!queue || queue->empty()) return false;
-    queue->front().Connection->Evict();
-    return true;
+  /// Evicts the connection that has waited longest, for `wait` or for anything, and says what it waited
+  /// for. Nothing when none waits.
+  std::optional<Wait> EvictLongest(std::optional<Wait> wait = {}) {
+    const SteadyClock::time_point now = SteadyClock::now();
+    std::list<Evictable::Entry>* queue = wait ? &QueueOf(*wait) : Longest(now);
+    if (!queue || !IsDue(*queue, now)) return std::nullopt;
+    Evictable& connection = *queue->front().Connection;
+    const Wait evicted = connection.waitsFor;
+    connection.Evict();
+    return evicted;
   }
 
  private:
   friend Evictable;
   std::list<Evictable::Entry>& QueueOf(Wait wait) { return queues[static_cast<int>(wait)]; }
 
-  std::list<Evictable::Entry>* Longest() {
+  static bool IsDue(const std::list<Evictable::Entry>& queue, SteadyClock::time_point now) {
+    return !queue.empty() && queue.front().Since <= now;
+  }
+
+  std::list<Evictable::Entry>* Longest(SteadyClock::time_point now) {
     std::list<Evictable::Entry>* longest = nullptr;
     for (auto& queue : queues) {
-      if (!queue.empty() && (!longest || queue.front().Since < longest->front().Since)) longest = &queue;
+      if (IsDue(queue, now) && (!longest || queue.front().Since < longest->front().Since)) longest = &queue;
     }
     return longest;
   }
 
-  std::list<Evictable::Entry> queues[2];
+  std::array<std::list<Evictable::Entry>, WAIT_KINDS> queues;
 };
 
-void Evictable::StartWaiting(Wait wait) {
+void Evictable::StartWaiting(Wait wait, SteadyClock::duration after) {
   if (entry) return;
   waitsFor = wait;
   std::list<Entry>& queue = idle->QueueOf(wait);
-  entry = queue.insert(queue.end(), {std::chrono::steady_clock::now(), this});
+  entry = queue.insert(queue.end(), {SteadyClock::now() + after, this});
 }
 
 void Evictable::StopWaiting() {
   if (entry) idle->QueueOf(waitsFor).erase(*std::exchange(entry, std::nullopt));
 }
 
+/// Counts the answers that were cut off because their peers had stopped taking them, and tells the operator
+/// in one line for the lot of a moment, and at most one line a minute. Network thread only.
+class SlowReaderReport : public std::enable_shared_from_this<SlowReaderReport> {
+ public:
+  enum class Cause { TooSlow, StalledWhenFull };
+
+  explicit SlowReaderReport(asio::io_context& context) : timer(context) {}
+
+  void Count(Cause cause) {
+    ++counts[static_cast<int>(cause)];
+    if (std::exchange(isDue, true)) return;
+    const SteadyClock::time_point now = SteadyClock::now();
+    timer.expires_at(lastLine ? std::max(now + REPORT_GATHER_TIME, *lastLine + REPORT_INTERVAL)
+                              : now + REPORT_GATHER_TIME);
+    timer.async_wait([weak = weak_from_this()](error_code cancelled) {
+      if (const auto self = weak.lock(); self && !cancelled) self->Tell();
+    });
+  }
+
+ private:
+  void Tell() {
+    Log::Warning(
+        "Cut off answers whose readers had stopped taking them: {} too slow, {} stalled when the places ran "
+        "out",
+        counts[static_cast<int>(Cause::TooSlow)], counts[static_cast<int>(Cause::StalledWhenFull)]);
+    counts = {};
+    isDue = false;
+    lastLine = SteadyClock::now();
+  }
+
+  asio::steady_timer timer;
+  std::array<int, 2> counts{};
+  bool isDue = false;
+  std::optional<SteadyClock::time_point> lastLine;
+};
+
+/// The chat sockets that their players have signed in to, by address and oldest first. Each address holds a
+/// share of them, and when the places of sockets run out, the address with the most gives up its oldest, so
+/// that the holder of thousands makes room before a household. Network thread only.
+class SignedInSockets {
+ public:
+  struct Member {
+    std::uint64_t Order;
+    Evictable* Socket;
+  };
+  using Membership = std::list<Member>::iterator;
+
+  /// With `perAddress` 0, an address may hold any number.
+  explicit SignedInSockets(int perAddress) : perAddress(perAddress) {}
+
+  /// Nothing when the address holds its share already.
+  std::optional<Membership> Add(const std::string& address, Evictable& socket) {
+    std::list<Member>& members = byAddress[address];
+    if (perAddress > 0 && std::cmp_greater_equal(members.size(), perAddress)) {
+      if (members.empty()) byAddress.erase(address);
+      return std::nullopt;
+    }
+    Unrank(address, members);
+    const Membership membership = members.insert(members.end(), {nextOrder++, &socket});
+    Rank(address, members);
+    return membership;
+  }
+
+  void Remove(const std::string& address, Membership membership) {
+    const auto found = byAddress.find(address);
+    Unrank(address, found->second);
+    found->second.erase(membership);
+    if (found->second.empty()) {
+      byAddress.erase(found);
+    } else {
+      Rank(address, found->second);
+    }
+  }
+
+  /// Closes the oldest socket of the address that holds the most, and among those that hold as many, the
+  /// oldest of all. False when there is none.
+  bool EvictOldestOfLargest() {
+    if (ranking.empty()) return false;
+    const std::string& address = std::get<std::string>(*ranking.begin());
+    byAddress.at(address).front().Socket->Evict();
+    return true;
+  }
+
+ private:
+  /// The most sockets first, then the oldest.
+  using Standing = std::tuple<std::int64_t, std::uint64_t, std::string>;
+
+  static Standing RankOf(const std::string& address, const std::list<Member>& members) {
+    return {-static_cast<std::int64_t>(members.size()), members.front().Order, address};
+  }
+  void Rank(const std::string& address, const std::list<Member>& members) {
+    ranking.insert(RankOf(address, members));
+  }
+  void Unrank(const std::string& address, const std::list<Member>& members) {
+    if (!members.empty()) ranking.erase(RankOf(address, members));
+  }
+
+  const int perAddress;
+  std::uint64_t nextOrder = 0;
+  std::unordered_map<std::string, std::list<Member>> byAddress;
+  std::set<Standing> ranking;
+};
+
 /// What the sessions of one server share.
 struct Commons {
   HttpHandler& Handler;
   /// To send a whole request, from the connection's start or from the end of the last answer.
   std::chrono::seconds RequestTime;
+  int LeastAnswerBytesPerSecond = 0;
+  std::chrono::seconds AnswerGrace{};
+  std::chrono::seconds StallTime{};
+  std::shared_ptr<SlowReaderReport> Report;
   std::shared_ptr<IdleQueue> Idle = std::make_shared<IdleQueue>();
+  std::shared_ptr<SignedInSockets> SignedIn;
 };
 
 /// Every line of a field, in order, as one list: a proxy may add a line of its own after what the client
@@ -228,17 +360,27 @@ tcp::socket& RawSocket(TlsStream& stream) {
   return stream.next_layer().socket();
 }
 
+/// The bytes written to the socket that its peer has not yet acknowledged, those not yet sent among them; 0
+/// when the system does not say.
+std::uint64_t Unacknowledged(tcp::socket& socket) {
+  int bytes = 0;
+  return ioctl(socket.native_handle(), SIOCOUTQ, &bytes) == 0 && bytes > 0 ? bytes : 0;
+}
+
 /// A WebSocket over `Next`: a plain socket, or a TLS stream whose handshake is done.
 template <class Next>
 class SocketSession : public MessageSocket,
                       public Evictable,
                       public std::enable_shared_from_this<SocketSession<Next>> {
  public:
-  SocketSession(Next next, Census::PlacePtr place, std::shared_ptr<IdleQueue> idle)
-      : Evictable(std::move(idle)),
+  SocketSession(Next next, Census::PlacePtr place, std::shared_ptr<const Commons> commons)
+      : Evictable(commons->Idle),
         stream(std::move(next)),
         deadline(stream.get_executor()),
-        place(std::move(place)) {}
+        place(std::move(place)),
+        address(this->place->Address()),
+        signedIn(commons->SignedIn) {}
+  ~SocketSession() override { LeaveSignedIn(); }
 
   void Accept(const http::request<http::string_body>& upgrade,
               const HttpHandler::ListenerMaker& makeListener) {
@@ -279,9 +421,12 @@ class SocketSession : public MessageSocket,
     }
   }
 
-  void Keep() override {
+  bool Keep() override {
+    if (!membership) membership = signedIn->Add(address, *this);
+    if (!membership) return false;
     StopWaiting();
     deadline.cancel();
+    return true;
   }
 
  private:
@@ -331,19 +476,28 @@ class SocketSession : public MessageSocket,
 
   void Finish() {
     StopWaiting();
+    LeaveSignedIn();
     CutOff();
     deadline.cancel();
     listener->OnClosed();
   }
 
   void CloseAndLeave() override {
+    LeaveSignedIn();
     CutOff();
     place.reset();
+  }
+
+  void LeaveSignedIn() {
+    if (membership) signedIn->Remove(address, *std::exchange(membership, std::nullopt));
   }
 
   websocket::stream<Next, false> stream;
   asio::steady_timer deadline;
   Census::PlacePtr place;
+  const std::string address;
+  const std::shared_ptr<SignedInSockets> signedIn;
+  std::optional<SignedInSockets::Membership> membership;
   beast::flat_buffer buffer;
   std::shared_ptr<MessageListener> listener;
   std::deque<std::string> outbox;
@@ -446,19 +600,21 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
     } else if constexpr (IS_SECURE) {
       // The socket sets its own deadlines.
       Tcp().expires_never();
-      std::make_shared<SocketSession<TlsStream>>(std::move(stream), std::move(place), commons->Idle)
+      std::make_shared<SocketSession<TlsStream>>(std::move(stream), std::move(place), commons)
           ->Accept(parser->get(), makeListener);
     } else {
-      std::make_shared<SocketSession<tcp::socket>>(stream.release_socket(), std::move(place), commons->Idle)
+      std::make_shared<SocketSession<tcp::socket>>(stream.release_socket(), std::move(place), commons)
           ->Accept(parser->get(), makeListener);
     }
   }
 
   /// When sockets hold all the places that they may, the one that has waited longest for its player to sign
-  /// in makes room.
+  /// in makes room, and with none such, the oldest of the address that holds the most.
   bool TakeSocketPlace() {
     while (!place->BecomeSocket()) {
-      if (!commons->Idle->EvictLongest(Wait::Identity)) return false;
+      if (!commons->Idle->EvictLongest(Wait::Identity) && !commons->SignedIn->EvictOldestOfLargest()) {
+        return false;
+      }
     }
     return true;
   }
@@ -483,30 +639,72 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
     }
   }
 
+  /// An answer, and what writes it out piece by piece.
+  template <class Body>
+  struct Outgoing {
+    explicit Outgoing(http::response<Body> message) : Message(std::move(message)) {}
+
+    http::response<Body> Message;
+    http::response_serializer<Body> Serializer{Message};
+  };
+
+  /// Within `time` in all, and at the least answer rate.
   template <class Body>
   void Send(const HttpResponse& response, typename Body::value_type body, std::chrono::seconds time) {
-    auto message = std::make_shared<http::response<Body>>();
-    message->result(response.Status);
-    message->set(http::field::content_type, response.ContentType);
-    message->set(http::field::cache_control, "no-store");
+    http::response<Body> message;
+    message.result(response.Status);
+    message.set(http::field::content_type, response.ContentType);
+    message.set(http::field::cache_control, "no-store");
     if (response.RetryAfterSeconds > 0) {
-      message->set(http::field::retry_after, std::to_string(response.RetryAfterSeconds));
+      message.set(http::field::retry_after, std::to_string(response.RetryAfterSeconds));
     }
-    message->keep_alive(keepAlive);
-    message->body() = std::move(body);
-    message->prepare_payload();
-    Tcp().expires_after(time);
-    http::async_write(stream, *message, [self = shared_from_this(), message](error_code error, size_t) {
-      if (error) {
-        return;
-      }
-      if (self->keepAlive) {
-        self->Tcp().expires_after(self->commons->RequestTime);
-        self->Read();
-      } else {
-        self->Linger();
-      }
-    });
+    message.keep_alive(keepAlive);
+    message.body() = std::move(body);
+    message.prepare_payload();
+    auto answer = std::make_shared<Outgoing<Body>>(std::move(message));
+    const SteadyClock::time_point now = SteadyClock::now();
+    answerEnd = now + time;
+    pace.emplace(commons->LeastAnswerBytesPerSecond, commons->AnswerGrace, now);
+    answerWritten = 0;
+    unacknowledgedBefore = Unacknowledged(RawSocket(stream));
+    WriteSome(std::move(answer));
+  }
+
+  /// What the peer has acknowledged of the answer. The system takes up to megabytes at once, which the peer
+  /// may never read, so what was written counts only once it has arrived.
+  std::uint64_t AnswerTaken() {
+    const std::uint64_t sent = answerWritten + unacknowledgedBefore;
+    return sent - std::min(sent, Unacknowledged(RawSocket(stream)));
+  }
+
+  /// Each piece has until the answer would fall below the least rate. While the peer takes nothing, the
+  /// connection waits for it, and once it has stalled it may make room for another.
+  template <class Body>
+  void WriteSome(std::shared_ptr<Outgoing<Body>> answer) {
+    Tcp().expires_at(std::min(answerEnd, pace->Deadline(AnswerTaken())));
+    StartWaiting(Wait::Reading, commons->StallTime);
+    http::async_write_some(stream, answer->Serializer,
+                           [self = shared_from_this(), answer](error_code error, size_t bytes) mutable {
+                             self->OnWritten(std::move(answer), error, bytes);
+                           });
+  }
+
+  template <class Body>
+  void OnWritten(std::shared_ptr<Outgoing<Body>> answer, error_code error, size_t bytes) {
+    StopWaiting();
+    answerWritten += bytes;
+    if (error == beast::error::timeout) {
+      commons->Report->Count(SlowReaderReport::Cause::TooSlow);
+    } else if (error) {
+      return;
+    } else if (!answer->Serializer.is_done()) {
+      WriteSome(std::move(answer));
+    } else if (keepAlive) {
+      Tcp().expires_after(commons->RequestTime);
+      Read();
+    } else {
+      Linger();
+    }
   }
 
   /// Closing with input unread would reset the connection and lose the answer, so read on for a moment.
@@ -541,6 +739,11 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
   beast::flat_buffer buffer{2 * MAX_BODY_BYTES};
   std::optional<http::request_parser<http::string_body>> parser;
   bool keepAlive = false;
+  /// Of the answer being written.
+  std::optional<AnswerPace> pace;
+  SteadyClock::time_point answerEnd;
+  std::uint64_t answerWritten = 0;
+  std::uint64_t unacknowledgedBefore = 0;
 };
 
 /// Throws a `std::runtime_error` that names the file that cannot be used.
@@ -569,12 +772,19 @@ class HttpServer::Network {
   Network(const std::string& address, int port, const ConnectionLimits& limits, const TlsFiles& tlsFiles)
       : Acceptor(Context, tcp::endpoint(asio::ip::make_address(address), static_cast<uint16_t>(port))),
         census(std::make_shared<Census>(limits)),
-        requestTime(limits.RequestSeconds) {
+        limits(limits) {
     if (tlsFiles.IsSet()) tls.emplace(MakeTlsContext(tlsFiles));
   }
 
   void Start(HttpHandler& handler) {
-    commons = std::make_shared<Commons>(Commons{.Handler = handler, .RequestTime = requestTime});
+    commons = std::make_shared<Commons>(
+        Commons{.Handler = handler,
+                .RequestTime = std::chrono::seconds(limits.RequestSeconds),
+                .LeastAnswerBytesPerSecond = limits.LeastAnswerBytesPerSecond,
+                .AnswerGrace = std::chrono::seconds(limits.AnswerGraceSeconds),
+                .StallTime = std::chrono::seconds(limits.StallSeconds),
+                .Report = report,
+                .SignedIn = std::make_shared<SignedInSockets>(limits.ChatSocketsPerAddress)});
     Accept();
   }
 
@@ -604,10 +814,12 @@ class HttpServer::Network {
   bool IsSecure() const { return tls.has_value(); }
 
   /// A place for a new connection. When the server is full, the connection that has waited longest for its
-  /// peer makes room, so that idle connections cannot keep out one that sends a request.
+  /// peer makes room, so that idle connections and stalled readers cannot keep out one that sends a request.
   Census::PlacePtr Admit(const std::string& address) {
     while (census->IsFull() && census->HasRoomFrom(address)) {
-      if (!commons->Idle->EvictLongest()) break;
+      const std::optional<Wait> evicted = commons->Idle->EvictLongest();
+      if (!evicted) break;
+      if (*evicted == Wait::Reading) report->Count(SlowReaderReport::Cause::StalledWhenFull);
     }
     return census->Enter(address);
   }
@@ -628,8 +840,9 @@ class HttpServer::Network {
 
  private:
   asio::steady_timer retryTimer{Context};
+  const std::shared_ptr<SlowReaderReport> report = std::make_shared<SlowReaderReport>(Context);
   const std::shared_ptr<Census> census;
-  const std::chrono::seconds requestTime;
+  const ConnectionLimits limits;
   std::shared_ptr<Commons> commons;
   std::optional<asio::ssl::context> tls;
 };

@@ -40,8 +40,9 @@ class MessageSocket {
   virtual void Send(std::string text) = 0;
   /// Closes once the queued frames are out. Nothing more is received.
   virtual void Close() = 0;
-  /// Lifts the deadline under which a new socket has to identify itself.
-  virtual void Keep() = 0;
+  /// Lifts the deadline under which a new socket has to identify itself, and counts the socket among the
+  /// signed-in ones of its address. False, and nothing changes, when the address holds all that it may.
+  virtual bool Keep() = 0;
 };
 
 /// The receiving end of a WebSocket, owned by the socket. Network thread only.
