@@ -294,7 +294,8 @@ TEST_F(ShopJourney, TheCardsTabReadsWholeInBothLanguagesAndTheRibbonLeavesThePad
     const Node* lock = FindNode("Featured/Tag/Lock");
     if (lock && lock->IsActiveInHierarchy()) {
       const Rect ribbon = FindNode("Notices/FeaturedRibbon")->Get<RectTransform>()->ScreenRect();
-      EXPECT_FALSE(lock->Get<RectTransform>()->ScreenRect().Overlaps(ribbon)) << "the padlock under the ribbon";
+      EXPECT_FALSE(lock->Get<RectTransform>()->ScreenRect().Overlaps(ribbon))
+          << "the padlock under the ribbon";
     }
     Tap("Header/BackButton");
     WaitForScreen(ScreenNames::Home);
