@@ -1,6 +1,7 @@
 #include "core/progression/friend_records.h"
 #include "engine/os/display.h"
 #include "engine/os/screen_keyboard.h"
+#include "engine/text/label.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/rect_transform.h"
@@ -11,6 +12,7 @@
 #include "game/social/friends/friend_screen.h"
 #include "game/social/friends/friends_list_cell.h"
 #include "game/social/profile/player_profile_screen.h"
+#include "services/backend_client.h"
 #include "support/api_client.h"
 #include "support/game_test.h"
 
@@ -178,6 +180,32 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   ASSERT_TRUE(chats.contains(OwnId()));
   const tarvocore::MessageData& last = *chats.at(OwnId()).Messages.back();
   EXPECT_EQ(std::tie(last.Message, last.Sender, last.IsRead), std::tuple("See you  later", OwnId(), 0));
+}
+
+TEST_F(FriendsJourney, AReopenedListShowsTheLastMessageFromItsFirstFrame) {
+  OpenChatWithBen();
+  TypeInto("MessageField", "Hi Ben");
+  Tap("SendButton");
+  WaitUntil([] { return Bubbles().size() == 1; }, "the own line");
+  Tap("friend_screen/Partner/CloseButton");
+  Tap("friend_screen/Header/BackButton");
+  WaitUntilClosed(ScreenNames::FriendScreen);
+  WaitForBackend();
+
+  // Every text that the row's detail shows, from the tap until the list and its answers have settled.
+  Tap("FriendsTile");
+  std::set<std::string> shown;
+  WaitUntil(
+      [&] {
+        if (const Node* detail = FindNode("FriendCell/Texts/Line/Detail"))
+          shown.insert(detail->Get<Label>()->Text());
+        const FriendScreen* screen = Ui().GetScreen<FriendScreen>(ScreenNames::FriendScreen);
+        return screen && screen->IsInteractable() && BackendClient::Current().IsIdle();
+      },
+      "the list again");
+  RunSeconds(0.5);
+  shown.insert(TextOf("FriendCell/Texts/Line/Detail"));
+  EXPECT_EQ(shown, std::set<std::string>{"Hi Ben"}) << "the rank points never stand in for the message";
 }
 
 TEST_F(FriendsJourney, TheChatRisesAboveAPhonesKeyboardAndComesBackDown) {

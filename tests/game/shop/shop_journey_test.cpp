@@ -6,6 +6,7 @@
 #include "engine/text/label.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/backend/player/play_fab_user_data.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "game/battle/character/battle_character_controller.h"
@@ -279,6 +280,26 @@ TEST_F(ShopOnFirstVisit, APanelOpenedOverTheTipsPutsThemAway) {
   Tap("Slot1/item_button");
   WaitForPanel("ShopPurchase");
   EXPECT_FALSE(ATipShows()) << "the tabs' tip would lie over the panel's arrows";
+}
+
+TEST_F(ShopJourney, TheCardsTabReadsWholeInBothLanguagesAndTheRibbonLeavesThePadlockBare) {
+  constexpr float SMALLEST_TEXT = 32;
+  BootToHome();
+  for (const char* language : {"en", "es"}) {
+    Localization::SetLanguage(language);
+    OpenShop();
+    RunSeconds(1);
+    Screenshot(fmt::format("shop_cards_{}", language));
+    EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{}) << language;
+    const Node* lock = FindNode("Featured/Tag/Lock");
+    if (lock && lock->IsActiveInHierarchy()) {
+      const Rect ribbon = FindNode("Notices/FeaturedRibbon")->Get<RectTransform>()->ScreenRect();
+      EXPECT_FALSE(lock->Get<RectTransform>()->ScreenRect().Overlaps(ribbon))
+          << "the padlock under the ribbon";
+    }
+    Tap("Header/BackButton");
+    WaitForScreen(ScreenNames::Home);
+  }
 }
 
 TEST_F(ShopJourney, TheFeaturedCharacterOpensItsDescriptionAndTheShopComesBack) {

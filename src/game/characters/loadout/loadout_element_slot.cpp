@@ -130,7 +130,8 @@ bool LoadoutElementSlot::ReleaseCurrentItem() {
 }
 
 void LoadoutElementSlot::OnDrag(PointerEvent& pointer) {
-  if (mode != InteractionMode::Assignment) return;
+  // A slot closed to cards also keeps the one that it holds, as a lesson that points at it needs.
+  if (mode != InteractionMode::Assignment || !AllowDraggingIn) return;
   if (!IsCurrentObjectDragged && element) {
     element->isDraggedFromSlot = true;
     element->UpdateDraggableState(true);

@@ -119,6 +119,9 @@ void FriendsListCell::OnProfile(const tarvocore::CloudScriptReply& reply, bool i
   if (isFriendCell) {
     rankNumberText->SetText(
         std::to_string(PlayFabUserData::GetUsersPoints(profile->PlayerStatistics, currentRankId)));
+    // The points stand only for a friend without a stored chat: a last message shown before the profile
+    // came stays.
+    SetLastMessage();
   } else {
     nameText->SetText(profile->Username);
     rankNumberText->SetText(std::to_string(statValue));
