@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "base/clock.h"
 
@@ -17,6 +18,8 @@ class ManualClock : public Clock {
 
   /// Runs the timers that fall due, in order, each with the clock at its own moment.
   void Advance(double seconds);
+  /// The moment, in `Elapsed` seconds, at which the earliest timer falls due; none while there is none.
+  std::optional<double> NextDue() const;
 
  private:
   void Schedule(double due, std::function<void()> call) override;
@@ -24,7 +27,7 @@ class ManualClock : public Clock {
 
   const DateTime start;
   std::atomic<double> elapsed = 0;
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::multimap<double, std::function<void()>> calls;
 };
 
