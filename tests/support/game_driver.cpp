@@ -372,8 +372,16 @@ void GameDriver::RestartEngine() {
 void GameDriver::RunFrame() {
   KeepRealSpeed(*engine);
   clock.Advance(FrameSeconds());
+  if (options.KeepsUpWithRealTime) KeepUpWithRealTime();
   if (options.InWindow) engine->PollWindow();
   engine->RunFrame();
+}
+
+void GameDriver::KeepUpWithRealTime() {
+  const auto now = std::chrono::steady_clock::now();
+  const double behind = std::chrono::duration<double>(now - lastFrame).count() - FrameSeconds();
+  lastFrame = now;
+  if (behind > 0) clock.MoveCalendar(behind);
 }
 
 void GameDriver::RunFrames(int count) {
