@@ -100,6 +100,8 @@ class OnlineTest : public testing::Test {
     return player;
   }
 
+  static constexpr double PATIENCE_SECONDS = 60;
+
   /// Lets the server's threads work until the condition holds. Each time round, once they have done all that
   /// they can, the clock moves on by `step`: never ahead of a server that a busy machine starves.
   void Until(const std::function<bool()>& holds, double step = 0) {
@@ -113,11 +115,21 @@ class OnlineTest : public testing::Test {
                     [this] { clock.Advance(std::max(clock.NextDue().value_or(0) - clock.Elapsed(), 0.0)); });
   }
 
+  /// Moves the clock on by so much: a timer at a time, each once the server's threads have done all that they
+  /// can, and then lets them do what the last one brought about.
+  void Pass(double seconds) {
+    const double end = clock.Elapsed() + seconds;
+    do {
+      IdleThreads::Await(PATIENCE_SECONDS);
+      clock.Advance(std::max(std::min(clock.NextDue().value_or(end), end) - clock.Elapsed(), 0.0));
+    } while (clock.Elapsed() < end);
+    IdleThreads::Await(PATIENCE_SECONDS);
+  }
+
   /// `holds` is asked once each time round, as a computer player makes one move each time. A wait ends in
   /// vain after so long by the clock, however slow the machine, or after so long in real time while the clock
   /// stands still.
   void WaitMovingClock(const std::function<bool()>& holds, const std::function<void()>& moveClock) {
-    constexpr double PATIENCE_SECONDS = 60;
     constexpr double SERVER_PATIENCE_SECONDS = 600;
     const double serverGiveUp = clock.Elapsed() + SERVER_PATIENCE_SECONDS;
     const auto patience = std::chrono::duration<double>(PATIENCE_SECONDS);
@@ -196,7 +208,7 @@ class OnlineTest : public testing::Test {
   /// to lose does.
   void Throw(const Links& links, double afterSeconds) {
     Begin(links);
-    clock.Advance(afterSeconds);
+    Pass(afterSeconds);
     for (int overstack = 0; overstack < 6; ++overstack) {
       links[1]->Say(BoardClearedRequest);
     }
@@ -302,7 +314,7 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
         for (const int side : {1, 0}) {
           links[side]->Say(RoundFinalizeRequest);
           links[side]->Await(P1EndTurnResponse);
-          clock.Advance(31);
+          Pass(31);
         }
       },
       [](const Links& links) {  // By a board state that no board could hold.
@@ -311,12 +323,12 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
       },
       [this](const Links& links) {  // By never finishing to load.
         links[0]->Say(BattleStartRequest, false);
-        clock.Advance(30);
+        Pass(30);
         for (const int side : {0, 1}) {
           links[side]->Say(BoardStateRequest);
           links[1 - side]->Await(BoardStateRequest);
         }
-        clock.Advance(31);
+        Pass(31);
       },
   };
   const int gold = Record(*ben)[1];
@@ -369,7 +381,7 @@ TEST_F(OnlineTest, AnOpponentWhoFloodsBoardsAtASlowReaderNeitherDropsNorBeatsThe
 TEST_F(OnlineTest, AWinnerWhoLeavesBeforeTheResultKeepsTheWinAndOneSpin) {
   const Links links = Meet(FindEachOther());
   Begin(links);
-  clock.Advance(playerLimits.ShortestRankedMatchSeconds);
+  Pass(playerLimits.ShortestRankedMatchSeconds);
   links[1]->Close();
   links[0]->Await(GameOverResponse);
   ExpectRoomsFreed(links);
@@ -429,7 +441,7 @@ TEST_F(OnlineTest, TradedWinsThatEndTogetherAreEachCounted) {
     rooms.push_back(Meet(FindEachOther()));
     Begin(rooms.back());
   }
-  clock.Advance(playerLimits.ShortestRankedMatchSeconds + 1);
+  Pass(playerLimits.ShortestRankedMatchSeconds + 1);
   for (const Links& links : rooms) {
     for (int overstack = 0; overstack < 6; ++overstack) {
       links[1]->Say(BoardClearedRequest);
@@ -544,7 +556,7 @@ TEST_F(OnlineTest, AStopOfTheServerIsNobodysLoss) {
 TEST_F(OnlineTest, IntrudersAreRefusedWhileAMatchBesideThemFinishes) {
   ApiClient eve = LogIn("Eve");
   const auto stale = Matchmake(eve, "friendly");
-  clock.Advance(600);
+  Pass(600);
   const auto connect = [&] { return BattleClient::Connect(network, stale.ServerPort); };
   for (const std::string& ticket : {stale.Ticket, std::string("forged"), std::string(), eve.Id, eve.Ticket}) {
     EXPECT_FALSE(connect()->Authorize(ticket)) << ticket;
@@ -693,7 +705,7 @@ TEST_F(OnlineTest, PlayersAreSentOnlyToABattleServerThatLives) {
   ManualClock stopped;  // Its battle server never says again that it lives.
   Backend elsewhere(Settings({}), stopped);
   const BattleServer silent(elsewhere, stopped);
-  clock.Advance(BattleRegistry::SILENCE_SECONDS + 1);
+  Pass(BattleRegistry::SILENCE_SECONDS + 1);
   EXPECT_EQ(ana->Post("Matchmake", R"({"GameMode": "friendly"})").ErrorCode(),
             static_cast<int>(tarvocore::BackendErrorCode::ServiceUnavailable));
 
@@ -708,7 +720,7 @@ TEST_F(OnlineTest, PlayersAreSentOnlyToABattleServerThatLives) {
     return count;
   };
   UntilTimersBringIt([&] { return waiting() == 2; });
-  clock.Advance(1);
+  Pass(1);
   EXPECT_EQ(waiting(), 2) << "paired with nowhere to go";
 
   const BattleServer live(here, clock);
