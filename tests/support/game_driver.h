@@ -43,8 +43,9 @@ struct DriverOptions {
 };
 
 /// Plays the player's part against a whole engine: through real input, on a simulated clock that runs as fast
-/// as the machine allows and at real speed while an answer is outstanding. Any error in the log fails the
-/// test. An operation that cannot be done throws, which ends the test with the reason.
+/// as the machine allows, and at real speed while an answer is outstanding or another thread of the process
+/// is still at work. Any error in the log fails the test. An operation that cannot be done throws, which
+/// ends the test with the reason.
 class GameDriver {
  public:
   static constexpr double DEFAULT_TIMEOUT = 30;
