@@ -12,6 +12,12 @@ void ManualClock::Advance(double seconds) {
   elapsed = until;
 }
 
+std::optional<double> ManualClock::NextDue() const {
+  const std::lock_guard lock(mutex);
+  if (calls.empty()) return std::nullopt;
+  return calls.begin()->first;
+}
+
 void ManualClock::Schedule(double due, std::function<void()> call) {
   const std::lock_guard lock(mutex);
   calls.emplace(due, std::move(call));

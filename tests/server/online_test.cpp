@@ -21,6 +21,7 @@
 #include "server/match/search_table.h"
 #include "server/server.h"
 #include "support/api_client.h"
+#include "support/idle_threads.h"
 #include "support/test_database.h"
 
 namespace tarvo {
@@ -99,13 +100,47 @@ class OnlineTest : public testing::Test {
     return player;
   }
 
-  /// Lets the server's threads work until the condition holds, moving the clock by `step` each time round.
+  static constexpr double PATIENCE_SECONDS = 60;
+
+  /// Lets the server's threads work until the condition holds. Each time round, once they have done all that
+  /// they can, the clock moves on by `step`: never ahead of a server that a busy machine starves.
   void Until(const std::function<bool()>& holds, double step = 0) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    WaitMovingClock(holds, [this, step] { clock.Advance(step); });
+  }
+
+  /// The same for what only the server's own rounds bring about: each time round the clock moves straight to
+  /// the next moment at which one of its timers is due.
+  void UntilTimersBringIt(const std::function<bool()>& holds) {
+    WaitMovingClock(holds,
+                    [this] { clock.Advance(std::max(clock.NextDue().value_or(0) - clock.Elapsed(), 0.0)); });
+  }
+
+  /// Moves the clock on by so much: a timer at a time, each once the server's threads have done all that they
+  /// can, and then lets them do what the last one brought about.
+  void Pass(double seconds) {
+    const double end = clock.Elapsed() + seconds;
+    do {
+      IdleThreads::Await(PATIENCE_SECONDS);
+      clock.Advance(std::max(std::min(clock.NextDue().value_or(end), end) - clock.Elapsed(), 0.0));
+    } while (clock.Elapsed() < end);
+    IdleThreads::Await(PATIENCE_SECONDS);
+  }
+
+  /// `holds` is asked once each time round, as a computer player makes one move each time. A wait ends in
+  /// vain after so long by the clock, however slow the machine, or after so long in real time while the clock
+  /// stands still.
+  void WaitMovingClock(const std::function<bool()>& holds, const std::function<void()>& moveClock) {
+    constexpr double SERVER_PATIENCE_SECONDS = 600;
+    const double serverGiveUp = clock.Elapsed() + SERVER_PATIENCE_SECONDS;
+    const auto patience = std::chrono::duration<double>(PATIENCE_SECONDS);
+    auto giveUp = std::chrono::steady_clock::now() + patience;
     while (!holds()) {
-      if (std::chrono::steady_clock::now() > giveUp) throw std::runtime_error("The wait did not end");
-      clock.Advance(step);
-      std::this_thread::yield();
+      if (std::chrono::steady_clock::now() > giveUp || clock.Elapsed() > serverGiveUp)
+        throw std::runtime_error("The wait did not end");
+      IdleThreads::Await(PATIENCE_SECONDS);
+      const double before = clock.Elapsed();
+      moveClock();
+      if (clock.Elapsed() > before) giveUp = std::chrono::steady_clock::now() + patience;
     }
   }
 
@@ -130,7 +165,7 @@ class OnlineTest : public testing::Test {
       search->Say(MatchmakeRequest);
     }
     tarvocore::PacketPtr answer;
-    Until([&] { return (answer = searches[0]->Poll()) != nullptr; }, 1e-5);
+    UntilTimersBringIt([&] { return (answer = searches[0]->Poll()) != nullptr; });
     EXPECT_EQ(answer->PopMessageCode(), MatchmakeResponse);
     EXPECT_EQ(answer->PopString(), "127.0.0.1");
     EXPECT_EQ(ParseInt(answer->PopString()), Matchmake(*ana, "friendly").ServerPort);
@@ -173,7 +208,7 @@ class OnlineTest : public testing::Test {
   /// to lose does.
   void Throw(const Links& links, double afterSeconds) {
     Begin(links);
-    clock.Advance(afterSeconds);
+    Pass(afterSeconds);
     for (int overstack = 0; overstack < 6; ++overstack) {
       links[1]->Say(BoardClearedRequest);
     }
@@ -249,7 +284,7 @@ TEST_F(OnlineTest, AFriendMatchStoresAndSendsNoResult) {
 TEST_F(OnlineTest, ADropBeforeAnythingIsShownCostsNothing) {
   const auto before = Record(*ben);
   const Link alone = Present(*ana, FindEachOther());
-  Until([&] { return alone->HasEnded(); }, 0.01);
+  UntilTimersBringIt([&] { return alone->HasEnded(); });
 
   const Links links = Meet(FindEachOther());
   links[1]->Close();
@@ -279,7 +314,7 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
         for (const int side : {1, 0}) {
           links[side]->Say(RoundFinalizeRequest);
           links[side]->Await(P1EndTurnResponse);
-          clock.Advance(31);
+          Pass(31);
         }
       },
       [](const Links& links) {  // By a board state that no board could hold.
@@ -288,12 +323,12 @@ TEST_F(OnlineTest, ALeaverOrASilentPlayerLoses) {
       },
       [this](const Links& links) {  // By never finishing to load.
         links[0]->Say(BattleStartRequest, false);
-        clock.Advance(30);
+        Pass(30);
         for (const int side : {0, 1}) {
           links[side]->Say(BoardStateRequest);
           links[1 - side]->Await(BoardStateRequest);
         }
-        clock.Advance(31);
+        Pass(31);
       },
   };
   const int gold = Record(*ben)[1];
@@ -346,7 +381,7 @@ TEST_F(OnlineTest, AnOpponentWhoFloodsBoardsAtASlowReaderNeitherDropsNorBeatsThe
 TEST_F(OnlineTest, AWinnerWhoLeavesBeforeTheResultKeepsTheWinAndOneSpin) {
   const Links links = Meet(FindEachOther());
   Begin(links);
-  clock.Advance(playerLimits.ShortestRankedMatchSeconds);
+  Pass(playerLimits.ShortestRankedMatchSeconds);
   links[1]->Close();
   links[0]->Await(GameOverResponse);
   ExpectRoomsFreed(links);
@@ -406,7 +441,7 @@ TEST_F(OnlineTest, TradedWinsThatEndTogetherAreEachCounted) {
     rooms.push_back(Meet(FindEachOther()));
     Begin(rooms.back());
   }
-  clock.Advance(playerLimits.ShortestRankedMatchSeconds + 1);
+  Pass(playerLimits.ShortestRankedMatchSeconds + 1);
   for (const Links& links : rooms) {
     for (int overstack = 0; overstack < 6; ++overstack) {
       links[1]->Say(BoardClearedRequest);
@@ -489,7 +524,7 @@ TEST_F(OnlineTest, TwoWhoHaveJustMetAreNotPairedAgainWhileAnotherSearches) {
   });
   const Link cleosSearch = Join(cleo, "mm");
   cleosSearch->Say(MatchmakeRequest);
-  Until([&] { return waiting() == 1; }, 0.01);
+  UntilTimersBringIt([&] { return waiting() == 1; });
   const Links searches = {Join(*ana, "mm"), Join(*ben, "mm")};
   for (const Link& search : searches) {
     search->Say(MatchmakeRequest);
@@ -497,16 +532,14 @@ TEST_F(OnlineTest, TwoWhoHaveJustMetAreNotPairedAgainWhileAnotherSearches) {
 
   tarvocore::PacketPtr cleosRoom;
   std::array<tarvocore::PacketPtr, 2> answers;
-  Until(
-      [&] {
-        if (!cleosRoom) cleosRoom = cleosSearch->Poll();
-        for (const int side : {0, 1}) {
-          if (!answers[side]) answers[side] = searches[side]->Poll();
-        }
-        const bool bothPaired = answers[0] && answers[1];
-        return bothPaired || (cleosRoom && (answers[0] || answers[1]) && waiting() == 1);
-      },
-      0.005);
+  UntilTimersBringIt([&] {
+    if (!cleosRoom) cleosRoom = cleosSearch->Poll();
+    for (const int side : {0, 1}) {
+      if (!answers[side]) answers[side] = searches[side]->Poll();
+    }
+    const bool bothPaired = answers[0] && answers[1];
+    return bothPaired || (cleosRoom && (answers[0] || answers[1]) && waiting() == 1);
+  });
   ASSERT_TRUE(!answers[0] || !answers[1]) << "Ana and Ben were both paired";
   const auto& partners = answers[0] ? answers[0] : answers[1];
   EXPECT_THAT(partners->Bytes(), testing::ElementsAreArray(cleosRoom->Bytes()));
@@ -523,7 +556,7 @@ TEST_F(OnlineTest, AStopOfTheServerIsNobodysLoss) {
 TEST_F(OnlineTest, IntrudersAreRefusedWhileAMatchBesideThemFinishes) {
   ApiClient eve = LogIn("Eve");
   const auto stale = Matchmake(eve, "friendly");
-  clock.Advance(600);
+  Pass(600);
   const auto connect = [&] { return BattleClient::Connect(network, stale.ServerPort); };
   for (const std::string& ticket : {stale.Ticket, std::string("forged"), std::string(), eve.Id, eve.Ticket}) {
     EXPECT_FALSE(connect()->Authorize(ticket)) << ticket;
@@ -553,7 +586,7 @@ TEST_F(OnlineTest, IntrudersAreRefusedWhileAMatchBesideThemFinishes) {
   PlayOut(links);
   links[0]->Await(GameResultResponse);
   for (const Link& waiter : waiters) {
-    Until([&] { return waiter->HasEnded(); }, 0.01);
+    UntilTimersBringIt([&] { return waiter->HasEnded(); });
     EXPECT_THAT(waiter->AwaitEnd(), Not(Contains(102)));
   }
 }
@@ -575,6 +608,7 @@ TEST_F(OnlineTest, ARankedPairPlaysToTheEndWhileAThirdFloodsTricklesAndFuzzesBot
   std::atomic<int> rounds = 0;
   tarvocore::NetworkService evesNetwork;
   std::jthread third([&] {
+    const IdleThreads::Restless floodsOnPurpose;
     SeededRandom random(15);
     const auto randomBytes = [&](int most) {
       std::string bytes(random.Range(1, most), '\0');
@@ -671,7 +705,7 @@ TEST_F(OnlineTest, PlayersAreSentOnlyToABattleServerThatLives) {
   ManualClock stopped;  // Its battle server never says again that it lives.
   Backend elsewhere(Settings({}), stopped);
   const BattleServer silent(elsewhere, stopped);
-  clock.Advance(BattleRegistry::SILENCE_SECONDS + 1);
+  Pass(BattleRegistry::SILENCE_SECONDS + 1);
   EXPECT_EQ(ana->Post("Matchmake", R"({"GameMode": "friendly"})").ErrorCode(),
             static_cast<int>(tarvocore::BackendErrorCode::ServiceUnavailable));
 
@@ -685,13 +719,13 @@ TEST_F(OnlineTest, PlayersAreSentOnlyToABattleServerThatLives) {
     here.Storage.Read([&](Sql& sql) { count = SearchTable::Unpaired(sql, clock.UtcNow()).size(); });
     return count;
   };
-  Until([&] { return waiting() == 2; }, 0.01);
-  clock.Advance(1);
+  UntilTimersBringIt([&] { return waiting() == 2; });
+  Pass(1);
   EXPECT_EQ(waiting(), 2) << "paired with nowhere to go";
 
   const BattleServer live(here, clock);
   tarvocore::PacketPtr answer;
-  Until([&] { return (answer = searches[0]->Poll()) != nullptr; }, 1e-5);
+  UntilTimersBringIt([&] { return (answer = searches[0]->Poll()) != nullptr; });
   EXPECT_EQ(answer->PopMessageCode(), MatchmakeResponse);
   answer->PopString();
   EXPECT_EQ(ParseInt(answer->PopString()), live.Port());

@@ -10,6 +10,7 @@ namespace {
 /// The server goes by the real date.
 DriverOptions StartingNow(DriverOptions options) {
   if (!options.StartTime) options.StartTime = SystemClock().UtcNow();
+  options.KeepsUpWithRealTime = true;
   return options;
 }
 

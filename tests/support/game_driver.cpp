@@ -21,6 +21,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/motion.h"
 #include "engine/ui/rect_transform.h"
+#include "support/idle_threads.h"
 
 namespace tarvo {
 namespace {
@@ -34,13 +35,19 @@ int FramesIn(double seconds) {
   return static_cast<int>(std::ceil(seconds / FrameSeconds() - 1e-6));
 }
 
-/// Gives outstanding answers one frame's worth of real time.
+/// Gives outstanding answers, and the game's threads that are still at work, one frame's worth of real time,
+/// so that the clock does not run away from a worker that a busy machine starves.
 void KeepRealSpeed(const Engine& engine) {
   using namespace std::chrono_literals;
   const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(FrameSeconds());
-  while ((engine.IsExpectingAnswer() || PackageRequest::AnyPending()) &&
-         std::chrono::steady_clock::now() < frameEnd) {
-    std::this_thread::sleep_for(1ms);
+  while (std::chrono::steady_clock::now() < frameEnd) {
+    if (engine.IsExpectingAnswer() || PackageRequest::AnyPending()) {
+      std::this_thread::sleep_for(1ms);
+    } else if (!IdleThreads::AreIdle()) {
+      std::this_thread::yield();
+    } else {
+      return;
+    }
   }
 }
 
@@ -485,8 +492,16 @@ void GameDriver::RestartEngine() {
 void GameDriver::RunFrame() {
   KeepRealSpeed(*engine);
   clock.Advance(FrameSeconds());
+  if (options.KeepsUpWithRealTime) KeepUpWithRealTime();
   if (options.InWindow) engine->PollWindow();
   engine->RunFrame();
+}
+
+void GameDriver::KeepUpWithRealTime() {
+  const auto now = std::chrono::steady_clock::now();
+  const double behind = std::chrono::duration<double>(now - lastFrame).count() - FrameSeconds();
+  lastFrame = now;
+  if (behind > 0) clock.MoveCalendar(behind);
 }
 
 void GameDriver::RunFrames(int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -31,6 +32,10 @@ struct DriverOptions {
   /// Empty for a new, temporary one.
   std::filesystem::path ProfileFolder = {};
   std::optional<DateTime> StartTime = std::nullopt;
+  /// For a game that goes by a real server's calendar: its own calendar never runs slower than real time,
+  /// however slowly the machine makes frames, so that what it reckons by the server's time is as on a quiet
+  /// machine. The frames and their timers keep to the simulated clock.
+  bool KeepsUpWithRealTime = false;
   std::uint64_t Seed = 1;
   /// A sound event that no loaded bank has is logged as a warning; with this it fails the test as an error
   /// does. For a game that loads its own banks, where such a sound is one that the player misses.
@@ -38,8 +43,9 @@ struct DriverOptions {
 };
 
 /// Plays the player's part against a whole engine: through real input, on a simulated clock that runs as fast
-/// as the machine allows and at real speed while an answer is outstanding. Any error in the log fails the
-/// test. An operation that cannot be done throws, which ends the test with the reason.
+/// as the machine allows, and at real speed while an answer is outstanding or another thread of the process
+/// is still at work. Any error in the log fails the test. An operation that cannot be done throws, which
+/// ends the test with the reason.
 class GameDriver {
  public:
   static constexpr double DEFAULT_TIMEOUT = 30;
@@ -108,6 +114,8 @@ class GameDriver {
   void StartEngine();
   void RunFrame();
   void DeliverInput();
+  /// Moves the calendar on by as much as real time has run ahead of it since the last frame.
+  void KeepUpWithRealTime();
 
   DriverOptions options;
   std::mutex errorsMutex;
@@ -115,6 +123,7 @@ class GameDriver {
   LogListener logListener;
   TemporaryDirectory temporaryProfile;
   ManualClock clock;
+  std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
   SeededRandom random;
   std::optional<Engine> engine;
 };

@@ -20,6 +20,7 @@ DriverOptions ForWholeGame(DriverOptions options) {
   options.Content = true;
   options.MissingSoundsFail = true;
   if (!options.StartTime) options.StartTime = SystemClock().UtcNow();  // The server goes by the real date.
+  options.KeepsUpWithRealTime = true;
   return options;
 }
 

@@ -97,8 +97,11 @@ void StayOnline(GameDriver& game) {
 }
 
 int Play(const std::string& serverUrl, const std::filesystem::path& profile, const Errand& errand) {
-  GameDriver game(
-      {.Content = true, .ProfileFolder = profile, .StartTime = SystemClock().UtcNow(), .Seed = 2});
+  GameDriver game({.Content = true,
+                   .ProfileFolder = profile,
+                   .StartTime = SystemClock().UtcNow(),
+                   .KeepsUpWithRealTime = true,
+                   .Seed = 2});
   FillPackageCache(Device::DataFolder());
   StoredSettings::SetInt(TermsOfConditionsPopup::ACCEPTED_KEY, 1);
   if (!errand.Username.empty()) {

@@ -72,7 +72,7 @@ std::string TestServer::Url() const {
 }
 
 std::string TestServer::Log() const {
-  return ReadFile(folder.Path() / "server.log").value_or("");
+  return ReadFile(LogFile()).value_or("");
 }
 
 void TestServer::Start() {
@@ -86,6 +86,9 @@ void TestServer::Start() {
     if (isKnown || !isTaken || attempt == PORT_ATTEMPTS) {
       throw std::runtime_error("The server did not start: " + Log());
     }
+    // The refusal is no fault of the server that comes up, whose log a test may expect to be clean.
+    process.reset();
+    fs::remove(LogFile());
     reserved.reset();
   }
 }
@@ -169,8 +172,7 @@ std::unique_ptr<ChildProcess> TestServer::Launch(std::vector<std::string> argume
   if (const std::string address = Database().Address(); !address.empty()) {
     arguments.insert(arguments.begin(), {"--database", address});
   }
-  return std::make_unique<ChildProcess>(ProgramDirectory() / "tarvo-server", arguments,
-                                        folder.Path() / "server.log");
+  return std::make_unique<ChildProcess>(ProgramDirectory() / "tarvo-server", arguments, LogFile());
 }
 
 }  // namespace tarvo

@@ -88,6 +88,7 @@ class TestServer {
  private:
   /// Starts it on the port that it holds, and reports whether it came up.
   bool Launched();
+  std::filesystem::path LogFile() const { return folder.Path() / "server.log"; }
   void WriteTitleData() const;
   void MakeCertificate() const;
   std::unique_ptr<ChildProcess> Launch(std::vector<std::string> arguments) const;

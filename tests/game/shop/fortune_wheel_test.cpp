@@ -359,9 +359,9 @@ TEST_F(TutorialFortuneWheelScreenTest, ATutorialWheelPaysOnceThoughItIsShownAgai
     WaitUntil([&] { return client.CurrentState() == State::WaitSpin; }, "the boats to idle");
     ASSERT_EQ(UserData().FortuneWheel().fortuneWheelContext->Boxes.size(), 4u);
     EXPECT_EQ(UserData().FortuneWheel().ShouldApplyRewards(), isFirst);
-    // A tutorial's wheel has no refill to wait for: its boats are ready, with no countdown at zero.
-    RunSeconds(0.2);
-    EXPECT_TRUE(FindNode("TopContainer/Timer/Ready"));
+    // A tutorial's wheel has no refill to wait for: its boats are ready, with no countdown at zero. A
+    // countdown that lasted a second would be a refill.
+    WaitForNode("TopContainer/Timer/Ready", 1);
     EXPECT_FALSE(FindNode("TopContainer/Timer/Time"));
     if (isFirst) Screenshot("fortune_wheel_tutorial_ready");
     PullLever();
