@@ -344,6 +344,45 @@ TEST_F(StalledReadersTest, ReadersWhoStopTakingTheirAnswersMakeRoomForPlayers) {
   EXPECT_TRUE(log.WaitFor("0 too slow, 1 stalled when the places ran out"));
 }
 
+/// A server on which a reader who stops never comes due to make room, as when one renews his readers faster
+/// than they stall.
+class RenewedReadersTest : public ConnectionLimitsTest {
+ protected:
+  RenewedReadersTest()
+      : ConnectionLimitsTest([] {
+          ConnectionLimits limits = LIMITS;
+          limits.LeastAnswerBytesPerSecond = 0;
+          limits.StallSeconds = 3'600;
+          return limits;
+        }()) {
+    WritePackage();
+  }
+};
+
+TEST_F(RenewedReadersTest, ReadersOfAnAddressThatHoldsFarMoreMakeRoomBeforeTheyStall) {
+  constexpr std::uint32_t HOUSEHOLD = LOOPBACK + 8;
+  constexpr int HOUSEHOLD_READERS = 3;
+  ApiClient mallory = Guest("device-of-mallory", LOOPBACK + 9);
+  const std::string target = PackageTarget(mallory);
+  std::vector<std::unique_ptr<LoopbackConnection>> household;
+  for (int i = 0; i < HOUSEHOLD_READERS; ++i)
+    household.push_back(StalledReader(target, HOUSEHOLD));
+  // Every other place, from addresses that hold all they may; none of them comes due.
+  std::vector<std::unique_ptr<LoopbackConnection>> held;
+  for (int i = 0; i < LIMITS.Connections - HOUSEHOLD_READERS; ++i) {
+    held.push_back(StalledReader(target, LOOPBACK + 1 + i / LIMITS.PerAddress));
+  }
+
+  ApiClient ana = Guest("device-of-ana", LOOPBACK + 10);
+  EXPECT_EQ(ana.Call("GetAccountInfo")["PlayFabId"], ana.Id);
+  for (const auto& reader : household) {
+    EXPECT_TRUE(ReadsWholePackage(*reader)) << "a reader of an address that holds few keeps its place";
+  }
+  const auto cutOff =
+      std::ranges::count_if(held, [](const auto& reader) { return !ReadsWholePackage(*reader); });
+  EXPECT_GE(cutOff, 1);
+}
+
 /// A server that lets an answer start slowly for a second, and then wants it taken at 16 KB a second.
 class LeastAnswerRateTest : public ConnectionLimitsTest {
  protected:

@@ -13,6 +13,7 @@
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <list>
@@ -100,6 +101,18 @@ class Census : public std::enable_shared_from_this<Census> {
     return limits.PerAddress <= 0 || found == byAddress.end() || found->second < limits.PerAddress;
   }
 
+  /// The address that holds the most places, when it holds at least twice as many as `address` does.
+  std::optional<std::string> FarLargerThan(const std::string& address) {
+    const std::lock_guard lock(mutex);
+    const auto found = byAddress.find(address);
+    const int held = found == byAddress.end() ? 0 : found->second;
+    const auto largest =
+        std::ranges::max_element(byAddress, {}, [](const auto& holder) { return holder.second; });
+    constexpr int FAR_LARGER = 2;
+    if (largest == byAddress.end() || largest->second < FAR_LARGER * std::max(held, 1)) return std::nullopt;
+    return largest->first;
+  }
+
   /// Null when the server or the address has no room left.
   PlacePtr Enter(const std::string& address) {
     const std::lock_guard lock(mutex);
@@ -144,7 +157,8 @@ class IdleQueue;
 /// Network thread only, or once the network thread has ended.
 class Evictable {
  public:
-  explicit Evictable(std::shared_ptr<IdleQueue> idle) : idle(std::move(idle)) {}
+  Evictable(std::shared_ptr<IdleQueue> idle, std::string address)
+      : idle(std::move(idle)), address(std::move(address)) {}
   virtual ~Evictable() { StopWaiting(); }
   Evictable(const Evictable&) = delete;
   Evictable& operator=(const Evictable&) = delete;
@@ -171,6 +185,8 @@ class Evictable {
   friend IdleQueue;
 
   const std::shared_ptr<IdleQueue> idle;
+  /// Whose place it holds.
+  const std::string address;
   Wait waitsFor = Wait::Request;
   std::optional<std::list<Entry>::iterator> entry;
 };
@@ -189,6 +205,17 @@ class IdleQueue {
     const Wait evicted = connection.waitsFor;
     connection.Evict();
     return evicted;
+  }
+
+  /// Evicts the connection of `address` that has waited longest for `wait`, due or not. False when none
+  /// of its connections waits for it.
+  bool EvictLongestOf(Wait wait, const std::string& address) {
+    std::list<Evictable::Entry>& queue = QueueOf(wait);
+    const auto found = std::ranges::find_if(
+        queue, [&](const Evictable::Entry& entry) { return entry.Connection->address == address; });
+    if (found == queue.end()) return false;
+    found->Connection->Evict();
+    return true;
   }
 
  private:
@@ -374,7 +401,7 @@ class SocketSession : public MessageSocket,
                       public std::enable_shared_from_this<SocketSession<Next>> {
  public:
   SocketSession(Next next, Census::PlacePtr place, std::shared_ptr<const Commons> commons)
-      : Evictable(commons->Idle),
+      : Evictable(commons->Idle, place->Address()),
         stream(std::move(next)),
         deadline(stream.get_executor()),
         place(std::move(place)),
@@ -512,7 +539,7 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
   template <class... StreamArguments>
   HttpSession(std::shared_ptr<const Commons> commons, Census::PlacePtr place,
               StreamArguments&&... streamArguments)
-      : Evictable(commons->Idle),
+      : Evictable(commons->Idle, place->Address()),
         stream(std::forward<StreamArguments>(streamArguments)...),
         commons(std::move(commons)),
         handler(this->commons->Handler),
@@ -815,13 +842,23 @@ class HttpServer::Network {
 
   /// A place for a new connection. When the server is full, the connection that has waited longest for its
   /// peer makes room, so that idle connections and stalled readers cannot keep out one that sends a request.
+  /// One who renews his readers as fast as he can takes up every place that comes due with his own; then an
+  /// answer of his that its reader takes nothing of at the moment makes room for an address that holds far
+  /// fewer.
   Census::PlacePtr Admit(const std::string& address) {
     while (census->IsFull() && census->HasRoomFrom(address)) {
-      const std::optional<Wait> evicted = commons->Idle->EvictLongest();
+      std::optional<Wait> evicted = commons->Idle->EvictLongest();
+      if (!evicted) evicted = EvictReaderOfLargest(address);
       if (!evicted) break;
       if (*evicted == Wait::Reading) report->Count(SlowReaderReport::Cause::StalledWhenFull);
     }
     return census->Enter(address);
+  }
+
+  std::optional<Wait> EvictReaderOfLargest(const std::string& address) {
+    const std::optional<std::string> largest = census->FarLargerThan(address);
+    if (!largest || !commons->Idle->EvictLongestOf(Wait::Reading, *largest)) return std::nullopt;
+    return Wait::Reading;
   }
 
   void Run() {
