@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/files.h"
-#include "base/manual_clock.h"
 #include "base/strings.h"
 #include "remote_match.h"
 #include "server/server.h"
 #include "support/api_client.h"
+#include "support/manual_time.h"
 #include "support/test_database.h"
 
 namespace tarvo {
@@ -24,7 +24,7 @@ constexpr std::size_t GREETING_BYTES = 4;
 
 /// The whole server in this process, with few places on the match and battle ports, on a clock that only the
 /// test moves.
-class CrowdedPortsTest : public testing::Test {
+class CrowdedPortsTest : public testing::Test, public ManualTime {
  protected:
   static constexpr int CAPACITY = 9;
   /// Enough for the players' own, which all come from one address.
@@ -62,15 +62,6 @@ class CrowdedPortsTest : public testing::Test {
     return crowd;
   }
 
-  void Until(const std::function<bool()>& holds, double step = 0) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!holds()) {
-      if (std::chrono::steady_clock::now() > giveUp) throw std::runtime_error("The wait did not end");
-      clock.Advance(step);
-      std::this_thread::yield();
-    }
-  }
-
   Link Join(ApiClient& player, std::string_view mode) {
     const auto offer = Matchmake(player, mode);
     const Link link = BattleClient::Connect(network, offer.ServerPort);
@@ -88,7 +79,7 @@ class CrowdedPortsTest : public testing::Test {
   Links Meet() {
     const Links searches = {Search(ana), Search(ben)};
     tarvocore::PacketPtr found;
-    Until([&] { return (found = searches[0]->Poll()) != nullptr; }, 1e-5);
+    UntilTimersBringIt([&] { return (found = searches[0]->Poll()) != nullptr; });
     EXPECT_EQ(found->PopMessageCode(), MatchmakeResponse);
     found->PopString();
     found->PopString();
@@ -118,7 +109,6 @@ class CrowdedPortsTest : public testing::Test {
       .Capacity = CAPACITY, .ConnectionsPerAddress = SHARE, .MessagesPerSecond = 1'000'000};
   TemporaryDirectory folder;
   TestDatabase database{folder.Path() / "tarvo.db"};
-  ManualClock clock;
   Server server;
   tarvocore::NetworkService network;
   ApiClient ana;
@@ -178,10 +168,10 @@ TEST_F(CrowdedPortsTest, AConnectionHasLittleTimeToAuthoriseAndThenMoreToAsk) {
   LoopbackConnection idle(ports[0]);
   idle.Read(GREETING_BYTES);
   const Link authorised = Join(ana, "mm");
-  clock.Advance(limits.AuthorizeSeconds + 1);
+  Pass(limits.AuthorizeSeconds + 1);
   EXPECT_TRUE(idle.IsClosed());
   EXPECT_FALSE(authorised->HasEnded());
-  clock.Advance(limits.HandshakeSeconds);
+  Pass(limits.HandshakeSeconds);
   authorised->AwaitEnd();
 }
 

@@ -22,6 +22,7 @@
 #include "server/server.h"
 #include "support/api_client.h"
 #include "support/idle_threads.h"
+#include "support/manual_time.h"
 #include "support/test_database.h"
 
 namespace tarvo {
@@ -72,7 +73,7 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
 }
 
 /// The whole server in this process, on a clock that only the test moves, with the database of the run.
-class OnlineTest : public testing::Test {
+class OnlineTest : public testing::Test, public ManualTime {
  protected:
   OnlineTest() { Start({.Capacity = 32, .MessagesPerSecond = 1'000'000}); }
 
@@ -98,50 +99,6 @@ class OnlineTest : public testing::Test {
     player.LogIn("device-of-" + name);
     player.Call("UpdateDisplayName", Json::Object({{"DisplayName", name}}));
     return player;
-  }
-
-  static constexpr double PATIENCE_SECONDS = 60;
-
-  /// Lets the server's threads work until the condition holds. Each time round, once they have done all that
-  /// they can, the clock moves on by `step`: never ahead of a server that a busy machine starves.
-  void Until(const std::function<bool()>& holds, double step = 0) {
-    WaitMovingClock(holds, [this, step] { clock.Advance(step); });
-  }
-
-  /// The same for what only the server's own rounds bring about: each time round the clock moves straight to
-  /// the next moment at which one of its timers is due.
-  void UntilTimersBringIt(const std::function<bool()>& holds) {
-    WaitMovingClock(holds,
-                    [this] { clock.Advance(std::max(clock.NextDue().value_or(0) - clock.Elapsed(), 0.0)); });
-  }
-
-  /// Moves the clock on by so much: a timer at a time, each once the server's threads have done all that they
-  /// can, and then lets them do what the last one brought about.
-  void Pass(double seconds) {
-    const double end = clock.Elapsed() + seconds;
-    do {
-      IdleThreads::Await(PATIENCE_SECONDS);
-      clock.Advance(std::max(std::min(clock.NextDue().value_or(end), end) - clock.Elapsed(), 0.0));
-    } while (clock.Elapsed() < end);
-    IdleThreads::Await(PATIENCE_SECONDS);
-  }
-
-  /// `holds` is asked once each time round, as a computer player makes one move each time. A wait ends in
-  /// vain after so long by the clock, however slow the machine, or after so long in real time while the clock
-  /// stands still.
-  void WaitMovingClock(const std::function<bool()>& holds, const std::function<void()>& moveClock) {
-    constexpr double SERVER_PATIENCE_SECONDS = 600;
-    const double serverGiveUp = clock.Elapsed() + SERVER_PATIENCE_SECONDS;
-    const auto patience = std::chrono::duration<double>(PATIENCE_SECONDS);
-    auto giveUp = std::chrono::steady_clock::now() + patience;
-    while (!holds()) {
-      if (std::chrono::steady_clock::now() > giveUp || clock.Elapsed() > serverGiveUp)
-        throw std::runtime_error("The wait did not end");
-      IdleThreads::Await(PATIENCE_SECONDS);
-      const double before = clock.Elapsed();
-      moveClock();
-      if (clock.Elapsed() > before) giveUp = std::chrono::steady_clock::now() + patience;
-    }
   }
 
   /// By the test's own network threads unless `via` gives others.
@@ -245,7 +202,6 @@ class OnlineTest : public testing::Test {
   TemporaryDirectory folder;
   TestDatabase database{folder.Path() / "tarvo.db"};
   PlayerLimits playerLimits;
-  ManualClock clock;
   std::optional<Server> server;
   tarvocore::NetworkService network;
   std::optional<ApiClient> ana;
