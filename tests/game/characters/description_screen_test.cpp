@@ -2,6 +2,7 @@
 
 #include "description_fixture.h"
 #include "engine/anim/animator.h"
+#include "engine/localization/localization.h"
 #include "engine/render/camera.h"
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
@@ -301,6 +302,32 @@ TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
   Tap("TapSurface");
   WaitUntil([&] { return !screen.Busy(); }, "the description after the level-up");
   Leave();
+}
+
+TEST_F(Description, AnUpgradePreviewHoldsATwoValueGainAtTheSmallestTextInEveryLanguage) {
+  // Quick Study's "+25% (clock) 8" beside its gain is the widest amount that a preview row carries.
+  constexpr float SMALLEST_TEXT = 32;
+  Give({"vekt_01_sp_02=40", "GD=1000"});
+  for (const char* language : {"en", "es"}) {
+    Localization::SetLanguage(language);
+    DescriptionScreen& screen = OpenDescription("vekt_01");
+    Tap("Skill2/UpgradeButton");
+    const Animator& preview = *FindNode("Skill2/UpgradePreview")->Get<Animator>();
+    WaitUntil([&] { return preview.CurrentState().IsName("Upgrading"); }, "the preview of the upgrade");
+    RunSeconds(0.5);
+    Screenshot(fmt::format("character_description_two_value_preview_{}", language));
+    EXPECT_NE(TextOf("Skill2/UpgradePreview/Gain1/Line/Amount").find("<sprite="), std::string::npos);
+    std::vector<std::string> faults = TextFaults(SMALLEST_TEXT, {});
+    std::erase_if(faults,
+                  [](const std::string& fault) { return fault.find("UpgradePreview") == std::string::npos; });
+    EXPECT_EQ(faults, std::vector<std::string>{}) << language;
+    WaitUntil([&] { return !FindNode("Skill2")->Get<SkillFrame>()->IsUpgradeInProgress(); }, "the upgrade");
+    // Its experience may level Vekt up, and the screen rests once that is seen.
+    WaitUntil([&] { return !screen.Busy() || FindNode("TapSurface"); }, "the description after the upgrade");
+    if (FindNode("TapSurface")) Tap("TapSurface");
+    Leave();
+  }
+  Localization::SetLanguage("en");
 }
 
 TEST_F(Description, ASkillCardBadgesItsOwnSkillUntilItIsSeen) {
