@@ -17,6 +17,16 @@ namespace {
 
 class Description : public DescriptionFixture {};
 
+/// What is wrong with the texts of the upgrade previews on screen: one too small, out of its place, or
+/// over or under another.
+std::vector<std::string> UpgradePreviewFaults() {
+  constexpr float SMALLEST_TEXT = 32;
+  std::vector<std::string> faults = GameDriver::TextFaults(SMALLEST_TEXT, {});
+  std::erase_if(faults,
+                [](const std::string& fault) { return fault.find("UpgradePreview") == std::string::npos; });
+  return faults;
+}
+
 /// Whether a camera drawn after the screen's own clears what the screen drew, and one that sees the
 /// characters is drawn after that.
 bool HidesScreenBehindCharacters(const DescriptionScreen& screen) {
@@ -281,6 +291,7 @@ TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
   WaitUntil([&] { return preview.CurrentState().IsName("Upgrading"); }, "the preview of the upgrade");
   RunSeconds(0.5);
   Screenshot("character_description_upgrade_preview");
+  EXPECT_EQ(UpgradePreviewFaults(), std::vector<std::string>{}) << "a lone gain";
   EXPECT_EQ(TextOf("Skill1/LevelNumber"), "1") << "the new level waits for the preview";
   EXPECT_TRUE(FindNode("Skill1")->Get<SkillFrame>()->IsUpgradeInProgress());
   EXPECT_TRUE(TextOf("Skill1/UpgradePreview/Gain1/Bonus/Text").starts_with("+"));
@@ -305,8 +316,8 @@ TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
 }
 
 TEST_F(Description, AnUpgradePreviewHoldsATwoValueGainAtTheSmallestTextInEveryLanguage) {
-  // Quick Study's "+25% (clock) 8" beside its gain is the widest amount that a preview row carries.
-  constexpr float SMALLEST_TEXT = 32;
+  // Quick Study has two gains, one of them a value with its turns ("+25% (clock) 8"): the widest kind of
+  // amount that a preview carries.
   Give({"vekt_01_sp_02=40", "GD=1000"});
   for (const char* language : {"en", "es"}) {
     Localization::SetLanguage(language);
@@ -317,10 +328,7 @@ TEST_F(Description, AnUpgradePreviewHoldsATwoValueGainAtTheSmallestTextInEveryLa
     RunSeconds(0.5);
     Screenshot(fmt::format("character_description_two_value_preview_{}", language));
     EXPECT_NE(TextOf("Skill2/UpgradePreview/Gain1/Line/Amount").find("<sprite="), std::string::npos);
-    std::vector<std::string> faults = TextFaults(SMALLEST_TEXT, {});
-    std::erase_if(faults,
-                  [](const std::string& fault) { return fault.find("UpgradePreview") == std::string::npos; });
-    EXPECT_EQ(faults, std::vector<std::string>{}) << language;
+    EXPECT_EQ(UpgradePreviewFaults(), std::vector<std::string>{}) << language;
     WaitUntil([&] { return !FindNode("Skill2")->Get<SkillFrame>()->IsUpgradeInProgress(); }, "the upgrade");
     // Its experience may level Vekt up, and the screen rests once that is seen.
     WaitUntil([&] { return !screen.Busy() || FindNode("TapSurface"); }, "the description after the upgrade");
