@@ -316,12 +316,12 @@ TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
 }
 
 TEST_F(Description, AnUpgradePreviewHoldsATwoValueGainAtTheSmallestTextInEveryLanguage) {
-  // Quick Study has two gains, one of them a value with its turns ("+25% (clock) 8"): the widest kind of
-  // amount that a preview carries.
-  Give({"vekt_01_sp_02=40", "GD=1000"});
+  // Mobey's second skill, a heal boost with its turns ("+52% (clock) 10") over a heal, has the widest amount
+  // that a card's preview carries.
+  Give({"mobey_01=100", "mobey_01_sp_02=40", "GD=1000"});
   for (const char* language : {"en", "es"}) {
     Localization::SetLanguage(language);
-    DescriptionScreen& screen = OpenDescription("vekt_01");
+    DescriptionScreen& screen = OpenDescription("mobey_01");
     Tap("Skill2/UpgradeButton");
     const Animator& preview = *FindNode("Skill2/UpgradePreview")->Get<Animator>();
     WaitUntil([&] { return preview.CurrentState().IsName("Upgrading"); }, "the preview of the upgrade");
@@ -330,7 +330,7 @@ TEST_F(Description, AnUpgradePreviewHoldsATwoValueGainAtTheSmallestTextInEveryLa
     EXPECT_NE(TextOf("Skill2/UpgradePreview/Gain1/Line/Amount").find("<sprite="), std::string::npos);
     EXPECT_EQ(UpgradePreviewFaults(), std::vector<std::string>{}) << language;
     WaitUntil([&] { return !FindNode("Skill2")->Get<SkillFrame>()->IsUpgradeInProgress(); }, "the upgrade");
-    // Its experience may level Vekt up, and the screen rests once that is seen.
+    // Its experience may level Mobey up, and the screen rests once that is seen.
     WaitUntil([&] { return !screen.Busy() || FindNode("TapSurface"); }, "the description after the upgrade");
     if (FindNode("TapSurface")) Tap("TapSurface");
     Leave();
