@@ -2,6 +2,7 @@
 
 #include "description_fixture.h"
 #include "engine/anim/animator.h"
+#include "engine/localization/localization.h"
 #include "engine/render/camera.h"
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
@@ -15,6 +16,16 @@ namespace tarvo {
 namespace {
 
 class Description : public DescriptionFixture {};
+
+/// What is wrong with the texts of the upgrade previews on screen: one too small, out of its place, or
+/// over or under another.
+std::vector<std::string> UpgradePreviewFaults() {
+  constexpr float SMALLEST_TEXT = 32;
+  std::vector<std::string> faults = GameDriver::TextFaults(SMALLEST_TEXT, {});
+  std::erase_if(faults,
+                [](const std::string& fault) { return fault.find("UpgradePreview") == std::string::npos; });
+  return faults;
+}
 
 /// Whether a camera drawn after the screen's own clears what the screen drew, and one that sees the
 /// characters is drawn after that.
@@ -280,6 +291,7 @@ TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
   WaitUntil([&] { return preview.CurrentState().IsName("Upgrading"); }, "the preview of the upgrade");
   RunSeconds(0.5);
   Screenshot("character_description_upgrade_preview");
+  EXPECT_EQ(UpgradePreviewFaults(), std::vector<std::string>{}) << "a lone gain";
   EXPECT_EQ(TextOf("Skill1/LevelNumber"), "1") << "the new level waits for the preview";
   EXPECT_TRUE(FindNode("Skill1")->Get<SkillFrame>()->IsUpgradeInProgress());
   EXPECT_TRUE(TextOf("Skill1/UpgradePreview/Gain1/Bonus/Text").starts_with("+"));
@@ -301,6 +313,29 @@ TEST_F(Description, AnUpgradePreviewsItsGainsBeforeTheCardTakesTheNewLevel) {
   Tap("TapSurface");
   WaitUntil([&] { return !screen.Busy(); }, "the description after the level-up");
   Leave();
+}
+
+TEST_F(Description, AnUpgradePreviewHoldsATwoValueGainAtTheSmallestTextInEveryLanguage) {
+  // Mobey's second skill, a heal boost with its turns ("+52% (clock) 10") over a heal, has the widest amount
+  // that a card's preview carries.
+  Give({"mobey_01=100", "mobey_01_sp_02=40", "GD=1000"});
+  for (const char* language : {"en", "es"}) {
+    Localization::SetLanguage(language);
+    DescriptionScreen& screen = OpenDescription("mobey_01");
+    Tap("Skill2/UpgradeButton");
+    const Animator& preview = *FindNode("Skill2/UpgradePreview")->Get<Animator>();
+    WaitUntil([&] { return preview.CurrentState().IsName("Upgrading"); }, "the preview of the upgrade");
+    RunSeconds(0.5);
+    Screenshot(fmt::format("character_description_two_value_preview_{}", language));
+    EXPECT_NE(TextOf("Skill2/UpgradePreview/Gain1/Line/Amount").find("<sprite="), std::string::npos);
+    EXPECT_EQ(UpgradePreviewFaults(), std::vector<std::string>{}) << language;
+    WaitUntil([&] { return !FindNode("Skill2")->Get<SkillFrame>()->IsUpgradeInProgress(); }, "the upgrade");
+    // Its experience may level Mobey up, and the screen rests once that is seen.
+    WaitUntil([&] { return !screen.Busy() || FindNode("TapSurface"); }, "the description after the upgrade");
+    if (FindNode("TapSurface")) Tap("TapSurface");
+    Leave();
+  }
+  Localization::SetLanguage("en");
 }
 
 TEST_F(Description, ASkillCardBadgesItsOwnSkillUntilItIsSeen) {
