@@ -338,6 +338,26 @@ TEST_F(Description, AnUpgradePreviewHoldsATwoValueGainAtTheSmallestTextInEveryLa
   Localization::SetLanguage("en");
 }
 
+// The damage of Brume's first skill rises at its next level by less than the card's rounding shows: its
+// preview tells of no gain there, where it once said "+0".
+TEST_F(Description, AnUpgradePreviewTellsOnlyOfGainsThatTheCardShows) {
+  Give({"brume_01=100", "brume_01_sp_01=40", "GD=1000"});
+  DescriptionScreen& screen = OpenDescription("brume_01");
+  Tap("Skill1/UpgradeButton");
+  const Animator& preview = *FindNode("Skill1/UpgradePreview")->Get<Animator>();
+  WaitUntil([&] { return preview.CurrentState().IsName("Upgrading"); }, "the preview of the upgrade");
+  for (const char* gain : {"Skill1/UpgradePreview/Gain1", "Skill1/UpgradePreview/Gain2"}) {
+    const Node* bonus = FindNode(fmt::format("{}/Bonus", gain));
+    if (bonus && bonus->IsActiveInHierarchy()) {
+      EXPECT_NE(TextOf(fmt::format("{}/Bonus/Text", gain)), "+0") << gain;
+    }
+  }
+  WaitUntil([&] { return TextOf("Skill1/LevelNumber") == "2"; }, "the upgrade");
+  WaitUntil([&] { return !screen.Busy() || FindNode("TapSurface"); }, "the description after the upgrade");
+  if (FindNode("TapSurface")) Tap("TapSurface");
+  Leave();
+}
+
 TEST_F(Description, ASkillCardBadgesItsOwnSkillUntilItIsSeen) {
   BadgeOptions::SetCharacterSkillAsUnseen("vekt_01_sp_01");  // As a reward that unlocks it does.
   OpenDescription("vekt_01");

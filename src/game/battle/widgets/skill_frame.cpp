@@ -77,7 +77,9 @@ std::pair<int, int> Gains(const SkillFrame::SkillInfo& current, const SkillFrame
   if (!next) return {0, 0};
   const auto gain = [&](std::size_t index) {
     if (index >= current.values.size() || index >= next->values.size()) return 0;
-    return next->values[index] - current.values[index];
+    // As the card shows them: a rise that the shown number does not take is no gain to tell of.
+    const int at = static_cast<int>(index);
+    return next->GetDisplay(at) - current.GetDisplay(at);
   };
   switch (current.type) {
     case DMG:
