@@ -161,7 +161,8 @@ class Wander : public GameTest {
   std::set<ScreenNames> reached;
 };
 
-// The walk over every screen reads them in Spanish, whose words run longest; the tutorial's walk reads English.
+// The walk over every screen reads them in Spanish, whose words run longest; the tutorial's walk reads
+// English.
 TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
   BootToHome();
   Localization::SetLanguage("es");
