@@ -1,5 +1,6 @@
 #include <fmt/ranges.h>
 
+#include "engine/localization/localization.h"
 #include "engine/os/device.h"
 #include "engine/os/stored_settings.h"
 #include "engine/ui/controls/selectable.h"
@@ -160,8 +161,11 @@ class Wander : public GameTest {
   std::set<ScreenNames> reached;
 };
 
+// The walk over every screen reads them in Spanish, whose words run longest; the tutorial's walk reads
+// English.
 TEST_F(Wander, RandomInputOverEveryScreenNeverStrandsThePlayer) {
   BootToHome();
+  Localization::SetLanguage("es");
   std::set<ScreenNames> reached;
   for (int action = 1; action <= ACTIONS; ++action) {
     DoSomething();
