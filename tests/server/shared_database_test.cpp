@@ -241,6 +241,7 @@ TEST(SharedDatabase, OtherProgramsOnTheFileLeaveABusyServerServingAndEveryAnswer
     EXPECT_EQ(players[number].Stored("Language").AsString(), lastAnswered[number]) << number;
   }
   EXPECT_EQ(server.Stop(), 0);
+  EXPECT_EQ(server.Log(), "");
 }
 
 std::unique_ptr<ChatClient> GoOnline(const TestServer& server, ApiClient& player) {
