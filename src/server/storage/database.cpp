@@ -1,5 +1,6 @@
 #include "server/storage/database.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <random>
@@ -29,6 +30,16 @@ void PauseBefore(int attempt) {
 }
 
 thread_local bool isFlushLeftToCaller = false;
+
+bool IsForWantOfSpace(const std::exception_ptr& failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const StorageFull&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
 
 /// Runs `work` in one transaction of that kind on `sql`, and commits it.
 void Commit(Sql& sql, SqlTransaction kind, const Database::Work& work) {
@@ -179,6 +190,7 @@ void Database::WriteInTurn(const Work& work) {
     writerIsBusy = true;
     lock.unlock();
     RunBatch(batch);
+    FreeLogAfter(batch);
     lock.lock();
     batchesEnded = batch.Number;
     unflushed.push_back(std::move(batch));
@@ -277,13 +289,32 @@ void Database::WriteBeside(const Work& work) {
   Commit(*sql, SqlTransaction::Exclusive, work);
 }
 
+void Database::FreeLogAfter(const Batch& batch) {
+  // The log is most likely what filled the disk, and emptying it gives its space back.
+  if (std::ranges::none_of(batch.Writes,
+                           [](const PendingWrite* write) { return IsForWantOfSpace(write->Failure); })) {
+    return;
+  }
+  {
+    const std::scoped_lock lock(logMutex);
+    logWantsEmptying = true;
+  }
+  logGrown.notify_one();
+}
+
 void Database::KeepLog(std::stop_token stop) noexcept {
   std::unique_lock lock(logMutex);
-  while (logGrown.wait(lock, stop, [&] { return logWantsCopy; })) {
+  while (logGrown.wait(lock, stop, [&] { return logWantsCopy || logWantsEmptying; })) {
+    const bool isFull = std::exchange(logWantsEmptying, false);
     logWantsCopy = false;
     lock.unlock();
     try {
-      if (logCopier->CopyLog(/*restart=*/false).Pages >= LOG_PAGES_AT_MOST) EmptyLog();
+      if (isFull) {
+        EmptyLog();
+      } else if (const Sql::LogCopy copy = logCopier->CopyLog(/*restart=*/false);
+                 copy.Pages >= LOG_PAGES_AT_MOST || !copy.HasRoomToGrow) {
+        EmptyLog();
+      }
     } catch (const StorageError&) {
       // The changes are safe in the log, and the next copy tries again.
     }

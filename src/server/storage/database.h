@@ -61,7 +61,8 @@ class Database {
   /// its own makes beside the writer.
   static constexpr int LOG_PAGES_PER_COPY = 1000;
   /// Readers may keep that copy from emptying the log, and a writer that never pauses keeps it from starting
-  /// again: when it has grown to this many pages, the next copy takes the writer's turn to empty it.
+  /// again: when it has grown to this many pages, or the disk has no room for it to grow until the next copy,
+  /// that copy takes the writer's turn to empty it. So does a write that found no space.
   static constexpr int LOG_PAGES_AT_MOST = 8000;
 
  private:
@@ -114,6 +115,8 @@ class Database {
   void KeepLog(std::stop_token stop) noexcept;
   /// Waits for the writer's turn, and copies the whole log while nothing writes to it.
   void EmptyLog();
+  /// Has the log emptied, once a batch has found no space for it to grow.
+  void FreeLogAfter(const Batch& batch);
 
   class Loan;
   /// Waits for an idle connection, or opens one while fewer than the limit are open.
@@ -153,6 +156,7 @@ class Database {
   std::mutex logMutex;
   std::condition_variable_any logGrown;
   bool logWantsCopy = false;
+  bool logWantsEmptying = false;
   std::unique_ptr<Sql> logCopier;
   std::jthread logKeeper;
 };
