@@ -366,6 +366,46 @@ TEST_F(Tours, ProcessesWhoseClocksDifferAcrossAnEventsEndMoveAPlayerOnlyForwardA
   EXPECT_EQ(ahead.Log(), "");
 }
 
+// Only a later day gives a new count of the stages that a player may finish: a process whose clock is behind,
+// across midnight, gives none.
+TEST(TourDays, AProcessWhoseClockIsBehindGivesNoSecondCountOfTheDaysStages) {
+  constexpr int STAGES_A_DAY = 2;
+  const DateTime midnight = DateTime::Parse("2040-01-04T00:00:00Z").value();
+  TestServerOptions options = WeeklyTours();
+  options.Arguments = {"--tour-stages-per-day", std::to_string(STAGES_A_DAY)};
+  TestServer behindServer(options);
+  options.Beside = &behindServer;
+  TestServer aheadServer(options);
+  behindServer.AdvanceClock(midnight - 5s - behindServer.Now());
+  aheadServer.AdvanceClock(midnight + 5s - aheadServer.Now());
+  ApiClient behind(behindServer.Port());
+  behind.LogIn("a-device");
+  ApiClient ahead(aheadServer.Port());
+  ahead.Ticket = behind.Ticket;
+
+  // The stages of all tours, from the first, so that no tour runs out of them.
+  const auto finishes = [](ApiClient& player) {
+    const auto info = FromJson<WorldTourEventInfo>(player.Run("getActiveTours"));
+    const auto open = std::ranges::find(*info.TourInfoList, false, &TourInfo::Completed);
+    const Json naming = Json::Object({{"TourID", open->Tour->Id}});
+    EXPECT_EQ(player.Run("startTourStage", naming), Json());
+    return !player.IsRefused("finishTourStage", naming);
+  };
+  const std::pair<ApiClient*, std::vector<bool>> turns[] = {
+      {&behind, {true, true, false}},
+      {&ahead, {true, true, false}},
+      {&behind, {false}},
+  };
+  for (const auto& [player, expected] : turns) {
+    std::vector<bool> finished;
+    for (size_t stage = 0; stage < expected.size(); ++stage)
+      finished.push_back(finishes(*player));
+    EXPECT_EQ(finished, expected) << (player == &behind ? "behind" : "ahead");
+  }
+  EXPECT_EQ(behindServer.Log(), "");
+  EXPECT_EQ(aheadServer.Log(), "");
+}
+
 class Seasons : public TimedTest {
  protected:
   void PlayRanked(const std::vector<int>& pointChanges) {
