@@ -75,7 +75,8 @@ TEST_F(LobbyJourney, VersusOpensTheLobbyWithTheTeamTheLadderAndTheSeason) {
   WaitForScreen(ScreenNames::Home);
 }
 
-// Where the game runs its own server, the lobby says so in a player's words: nothing there asks for a command.
+// Where the game runs its own server, the lobby says so in a player's words: nothing there asks for a
+// command.
 TEST_F(LobbyJourney, OnTheGamesOwnServerTheLobbySaysWhatThePlayerCanDoInstead) {
   constexpr float SMALLEST_TEXT = 32;
   BootToHome();

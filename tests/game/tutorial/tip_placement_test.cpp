@@ -129,7 +129,8 @@ TEST_F(FirstVisitTips, TheShopsAndTheTeamsLieBesideWhatTheyExplainAndTheTeamsNew
   Screenshot("tip_shop");
   const Node* sign = FindNode("shop/Stage/Sign");
   ASSERT_TRUE(sign && FindNode("shop/Stage/Sign/Label")) << "the sign is put aside while the tip shows";
-  EXPECT_FALSE(RectOf(WaitForNode("tutorial_tooltip/Bubble")).Overlaps(RectOf(*sign))) << "the tip on the sign";
+  EXPECT_FALSE(RectOf(WaitForNode("tutorial_tooltip/Bubble")).Overlaps(RectOf(*sign)))
+      << "the tip on the sign";
   WaitUntilGone("tutorial_tooltip/Bubble");
   EXPECT_TRUE(FindNode("shop/Stage/Sign")) << "the sign is back";
   Tap("shop/Header/BackButton");

@@ -237,7 +237,8 @@ class TutorialWalkthrough : public GameTest {
     const Vec2 tip = PositionOf(finger);
     std::vector<std::string> faults = TextsCoveredBy(hand, {tip.x, tip.y, 1, 1});
     const Node* target = EventSystem::Raycast(tip).Target;
-    while (target && !target->Get<Selectable>()) target = target->Parent();
+    while (target && !target->Get<Selectable>())
+      target = target->Parent();
     if (target) {
       const std::string own = fmt::format("covers '{}/", target->Path());
       std::erase_if(faults, [&](const std::string& fault) { return fault.find(own) != std::string::npos; });
