@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <span>
 #include <thread>
 
 #include "benchmark.h"
@@ -20,6 +21,8 @@ constexpr std::uint32_t FIRST_GUESSER = 0x7F000201;  // 127.0.2.1
 constexpr int SENDERS_PER_ADDRESS = 2;
 constexpr int FLOODS[] = {40, 130};
 constexpr int LOGINS_MEASURED = 10;  // Within the bound of the owner's address.
+constexpr int SHORT_FLOODS[] = {10};
+constexpr int SHORT_LOGINS_MEASURED = 3;
 /// The flood is measured once each address has given a wrong password, or after this long at the most.
 constexpr double LONGEST_WARM_UP_SECONDS = 30;
 constexpr double WARM_UP_STEP_SECONDS = 0.1;
@@ -96,7 +99,8 @@ class Flood {
 std::vector<double> OwnersLogIns(int port, std::uint32_t source) {
   ApiClient owner(port, source);
   std::vector<double> seconds;
-  for (int login = 0; login < LOGINS_MEASURED; ++login) {
+  const int logins = IsShortRun() ? SHORT_LOGINS_MEASURED : LOGINS_MEASURED;
+  for (int login = 0; login < logins; ++login) {
     const double start = WallSeconds();
     const int code = owner.LogInBy("LoginWithUsername", OWNER_CREDENTIALS);
     if (code != 0) fmt::print("refused with {}\n", code);
@@ -128,7 +132,8 @@ Json Run() {
   Json figures = Json::Object();
   std::uint32_t owner = OWNER;
   Describe(figures, "alone", OwnersLogIns(server.Port(), owner));
-  for (const int addresses : FLOODS) {
+  const auto floods = IsShortRun() ? std::span<const int>(SHORT_FLOODS) : std::span<const int>(FLOODS);
+  for (const int addresses : floods) {
     Flood flood(server.Port(), addresses);
     flood.WarmUp();
     Describe(figures, fmt::format("beside_{}", addresses), OwnersLogIns(server.Port(), ++owner));
