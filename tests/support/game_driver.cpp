@@ -545,8 +545,8 @@ void GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_v
   WaitingTime time(clock, timeout);
   while (!condition()) {
     if (!time.AllowsAFrame()) {
-      throw std::runtime_error(fmt::format("Waited {} s in vain for {}, {:.1f} s of them in real time",
-                                           timeout, what, time.RealSeconds()));
+      throw std::runtime_error(fmt::format("Waited {} s in vain for {} ({:.1f} s in real time)", timeout,
+                                           what, time.RealSeconds()));
     }
     RunFrame();
   }
