@@ -111,9 +111,10 @@ TEST(FairWorkerPool, ServesFirstJobsAheadOfAllAndMakesRoomForThemFromTheOthers) 
   constexpr auto FIRST = FairWorkerPool::Priority::First;
   constexpr auto DEFERRED = FairWorkerPool::Priority::Deferred;
   HeldPool pool(4);
-  for (const auto& [client, name, priority] :
-       {std::tuple{"guesser", "guess 1", DEFERRED}, {"player", "player 1", FairWorkerPool::Priority::Normal},
-        {"player", "player 2", FairWorkerPool::Priority::Normal}, {"owner", "owner 1", FIRST}}) {
+  for (const auto& [client, name, priority] : {std::tuple{"guesser", "guess 1", DEFERRED},
+                                               {"player", "player 1", FairWorkerPool::Priority::Normal},
+                                               {"player", "player 2", FairWorkerPool::Priority::Normal},
+                                               {"owner", "owner 1", FIRST}}) {
     ASSERT_TRUE(pool.Post(client, name, priority));
   }
   EXPECT_TRUE(pool.Post("other owner", "other owner 1", FIRST)) << "in place of the deferred guess";

@@ -116,9 +116,9 @@ TEST(SignUpFlood, NewAccountsInAllAreBoundedWithRoomKeptForAddressesThatMadeNone
   TestServer server({.Arguments = {"--new-accounts-per-minute", "4"}});  // Two kept for first accounts.
   const auto newAccount = [&](std::uint32_t source, int number) {
     ApiClient client(server.Port(), source);
-    return LogInAnswer(client, "LoginWithCustomId",
-                       Json::Object({{"CustomId", fmt::format("device-{}-{}", source, number)},
-                                     {"CreateAccount", true}}));
+    return LogInAnswer(
+        client, "LoginWithCustomId",
+        Json::Object({{"CustomId", fmt::format("device-{}-{}", source, number)}, {"CreateAccount", true}}));
   };
   constexpr std::uint32_t REPEATER = 0x7F000101;
   constexpr std::uint32_t FIRST_NEWCOMER = 0x7F000201;
@@ -446,8 +446,8 @@ TEST(PasswordFlood, ALogInWaitsForNoTurnOfTheAddressesWhoseGuessesFailed) {
   EXPECT_EQ(wrong, ADDRESSES * EACH) << "each address is within its bound, and all are checked in the end";
 }
 
-/// One wrong password for Marta from each of so many addresses that had never asked, sent at once and answered
-/// in the background.
+/// One wrong password for Marta from each of so many addresses that had never asked, sent at once and
+/// answered in the background.
 class FreshGuesses {
  public:
   FreshGuesses(int port, int addresses) {

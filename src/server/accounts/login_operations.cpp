@@ -100,16 +100,17 @@ Json OpenSession(const Request& request, Sql& sql, const std::string& id, bool i
   Player player(sql, id, request.Now);
   Standing(player, request.Server.Title, request.Now).SaveIfSeasonChanged();
   const int kept = request.Server.Settings.Limits.TicketsPerPlayer;
-  LoginResult result{.PlayFabId = id,
-                     .SessionTicket =
-                         IssueTicket(sql, id, TicketPurpose::Session, request.Now + SESSION_LIFETIME, kept),
-                     .NewlyCreated = isNew,
-                     .ContentKey = request.Server.ContentKey};
+  LoginResult result{
+      .PlayFabId = id,
+      .SessionTicket = IssueTicket(sql, id, TicketPurpose::Session, request.Now + SESSION_LIFETIME, kept),
+      .NewlyCreated = isNew,
+      .ContentKey = request.Server.ContentKey};
   if (proof == DeviceProof::Renewed) {
     if (const std::string used = DeviceTokenOf(request.Args.All()); !used.empty()) {
       EndTicket(sql, id, used, TicketPurpose::Device);
     }
-    result.DeviceToken = IssueTicket(sql, id, TicketPurpose::Device, request.Now + DEVICE_TOKEN_LIFETIME, kept);
+    result.DeviceToken =
+        IssueTicket(sql, id, TicketPurpose::Device, request.Now + DEVICE_TOKEN_LIFETIME, kept);
   }
   return ToJson(result);
 }

@@ -7,7 +7,8 @@
 namespace tarvo {
 
 /// A ticket is good for one purpose only. The numbers are stored. A device ticket is handed to the device
-/// that logged in with a password, and proves at its next log-in that it has logged in to that account before.
+/// that logged in with a password, and proves at its next log-in that it has logged in to that account
+/// before.
 enum class TicketPurpose { Session = 0, Chat = 1, Match = 2, Device = 3 };
 
 /// A new secret that stands for the player until it expires. Only its hash is stored. The player keeps the

@@ -236,34 +236,40 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
   if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
 }
 
-void Routes::RoutePasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
-                                const std::string& address) {
+void Routes::RoutePasswordCheck(const Operation& operation, const HttpRequest& request,
+                                const Respond& respond, const std::string& address) {
   // A body that does not read is answered by the check itself, in its turn. Bodies are small.
   const Json body = Json::TryParse(request.Body).value_or(Json());
   const std::string field = operation.Name == "LoginWithEmail" ? "Email" : "Username";
   const Json& name = body[field];
   // Otherwise each guessing address, or each address that guesses one account, would put a hash ahead of
   // every honest log-in.
-  const bool isGuessing =
-      backend.Throttles.WrongPasswords.Contains(address) ||
-      (name.IsString() && backend.Throttles.GuessedAccounts.Contains(GuessedAccountKey(field, name.AsString())));
+  const bool isGuessing = backend.Throttles.WrongPasswords.Contains(address) ||
+                          (name.IsString() && backend.Throttles.GuessedAccounts.Contains(
+                                                  GuessedAccountKey(field, name.AsString())));
   const FairWorkerPool::Priority usual =
       isGuessing ? FairWorkerPool::Priority::Deferred : FairWorkerPool::Priority::Normal;
   const std::string token = DeviceTokenOf(body);
-  if (token.empty() || !name.IsString()) return PostPasswordCheck(operation, request, respond, address, usual);
+  if (token.empty() || !name.IsString())
+    return PostPasswordCheck(operation, request, respond, address, usual);
   // The proof is looked up by a reader, since this thread touches no storage.
-  const bool isLookedUp = readers.TryPost([this, &operation, request, respond, address, usual, token, field,
-                                           name = name.AsString()] {
-    const bool proves = ProvesEarlierLogIn(token, field, name);
-    PostPasswordCheck(operation, request, respond, address, proves ? FairWorkerPool::Priority::First : usual);
-  });
+  const bool isLookedUp = readers.TryPost(
+      [this, &operation, request, respond, address, usual, token, field, name = name.AsString()] {
+        if (!ProvesEarlierLogIn(token, field, name))
+          return PostPasswordCheck(operation, request, respond, address, usual);
+        // Ahead of all, the accounts take turns: one who holds many of them gets no more turns by many
+        // addresses.
+        PostPasswordCheck(operation, request, respond, address, FairWorkerPool::Priority::First,
+                          GuessedAccountKey(field, name));
+      });
   if (!isLookedUp) PostPasswordCheck(operation, request, respond, address, usual);
 }
 
 void Routes::PostPasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
-                               const std::string& address, FairWorkerPool::Priority priority) {
+                               const std::string& address, FairWorkerPool::Priority priority,
+                               const std::string& client) {
   const bool taken = passwordCheckers.TryPost(
-      address,
+      client.empty() ? address : client,
       [this, &operation, request, respond, address] {
         respond(RunOperation(backend, operation, request));
         // The address's checks that came together with this one wait behind everybody else's as well.
@@ -280,7 +286,8 @@ bool Routes::ProvesEarlierLogIn(const std::string& token, const std::string& fie
     const Database::FlushLeftToCaller noWait;
     backend.Storage.Read([&](Sql& sql) {
       const Accounts accounts(sql);
-      const std::optional<Account> account = field == "Email" ? accounts.ByEmail(name) : accounts.ByUsername(name);
+      const std::optional<Account> account =
+          field == "Email" ? accounts.ByEmail(name) : accounts.ByUsername(name);
       const std::optional<std::string> holder =
           FindTicketHolder(sql, token, TicketPurpose::Device, backend.Now());
       proves = account && holder == account->Id;

@@ -30,8 +30,10 @@ class Routes : public HttpHandler {
   /// the account, behind all when its address or its account was guessed at lately.
   void RoutePasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
                           const std::string& address);
+  /// Takes turns with the other checks of `client`, by default of its address.
   void PostPasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
-                         const std::string& address, FairWorkerPool::Priority priority);
+                         const std::string& address, FairWorkerPool::Priority priority,
+                         const std::string& client = {});
   /// Whether `token` is a live device ticket of the account that `field` names. On a reader.
   bool ProvesEarlierLogIn(const std::string& token, const std::string& field, const std::string& name);
   HttpResponse ServePage(const HttpRequest& request) const;

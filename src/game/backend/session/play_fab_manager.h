@@ -81,6 +81,12 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   static void SetUsername(std::string_view value);
   static std::string Password();
   static void SetPassword(std::string_view value);
+  static std::string deviceTokenPrefKey();
+  /// What the last log-in with a password handed this device, which its next one sends to prove that it has
+  /// logged in before: the server checks such a password first, however many others wait. A secret,
+  /// enciphered like the password.
+  static std::string DeviceToken();
+  static void SetDeviceToken(std::string_view value);
 
   // Log-in
 
@@ -204,6 +210,8 @@ class PlayFabManager : public Singleton<PlayFabManager> {
 
   void SendLogin(std::string operation, Json body, LoginStates state, LoginCallback callback,
                  BackendErrorCallback onError);
+  /// The credentials of a log-in with a password, with the device's proof of an earlier log-in.
+  static Json PasswordLogin(std::string_view nameKind, const std::string& name, const std::string& password);
   void OnLoginSucess(const tarvocore::LoginResult& result, LoginCallback callback);
   void RegisterAndLogin(const Json& credentials, const LoginCallback& callback);
   void RememberLinkedIds(const tarvocore::AccountInfo& account);
