@@ -64,6 +64,9 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   /// The chat token, a secret.
   std::string PhotonAuthentication;
   LoginStates LoginState = LoginStates::NOT_LOGGED_IN;
+  /// Why the last log-in failed at the server, until the next one starts: a player refused for a bound,
+  /// such as that of new accounts, is told to wait.
+  std::optional<BackendErrorCode> LastLoginError;
   tarvocore::ChatHistoryMap ChatHistory;
   std::deque<std::shared_ptr<tarvocore::MessageData>> MessagesToSelf;
 
@@ -212,6 +215,8 @@ class PlayFabManager : public Singleton<PlayFabManager> {
                  BackendErrorCallback onError);
   /// The credentials of a log-in with a password, with the device's proof of an earlier log-in.
   static Json PasswordLogin(std::string_view nameKind, const std::string& name, const std::string& password);
+  /// Keeps the error's code in `LastLoginError` before `onError` hears it.
+  BackendErrorCallback NotingLoginError(BackendErrorCallback onError);
   void OnLoginSucess(const tarvocore::LoginResult& result, LoginCallback callback);
   void RegisterAndLogin(const Json& credentials, const LoginCallback& callback);
   void RememberLinkedIds(const tarvocore::AccountInfo& account);

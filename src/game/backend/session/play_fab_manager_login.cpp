@@ -92,8 +92,16 @@ void PlayFabManager::SendLogin(std::string operation, Json body, LoginStates sta
     LoginState = state;
     OnLoginSucess(result, callback);
   };
+  LastLoginError.reset();
   BackendClient::Current().Login(std::move(operation), std::move(body), WhileAlive(this, onLogin),
-                                 std::move(onError));
+                                 NotingLoginError(std::move(onError)));
+}
+
+BackendErrorCallback PlayFabManager::NotingLoginError(BackendErrorCallback onError) {
+  return [this, onError = std::move(onError)](const BackendError& error) {
+    LastLoginError = error.Code;
+    CallIfSet(onError, error);
+  };
 }
 
 void PlayFabManager::OnLoginSucess(const LoginResult& result, LoginCallback callback) {
@@ -135,7 +143,7 @@ void PlayFabManager::RegisterAndLogin(const Json& credentials, const LoginCallba
   Json body = credentials;
   body.Set("RequireBothUsernameAndEmail", false);
   BackendClient::Current().Login("RegisterAccount", body, WhileAlive(this, onRegistered),
-                                 FailLogin("RegisterPlayFabUser", callback));
+                                 NotingLoginError(FailLogin("RegisterPlayFabUser", callback)));
 }
 
 void PlayFabManager::LoginToPhoton() {
