@@ -246,7 +246,7 @@ int Run(int argumentCount, char** arguments) {
       ->check(CLI::Range(0, 256));
   app.add_option("--wrong-password-workers", settings.WrongPasswordWorkers,
                  "Of those that check passwords, the threads that may check for addresses that gave a wrong "
-                 "password lately; 0: half")
+                 "password lately, or for guessed accounts; 0: a quarter")
       ->check(CLI::Range(0, 256));
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
   app.add_option("--role", settings.Role,

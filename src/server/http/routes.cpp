@@ -41,8 +41,9 @@ constexpr int MOST_PASSWORD_WORKERS = 256;
 constexpr std::int64_t PASSWORD_MEMORY_SHARE = 4;
 constexpr int NEW_PASSWORD_WORKER_SHARE = 4;
 /// Hashes are bound by memory as much as by the cores: beyond this share, the guesses of addresses that gave
-/// wrong passwords would slow every other check as well.
-constexpr int WRONG_PASSWORD_WORKER_SHARE = 2;
+/// wrong passwords would slow every other check as well. On 15 cores, a quarter checked more guesses a second
+/// than half did, and a log-in beside them took half as long.
+constexpr int WRONG_PASSWORD_WORKER_SHARE = 4;
 // How often each process tells the others through the database that it lives.
 constexpr double RELAY_TICK_SECONDS = 10;
 
