@@ -293,7 +293,8 @@ bool Routes::ProvesEarlierLogIn(const std::string& token, const std::string& fie
           FindTicketHolder(sql, token, TicketPurpose::Device, backend.Now());
       proves = account && holder == account->Id;
     });
-  } catch (const StorageError& error) {
+  } catch (const std::exception& error) {
+    // Then it is no proof, and the check waits in its usual line.
     Log::Error("A device token could not be checked: {}", error.what());
   }
   return proves;
