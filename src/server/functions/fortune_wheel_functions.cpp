@@ -119,7 +119,9 @@ Json FortuneWheelIsOpen(Call& call) {
                                    .SpinTotal = static_cast<int>(wheel.Boxes.size()),
                                    .RefreshCurrency = table.RefreshCurrency,
                                    .RefreshCost = table.RefreshCost,
-                                   .FutureRefresh = wheel.FutureRefresh});
+                                   .FutureRefresh = wheel.FutureRefresh,
+                                   .SpinsWon = std::max(0, call.Caller.Load<int>(DataScope::Internal,
+                                                                                 EARNED_WHEEL_SPINS_KEY))});
 }
 
 Json FortuneWheelGet(Call& call) {
