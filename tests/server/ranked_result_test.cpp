@@ -59,7 +59,8 @@ class WinsOverNewAccounts : public testing::Test {
   bool IsEstablished(const std::string& id) {
     bool established = false;
     backend->Storage.Read([&](Sql& sql) {
-      established = Establishment::IsEstablished(sql, Player(sql, id, clock.UtcNow()), limits, clock.UtcNow());
+      established =
+          Establishment::IsEstablished(sql, Player(sql, id, clock.UtcNow()), limits, clock.UtcNow());
     });
     return established;
   }
@@ -164,8 +165,8 @@ TEST_F(WinsOverNewAccounts, AnHonestNewcomerIsEstablishedByPlayingTheFewRivalsOf
 TEST_F(WinsOverNewAccounts, ABoundThatStopsAResultIsNamedInIt) {
   const auto [ana, ben, cid, dan] = FirstPlayers();
   const auto [quickWin, quickLoss] = RankedResult::Store(*backend, ana, ben, false, 1);
-  EXPECT_EQ(quickWin.ToString(), fmt::format("{0}:{0}:{1}:{1}:0:0:short", quickWin.RatingBefore,
-                                             quickWin.PointsBefore));
+  EXPECT_EQ(quickWin.ToString(),
+            fmt::format("{0}:{0}:{1}:{1}:0:0:short", quickWin.RatingBefore, quickWin.PointsBefore));
   EXPECT_EQ(quickLoss.Unearned, tarvocore::UNEARNED_SHORT_MATCH);
   for (int result = 0; result < limits.RankedResultsPerPairDay - 1; ++result) {
     const auto [won, lost] = RankedResult::Store(*backend, ana, ben, false, SECONDS_PLAYED);

@@ -340,8 +340,8 @@ void MatchResultScreen::Continue() {
 
   // After a ranked match only a spin that the server granted opens the wheel: one that it refused would
   // only fail there.
-  const bool spinsTheWheel = won && GameData::Mode().UsesFortuneWheel() &&
-                             (CurrentMode() != GameMode::PVPOnline || hasWonSpin);
+  const bool spinsTheWheel =
+      won && GameData::Mode().UsesFortuneWheel() && (CurrentMode() != GameMode::PVPOnline || hasWonSpin);
   if (const TutorialHook hook = matchResultsTutorialHook) {
     hook(won);
     if (!spinsTheWheel) Exit();

@@ -57,9 +57,9 @@ void OnlineMatchScreen::UpdateFortuneWheelWidgets(bool force) {
 
   const bool isOpen = fortuneWheelStatus->IsOpen();
   if (isOpen) {
-    FortuneWheelOpenText->SetText(UIManager::TranslateTerm(fortuneWheelStatus->CanSpin()
-                                                               ? "IDS_TARVO_D01_UI_SYSTEMS_OPEN"
-                                                               : "IDS_TARVO_D01_UI_PVPLOBBY_FORTUNEWHEEL_WIN_TO_SPIN"));
+    FortuneWheelOpenText->SetText(UIManager::TranslateTerm(
+        fortuneWheelStatus->CanSpin() ? "IDS_TARVO_D01_UI_SYSTEMS_OPEN"
+                                      : "IDS_TARVO_D01_UI_PVPLOBBY_FORTUNEWHEEL_WIN_TO_SPIN"));
   } else {
     TarvoEvent::instance()->LogImpression("FortuneWheelRefresh", "FortuneWheelRefresh", "OnlineMatchScreen");
     FortuneWheelClosedText->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEMS_CLOSED"));

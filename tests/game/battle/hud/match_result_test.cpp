@@ -74,11 +74,13 @@ TEST_F(MatchResult, ARankedWinThatEarnedNothingSaysWhyAndLeadsBackInsteadOfToThe
       {"rival", "1:1:90:90:0:0:rival", "en",
        "You have met this rival often today. Your matches against them earn again within a day."},
       {"rival_es", "1:1:90:90:0:0:rival", "es",
-       "Hoy te has enfrentado mucho a este rival. Vuestras partidas vuelven a dar premio en menos de un día."},
+       "Hoy te has enfrentado mucho a este rival. Vuestras partidas vuelven a dar premio en menos de un "
+       "día."},
       {"new", "1:1:90:90:0:0:new", "en",
        "You have won enough today against new players. Wins over new players earn again within a day."},
       {"short", "1:1:90:90:0:0:short", "es", "Esta partida fue demasiado corta para dar premio."},
-      {"unsaved", "0:0:90:90:0:0:unsaved", "en", "The server could not store this result, so it earned nothing."},
+      {"unsaved", "0:0:90:90:0:0:unsaved", "en",
+       "The server could not store this result, so it earned nothing."},
       {"earned", "1:0:10:28:35:1:", "en", "(hidden)"},
   };
   for (const auto& [name, result, language, reason] : cases) {
