@@ -11,7 +11,7 @@ namespace {
 /// The keys, in a player's internal data, of the results that count towards establishing the account, and
 /// of the moment it was established, which is there only once it is.
 constexpr const char* PROGRESS_KEY = "EstablishingResults";
-constexpr const char* ESTABLISHED_KEY = "Established";
+constexpr const char* ESTABLISHED_KEY = "Established";  // As the index `established_players` has it.
 constexpr double SECONDS_PER_HOUR = 3600;
 
 /// What a player who is not yet established has shown so far.
@@ -65,10 +65,13 @@ void Establishment::NoteResult(Player& player, const std::string& opponentId, co
 }
 
 int Establishment::EstablishedPlayers(Sql& sql, int enough) {
-  // Stops at `enough`: on a server that has them, the first few rows answer it.
+  // The scope and the key as the index `established_players` names them, so that it alone is read, and
+  // no further than `enough`.
+  static_assert(static_cast<int>(DataScope::Internal) == 2);
   const auto row = sql.Row(
-      "SELECT COUNT(*) FROM (SELECT 1 FROM player_data WHERE scope = ? AND name = ? LIMIT ?) AS established",
-      {static_cast<int>(DataScope::Internal), ESTABLISHED_KEY, enough});
+      "SELECT COUNT(*) FROM (SELECT 1 FROM player_data WHERE scope = 2 AND name = 'Established' LIMIT ?) "
+      "AS established",
+      {enough});
   return static_cast<int>(row->Int64(0));
 }
 
