@@ -196,7 +196,8 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
   add("--new-account-matches", limits.NewAccountMatches,
       "An account with fewer ranked results that earned, against established players, counts as new");
   add("--established-opponents", limits.EstablishedOpponents,
-      "An account whose results that earned were against fewer different established players counts as new");
+      "An account whose results that earned were against fewer different established players counts as new; "
+      "0: against any");
   add("--rematch-seconds", limits.RematchSeconds,
       "Two who met in a ranked match this recently are not paired again while others search");
 }

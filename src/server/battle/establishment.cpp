@@ -44,7 +44,7 @@ bool Establishment::IsEstablished(Sql& sql, const Player& player, const PlayerLi
 
 bool Establishment::CountsAsOpponent(Sql& sql, const Player& opponent, const PlayerLimits& limits,
                                      DateTime now) {
-  return IsEstablished(sql, opponent, limits, now) ||
+  return limits.EstablishedOpponents <= 0 || IsEstablished(sql, opponent, limits, now) ||
          EstablishedPlayers(sql, limits.EstablishedOpponents) < limits.EstablishedOpponents;
 }
 
