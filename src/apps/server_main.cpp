@@ -197,7 +197,10 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
       "Wins over new accounts in 24 hours that earn their winner anything");
   add("--new-account-hours", limits.NewAccountHours, "An account younger than this counts as new");
   add("--new-account-matches", limits.NewAccountMatches,
-      "An account with fewer finished ranked matches counts as new");
+      "An account with fewer ranked results that earned, against established players, counts as new");
+  add("--established-opponents", limits.EstablishedOpponents,
+      "An account whose results that earned were against fewer different established players counts as new; "
+      "0: against any");
   add("--rematch-seconds", limits.RematchSeconds,
       "Two who met in a ranked match this recently are not paired again while others search");
 }

@@ -44,9 +44,11 @@ struct PlayerLimits {
   /// The wins over new accounts in 24 hours that earn their winner anything, whoever the loser: a player who
   /// makes accounts to lose to would otherwise earn a pair's few for each. Beyond them the loss stands.
   int WinsOverNewAccountsDay = 5;
-  /// An account counts as new while it is younger than this, or has finished fewer ranked matches than this.
+  /// An account counts as new while it is younger than this, or has had fewer ranked results that earned
+  /// than this against established players, or against fewer different ones than `EstablishedOpponents`.
   double NewAccountHours = 24;
   int NewAccountMatches = 10;
+  int EstablishedOpponents = 3;
   /// Two players who finished a ranked match against each other this recently are not paired again while
   /// another player searches.
   double RematchSeconds = 30 * 60;
