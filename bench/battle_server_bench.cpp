@@ -198,11 +198,12 @@ class BattleLoad {
     }
   }
 
-  // Every player comes from one address, which the server would otherwise take for one crowd.
+  // Every player comes from one address, and all sign up at once: the server would otherwise take them for a
+  // crowd.
   TestServer server{{.Private = false,
-                     .Arguments = {"--accounts-per-address-hour", "1000000", "--logins-per-address-minute",
-                                   "0", "--online-connections-per-address", "0", "--capacity",
-                                   std::to_string(Players() + 1024)}}};
+                     .Arguments = {"--accounts-per-address-hour", "1000000", "--new-accounts-per-minute", "0",
+                                   "--logins-per-address-minute", "0", "--online-connections-per-address",
+                                   "0", "--capacity", std::to_string(Players() + 1024)}}};
   std::vector<Seat> seats{static_cast<std::size_t>(Players())};
   int currentFrame = 0;
   std::chrono::steady_clock::time_point frameStart;
