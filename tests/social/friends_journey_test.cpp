@@ -252,6 +252,28 @@ TEST_F(FriendsJourney, TheChatRisesAboveAPhonesKeyboardAndComesBackDown) {
   ScreenKeyboard::Use(nullptr);
 }
 
+TEST_F(FriendsJourney, OnATallerPhoneTheChatClearsKeysThatRiseFromTheBarBelowThePicture) {
+  OpenChatWithBen();
+  const Rect resting = ComposeArea();
+  // A phone of 1080 x 2400, as wide as the picture, which keeps its shape between a bar above and one below.
+  const Vec2 picture = Display::Size();
+  const float window = std::round(picture.x * 2400 / 1080);
+  const float bar = std::floor((window - picture.y) / 2);
+  Display::SetPictureArea({0, bar, picture.x, picture.y});
+  const auto keyboard = std::make_shared<TestKeyboard>();
+  ScreenKeyboard::Use(keyboard);
+  keyboard->Shown = true;
+  const float keysTop = std::round(window * 0.4f);
+  keyboard->Frame = Rect{0, keysTop, picture.x, window - keysTop};
+  RunFrames(2);
+  Screenshot("friends_chat_keyboard_tall_phone");
+  const float keysTopInPicture = keysTop - bar;
+  EXPECT_GE(ComposeArea().y, keysTopInPicture) << "the field to type in stays above the keys";
+  EXPECT_NEAR(ComposeArea().y - resting.y, keysTopInPicture + FriendScreen::KEYBOARD_MARGIN_PIXELS, 0.5f)
+      << "it rises by what the keys cover of the picture and the room for their suggestions";
+  ScreenKeyboard::Use(nullptr);
+}
+
 TEST_F(FriendsJourney, AChallengeGoesBothWaysAndANoEndsIt) {
   OpenBensRequest();
   Screenshot("friends_request");

@@ -12,7 +12,6 @@
 namespace tarvo {
 
 class Animator;
-class CanvasScaler;
 class ChatBubble;
 class FriendsListCell;
 class GenericAnimationCallback;
@@ -103,7 +102,8 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   void CountAndSendUnreadMessages(const std::string& playfabID, FriendsListCell& cell);
   void UpdateChatHistory();
   void ShowPartnerPresence(bool isOnline);
-  /// How far the keyboard reaches into the screen, in canvas units: 0 where the platform cannot tell.
+  /// How far the keyboard reaches into the picture, with room for its suggestions, in canvas units: 0 where
+  /// the platform cannot tell.
   float KeyboardHeight(const ScreenKeyboard& keyboard);
 
   Handle<Node> ChatScreenRoot;
@@ -154,7 +154,6 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   bool handlersSubscribed = false;
   /// While `KeyboardAdjuster` is raised.
   bool resetKeyboardAdjuster = false;
-  Handle<CanvasScaler> scaler;
 };
 
 }  // namespace tarvo
