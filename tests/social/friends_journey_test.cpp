@@ -182,6 +182,23 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   EXPECT_EQ(std::tie(last.Message, last.Sender, last.IsRead), std::tuple("See you  later", OwnId(), 0));
 }
 
+TEST_F(FriendsJourney, AFriendWhoTakesAnotherNameGoesByItInTheNextList) {
+  OpenBensRequest();
+  Tap("FriendCell/AcceptButton");
+  WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben in the list");
+  EXPECT_EQ(Screen().FriendCell(Ben().Api.Id)->NameText().Text(), "Ben");
+  Tap("friend_screen/Header/BackButton");
+  WaitUntilClosed(ScreenNames::FriendScreen);
+
+  Ben().Api.Call("UpdateDisplayName", Json::Object({{"DisplayName", "Benedict"}}));
+  OpenFriends();
+  WaitUntil([&] { return BackendClient::Current().IsIdle(); }, "the list's answers");
+  RunSeconds(0.5);
+  const FriendsListCell* cell = Screen().FriendCell(Ben().Api.Id);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->NameText().Text(), "Benedict");
+}
+
 TEST_F(FriendsJourney, AReopenedListShowsTheLastMessageFromItsFirstFrame) {
   OpenChatWithBen();
   TypeInto("MessageField", "Hi Ben");

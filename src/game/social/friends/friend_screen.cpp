@@ -251,6 +251,7 @@ void FriendScreen::FriendsChanged() {
   if (friends) {
     for (const auto& [id, entry] : *friends)
       AddFriendCell(id);
+    ShowFriendsNames();
   }
   std::erase_if(FriendCells, [&](const auto& entry) {
     const bool gone = !friends || !friends->contains(entry.first);
@@ -260,6 +261,16 @@ void FriendScreen::FriendsChanged() {
   UpdateEmptyNotice();
   UpdateFriendCount();
   ReorderCells();
+}
+
+void FriendScreen::ShowFriendsNames() {
+  // The list was built from what was read before it opened, when a friend may still have had another name.
+  for (const auto& [id, cell] : FriendCells) {
+    const FriendData* entry = PlayFabUserData::instance()->FindFriend(id);
+    if (!cell || !entry) continue;
+    cell->NameText().SetText(entry->DisplayName);
+    if (id == chatPartnerPlayfabID) ChatPartnerName->SetText(entry->DisplayName);
+  }
 }
 
 void FriendScreen::FriendRequestsChanged() {

@@ -73,6 +73,8 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   void UnsubscribeHandlers();
   void BuildFriendCells();
   void AddFriendCell(const std::string& playfabId);
+  /// Each friend's row, and the open chat, under the name last read.
+  void ShowFriendsNames();
   void BuildRequestCells();
   void AddRequestCell(const tarvocore::FriendRequest& request);
   void CreateHiddenCell();
