@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/threads.h"
+
 namespace tarvo {
 namespace {
 
@@ -12,9 +14,8 @@ using enum FairWorkerPool::Priority;
 
 FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued, int deferredThreadCount)
     : maxQueued(maxQueued), deferredThreadCount(deferredThreadCount > 0 ? deferredThreadCount : threadCount) {
-  for (int index = 0; index < threadCount; ++index) {
-    threads.emplace_back([this] { Work(); });
-  }
+  threads = StartThreads(
+      threadCount, [this] { Work(); }, [this] { Stop(); });
 }
 
 bool FairWorkerPool::TryPost(const std::string& client, std::function<void()> job,
