@@ -1,4 +1,5 @@
 #include "base/system_clock.h"
+#include "engine/localization/localization.h"
 #include "engine/text/label.h"
 #include "engine/time/time.h"
 #include "engine/ui/controls/button.h"
@@ -20,6 +21,7 @@ namespace {
 class SeasonJourney : public GameTest {
  protected:
   static constexpr double LOBBY_PATIENCE_SECONDS = 120;
+  static constexpr float SMALLEST_TEXT = 32;
 
   /// As the battle server records one ranked match of the player's.
   void PlayRanked(int pointChange) { PlayRanked(std::vector{pointChange}); }
@@ -81,7 +83,11 @@ class SeasonJourney : public GameTest {
     EXPECT_EQ(dynamic_cast<SeasonEndScreen&>(seasonEnd).CurrentRank().Id, "rank_bronze");
     EXPECT_EQ(TextOf("season_end/ChestCaption/Title"), UIManager::TranslateTerm(endedTitle))
         << "the chest says what has ended";
-    EXPECT_EQ(TextOf("season_end/ChestCaption/Rank"), "Bronze chest") << "and whose chest it is";
+    EXPECT_EQ(TextOf("season_end/ChestCaption/Rank"),
+              fmt::format(fmt::runtime(UIManager::TranslateTerm(SeasonEndScreen::RANK_CHEST_TERM)),
+                          UIManager::TranslateTerm("IDS_TARVO_D01_UI_RANK_BRONZE")))
+        << "and whose chest it is";
+    EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{});
     TapThroughTheChest();
     auto& lobby = WaitForScreen(ScreenNames::Multiplayer);
     WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
@@ -118,6 +124,7 @@ TEST_F(SeasonJourney, AGameStillRunningWhenTheSeasonEndsEarlyLearnsOfItInTheLobb
   PlayRanked(120);  // A ranked match of this session's.
   const std::string season = Player().CurrentSeasonData()->CurrentSeason;
   ASSERT_EQ(server.End("season"), 0) << server.Log();
+  Localization::SetLanguage("es");
   CollectInLobby("season_end_unrestarted", SeasonEndScreen::SEASON_TITLE_TERM);
   EXPECT_NE(Player().CurrentSeasonData()->CurrentSeason, season) << "the record of the new season";
   const std::string countdown = TextOf("multiplayer/Season/Countdown");
