@@ -188,10 +188,16 @@ void Database::WriteInTurn(const Work& work) {
     for (PendingWrite* member : batch.Writes)
       member->Taken = true;
     writerIsBusy = true;
+    const bool isDiskFull = std::exchange(lastBatchFoundNoSpace, false);
     lock.unlock();
+    // The log most likely filled the disk. Emptied before this batch grows it, it gives back its space,
+    // and whatever room was freed meanwhile goes to the copy into the file rather than to the log.
+    if (isDiskFull) EmptyLogInTurn();
     RunBatch(batch);
-    FreeLogAfter(batch);
+    const bool foundNoSpace = std::ranges::any_of(
+        batch.Writes, [](const PendingWrite* member) { return IsForWantOfSpace(member->Failure); });
     lock.lock();
+    lastBatchFoundNoSpace = foundNoSpace;
     batchesEnded = batch.Number;
     unflushed.push_back(std::move(batch));
     HandOverTurn();
@@ -289,32 +295,24 @@ void Database::WriteBeside(const Work& work) {
   Commit(*sql, SqlTransaction::Exclusive, work);
 }
 
-void Database::FreeLogAfter(const Batch& batch) {
-  // The log is most likely what filled the disk, and emptying it gives its space back.
-  if (std::ranges::none_of(batch.Writes,
-                           [](const PendingWrite* write) { return IsForWantOfSpace(write->Failure); })) {
-    return;
+void Database::EmptyLogInTurn() noexcept {
+  try {
+    writer->CopyLog(/*restart=*/true);
+    // The file system gives the emptied log's blocks out again only once their freeing is on disk.
+    writer->FlushLog();
+  } catch (const StorageError&) {
+    // There is no room even for that: the batch finds out whether there is for it.
   }
-  {
-    const std::scoped_lock lock(logMutex);
-    logWantsEmptying = true;
-  }
-  logGrown.notify_one();
 }
 
 void Database::KeepLog(std::stop_token stop) noexcept {
   std::unique_lock lock(logMutex);
-  while (logGrown.wait(lock, stop, [&] { return logWantsCopy || logWantsEmptying; })) {
-    const bool isFull = std::exchange(logWantsEmptying, false);
+  while (logGrown.wait(lock, stop, [&] { return logWantsCopy; })) {
     logWantsCopy = false;
     lock.unlock();
     try {
-      if (isFull) {
-        EmptyLog();
-      } else if (const Sql::LogCopy copy = logCopier->CopyLog(/*restart=*/false);
-                 copy.Pages >= LOG_PAGES_AT_MOST || !copy.HasRoomToGrow) {
-        EmptyLog();
-      }
+      const Sql::LogCopy copy = logCopier->CopyLog(/*restart=*/false);
+      if (copy.Pages >= LOG_PAGES_AT_MOST || !copy.HasRoomToGrow) EmptyLog();
     } catch (const StorageError&) {
       // The changes are safe in the log, and the next copy tries again.
     }
@@ -332,6 +330,8 @@ void Database::EmptyLog() {
   std::exception_ptr failure;
   try {
     logCopier->CopyLog(/*restart=*/true);
+    // The file system gives the emptied log's blocks out again only once their freeing is on disk.
+    writer->FlushLog();
   } catch (...) {
     failure = std::current_exception();
   }

@@ -115,8 +115,8 @@ class Database {
   void KeepLog(std::stop_token stop) noexcept;
   /// Waits for the writer's turn, and copies the whole log while nothing writes to it.
   void EmptyLog();
-  /// Has the log emptied, once a batch has found no space for it to grow.
-  void FreeLogAfter(const Batch& batch);
+  /// Empties the log through the writer, in its turn, once a batch has found no space.
+  void EmptyLogInTurn() noexcept;
 
   class Loan;
   /// Waits for an idle connection, or opens one while fewer than the limit are open.
@@ -135,6 +135,7 @@ class Database {
   std::condition_variable logFlushed;
   std::vector<PendingWrite*> nextBatch;
   bool writerIsBusy = false;
+  bool lastBatchFoundNoSpace = false;
   std::unique_ptr<Sql> writer;
   uint64_t batchesBegun = 0;
   /// Set before the batch's commit, when others may begin to see it.
@@ -156,7 +157,6 @@ class Database {
   std::mutex logMutex;
   std::condition_variable_any logGrown;
   bool logWantsCopy = false;
-  bool logWantsEmptying = false;
   std::unique_ptr<Sql> logCopier;
   std::jthread logKeeper;
 };
