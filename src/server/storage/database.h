@@ -62,7 +62,7 @@ class Database {
   static constexpr int LOG_PAGES_PER_COPY = 1000;
   /// Readers may keep that copy from emptying the log, and a writer that never pauses keeps it from starting
   /// again: when it has grown to this many pages, or the disk has no room for it to grow until the next copy,
-  /// that copy takes the writer's turn to empty it. So does a write that found no space.
+  /// that copy takes the writer's turn to empty it. The batch after one that found no space empties it first.
   static constexpr int LOG_PAGES_AT_MOST = 8000;
 
  private:
@@ -135,6 +135,7 @@ class Database {
   std::condition_variable logFlushed;
   std::vector<PendingWrite*> nextBatch;
   bool writerIsBusy = false;
+  /// A write of the last batch failed for want of space.
   bool lastBatchFoundNoSpace = false;
   std::unique_ptr<Sql> writer;
   uint64_t batchesBegun = 0;
