@@ -1,6 +1,7 @@
 #include "core/progression/collection.h"
 #include "server/functions/cloud_functions.h"
 #include "server/functions/standing.h"
+#include "server/title/season_changes.h"
 #include "server_test.h"
 
 namespace tarvo {
@@ -432,10 +433,12 @@ class Seasons : public TimedTest {
         Json::Parse(ana.Call("GetTitleData")["Data"]["CurrentSeasonData"].AsString()));
   }
 
-  /// A ranked match and the chests of the ended terms, as a process whose clock says `now` gives them.
-  int PlayAndCollectAt(DateTime now) {
+  /// A ranked match and the chests of the ended terms, as a process whose clock says `now` gives them, and
+  /// whether the game is then told of more.
+  std::pair<int, bool> PlayAndCollectAt(DateTime now) {
     Backend backend = OpenBackend();
     int collected = 0;
+    bool isOffered = false;
     backend.Storage.Write([&](Sql& sql) {
       Standing standing(Player(sql, ana.Id, now), backend.Title, now);
       standing.AddPoints(1);
@@ -443,8 +446,9 @@ class Seasons : public TimedTest {
       for (collected = 0; standing.TakeEndedTerm(); ++collected) {
       }
       standing.Save();
+      isOffered = standing.Unclaimed().HasRewards(CurrentSeason(sql, backend.Title, now));
     });
-    return collected;
+    return {collected, isOffered};
   }
 };
 
@@ -463,8 +467,11 @@ TEST_F(Seasons, ProcessesWhoseClocksDifferAcrossATermsEndPayItOnce) {
     int collectedBehind = 0;
     int collectedAhead = 0;
     for (int turn = 0; turn < 3; ++turn) {
-      collectedBehind += PlayAndCollectAt(end - 5s);
-      collectedAhead += PlayAndCollectAt(end + 5s);
+      const auto [behind, isOfferedBehind] = PlayAndCollectAt(end - 5s);
+      const auto [ahead, isOfferedAhead] = PlayAndCollectAt(end + 5s);
+      collectedBehind += behind;
+      collectedAhead += ahead;
+      EXPECT_FALSE(isOfferedBehind || isOfferedAhead) << "a chest that is not there is offered";
     }
     EXPECT_EQ(collectedBehind, 0);
     EXPECT_EQ(collectedAhead, 1);

@@ -83,9 +83,11 @@ bool Standing::CompletedItsSeason(const TermResult& taken) const {
 SeasonPlayerData Standing::Unclaimed() const {
   SeasonPlayerData data;
   for (const TermResult& term : ledger.Terms) {
-    // The game only knows this season and the last, so older chests are offered as the last one's.
-    data.Rewards.push_back(
-        {term.Season == season.CurrentSeason ? term.Season : season.PreviousSeason, term.Term});
+    // The game only knows this season and the last, so older chests are offered as the last one's. A later
+    // season's, entered by a process whose clock is ahead, keeps its own id, for which the game offers
+    // nothing.
+    const bool isOlder = term.Season != season.CurrentSeason && HasEnded(term);
+    data.Rewards.push_back({isOlder ? season.PreviousSeason : term.Season, term.Term});
   }
   return data;
 }
