@@ -271,7 +271,7 @@ TEST_F(CrowdedPortsTest, OneTicketHoldsOneConnectionAndTheRestMakeRoom) {
     return std::ranges::count_if(lines, [&](const std::string& line) { return ContainsText(line, text); });
   };
   EXPECT_EQ(logged("The match server dismissed 8 connections whose players had connected again"), 1);
-  EXPECT_EQ(logged("that asked for a room that there was not"), 1);
+  EXPECT_EQ(logged("asks for rooms that were none of theirs"), 1);
   EXPECT_EQ(logged("were closed to make room"), 2);
 }
 

@@ -262,14 +262,17 @@ void BattleServer::LookUp(const std::shared_ptr<Connection>& arrival, std::int32
     }
     if (promisedTo) {
       const auto& [first, second] = *promisedTo;
-      if (id != first && id != second) return arrival->Close();
+      if (id != first && id != second) {
+        gate.Count(Gate::Dismissal::NotTheirRoom);
+        return arrival->Close();
+      }
       return Present(arrival, ticket, {.Mode = GameMode::PVPOnline, .Partner = id == first ? second : first});
     }
     // Any other number is a friend ticket, or no room at all.
     if (auto partner = FriendWithTicket(friends, id, ticket)) {
       return Present(arrival, ticket, {.Mode = GameMode::PVPOnlineFriends, .Partner = std::move(*partner)});
     }
-    if (arrival->Dismiss(NO_SUCH_ROOM)) gate.Count(Gate::Dismissal::NoSuchRoom);
+    if (arrival->Dismiss(NO_SUCH_ROOM)) gate.Count(Gate::Dismissal::NotTheirRoom);
   });
   if (!isQueued) arrival->Close();
 }

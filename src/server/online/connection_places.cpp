@@ -64,7 +64,9 @@ bool ConnectionPlaces::EvictLocked(std::shared_ptr<PlayerConnection>& evicted) {
     const auto place = places.find(share.second.Queues[standing].front().Connection);
     evicted = place->second.Handle.lock();
     LeaveLocked(place);
-    ++(standing == static_cast<int>(Standing::Waiting) ? closedForRoom.Waiting : closedForRoom.Idle);
+    std::int64_t& closed =
+        standing == static_cast<int>(Standing::Waiting) ? closedForRoom.Waiting : closedForRoom.Idle;
+    ++closed;
     return true;
   }
   return false;

@@ -85,12 +85,12 @@ void Gate::Report() {
         role.IsBattleServer ? "battle" : "match", closed.Waiting, closed.Idle);
   }
   const std::int64_t replaced = dismissals[static_cast<int>(Dismissal::Replaced)].exchange(0);
-  const std::int64_t refused = dismissals[static_cast<int>(Dismissal::NoSuchRoom)].exchange(0);
+  const std::int64_t refused = dismissals[static_cast<int>(Dismissal::NotTheirRoom)].exchange(0);
   if (replaced + refused == 0) return;
   if (role.IsBattleServer) {
     Log::Warning(
-        "The battle server dismissed {} connections whose players had connected again, and {} that asked "
-        "for a room that there was not",
+        "The battle server dismissed {} connections whose players had connected again, and refused {} asks "
+        "for rooms that were none of theirs",
         replaced, refused);
   } else {
     Log::Warning("The match server dismissed {} connections whose players had connected again", replaced);

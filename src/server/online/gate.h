@@ -43,8 +43,9 @@ class Gate {
   const OnlineSettings& Limits() const { return backend.Settings.Online; }
   ConnectionPlaces& Places() { return places; }
   LivePlayers& Players() { return players; }
-  /// Why a player was dismissed, as the log counts it.
-  enum class Dismissal { Replaced, NoSuchRoom };
+  /// Why a player was sent away, as the log counts it: a newer connection took its place, or it asked for a
+  /// room that is none of theirs.
+  enum class Dismissal { Replaced, NotTheirRoom };
   void Count(Dismissal why) { ++dismissals[static_cast<int>(why)]; }
   double Now() const { return clock.Elapsed(); }
   /// Shared, because a room's timer may finish a match just as the server ends; posting then simply fails.

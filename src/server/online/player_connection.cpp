@@ -25,9 +25,11 @@ PlayerConnection::PlayerConnection(Gate& gate, const std::shared_ptr<tarvocore::
 void PlayerConnection::OnMessage(tarvocore::Const<tarvocore::ByteSpan> buffer) {
   if (IsFlooding()) return Close();
   Packet message(buffer.Value);
-  if (stage == Stage::Authorized) return ProcessUserOperation(message);
-  if (stage != Stage::Greeted || message.PopMessageCode() != MessageCode::AuthorizeUserRequest)
-    return Close();
+  const Stage now = stage;
+  if (now == Stage::Authorized) return ProcessUserOperation(message);
+  // The game may still send what it sent before it heard why, which must not cut off the reason.
+  if (now == Stage::Dismissed) return;
+  if (now != Stage::Greeted || message.PopMessageCode() != MessageCode::AuthorizeUserRequest) return Close();
   Authorize(message.HasMore() ? message.PopString() : "");
 }
 

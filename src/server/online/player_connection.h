@@ -37,8 +37,8 @@ class PlayerConnection : public tarvocore::Peer, public std::enable_shared_from_
   /// authorised. Only once, and only after authorisation: false when it does nothing.
   bool Dismiss(const char* textKey);
 
-  /// Authorised, and neither dismissed nor ended; it may change at any moment, unless the caller's lock
-  /// keeps `OnDismissed` out.
+  /// Authorised, and neither dismissed nor ended. Checked under the lock that `OnDismissed` and `OnEnded`
+  /// take, true means that they will undo whatever the caller adds under it.
   bool IsServed() const { return stage == Stage::Authorized && !hasEnded; }
 
   /// Only once authorised.
