@@ -173,6 +173,8 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
   add("--player-request-burst", limits.PlayerRequestBurst, "API requests that a player may send at once");
   add("--player-requests-per-second", limits.PlayerRequestsPerSecond, "And then each second");
   add("--accounts-per-address-hour", limits.AccountsPerAddressHour, "New accounts from one address");
+  add("--new-accounts-per-minute", limits.NewAccountsPerMinute,
+      "New accounts from all addresses, half kept for addresses that have made none lately");
   add("--logins-per-address-minute", limits.LoginsPerAddressMinute,
       "Log-ins without a password from one address");
   add("--passwords-per-address-minute", limits.PasswordsPerAddressMinute,
@@ -180,7 +182,8 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
   add("--free-password-attempts", limits.FreePasswordAttempts,
       "Wrong passwords for an account from one address before it rests");
   add("--wrong-password-seconds", limits.WrongPasswordSeconds,
-      "How long an address that gave a wrong password waits behind others for its passwords to be checked");
+      "How long an address that gave a wrong password, and the account guessed, wait behind others for "
+      "passwords to be checked");
   add("--events-per-player-day", limits.EventsPerPlayerDay, "Player events that a player may write");
   add("--changes-per-player-day", limits.ChangesPerPlayerDay, "Changing requests that a player may make");
   add("--tickets-per-player", limits.TicketsPerPlayer,
@@ -196,7 +199,10 @@ void AddLimitOptions(CLI::App& app, PlayerLimits& limits) {
       "Wins over new accounts in 24 hours that earn their winner anything");
   add("--new-account-hours", limits.NewAccountHours, "An account younger than this counts as new");
   add("--new-account-matches", limits.NewAccountMatches,
-      "An account with fewer finished ranked matches counts as new");
+      "An account with fewer ranked results that earned, against established players, counts as new");
+  add("--established-opponents", limits.EstablishedOpponents,
+      "An account whose results that earned were against fewer different established players counts as new; "
+      "0: against any");
   add("--rematch-seconds", limits.RematchSeconds,
       "Two who met in a ranked match this recently are not paired again while others search");
 }
@@ -245,7 +251,7 @@ int Run(int argumentCount, char** arguments) {
       ->check(CLI::Range(0, 256));
   app.add_option("--wrong-password-workers", settings.WrongPasswordWorkers,
                  "Of those that check passwords, the threads that may check for addresses that gave a wrong "
-                 "password lately; 0: half")
+                 "password lately, or for guessed accounts; 0: a quarter")
       ->check(CLI::Range(0, 256));
   app.add_option("--clock-offset", clockOffset, "Seconds to add to the clock, to try out events and seasons");
   app.add_option("--role", settings.Role,

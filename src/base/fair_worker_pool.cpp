@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/threads.h"
+
 namespace tarvo {
 namespace {
 
@@ -12,9 +14,8 @@ using enum FairWorkerPool::Priority;
 
 FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued, int deferredThreadCount)
     : maxQueued(maxQueued), deferredThreadCount(deferredThreadCount > 0 ? deferredThreadCount : threadCount) {
-  for (int index = 0; index < threadCount; ++index) {
-    threads.emplace_back([this] { Work(); });
-  }
+  threads = StartThreads(
+      threadCount, [this] { Work(); }, [this] { Stop(); });
 }
 
 bool FairWorkerPool::TryPost(const std::string& client, std::function<void()> job,
@@ -44,9 +45,9 @@ std::function<void()> FairWorkerPool::DropForRoom(const std::string& client, Pri
   const auto mostWaiting = [](const auto& one, const auto& other) {
     return one.second.size() < other.second.size();
   };
-  Line& deferred = lines[static_cast<std::size_t>(Deferred)];
-  if (priority == Normal && !deferred.JobsOf.empty()) {
-    return DropNewest(deferred, std::ranges::max_element(deferred.JobsOf, mostWaiting));
+  for (auto later = static_cast<std::size_t>(Deferred); later > static_cast<std::size_t>(priority); --later) {
+    Line& line = lines[later];
+    if (!line.JobsOf.empty()) return DropNewest(line, std::ranges::max_element(line.JobsOf, mostWaiting));
   }
   Line& line = lines[static_cast<std::size_t>(priority)];
   const auto found = line.JobsOf.find(client);
@@ -94,12 +95,19 @@ bool FairWorkerPool::HasWork() const {
 }
 
 bool FairWorkerPool::MayTakeOne() const {
-  return !lines[static_cast<std::size_t>(Normal)].Turns.empty() ||
+  return !lines[static_cast<std::size_t>(First)].Turns.empty() ||
+         !lines[static_cast<std::size_t>(Normal)].Turns.empty() ||
          (!lines[static_cast<std::size_t>(Deferred)].Turns.empty() && deferredRunning < deferredThreadCount);
 }
 
 FairWorkerPool::Priority FairWorkerPool::TakeNext(std::function<void()>& job) {
-  const Priority priority = lines[static_cast<std::size_t>(Normal)].Turns.empty() ? Deferred : Normal;
+  Priority priority = Deferred;
+  for (const Priority sooner : {First, Normal}) {
+    if (!lines[static_cast<std::size_t>(sooner)].Turns.empty()) {
+      priority = sooner;
+      break;
+    }
+  }
   Line& line = lines[static_cast<std::size_t>(priority)];
   std::string client = std::move(line.Turns.front());
   line.Turns.pop_front();

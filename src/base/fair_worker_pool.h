@@ -17,12 +17,15 @@ namespace tarvo {
 /// they came, so that the backlog of a few clients holds up no other. When the queue is full, a job of the
 /// client with the most waiting makes room for a client with fewer, so that a backlog cannot keep out a
 /// newcomer either. A job may be posted as one that waits for all others, as the caller decides for clients
-/// that abused the pool lately; such jobs take turns among themselves, and are the first to make room. Any
-/// thread may post.
+/// that abused the pool lately; such jobs take turns among themselves, and are the first to make room. A job
+/// may also go ahead of all others, for a client that the caller trusts; those take turns among themselves
+/// as well, and make room for themselves from the others. Any thread may post.
 class FairWorkerPool {
  public:
-  /// How soon a job is served.
+  /// How soon a job is served, soonest first.
   enum class Priority {
+    /// Ahead of all others.
+    First,
     Normal,
     /// Only while no normal job waits.
     Deferred,
@@ -39,7 +42,7 @@ class FairWorkerPool {
   [[nodiscard]] bool TryPost(const std::string& client, std::function<void()> job,
                              std::function<void()> onDropped = {}, Priority priority = Priority::Normal);
 
-  /// Makes the client's waiting jobs deferred, behind its deferred ones.
+  /// Makes the client's waiting normal jobs deferred, behind its deferred ones.
   void Defer(const std::string& client);
 
   /// Finishes the queued jobs and ends the threads.
@@ -65,9 +68,9 @@ class FairWorkerPool {
   /// The next client's next job, taken from the queue, and its priority. One must wait that may be taken.
   Priority TakeNext(std::function<void()>& job);
   /// Takes the newest job that may make room for one of `client` of that priority, and returns what is to
-  /// be done for it; nothing when none may. A deferred job makes room for any normal one; otherwise, within
-  /// one priority, the client with the most waiting gives up its newest if that is more than `client` would
-  /// have with one more.
+  /// be done for it; nothing when none may. A job of a later priority makes room for any sooner one, from
+  /// the latest line that holds one; otherwise, within one priority, the client with the most waiting gives
+  /// up its newest if that is more than `client` would have with one more.
   std::function<void()> DropForRoom(const std::string& client, Priority priority);
   std::function<void()> DropNewest(Line& line, JobsByClient::iterator of);
 
@@ -76,7 +79,7 @@ class FairWorkerPool {
   int deferredRunning = 0;
   std::mutex mutex;
   std::condition_variable wake;
-  std::array<Line, 2> lines;
+  std::array<Line, 3> lines;
   std::size_t queued = 0;
   bool stopping = false;
   std::vector<std::jthread> threads;

@@ -1,11 +1,12 @@
 #include "base/worker_pool.h"
 
+#include "base/threads.h"
+
 namespace tarvo {
 
 WorkerPool::WorkerPool(int threadCount, size_t maxQueued) : maxQueued(maxQueued) {
-  for (int index = 0; index < threadCount; ++index) {
-    threads.emplace_back([this] { Work(); });
-  }
+  threads = StartThreads(
+      threadCount, [this] { Work(); }, [this] { Stop(); });
 }
 
 bool WorkerPool::TryPost(std::function<void()> job) {

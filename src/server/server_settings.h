@@ -40,7 +40,8 @@ struct ServerSettings {
   /// as far as a quarter of the memory goes.
   int PasswordWorkers = 0;
   /// Of the threads that check passwords, those that may check at once for addresses that gave a wrong
-  /// password lately, so that the others are free for everybody else; 0 is half of them.
+  /// password lately, and for accounts guessed at, so that the others are free for everybody else; 0 is a
+  /// quarter of them.
   int WrongPasswordWorkers = 0;
   /// Added to the clock, to try out what time brings.
   TimeSpan ClockOffset{};

@@ -106,6 +106,26 @@ TEST(FairWorkerPool, ServesDeferredJobsWhenNoOtherWaitsAndDropsThemFirst) {
   EXPECT_THAT(pool.Release(), testing::ElementsAre("owner 1", "player 1", "b 1"));
 }
 
+// A trusted client's job goes ahead of every other that waits, and a full queue of others makes room for it.
+TEST(FairWorkerPool, ServesFirstJobsAheadOfAllAndMakesRoomForThemFromTheOthers) {
+  constexpr auto FIRST = FairWorkerPool::Priority::First;
+  constexpr auto DEFERRED = FairWorkerPool::Priority::Deferred;
+  HeldPool pool(4);
+  for (const auto& [client, name, priority] : {std::tuple{"guesser", "guess 1", DEFERRED},
+                                               {"player", "player 1", FairWorkerPool::Priority::Normal},
+                                               {"player", "player 2", FairWorkerPool::Priority::Normal},
+                                               {"owner", "owner 1", FIRST}}) {
+    ASSERT_TRUE(pool.Post(client, name, priority));
+  }
+  EXPECT_TRUE(pool.Post("other owner", "other owner 1", FIRST)) << "in place of the deferred guess";
+  EXPECT_TRUE(pool.Post("owner", "owner 2", FIRST)) << "in place of a normal job";
+  EXPECT_TRUE(pool.Post("owner", "owner 3", FIRST)) << "in place of the last normal job";
+  EXPECT_FALSE(pool.Post("owner", "owner 4", FIRST)) << "among the first it would have more than the others";
+  EXPECT_FALSE(pool.Post("player", "player 3")) << "a normal job makes no room among the first";
+  EXPECT_THAT(pool.Dropped(), testing::ElementsAre("guess 1", "player 2", "player 1"));
+  EXPECT_THAT(pool.Release(), testing::ElementsAre("owner 1", "other owner 1", "owner 2", "owner 3"));
+}
+
 TEST(FairWorkerPool, DefersTheWaitingJobsOfAClientOnRequest) {
   HeldPool pool(16);
   for (const auto& [client, name] :

@@ -1,5 +1,6 @@
 #include "game/app/login/login_screen.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "support/api_client.h"
 #include "support/game_test.h"
 
 namespace tarvo {
@@ -76,6 +77,28 @@ TEST_F(Accounts, TheLoginOfStartUpCannotBeClosedAndRemembersWhatWasTyped) {
   Tap("LoginButton");
   WaitForBackend();
   EXPECT_EQ(logins, 2);
+}
+
+/// A server that takes two new accounts a minute, one kept for addresses that have made none.
+class CrowdedAccounts : public GameTest {
+ protected:
+  CrowdedAccounts() : GameTest({.Arguments = {"--new-accounts-per-minute", "2"}}) { BootToHome(); }
+};
+
+// The guest's account and one from elsewhere leave no room: the registration says to wait, at its field.
+TEST_F(CrowdedAccounts, ARegistrationRefusedForTheBoundOfNewAccountsSaysToWait) {
+  constexpr std::uint32_t ELSEWHERE = 0x7F000101;
+  ApiClient(server.Port(), ELSEWHERE).LogIn("device-from-elsewhere");
+  Open(ScreenNames::Login, {true});
+  Tap("NewAccountLink");
+  TypeInto("NameField", "Marlow");
+  TypeInto("EmailField", "marlow@example.com");
+  TypeInto("PasswordField", "secret words");
+  Tap("CreateButton");
+  WaitForNode("NameField/ErrorText");
+  EXPECT_EQ(TextOf("NameField/ErrorText"),
+            UIManager::TranslateTerm("IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_BUSY_MESSAGE"));
+  Screenshot("login_registration_busy");
 }
 
 TEST_F(Accounts, ANewNameIsCheckedConfirmedAndKept) {

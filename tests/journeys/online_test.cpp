@@ -177,6 +177,13 @@ TEST_F(OnlineJourney, AGameThatIsKilledInPlayLoses) {
   WaitForScreen(ScreenNames::FortuneWheel);
   Tap("exitButton");
   ExpectBackAt(ScreenNames::Multiplayer);
+
+  // The spin that was left unused waits on the server: the lobby says so, and leads to it.
+  WaitForNode("Wheel/State/Open");
+  EXPECT_EQ(TextOf("Wheel/State/Open"), "Open");
+  Screenshot("lobby_wheel_spin_won");
+  Tap("Wheel/Bowl");
+  WaitForScreen(ScreenNames::FortuneWheel);
 }
 
 TEST_F(OnlineJourney, TheWinnerSpinsThePrizeWheelAndKeepsWhatTheChosenBoatHeld) {
@@ -212,6 +219,15 @@ TEST_F(OnlineJourney, TheWinnerSpinsThePrizeWheelAndKeepsWhatTheChosenBoatHeld) 
   EXPECT_EQ(Player().SoftCurrency(), gold + goldHeld);
   Tap("TapSurface");
   ExpectBackAt(ScreenNames::Multiplayer);
+
+  // The spin is used: the wheel still has boats, and the lobby says how to win the next spin.
+  WaitForNode("Wheel/State/Open");
+  EXPECT_EQ(TextOf("Wheel/State/Open"), "Win to spin");
+  Tap("Wheel/Bowl");
+  WaitForNode("WheelInfo");
+  EXPECT_EQ(TextOf("WheelInfo/Text"), "Win a ranked match to spin the prize wheel.");
+  Screenshot("lobby_wheel_no_spin");
+  EXPECT_FALSE(Ui().IsShowing(ScreenNames::FortuneWheel));
 
   // The server has the same wallet.
   BootToHome();

@@ -19,6 +19,7 @@
 #include "game/tutorial/dialogs/visual_dialog_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "services/games_sign_in.h"
+#include "support/api_client.h"
 #include "support/game_test.h"
 #include "support/local_packages.h"
 
@@ -194,6 +195,26 @@ TEST_F(Startup, GoesOnWhenTheServerReturnsBeforeTheTitleDataCame) {
   Tap("RetryButton");
   WaitForScreen(ScreenNames::Home);
   EXPECT_FALSE(Player().Characters.empty());
+}
+
+/// A server that takes two new accounts a minute, one of them kept for addresses that have made none.
+class CrowdedStartup : public Startup {
+ protected:
+  CrowdedStartup() : Startup({.Arguments = {"--new-accounts-per-minute", "2"}}) {}
+};
+
+// A newcomer's first start beside a flood of sign-ups: the game says that the server is busy, not that the
+// connection failed, and offers the retry.
+TEST_F(CrowdedStartup, ANewcomerRefusedForTheBoundOfNewAccountsIsToldToWaitAndMayRetry) {
+  constexpr std::uint32_t FIRST_FLOOD_ADDRESS = 0x7F000101;
+  for (std::uint32_t index = 0; index < 2; ++index) {
+    ApiClient(server.Port(), FIRST_FLOOD_ADDRESS + index).LogIn(fmt::format("flood-device-{}", index));
+  }
+  LaunchWithTermsAccepted();
+  AnswerPopup("IDS_TARVO_D01_UI_LOGIN_BUSY_MESSAGE");
+  WaitUntilClosed(ScreenNames::PopupGenericMessage);
+  WaitForNode("popup_generic_message/AcceptButton");
+  EXPECT_TRUE(Player().Characters.empty());
 }
 
 class BannedStartup : public Startup {

@@ -105,6 +105,11 @@ class ConnectionLimitsTest : public testing::Test {
     return device;
   }
 
+  static void ExpectServed(ChatClient& device) {
+    device.Send(Json::Parse(R"({"type": "subscribe", "channels": ["channelA"]})"));
+    EXPECT_EQ(device.Receive()["type"], "subscribed");
+  }
+
   /// The package's address, signed with the key that the player's log-in gave.
   std::string PackageTarget(const ApiClient& player) const {
     const std::string path =
@@ -192,11 +197,6 @@ class ChatShareTest : public ConnectionLimitsTest {
           limits.ChatSocketsPerAddress = SHARE;
           return limits;
         }()) {}
-
-  static void ExpectServed(ChatClient& device) {
-    device.Send(Json::Parse(R"({"type": "subscribe", "channels": ["channelA"]})"));
-    EXPECT_EQ(device.Receive()["type"], "subscribed");
-  }
 };
 
 TEST_F(ChatShareTest, AnAddressSignsInItsShareAndWhenSocketsRunOutTheLargestHolderGivesUpItsOldest) {
@@ -242,6 +242,51 @@ TEST_F(ChatShareTest, AnAddressSignsInItsShareAndWhenSocketsRunOutTheLargestHold
     ExpectServed(*device);
   ExpectServed(*holders[0][1]);
   ExpectServed(*lastPlace);
+}
+
+/// A server whose players may each sign in many chat devices.
+class ChatRenewalTest : public ConnectionLimitsTest {
+ protected:
+  static constexpr int DEVICES = 8;
+
+  ChatRenewalTest()
+      : ConnectionLimitsTest([] {
+          ConnectionLimits limits = LIMITS;
+          limits.ChatDevicesPerPlayer = DEVICES;
+          return limits;
+        }()) {}
+};
+
+// A holder signs in a few accounts on many sockets, each socket from an address of its own, so that every
+// address holds one as a player's does, and renews each socket that he loses. The player's socket is older
+// than all of his.
+TEST_F(ChatRenewalTest, SocketsOfAnAccountThatHoldsManyMakeRoomBeforeAPlayersOne) {
+  constexpr int HOLDER_ACCOUNTS = 3;
+  constexpr int RENEWALS = 30;
+  constexpr int SOCKET_PLACES = LIMITS.Connections - LIMITS.KeptForRequests;
+  static_assert(1 + HOLDER_ACCOUNTS * (DEVICES - 1) <= SOCKET_PLACES);
+  static_assert(1 + HOLDER_ACCOUNTS * DEVICES > SOCKET_PLACES);
+
+  ApiClient ana = Guest("device-of-ana", ANOTHER_ADDRESS);
+  const auto anasDevice = Device(ana);
+  ASSERT_EQ(anasDevice->Receive()["type"], "connected");
+  std::vector<ApiClient> holder;
+  for (int account = 0; account < HOLDER_ACCOUNTS; ++account) {
+    holder.push_back(Guest(fmt::format("holder-{}", account), LOOPBACK + 2 + account));
+  }
+  std::uint32_t nextAddress = LOOPBACK + 100;
+  std::vector<std::unique_ptr<ChatClient>> held;
+  for (int socket = 0; socket < HOLDER_ACCOUNTS * (DEVICES - 1) + RENEWALS; ++socket) {
+    held.push_back(Device(holder[socket % HOLDER_ACCOUNTS], nextAddress++));
+    const std::string answer = held.back()->Receive()["type"].AsString();
+    EXPECT_TRUE(answer == "connected" || answer == "error") << socket << ": " << answer;
+  }
+
+  ExpectServed(*anasDevice);
+  ApiClient bea = Guest("device-of-bea", nextAddress++);
+  const auto beasDevice = Device(bea);
+  EXPECT_EQ(beasDevice->Receive()["type"], "connected");
+  ExpectServed(*beasDevice);
 }
 
 // The server is full of connections that send nothing, from addresses that each keep within their share.

@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +35,12 @@ constexpr size_t ROOM_PIECE_BYTES = 4096;
 // A server that could not enter its battle server tries again every few seconds.
 constexpr int REGISTRATION_LOOKS = 600;
 constexpr auto REGISTRATION_LOOK_PAUSE = std::chrono::milliseconds(50);
+// What a change answers while the database is unavailable.
+constexpr int UNAVAILABLE_STATUS = 503;
+constexpr int SERVICE_UNAVAILABLE = 1123;
+// Far more than the changes that fill a few pages of the tables.
+constexpr int MOST_CHANGES_TO_FILL = 5000;
+constexpr double PSQL_PATIENCE_SECONDS = 60;
 
 /// A folder, with what it holds, moved onto a small disk of its own made in a file, for the length of a test.
 /// Only the administrator may mount one.
@@ -180,6 +188,89 @@ TEST(FullDiskAsRoot, AServerOnAFullDiskEndsWithOneLineOrServesReadsAndAllItHadOn
     }
     server.Stop();
   }
+}
+
+/// A tablespace of the test's PostgreSQL cluster in a folder, for the length of a test, made and dropped
+/// through `psql` since statements of the server's own take no names from outside.
+class Tablespace {
+ public:
+  Tablespace(std::string name, const fs::path& folder) : name(std::move(name)) {
+    const std::string dataFolder = Psql("postgres", "SHOW data_directory");
+    struct stat cluster {};
+    isMade = stat(dataFolder.c_str(), &cluster) == 0 &&
+             chown(folder.c_str(), cluster.st_uid, cluster.st_gid) == 0 &&
+             Run("postgres", fmt::format("CREATE TABLESPACE {} LOCATION '{}'", this->name, folder.string()));
+  }
+  Tablespace(const Tablespace&) = delete;
+  Tablespace& operator=(const Tablespace&) = delete;
+  ~Tablespace() {
+    if (isMade) Run("postgres", "DROP TABLESPACE " + name);
+  }
+
+  bool IsMade() const { return isMade; }
+
+  /// Moves all tables of that database and their indexes here.
+  bool Take(const std::string& database) const {
+    return Run(database, "ALTER TABLE ALL IN TABLESPACE pg_default SET TABLESPACE " + name) &&
+           Run(database, "ALTER INDEX ALL IN TABLESPACE pg_default SET TABLESPACE " + name);
+  }
+
+ private:
+  static std::string Psql(const std::string& database, const std::string& statement) {
+    ChildProcess psql("/usr/bin/psql",
+                      {"--no-psqlrc", "-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", statement});
+    std::string output = psql.ReadLine(PSQL_PATIENCE_SECONDS).value_or("");
+    return psql.Wait() == 0 ? output : "";
+  }
+  static bool Run(const std::string& database, const std::string& statement) {
+    ChildProcess psql("/usr/bin/psql",
+                      {"--no-psqlrc", "-q", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", statement});
+    return psql.Wait() == 0;
+  }
+
+  std::string name;
+  bool isMade = false;
+};
+
+// A PostgreSQL database whose disk is full answers each change as unavailable, to try again later, and says
+// why in its log; once there is room again, changes are made as before. Only the administrator may mount the
+// disk.
+TEST(FullDiskOnPostgreSQL, AChangeThatFindsNoSpaceIsAnsweredAsUnavailableUntilThereIsRoom) {
+  if (geteuid() != 0) GTEST_SKIP() << "Only the administrator may mount a disk";
+  const TemporaryDirectory scratch;
+  const fs::path folder = scratch.Path() / "tablespace";
+  fs::create_directory(folder);
+  const SmallDisk disk(scratch.Path() / "disk.img", folder);
+  ASSERT_TRUE(disk.IsMounted()) << "No small disk could be mounted: " << disk.Log();
+  fs::create_directory(folder / "cluster");
+  const Tablespace tablespace(fmt::format("full_disk_{}", getpid()), folder / "cluster");
+  // Requests as fast as the test sends them.
+  TestServer server({.Arguments = {"--player-request-burst", "0", "--changes-per-player-day", "0"}});
+  ASSERT_TRUE(server.Database().IsPostgres()) << NEEDS_POSTGRESQL;
+  ASSERT_TRUE(tablespace.IsMade());
+  ASSERT_TRUE(tablespace.Take(server.Database().Location()));
+  ApiClient ana(server.Port());
+  ana.LogIn("device-ana");
+
+  disk.Fill(0);
+  // Each change keeps its answer in a row of its own, so the tables soon need another page.
+  const std::string change = R"({"Data": {"Language": "Spanish"}})";
+  HttpAnswer answer;
+  for (int count = 0; count < MOST_CHANGES_TO_FILL && answer.Status != UNAVAILABLE_STATUS; ++count) {
+    answer = ana.Post("UpdateUserData", change, fmt::format("change-{}", count));
+    ASSERT_TRUE(answer.Status == 200 || answer.Status == UNAVAILABLE_STATUS) << answer.Body;
+  }
+  ASSERT_EQ(answer.Status, UNAVAILABLE_STATUS);
+  EXPECT_EQ(answer.ErrorCode(), SERVICE_UNAVAILABLE);
+  EXPECT_NE(answer.Field("Retry-After"), "");
+  EXPECT_NE(server.Log().find("the database server has no space left on its disk: could not extend file"),
+            std::string::npos)
+      << server.Log();
+
+  disk.Empty();
+  const HttpAnswer after = ana.Post("UpdateUserData", change, "change-after");
+  EXPECT_EQ(after.Status, 200) << after.Body;
+  EXPECT_EQ(server.Stop(), 0);
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ HttpAnswer LogInAnswer(ApiClient& client, std::string_view operation, Json body)
   return client.Post(operation, body.Dump());
 }
 
+Json WithDeviceToken(Json body, const std::string& token) {
+  body.Set("DeviceToken", token);
+  return body;
+}
+
 /// Counts the answers of each code.
 template <class Send>
 std::map<int, int> Codes(int count, Send send) {
@@ -103,6 +108,35 @@ TEST_F(Limits, OneAddressMakesOnlySoManyAccounts) {
 
   EXPECT_EQ(newAccount(OWNER, 0), 0);
   EXPECT_EQ(newAccount(LOOPBACK, 0), 0) << "Ana's address has made one before";
+}
+
+// Ever-new addresses, each far within its own bound, made some 800 accounts in 40 s. The bound of all holds
+// them, and keeps room for addresses that have made none.
+TEST(SignUpFlood, NewAccountsInAllAreBoundedWithRoomKeptForAddressesThatMadeNone) {
+  TestServer server({.Arguments = {"--new-accounts-per-minute", "4"}});  // Two kept for first accounts.
+  const auto newAccount = [&](std::uint32_t source, int number) {
+    ApiClient client(server.Port(), source);
+    return LogInAnswer(
+        client, "LoginWithCustomId",
+        Json::Object({{"CustomId", fmt::format("device-{}-{}", source, number)}, {"CreateAccount", true}}));
+  };
+  constexpr std::uint32_t REPEATER = 0x7F000101;
+  constexpr std::uint32_t FIRST_NEWCOMER = 0x7F000201;
+  ASSERT_EQ(newAccount(REPEATER, 0).ErrorCode(), 0);
+  ASSERT_EQ(newAccount(REPEATER, 1).ErrorCode(), 0);
+  const HttpAnswer refused = newAccount(REPEATER, 2);
+  EXPECT_EQ(refused.Status, 429);
+  EXPECT_THAT(refused.Body, testing::HasSubstr("Many new players are joining"));
+  EXPECT_THAT(RetryAfter(refused), AllOf(Gt(0), Le(30))) << "two a minute beside those kept";
+
+  EXPECT_EQ(newAccount(FIRST_NEWCOMER, 0).ErrorCode(), 0);
+  EXPECT_EQ(newAccount(FIRST_NEWCOMER + 1, 0).ErrorCode(), 0);
+  ApiClient late(server.Port(), FIRST_NEWCOMER + 2);
+  const HttpAnswer registration =
+      LogInAnswer(late, "RegisterAccount", R"({"Username": "Nils", "Password": "harbour-3"})"_json);
+  EXPECT_EQ(registration.Status, 429) << "the room kept is taken too";
+  EXPECT_THAT(RetryAfter(registration), AllOf(Gt(0), Le(30)));
+  EXPECT_EQ(newAccount(REPEATER, 0).ErrorCode(), 0) << "an account that exists logs in";
 }
 
 TEST_F(Limits, AStoredEventCountIsBoundedForEachPlayer) {
@@ -318,7 +352,8 @@ constexpr int FLOOD_EACH = 8;
 // A hash takes long, so the order of the answers shows what waits for what: in one queue in the order of
 // arrival, both would wait for most of the flood.
 TEST(PasswordFlood, ALogInWaitsForNoRegistrationAndANewcomerOnlyForATurnOfEachAddress) {
-  TestServer server({.Arguments = {"--password-workers", "2"}});  // And one for new passwords.
+  TestServer server({.Arguments = {"--password-workers", "2",  // And one for new passwords.
+                                   "--new-accounts-per-minute", "0"}});
   ApiClient owner(server.Port(), OWNER);
   ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
 
@@ -403,10 +438,120 @@ TEST(PasswordFlood, ALogInWaitsForNoTurnOfTheAddressesWhoseGuessesFailed) {
   for (int seen = answered; seen < CHECKERS; seen = answered)
     answered.wait(seen);  // All have come, and nearly all wait.
   const int before = answered;
-  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  // The account is guessed at, so only the proof of an earlier log-in, which the game sends, takes the owner
+  // out of the line of guesses.
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", WithDeviceToken(CREDENTIALS, owner.DeviceToken)), 0);
   EXPECT_LE(answered - before, CHECKERS + 1) << "while the owner logged in";
   flood.clear();
   EXPECT_EQ(wrong, ADDRESSES * EACH) << "each address is within its bound, and all are checked in the end";
+}
+
+/// One wrong password for Marta from each of so many addresses that had never asked, sent at once and
+/// answered in the background.
+class FreshGuesses {
+ public:
+  FreshGuesses(int port, int addresses) {
+    constexpr std::uint32_t FIRST_ADDRESS = 0x7F010001;  // 127.1.0.1
+    for (int address = 0; address < addresses; ++address) {
+      senders.emplace_back([this, port, source = FIRST_ADDRESS + address] {
+        const Json guess = R"({"Username": "Marta", "Password": "a-guess"})"_json;
+        wrong += ApiClient(port, source).LogInBy("LoginWithUsername", guess) == 2003;
+        ++answered;
+        answered.notify_all();
+      });
+    }
+  }
+
+  int Answered() const { return answered; }
+  void WaitForAnswers(int count) const {
+    for (int seen = answered; seen < count; seen = answered)
+      answered.wait(seen);
+  }
+  /// Waits for all.
+  int Wrong() {
+    senders.clear();
+    return wrong;
+  }
+
+ private:
+  std::atomic<int> answered = 0;
+  std::atomic<int> wrong = 0;
+  std::vector<std::jthread> senders;
+};
+
+constexpr int FRESH_GUESSERS = 48;
+
+// A device that has logged in to the account before proves it with the token that it was handed, and its
+// log-in goes ahead of every other check. Without it, the owner waited for a turn of each fresh address.
+TEST(PasswordFlood, AnOwnersDeviceThatLoggedInBeforeWaitsForNoGuessFromFreshAddresses) {
+  constexpr int CHECKERS = 2;
+  TestServer server(
+      {.Arguments = {"--password-workers", std::to_string(CHECKERS), "--free-password-attempts", "0"}});
+  ApiClient owner(server.Port(), OWNER);
+  ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+  const std::string firstToken = owner.DeviceToken;
+  ASSERT_FALSE(firstToken.empty());
+
+  FreshGuesses flood(server.Port(), FRESH_GUESSERS);
+  flood.WaitForAnswers(CHECKERS);  // All have come, and nearly all wait.
+  const int before = flood.Answered();
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", WithDeviceToken(CREDENTIALS, firstToken)), 0);
+  EXPECT_LE(flood.Answered() - before, CHECKERS + 1) << "while the owner logged in";
+  EXPECT_NE(owner.DeviceToken, firstToken) << "each is replaced when used";
+  EXPECT_EQ(flood.Wrong(), FRESH_GUESSERS) << "all are checked in the end";
+}
+
+// Fresh addresses that guess one account wait behind everybody else once it has been guessed at: another
+// player's log-in used to wait for a turn of each of them.
+TEST(PasswordFlood, GuessesAtAGuessedAccountFromFreshAddressesWaitBehindOtherLogIns) {
+  constexpr int CHECKERS = 2;
+  TestServer server(
+      {.Arguments = {"--password-workers", std::to_string(CHECKERS), "--free-password-attempts", "0"}});
+  ASSERT_EQ(ApiClient(server.Port(), OWNER).LogInBy("RegisterAccount", CREDENTIALS), 0);
+  const Json bea = R"({"Username": "Bea", "Password": "harbour-3"})"_json;
+  ApiClient player(server.Port(), LOOPBACK);
+  ASSERT_EQ(player.LogInBy("RegisterAccount", bea), 0);
+  ASSERT_EQ(ApiClient(server.Port(), GUESSER)
+                .LogInBy("LoginWithUsername", R"({"Username": "marta", "Password": "a-guess"})"_json),
+            2003)
+      << "in any letter case";
+
+  FreshGuesses flood(server.Port(), FRESH_GUESSERS);
+  flood.WaitForAnswers(1);  // All have come, and nearly all wait.
+  const int before = flood.Answered();
+  EXPECT_EQ(player.LogInBy("LoginWithUsername", bea), 0);
+  EXPECT_LE(flood.Answered() - before, CHECKERS + 1) << "while the other player logged in";
+  EXPECT_EQ(flood.Wrong(), FRESH_GUESSERS) << "all are checked in the end";
+}
+
+// Only a live token of the account proves anything; any other is no proof, and no error, so an old game
+// that sends none logs in as before.
+TEST(PasswordFlood, ALogInWithAnyOtherTokenIsCheckedByItsPasswordAlone) {
+  TestServer server;
+  ApiClient owner(server.Port(), OWNER);
+  ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
+  const std::string spent = owner.DeviceToken;
+  ASSERT_EQ(owner.LogInBy("LoginWithEmail", WithDeviceToken(CREDENTIALS, spent)), 0);
+  ApiClient other(server.Port(), GUESSER);
+  ASSERT_EQ(other.LogInBy("RegisterAccount", R"({"Username": "Bea", "Password": "harbour-3"})"_json), 0);
+
+  Json numbered = CREDENTIALS;
+  numbered.Set("DeviceToken", 7);
+  const std::pair<const char*, Json> cases[] = {
+      {"none", CREDENTIALS},
+      {"a spent one", WithDeviceToken(CREDENTIALS, spent)},
+      {"another account's", WithDeviceToken(CREDENTIALS, other.DeviceToken)},
+      {"an overlong one", WithDeviceToken(CREDENTIALS, std::string(4'000, 'x'))},
+      {"a number", numbered},
+  };
+  for (const auto& [name, body] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(owner.LogInBy("LoginWithUsername", body), 0);
+    EXPECT_FALSE(owner.DeviceToken.empty());
+  }
+  Json guess = WithDeviceToken(CREDENTIALS, owner.DeviceToken);
+  guess.Set("Password", "a-guess");
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", guess), 2003) << "a live token proves no password";
 }
 
 double SecondsToLogIn(ApiClient& client) {
@@ -419,7 +564,7 @@ double SecondsToLogIn(ApiClient& client) {
 // machine or a sanitizer, which slow both, does not decide the outcome: in one queue of two workers the
 // flooded log-in took some thirty times as long as one alone.
 TEST(PasswordFlood, ALogInBesideRegistrationsFromManyAddressesTakesUnderHalfASecond) {
-  TestServer server;
+  TestServer server({.Arguments = {"--new-accounts-per-minute", "0"}});
   ApiClient owner(server.Port(), OWNER);
   ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
   const double alone = SecondsToLogIn(owner);

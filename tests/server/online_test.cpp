@@ -248,8 +248,8 @@ TEST_F(OnlineTest, ARankedMatchIsStoredAsItsResultSays) {
   EXPECT_EQ(loadouts[0].MainCharacterID, "vekt_01");
   const int winner = PlayOut(links);
 
-  EXPECT_EQ(links[winner]->Await(GameResultResponse)->PopString(), "2000:2016:0:30:60");
-  EXPECT_EQ(links[1 - winner]->Await(GameResultResponse)->PopString(), "2000:1984:0:0:15");
+  EXPECT_EQ(links[winner]->Await(GameResultResponse)->PopString(), "2000:2016:0:30:60:1:");
+  EXPECT_EQ(links[1 - winner]->Await(GameResultResponse)->PopString(), "2000:1984:0:0:15:0:");
   EXPECT_FALSE(links[0]->HasEnded() || links[1]->HasEnded()) << "closing is left to the game";
   ExpectRoomsFreed(links);
 
@@ -395,14 +395,14 @@ TEST_F(OnlineTest, TradedWinsEarnNothingAtOnceAndOnlyAFewTimesADay) {
   };
 
   EXPECT_THAT(throwAfter(playerLimits.ShortestRankedMatchSeconds - 1),
-              ElementsAre("2000:2000:0:0:0", "2000:1984:0:0:0"));
+              ElementsAre("2000:2000:0:0:0:0:short", "2000:1984:0:0:0:0:short"));
   EXPECT_THAT(Record(*ana), ElementsAre(0, gold, 0, 0));
   EXPECT_THAT(Record(*ben), ElementsAre(0, gold, 0, 1));
   EXPECT_EQ(SpinsOf(*ana), 0);
 
   // Played long enough, the next two of the day earn; the fourth earns neither of them anything.
   const double longEnough = playerLimits.ShortestRankedMatchSeconds + 1;
-  EXPECT_THAT(throwAfter(longEnough), ElementsAre("2000:2015:0:29:60", "1984:1969:0:0:15"));
+  EXPECT_THAT(throwAfter(longEnough), ElementsAre("2000:2015:0:29:60:1:", "1984:1969:0:0:15:0:"));
   EXPECT_THAT(throwAfter(longEnough), ElementsAre(testing::StartsWith("2015:2029:29:"), _));
   const auto ana3 = Record(*ana);
   const auto ben3 = Record(*ben);
@@ -411,7 +411,8 @@ TEST_F(OnlineTest, TradedWinsEarnNothingAtOnceAndOnlyAFewTimesADay) {
   const auto fourth = throwAfter(longEnough);
   const auto unchanged = [](const std::string& result) {
     const auto fields = Split(result, ':');
-    return fields.at(0) == fields.at(1) && fields.at(2) == fields.at(3) && fields.at(4) == "0";
+    return fields.at(0) == fields.at(1) && fields.at(2) == fields.at(3) && fields.at(4) == "0" &&
+           fields.at(5) == "0" && fields.at(6) == "rival";
   };
   EXPECT_TRUE(unchanged(fourth[0]) && unchanged(fourth[1])) << fourth[0] << " " << fourth[1];
   EXPECT_EQ(Record(*ana), ana3);
@@ -497,7 +498,7 @@ TEST_F(OnlineTest, AnHonestPlayerWhoMeetsTheSameRivalTwiceKeepsBothResults) {
     EXPECT_EQ(ParseInt(won.at(2)), points[winner]);
     EXPECT_GT(pointsAfter, points[winner]);
     EXPECT_EQ(won.at(4), "60");
-    EXPECT_THAT(links[1 - winner]->Await(GameResultResponse)->PopString(), testing::EndsWith(":15"));
+    EXPECT_THAT(links[1 - winner]->Await(GameResultResponse)->PopString(), testing::EndsWith(":15:0:"));
     points[winner] = pointsAfter;
     EXPECT_EQ(Record(winner == 0 ? *ana : *ben)[0], points[winner]);
     ExpectRoomsFreed(links);

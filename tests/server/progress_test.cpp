@@ -131,27 +131,36 @@ class TimedTest : public ServerTest {
   }
 };
 
+constexpr int MILESTONE_CP = 10;
+constexpr int MILESTONES = 3;
+
+/// One event a week, which ends on Mondays at 06:00, with `MILESTONES` of `MILESTONE_CP` each.
+TestServerOptions WeeklyTours() {
+  return {.TitleData = {{"WorldTourEvents2", R"([
+      {"Id": "lantern_week", "MilestoneRewardCP": 10, "Rewards": ["milestone", "milestone_friend", "event"]}])"},
+                        {"EventList", R"([{"Id": "week", "TypeOfEvent": 2, "Data": "lantern_week",
+                         "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}},
+          // Its stages are won without a match.
+          .FastMatches = true};
+}
+
 class Tours : public TimedTest {
  protected:
-  Tours()
-      : TimedTest({.TitleData = {{"WorldTourEvents2", R"([
-      {"Id": "lantern_week", "MilestoneRewardCP": 10, "Rewards": ["milestone", "milestone_friend", "event"]}])"},
-                                 {"EventList", R"([{"Id": "week", "TypeOfEvent": 2, "Data": "lantern_week",
-                         "StartTime": "2025-01-06T06:00:00Z", "EndTime": "2025-01-13T06:00:00Z"}])"}},
-                   // Its stages are won without a match.
-                   .FastMatches = true}) {}
+  Tours() : TimedTest(WeeklyTours()) {}
 
-  WorldTourEventInfo Load(const char* function = "getActiveTours") {
-    return FromJson<WorldTourEventInfo>(ana.Run(function));
+  WorldTourEventInfo Load(const char* function = "getActiveTours") { return Load(ana, function); }
+  static WorldTourEventInfo Load(ApiClient& player, const char* function = "getActiveTours") {
+    return FromJson<WorldTourEventInfo>(player.Run(function));
   }
   static const Tour& TourAt(const WorldTourEventInfo& info, int slot) {
     return *info.TourInfoList->at(slot).Tour;
   }
   static Json Naming(const Tour& tour) { return Json::Object({{"TourID", tour.Id}}); }
 
-  WorldTourEventInfo WinStage(const Tour& tour) {
-    EXPECT_EQ(ana.Run("startTourStage", Naming(tour)), Json());
-    return FromJson<WorldTourEventInfo>(ana.Run("finishTourStage", Naming(tour)));
+  WorldTourEventInfo WinStage(const Tour& tour) { return WinStage(ana, tour); }
+  static WorldTourEventInfo WinStage(ApiClient& player, const Tour& tour) {
+    EXPECT_EQ(player.Run("startTourStage", Naming(tour)), Json());
+    return FromJson<WorldTourEventInfo>(player.Run("finishTourStage", Naming(tour)));
   }
 
   Json Refresh(const char* type, const Json& oldId = {}) {
@@ -306,6 +315,95 @@ TEST_F(Tours, ADayRefreshesUntouchedToursAndAWeekStartsANewEvent) {
   EXPECT_NE(nextWeek.EventId, monday.EventId);
   EXPECT_THAT(events,
               testing::AllOf(testing::HasSubstr(nextWeek.EventId), testing::HasSubstr(monday.EventId)));
+}
+
+// Two processes on one database whose clocks lie 10 s apart, across the end of an event, take a player's
+// requests in turn. Once one has moved the player on to the next event, the other, behind, neither takes the
+// player back nor zeroes the CP, and each event's milestones pay once.
+TEST_F(Tours, ProcessesWhoseClocksDifferAcrossAnEventsEndMoveAPlayerOnlyForwardAndPayEachMilestoneOnce) {
+  const DateTime end = DateTime::Parse("2040-01-09T06:00:00Z").value();
+  TestServerOptions aheadOptions = WeeklyTours();
+  aheadOptions.Beside = &server;
+  TestServer ahead(aheadOptions);
+  server.AdvanceClock(end - 5s - server.Now());
+  ahead.AdvanceClock(end + 5s - ahead.Now());
+  ApiClient behind(server.Port());
+  behind.LogIn("device-of-Ana");
+  ApiClient there(ahead.Port());
+  there.Ticket = behind.Ticket;
+
+  std::map<std::string, int> milestonesOf;
+  std::map<std::string, int> highestCP;
+  const auto take = [&](ApiClient& player, const WorldTourEventInfo& info) {
+    EXPECT_GE(info.CP, highestCP[info.EventId]) << info.EventId << "'s CP went down";
+    highestCP[info.EventId] = std::max(highestCP[info.EventId], info.CP);
+    for (WorldTourEventInfo next = info; next.UnclaimedRewards; next = Load(player, "getNextRewards")) {
+      milestonesOf[next.EventId] += next.UnclaimedRewards->Type != WorldTourRewardType::Tour;
+    }
+  };
+  const auto finishTour = [&](ApiClient& player) {
+    WorldTourEventInfo info = Load(player);
+    take(player, info);
+    const Tour tour = TourAt(info, 0);
+    for (int stage = tour.CompletedStages; stage < std::ssize(tour.Stages); ++stage) {
+      info = WinStage(player, tour);
+      take(player, info);
+    }
+    take(player, Load(player));
+    return info.EventId;
+  };
+
+  const std::string before = finishTour(behind);
+  const std::string after = finishTour(there);
+  EXPECT_NE(before, after);
+  for (int turn = 0; turn < 4; ++turn) {
+    SCOPED_TRACE(turn);
+    EXPECT_EQ(finishTour(turn % 2 == 0 ? behind : there), after);
+  }
+  for (const std::string& event : {before, after}) {
+    EXPECT_EQ(milestonesOf[event], std::min(highestCP[event] / MILESTONE_CP, MILESTONES)) << event;
+  }
+  EXPECT_EQ(ahead.Log(), "");
+}
+
+// Only a later day gives a new count of the stages that a player may finish: a process whose clock is behind,
+// across midnight, gives none.
+TEST(TourDays, AProcessWhoseClockIsBehindGivesNoSecondCountOfTheDaysStages) {
+  constexpr int STAGES_A_DAY = 2;
+  const DateTime midnight = DateTime::Parse("2040-01-04T00:00:00Z").value();
+  TestServerOptions options = WeeklyTours();
+  options.Arguments = {"--tour-stages-per-day", std::to_string(STAGES_A_DAY)};
+  TestServer behindServer(options);
+  options.Beside = &behindServer;
+  TestServer aheadServer(options);
+  behindServer.AdvanceClock(midnight - 5s - behindServer.Now());
+  aheadServer.AdvanceClock(midnight + 5s - aheadServer.Now());
+  ApiClient behind(behindServer.Port());
+  behind.LogIn("a-device");
+  ApiClient ahead(aheadServer.Port());
+  ahead.Ticket = behind.Ticket;
+
+  // The stages of all tours, from the first, so that no tour runs out of them.
+  const auto finishes = [](ApiClient& player) {
+    const auto info = FromJson<WorldTourEventInfo>(player.Run("getActiveTours"));
+    const auto open = std::ranges::find(*info.TourInfoList, false, &TourInfo::Completed);
+    const Json naming = Json::Object({{"TourID", open->Tour->Id}});
+    EXPECT_EQ(player.Run("startTourStage", naming), Json());
+    return !player.IsRefused("finishTourStage", naming);
+  };
+  const std::pair<ApiClient*, std::vector<bool>> turns[] = {
+      {&behind, {true, true, false}},
+      {&ahead, {true, true, false}},
+      {&behind, {false}},
+  };
+  for (const auto& [player, expected] : turns) {
+    std::vector<bool> finished;
+    for (size_t stage = 0; stage < expected.size(); ++stage)
+      finished.push_back(finishes(*player));
+    EXPECT_EQ(finished, expected) << (player == &behind ? "behind" : "ahead");
+  }
+  EXPECT_EQ(behindServer.Log(), "");
+  EXPECT_EQ(aheadServer.Log(), "");
 }
 
 class Seasons : public TimedTest {

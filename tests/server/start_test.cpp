@@ -1,8 +1,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "base/child_process.h"
 #include "base/files.h"
 #include "base/strings.h"
 #include "support/test_server.h"
@@ -11,6 +13,14 @@ namespace tarvo {
 namespace {
 
 constexpr const char* SETTINGS = "GLIBC_TUNABLES";
+// Limits on the address space, in kilobytes, that reach each of the start's steps that make threads. Below
+// them the C++ library cannot even set itself up.
+constexpr int MEMORY_LIMITS_KB[] = {100'000, 160'000, 250'000, 400'000, 600'000};
+// More than fit under any of the limits, so that the start always fails somewhere.
+constexpr const char* MANY_WORKERS = "256";
+// Generous: a server that fails ends at once.
+constexpr double FAILURE_PATIENCE_SECONDS = 60;
+constexpr int FAILURE_STATUS = 1;
 
 std::optional<std::string> SettingOf(TestServer& server) {
   const std::string prefix = std::string(SETTINGS) + "=";
@@ -36,6 +46,28 @@ TEST(Start, APublicServerStartsAgainOnceForHugePagesUnderItsOwnName) {
     EXPECT_EQ(SettingOf(open), SettingOf(own));
   }
 }
+
+// Wherever the start runs out of memory, the server ends at once, with one line and a status of its own, and
+// never hangs with the threads that it had started. A sanitizer's own memory does not fit under such limits.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(Start, AStartThatRunsOutOfMemoryEndsAtOnceWithOneLine) {
+  for (const int limit : MEMORY_LIMITS_KB) {
+    SCOPED_TRACE(limit);
+    const TemporaryDirectory data;
+    const std::filesystem::path log = data.Path() / "server.log";
+    ChildProcess server(
+        "/bin/sh",
+        {"-c", fmt::format("ulimit -v {}; exec \"$0\" \"$@\"", limit), ProgramDirectory() / "tarvo-server",
+         "--data", data.Path() / "data", "--port", "0", "--password-workers", MANY_WORKERS},
+        log);
+    EXPECT_EQ(server.ReadLine(FAILURE_PATIENCE_SECONDS), std::nullopt);
+    EXPECT_EQ(server.Stop(), FAILURE_STATUS);
+    const std::string written = ReadFile(log).value_or("");
+    EXPECT_TRUE(written.starts_with("tarvo-server: ")) << written;
+    EXPECT_EQ(std::ranges::count(written, '\n'), 1) << written;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tarvo

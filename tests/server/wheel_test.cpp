@@ -44,8 +44,10 @@ TEST_F(Wheel, EachWonMatchPaysOneSpinInTheOrderThatTheServerDrew) {
   EXPECT_EQ(wheel.SpinConsumed, 0);
   EXPECT_EQ(wheel.GachaDefinitions.size(), 4u);
   EXPECT_TRUE(ana.IsRefused("fortuneWheelConsumeSpin"));
+  EXPECT_EQ(ana.Run("fortuneWheelIsOpen")["SpinsWon"], 0) << "the lobby shows that none is won";
 
   WinMatches(2);
+  EXPECT_EQ(ana.Run("fortuneWheelIsOpen")["SpinsWon"], 2);
   for (int spin = 0; spin < 2; ++spin) {
     const int gems = ana.Balance(HardCurrencyPlayFabKey);
     const auto rewards = FromJson<std::vector<Reward>>(ana.Run("fortuneWheelConsumeSpin"));
@@ -57,6 +59,7 @@ TEST_F(Wheel, EachWonMatchPaysOneSpinInTheOrderThatTheServerDrew) {
   const Json status = ana.Run("fortuneWheelIsOpen");
   EXPECT_EQ(status["SpinConsumed"], 2);
   EXPECT_EQ(status["SpinTotal"], 6);
+  EXPECT_EQ(status["SpinsWon"], 0);
   EXPECT_EQ(Get().SpinConsumed, 2);
 }
 

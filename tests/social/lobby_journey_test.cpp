@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
+
+#include "engine/localization/localization.h"
 #include "game/characters/loadout/loadout_element_slot.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/social/lobby/online_match_screen.h"
 #include "game/social/seasons/season_rewards_popup.h"
 #include "game/tutorial/dialogs/visual_dialog_popup.h"
 #include "game/tutorial/tutorial_manager.h"
+#include "services/launch_settings.h"
 #include "support/game_test.h"
 #include "support/title_data.h"
 
@@ -69,6 +73,26 @@ TEST_F(LobbyJourney, VersusOpensTheLobbyWithTheTeamTheLadderAndTheSeason) {
 
   Tap("multiplayer/BackButton");
   WaitForScreen(ScreenNames::Home);
+}
+
+// Where the game runs its own server, the lobby says so in a player's words: nothing there asks for a
+// command.
+TEST_F(LobbyJourney, OnTheGamesOwnServerTheLobbySaysWhatThePlayerCanDoInstead) {
+  constexpr float SMALLEST_TEXT = 32;
+  BootToHome();
+  LaunchSettings::Current().IsPrivateServer = true;
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    Localization::SetLanguage(language);
+    OpenLobby();
+    Screenshot(fmt::format("lobby_own_server_{}", language));
+    const std::string notice = TextOf("multiplayer/PrivateNotice/Text");
+    EXPECT_THAT(notice, testing::Not(testing::ContainsRegex(R"(\./|--[a-z]|dev serve)")));
+    for (const std::string& fault : TextFaults(SMALLEST_TEXT, {}))
+      EXPECT_THAT(fault, testing::Not(testing::HasSubstr("PrivateNotice")));
+    Tap("multiplayer/BackButton");
+    WaitForScreen(ScreenNames::Home);
+  }
 }
 
 /// The lobby's own first-visit tips, with nothing else of the tutorial.

@@ -144,6 +144,7 @@ int ApiClient::LogInBy(std::string_view operation, Json body, std::string reques
     Id = login.PlayFabId;
     Ticket = login.SessionTicket;
     ContentKey = login.ContentKey;
+    if (!login.DeviceToken.empty()) DeviceToken = login.DeviceToken;
   }
   return answer.ErrorCode();
 }

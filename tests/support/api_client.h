@@ -92,6 +92,8 @@ class ApiClient {
   std::string Id;
   std::string Ticket;
   std::string ContentKey;
+  /// What the last log-in with a password handed this device, for its next one to send.
+  std::string DeviceToken;
 
  private:
   HttpAnswer Exchange(const std::string& request);

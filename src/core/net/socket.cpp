@@ -11,6 +11,7 @@
 #include <atomic>
 #include <deque>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -166,8 +167,17 @@ struct ConnectAttempt {
 }  // namespace
 
 NetworkThreads::NetworkThreads(int count) : workers(std::make_unique<Workers>()) {
-  for (int i = 0; i < std::max(count, 1); ++i) {
-    workers->all.emplace_back();
+  try {
+    for (int i = 0; i < std::max(count, 1); ++i) {
+      workers->all.emplace_back();
+    }
+  } catch (const std::system_error& error) {
+    // A thread that could not start ends the others, which would otherwise end the process as they go.
+    Stop();
+    throw std::system_error(error.code(), "a network thread could not be started");
+  } catch (...) {
+    Stop();
+    throw;
   }
 }
 

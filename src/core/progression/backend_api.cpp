@@ -29,6 +29,7 @@ void LoginResult::Describe(tarvo::Fields& fields) {
   fields.Required("SessionTicket", SessionTicket);
   fields.Optional("NewlyCreated", NewlyCreated);
   fields.Optional("ContentKey", ContentKey);
+  fields.Optional("DeviceToken", DeviceToken);
 }
 
 void AccountInfo::Describe(tarvo::Fields& fields) {

@@ -28,6 +28,9 @@ struct LoginResult {
   bool NewlyCreated = false;
   /// Signs content addresses. Like the ticket, it is never logged or shown.
   std::string ContentKey;
+  /// After a log-in with a password: the secret that this device sends with its next one, which proves that
+  /// it has logged in to the account before. Never logged or shown.
+  std::string DeviceToken;
 
   void Describe(tarvo::Fields& fields);
 };

@@ -41,4 +41,10 @@ inline constexpr const char* StartupUpdatePlayFabKey = "StartupUpdate";
 inline constexpr const char* CurrentSeasonDataPlayFabKey = "CurrentSeasonData";
 inline constexpr const char* SeasonDataTitleKey = "SeasonData";
 
+// Why a ranked result earned a player nothing, as the battle server tells it after the result's numbers.
+inline constexpr const char* UNEARNED_SHORT_MATCH = "short";   // Played for less than the shortest match.
+inline constexpr const char* UNEARNED_SAME_RIVAL = "rival";    // Beyond the day's results with one rival.
+inline constexpr const char* UNEARNED_NEW_ACCOUNTS = "new";    // Beyond the day's wins over new accounts.
+inline constexpr const char* UNEARNED_NOT_STORED = "unsaved";  // The server could not store it.
+
 }  // namespace tarvocore

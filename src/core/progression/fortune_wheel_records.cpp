@@ -25,6 +25,7 @@ void FortuneWheelStatus::Describe(tarvo::Fields& fields) {
   fields.Optional("RefreshCurrency", RefreshCurrency);
   fields.Optional("RefreshCost", RefreshCost);
   fields.Optional("FutureRefresh", FutureRefresh);
+  fields.Optional("SpinsWon", SpinsWon);
 }
 
 void FortuneWheelPurchaseReturn::Describe(tarvo::Fields& fields) {

@@ -43,9 +43,13 @@ struct FortuneWheelStatus {
   std::string RefreshCurrency;
   int RefreshCost = 0;
   tarvo::DateTime FutureRefresh;
+  /// The spins that the player has won in ranked matches and not yet used.
+  int SpinsWon = 0;
 
   /// Computed, never read from an answer.
   bool IsOpen() const { return SpinConsumed < SpinTotal; }
+  /// Whether the player may spin now: a spin is won and a boat is left for it.
+  bool CanSpin() const { return IsOpen() && SpinsWon > 0; }
 
   void Describe(tarvo::Fields& fields);
 };

@@ -17,6 +17,8 @@ using namespace tarvocore;
 using enum BackendErrorCode;
 
 constexpr std::chrono::days SESSION_LIFETIME{7};
+/// A device that has not logged in for so long proves nothing more.
+constexpr std::chrono::days DEVICE_TOKEN_LIFETIME{90};
 constexpr std::size_t MIN_DEVICE_ID_LENGTH = 8;
 constexpr std::size_t MAX_IDENTITY_LENGTH = 254;
 constexpr std::size_t MIN_PASSWORD_LENGTH = 6;
@@ -85,16 +87,32 @@ void ClaimCredentials(Sql& sql, const std::string& id, const Credentials& given,
   accounts.SetCredentials(id, given.Username, given.Email, passwordHash);
 }
 
-Json OpenSession(const Request& request, Sql& sql, const std::string& id, bool isNew) {
+/// How a log-in treats the device's proof of an earlier one.
+enum class DeviceProof {
+  None,
+  /// A log-in with a password hands the device a new token in place of the one it sent.
+  Renewed,
+};
+
+Json OpenSession(const Request& request, Sql& sql, const std::string& id, bool isNew,
+                 DeviceProof proof = DeviceProof::None) {
   Accounts(sql).SetLastLogin(id, request.Now);
   Player player(sql, id, request.Now);
   Standing(player, request.Server.Title, request.Now).SaveIfSeasonChanged();
-  return ToJson(LoginResult{
+  const int kept = request.Server.Settings.Limits.TicketsPerPlayer;
+  LoginResult result{
       .PlayFabId = id,
-      .SessionTicket = IssueTicket(sql, id, TicketPurpose::Session, request.Now + SESSION_LIFETIME,
-                                   request.Server.Settings.Limits.TicketsPerPlayer),
+      .SessionTicket = IssueTicket(sql, id, TicketPurpose::Session, request.Now + SESSION_LIFETIME, kept),
       .NewlyCreated = isNew,
-      .ContentKey = request.Server.ContentKey});
+      .ContentKey = request.Server.ContentKey};
+  if (proof == DeviceProof::Renewed) {
+    if (const std::string used = DeviceTokenOf(request.Args.All()); !used.empty()) {
+      EndTicket(sql, id, used, TicketPurpose::Device);
+    }
+    result.DeviceToken =
+        IssueTicket(sql, id, TicketPurpose::Device, request.Now + DEVICE_TOKEN_LIFETIME, kept);
+  }
+  return ToJson(result);
 }
 
 /// Logs in to the account that `find` gives, or else to a new one that `link` gives the identity.
@@ -124,16 +142,16 @@ TimeSpan RestAfter(int failures, int freeAttempts) {
 
 /// An attempt counts as failed until its password proves right, so guessing in parallel gains nothing.
 /// Failures are counted for the account and the address together: a guesser elsewhere slows only itself,
-/// and never locks the owner out.
-template <class Find>
-Json LoginWithPassword(const Request& request, Find find) {
+/// and never locks the owner out. `field` names the account, by `Username` or `Email`.
+Json LoginWithPassword(const Request& request, std::string_view field) {
   RequireTitle(request);
+  const std::string name = request.Args.Text(field);
   const std::string password = request.Args.Text("Password");
   const int freeAttempts = request.Server.Settings.Limits.FreePasswordAttempts;
   std::optional<Account> account;
   request.Server.Storage.Write([&](Sql& sql) {
     Accounts accounts(sql);
-    account = find(accounts);
+    account = field == "Email" ? accounts.ByEmail(name) : accounts.ByUsername(name);
     RefuseUnless(account.has_value(), AccountNotFound, "There is no such account");
     const LoginFailures before = accounts.FailuresFrom(account->Id, request.Address);
     RefuseUnlessWithin(freeAttempts <= 0 || before.Count < freeAttempts || before.RestingUntil <= request.Now,
@@ -144,13 +162,14 @@ Json LoginWithPassword(const Request& request, Find find) {
   });
   if (!PasswordMatches(account->PasswordHash, password)) {
     request.Server.Throttles.WrongPasswords.Note(request.Address);
+    request.Server.Throttles.GuessedAccounts.Note(GuessedAccountKey(field, name));
     throw ApiError(WrongPassword, "The password is wrong");
   }
 
   Json answer;
   request.Server.Storage.Write([&](Sql& sql) {
     Accounts(sql).ForgetFailuresFrom(account->Id, request.Address);
-    answer = OpenSession(request, sql, account->Id, false);
+    answer = OpenSession(request, sql, account->Id, false, DeviceProof::Renewed);
   });
   return answer;
 }
@@ -177,13 +196,11 @@ Json LoginWithSocialAccount(const Request& request) {
 }
 
 Json LoginWithUsername(const Request& request) {
-  return LoginWithPassword(
-      request, [&](const Accounts& accounts) { return accounts.ByUsername(request.Args.Text("Username")); });
+  return LoginWithPassword(request, "Username");
 }
 
 Json LoginWithEmail(const Request& request) {
-  return LoginWithPassword(
-      request, [&](const Accounts& accounts) { return accounts.ByEmail(request.Args.Text("Email")); });
+  return LoginWithPassword(request, "Email");
 }
 
 Json RegisterAccount(const Request& request) {
@@ -212,7 +229,7 @@ Json RegisterAccount(const Request& request) {
     const std::string id = CreatePlayer(sql, request.Server.Title, request.Now);
     ClaimCredentials(sql, id, given, passwordHash);
     KeepAnswer(sql, id, requestId, {Json::Object(), request.Digest()}, request.Now);
-    answer = OpenSession(request, sql, id, true);
+    answer = OpenSession(request, sql, id, true, DeviceProof::Renewed);
   });
   return answer;
 }

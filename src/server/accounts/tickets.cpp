@@ -3,6 +3,12 @@
 #include "server/accounts/secrets.h"
 
 namespace tarvo {
+namespace {
+
+/// Far longer than any that `NewSecret` makes.
+constexpr std::size_t MAX_TICKET_LENGTH = 128;
+
+}  // namespace
 
 std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose purpose, DateTime expiry,
                         int kept) {
@@ -25,6 +31,17 @@ std::string IssueTicket(Sql& sql, const std::string& playerId, TicketPurpose pur
 std::optional<std::string> FindTicketHolder(Sql& sql, std::string_view ticket, TicketPurpose purpose,
                                             DateTime now) {
   return FindHashedTicketHolder(sql, HashSecret(ticket), purpose, now);
+}
+
+std::string DeviceTokenOf(const Json& body) {
+  const Json& token = body["DeviceToken"];
+  if (!token.IsString() || token.AsString().empty() || token.AsString().size() > MAX_TICKET_LENGTH) return {};
+  return token.AsString();
+}
+
+void EndTicket(Sql& sql, const std::string& playerId, std::string_view ticket, TicketPurpose purpose) {
+  sql.Run("DELETE FROM tickets WHERE ticket_hash = ? AND account_id = ? AND purpose = ?",
+          {HashSecret(ticket), playerId, static_cast<int>(purpose)});
 }
 
 std::optional<std::string> FindHashedTicketHolder(Sql& sql, std::string_view ticketHash,

@@ -11,14 +11,18 @@ struct PlayerLimits {
   int PlayerRequestsPerSecond = 30;
   /// New accounts that one address may make in an hour.
   int AccountsPerAddressHour = 30;
+  /// New accounts from all addresses together in a minute, at once too, against floods from ever-new
+  /// addresses. Half of them are kept for addresses that have made none lately.
+  int NewAccountsPerMinute = 60;
   /// Log-ins without a password from one address in a minute. Each is a write, however cheap.
   int LoginsPerAddressMinute = 120;
   /// Log-ins and registrations with a password, whose hashing is slow, from one address in a minute.
   int PasswordsPerAddressMinute = 20;
   /// Wrong passwords for one account from one address before that address has to rest.
   int FreePasswordAttempts = 5;
-  /// How long an address that gave a wrong password, for any account, waits behind all others to have its
-  /// passwords checked: guesses from many addresses, each within its bounds, then hold up no other log-in.
+  /// How long an address that gave a wrong password, for any account, and an account for which one was
+  /// given, wait behind all others to have their passwords checked: guesses from many addresses, each within
+  /// its bounds, then hold up no other log-in.
   double WrongPasswordSeconds = 60;
   /// The player events that one player may write in a day. They are kept 30 days.
   int EventsPerPlayerDay = 100;
@@ -40,9 +44,11 @@ struct PlayerLimits {
   /// The wins over new accounts in 24 hours that earn their winner anything, whoever the loser: a player who
   /// makes accounts to lose to would otherwise earn a pair's few for each. Beyond them the loss stands.
   int WinsOverNewAccountsDay = 5;
-  /// An account counts as new while it is younger than this, or has finished fewer ranked matches than this.
+  /// An account counts as new while it is younger than this, or has had fewer ranked results that earned
+  /// than this against established players, or against fewer different ones than `EstablishedOpponents`.
   double NewAccountHours = 24;
   int NewAccountMatches = 10;
+  int EstablishedOpponents = 3;
   /// Two players who finished a ranked match against each other this recently are not paired again while
   /// another player searches.
   double RematchSeconds = 30 * 60;

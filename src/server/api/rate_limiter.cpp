@@ -35,6 +35,20 @@ RateLimiter::Clock::duration RateLimiter::Take(const std::string& key, Clock::ti
   return {};
 }
 
+void RateLimiter::GiveBack(const std::string& key, Clock::time_point now) {
+  const std::scoped_lock lock(mutex);
+  const auto found = buckets.find(key);
+  if (found == buckets.end()) return;
+  found->second.Tokens = std::min(TokensAt(found->second, now) + 1, burst);
+  found->second.Time = now;
+}
+
+bool RateLimiter::IsFull(const std::string& key, Clock::time_point now) {
+  const std::scoped_lock lock(mutex);
+  const auto found = buckets.find(key);
+  return found == buckets.end() || TokensAt(found->second, now) >= burst;
+}
+
 double RateLimiter::TokensAt(const Bucket& bucket, Clock::time_point now) const {
   const double elapsed = std::max(std::chrono::duration<double>(now - bucket.Time).count(), 0.0);
   return std::min(bucket.Tokens + elapsed * perSecond, burst);

@@ -24,6 +24,10 @@ class RateLimiter {
   /// Takes one from the key's bucket and returns zero; or, with nothing taken when it is empty, the time
   /// until it holds one again.
   Clock::duration Take(const std::string& key, Clock::time_point now = Clock::now());
+  /// Puts back one that was taken, for a request that another limit then refused.
+  void GiveBack(const std::string& key, Clock::time_point now = Clock::now());
+  /// Whether the key's bucket is full: it has taken nothing lately, or has got it all back.
+  bool IsFull(const std::string& key, Clock::time_point now = Clock::now());
 
  private:
   struct Bucket {

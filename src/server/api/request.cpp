@@ -139,8 +139,7 @@ std::string Request::Digest() const {
 void Request::TakeNewAccount() const {
   // A write that runs again after a clash with another takes nothing more.
   if (hasTakenNewAccount) return;
-  TakeOrRefuse(Server.Throttles.NewAccounts, Address,
-               "Too many new accounts from this address: try again later");
+  Server.Throttles.TakeNewAccount(Address);
   hasTakenNewAccount = true;
 }
 

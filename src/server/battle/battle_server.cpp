@@ -5,6 +5,7 @@
 #include "base/encoding.h"
 #include "base/log.h"
 #include "core/combat/player.h"
+#include "core/progression/backend_keys.h"
 #include "core/rules/friend_ticket.h"
 #include "core/rules/game_room.h"
 #include "server/accounts/player.h"
@@ -29,7 +30,9 @@ struct Finisher {
   void Tell(const RankedResult& result) const {
     connection->Send(*Packet::Create(MessageCode::GameResultResponse, result.ToString(), ""));
   }
-  void TellOfNoChange() const { Tell({.PointsBefore = points, .PointsAfter = points}); }
+  void TellOfNoChange() const {
+    Tell({.PointsBefore = points, .PointsAfter = points, .Unearned = tarvocore::UNEARNED_NOT_STORED});
+  }
 
   std::string id;
   int points;

@@ -6,8 +6,8 @@
 
 #include "core/data/constants.h"
 #include "core/progression/backend_keys.h"
-#include "server/accounts/accounts.h"
 #include "server/backend.h"
+#include "server/battle/establishment.h"
 #include "server/functions/standing.h"
 #include "server/online/ranked_meetings.h"
 
@@ -21,7 +21,6 @@ constexpr double RATING_SCALE = 400;
 /// The key, in a player's internal data, of the moments of the last day's earning wins over new accounts.
 constexpr const char* WINS_OVER_NEW_ACCOUNTS_KEY = "WinsOverNewAccounts";
 constexpr TimeSpan NEW_ACCOUNT_WINS_COUNTED = std::chrono::hours(24);
-constexpr double SECONDS_PER_HOUR = 3600;
 
 int Round(double value) {
   return static_cast<int>(std::lround(value));
@@ -54,21 +53,16 @@ RankedResult Settle(Player& player, const TitleData& title, DateTime now, bool h
   return {Round(ratingBefore), Round(rating), pointsBefore, standing.Points(), gold};
 }
 
-/// The result of a match that earns the player nothing, as it is shown.
-RankedResult Unchanged(const Player& player, const TitleData& title, DateTime now) {
+/// The result of a match that earns the player nothing, as it is shown, with the bound that stopped it.
+RankedResult Unchanged(const Player& player, const TitleData& title, DateTime now, std::string unearned) {
   const int rating = Round(RatingOf(player));
   const int points = Standing(player, title, now).Points();
-  return {rating, rating, points, points, 0};
+  return {rating, rating, points, points, 0, false, std::move(unearned)};
 }
 
-/// An account that may have been made to lose: young, or with few ranked matches played out.
-bool IsNew(Sql& sql, const Player& player, const PlayerLimits& limits, DateTime now) {
-  const std::optional<Account> account = Accounts(sql).ById(player.Id());
-  const bool isYoung =
-      account && now - account->Created < FromSeconds(limits.NewAccountHours * SECONDS_PER_HOUR);
-  const int finished =
-      player.Statistic(WinsPlayFabKey).value_or(0) + player.Statistic(LossesPlayFabKey).value_or(0);
-  return isYoung || finished < limits.NewAccountMatches;
+RankedResult WithReason(RankedResult result, std::string unearned) {
+  result.Unearned = std::move(unearned);
+  return result;
 }
 
 /// Notes a win over a new account, unless the winner has had the day's few that earn; then false. Throwaway
@@ -99,29 +93,41 @@ std::array<RankedResult, 2> RankedResult::Store(Backend& backend, const std::str
     Player loser(sql, loserId, now);
     const int earlierToday = RankedMeetings::Note(sql, winnerId, loserId, now);
     if (limits.RankedResultsPerPairDay > 0 && earlierToday >= limits.RankedResultsPerPairDay) {
-      results = {Unchanged(winner, title, now), Unchanged(loser, title, now)};
+      results = {Unchanged(winner, title, now, UNEARNED_SAME_RIVAL),
+                 Unchanged(loser, title, now, UNEARNED_SAME_RIVAL)};
       return;
     }
     const double surprise = 1 / (1 + std::pow(10, (RatingOf(winner) - RatingOf(loser)) / RATING_SCALE));
     if (secondsPlayed < limits.ShortestRankedMatchSeconds) {
-      results = {Unchanged(winner, title, now), Settle(loser, title, now, /*hasWon=*/false, surprise, 0)};
+      results = {Unchanged(winner, title, now, UNEARNED_SHORT_MATCH),
+                 WithReason(Settle(loser, title, now, /*hasWon=*/false, surprise, 0), UNEARNED_SHORT_MATCH)};
       return;
     }
-    if (IsNew(sql, loser, limits, now) && !TakeWinOverNewAccount(winner, limits, now)) {
-      results = {Unchanged(winner, title, now), Settle(loser, title, now, /*hasWon=*/false, surprise,
-                                                       loserLeft ? 0 : title.Ranked.LossGold)};
+    // Played out, so each result counts towards establishing its player, as far as the other counts; both
+    // are judged as they stood before this match.
+    const bool winnerCounts = Establishment::CountsAsOpponent(sql, winner, limits, now);
+    const bool loserCounts = Establishment::CountsAsOpponent(sql, loser, limits, now);
+    const bool isOverNewAccount = !Establishment::IsEstablished(sql, loser, limits, now);
+    const int lossGold = loserLeft ? 0 : title.Ranked.LossGold;
+    if (winnerCounts) Establishment::NoteResult(loser, winnerId, limits, now);
+    if (isOverNewAccount && !TakeWinOverNewAccount(winner, limits, now)) {
+      results = {Unchanged(winner, title, now, UNEARNED_NEW_ACCOUNTS),
+                 Settle(loser, title, now, /*hasWon=*/false, surprise, lossGold)};
       return;
     }
+    if (loserCounts) Establishment::NoteResult(winner, loserId, limits, now);
     results = {Settle(winner, title, now, /*hasWon=*/true, surprise, title.Ranked.WinGold),
-               Settle(loser, title, now, /*hasWon=*/false, surprise, loserLeft ? 0 : title.Ranked.LossGold)};
+               Settle(loser, title, now, /*hasWon=*/false, surprise, lossGold)};
     const int spins = winner.Load<int>(DataScope::Internal, EARNED_WHEEL_SPINS_KEY);
     winner.Save(DataScope::Internal, EARNED_WHEEL_SPINS_KEY, spins + 1);
+    results[0].HasWonSpin = true;
   });
   return results;
 }
 
 std::string RankedResult::ToString() const {
-  return fmt::format("{}:{}:{}:{}:{}", RatingBefore, RatingAfter, PointsBefore, PointsAfter, Gold);
+  return fmt::format("{}:{}:{}:{}:{}:{}:{}", RatingBefore, RatingAfter, PointsBefore, PointsAfter, Gold,
+                     HasWonSpin ? 1 : 0, Unearned);
 }
 
 }  // namespace tarvo

@@ -131,7 +131,7 @@ class ChatHub::Device : public MessageListener, public std::enable_shared_from_t
     if (std::cmp_greater_equal(EntriesOf(hub.online, id).size(), hub.devicesPerPlayer)) {
       return Fail("too many devices");
     }
-    if (!socket.Keep()) return Fail("too many sockets from this address");
+    if (!socket.Keep(id)) return Fail("too many sockets from this address");
     playerId = id;
     state = State::Identified;
     hub.online[id].insert(this);

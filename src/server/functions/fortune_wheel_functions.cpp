@@ -115,11 +115,13 @@ Json ConsumeTutorialSpin(Call& call, const std::string& id) {
 Json FortuneWheelIsOpen(Call& call) {
   const StoredWheel wheel = CurrentWheel(call);
   const WheelTable& table = call.Title.Wheel;
-  return ToJson(FortuneWheelStatus{.SpinConsumed = wheel.SpinConsumed,
-                                   .SpinTotal = static_cast<int>(wheel.Boxes.size()),
-                                   .RefreshCurrency = table.RefreshCurrency,
-                                   .RefreshCost = table.RefreshCost,
-                                   .FutureRefresh = wheel.FutureRefresh});
+  return ToJson(FortuneWheelStatus{
+      .SpinConsumed = wheel.SpinConsumed,
+      .SpinTotal = static_cast<int>(wheel.Boxes.size()),
+      .RefreshCurrency = table.RefreshCurrency,
+      .RefreshCost = table.RefreshCost,
+      .FutureRefresh = wheel.FutureRefresh,
+      .SpinsWon = std::max(0, call.Caller.Load<int>(DataScope::Internal, EARNED_WHEEL_SPINS_KEY))});
 }
 
 Json FortuneWheelGet(Call& call) {

@@ -34,6 +34,14 @@ struct EarnedChest {
 struct TourLedger {
   /// The `WorldTourEvent` of the player's event.
   std::string EventData;
+  /// When the player's event runs. A player moves only on to an event that starts later, so that a process
+  /// whose clock is behind never takes one back to an event that it has left. `MinValue` while unknown, as in
+  /// a ledger written before they were kept.
+  DateTime EventStart;
+  DateTime EventEnd;
+  /// The event's milestones whose chests were earned, so that each is paid once; none in a ledger written
+  /// before it was kept, where the CP tell.
+  std::optional<int> MilestonesPaid;
   /// The tour whose next stage is being fought, and since when.
   std::string StartedTour;
   DateTime StartedAt;
@@ -45,6 +53,9 @@ struct TourLedger {
 
   void Describe(tarvo::Fields& fields) {
     fields.Optional("EventData", EventData);
+    fields.Optional("EventStart", EventStart);
+    fields.Optional("EventEnd", EventEnd);
+    fields.Optional("MilestonesPaid", MilestonesPaid);
     fields.Optional("StartedTour", StartedTour);
     fields.Optional("StartedAt", StartedAt);
     fields.Optional("Chests", Chests);
@@ -90,21 +101,20 @@ class TourState {
     return shown;
   }
 
-  /// Moves on to the running event, and replaces the tours that are finished or due.
+  /// Moves on to the running event, unless the player is in a later one, and replaces the tours that are
+  /// finished or due.
   void Refresh() {
     const auto event = call.Title.Dates.TourEventAt(call.Now);
     const GameEvent running = event.value_or(GameEvent{.EndTime = DateTime::MaxValue()});
-    if (Info.EventId != running.Id) {
-      Info.EventId = running.Id;
-      Info.CP = 0;
-      Info.FreeSkipUsed = false;
-      Ledger.EventData = running.Data;
-    }
+    if (Info.EventId != running.Id && StartsLater(running)) Enter(running);
+    // The player's event bounds the tours' day, unless by this clock it has already ended.
+    const DateTime eventEnd = Info.EventId == running.Id ? running.EndTime : Ledger.EventEnd;
+    const DateTime dayEnd = eventEnd > call.Now ? std::min(NextRefreshHour(), eventEnd) : NextRefreshHour();
 
     const TourMaker maker(call);
     const bool isDue = call.Now >= Info.NextRefreshDateTime;
     if (isDue) {
-      Info.NextRefreshDateTime = std::min(NextRefreshHour(), running.EndTime);
+      Info.NextRefreshDateTime = dayEnd;
       Info.TimeLimitedTour = maker.MakeTimed(Info.NextRefreshDateTime, ShownOpponents(-1));
     } else if (Info.TimeLimitedTour && Info.TimeLimitedTour->Completed) {
       Info.TimeLimitedTour.reset();
@@ -154,6 +164,30 @@ class TourState {
   std::vector<TourInfo>& Tours;
 
  private:
+  /// Whether `running` starts after the player's event. The event of a ledger that does not say when its
+  /// event runs is looked up in the calendar, and where it is no longer there, any other comes after it.
+  bool StartsLater(const GameEvent& running) {
+    if (Info.EventId.empty()) return true;
+    if (Ledger.EventStart == DateTime::MinValue()) {
+      const std::vector<GameEvent> events = call.Title.Dates.EventsAt(call.Now);
+      const auto found = std::ranges::find(events, Info.EventId, &GameEvent::Id);
+      if (found == events.end()) return true;
+      Ledger.EventStart = found->StartTime;
+      Ledger.EventEnd = found->EndTime;
+    }
+    return running.StartTime > Ledger.EventStart;
+  }
+
+  void Enter(const GameEvent& event) {
+    Info.EventId = event.Id;
+    Info.CP = 0;
+    Info.FreeSkipUsed = false;
+    Ledger.EventData = event.Data;
+    Ledger.EventStart = event.StartTime;
+    Ledger.EventEnd = event.EndTime;
+    Ledger.MilestonesPaid = 0;
+  }
+
   DateTime NextRefreshHour() const {
     const DateTime today = call.Now.Date() + std::chrono::hours(call.Title.TourSettings.RefreshHour);
     return today > call.Now ? today : today + std::chrono::days(1);
@@ -191,10 +225,12 @@ class TourState {
     const WorldTourEvent& event = found->second;
     const int count = static_cast<int>(event.Rewards.size());
     const int reached = std::min(Info.CP / event.MilestoneRewardCP, count);
-    for (int index = before / event.MilestoneRewardCP; index < reached; ++index) {
+    const int paid = Ledger.MilestonesPaid.value_or(std::min(before / event.MilestoneRewardCP, count));
+    for (int index = paid; index < reached; ++index) {
       const auto type = index + 1 == count ? WorldTourRewardType::Event : WorldTourRewardType::Milestone;
       Ledger.Chests.push_back({type, event.Rewards[index]});
     }
+    Ledger.MilestonesPaid = std::max(paid, reached);
   }
 
   Call& call;
@@ -206,7 +242,8 @@ void CountFinish(const Call& call, TourLedger& ledger) {
   const PlayerLimits& limits = call.Server.Settings.Limits;
   RefuseUnless(call.Now - ledger.StartedAt >= FromSeconds(limits.ShortestTourStageSeconds), NotAllowed,
                "The stage was finished sooner than a match can last");
-  if (ledger.FinishDay != call.Now.Date()) {
+  // Only a later day starts a new count: a clock that is behind, or stepped back, gives no second one.
+  if (call.Now.Date() > ledger.FinishDay) {
     ledger.FinishDay = call.Now.Date();
     ledger.FinishesThatDay = 0;
   }

@@ -19,13 +19,12 @@
 #include <list>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
-#include <tuple>
 #include <unordered_map>
 
 #include "base/log.h"
 #include "server/http/answer_pace.h"
+#include "server/http/signed_in_sockets.h"
 
 namespace tarvo {
 namespace {
@@ -284,73 +283,6 @@ class SlowReaderReport : public std::enable_shared_from_this<SlowReaderReport> {
   std::optional<SteadyClock::time_point> lastLine;
 };
 
-/// The chat sockets that their players have signed in to, by address and oldest first. Each address holds a
-/// share of them, and when the places of sockets run out, the address with the most gives up its oldest, so
-/// that the holder of thousands makes room before a household. Network thread only.
-class SignedInSockets {
- public:
-  struct Member {
-    std::uint64_t Order;
-    Evictable* Socket;
-  };
-  using Membership = std::list<Member>::iterator;
-
-  /// With `perAddress` 0, an address may hold any number.
-  explicit SignedInSockets(int perAddress) : perAddress(perAddress) {}
-
-  /// Nothing when the address holds its share already.
-  std::optional<Membership> Add(const std::string& address, Evictable& socket) {
-    std::list<Member>& members = byAddress[address];
-    if (perAddress > 0 && std::cmp_greater_equal(members.size(), perAddress)) {
-      if (members.empty()) byAddress.erase(address);
-      return std::nullopt;
-    }
-    Unrank(address, members);
-    const Membership membership = members.insert(members.end(), {nextOrder++, &socket});
-    Rank(address, members);
-    return membership;
-  }
-
-  void Remove(const std::string& address, Membership membership) {
-    const auto found = byAddress.find(address);
-    Unrank(address, found->second);
-    found->second.erase(membership);
-    if (found->second.empty()) {
-      byAddress.erase(found);
-    } else {
-      Rank(address, found->second);
-    }
-  }
-
-  /// Closes the oldest socket of the address that holds the most, and among those that hold as many, the
-  /// oldest of all. False when there is none.
-  bool EvictOldestOfLargest() {
-    if (ranking.empty()) return false;
-    const std::string& address = std::get<std::string>(*ranking.begin());
-    byAddress.at(address).front().Socket->Evict();
-    return true;
-  }
-
- private:
-  /// The most sockets first, then the oldest.
-  using Standing = std::tuple<std::int64_t, std::uint64_t, std::string>;
-
-  static Standing RankOf(const std::string& address, const std::list<Member>& members) {
-    return {-static_cast<std::int64_t>(members.size()), members.front().Order, address};
-  }
-  void Rank(const std::string& address, const std::list<Member>& members) {
-    ranking.insert(RankOf(address, members));
-  }
-  void Unrank(const std::string& address, const std::list<Member>& members) {
-    if (!members.empty()) ranking.erase(RankOf(address, members));
-  }
-
-  const int perAddress;
-  std::uint64_t nextOrder = 0;
-  std::unordered_map<std::string, std::list<Member>> byAddress;
-  std::set<Standing> ranking;
-};
-
 /// What the sessions of one server share.
 struct Commons {
   HttpHandler& Handler;
@@ -448,8 +380,8 @@ class SocketSession : public MessageSocket,
     }
   }
 
-  bool Keep() override {
-    if (!membership) membership = signedIn->Add(address, *this);
+  bool Keep(const std::string& account) override {
+    if (!membership) membership = signedIn->Add(address, account, [this] { Evict(); });
     if (!membership) return false;
     StopWaiting();
     deadline.cancel();
@@ -516,7 +448,7 @@ class SocketSession : public MessageSocket,
   }
 
   void LeaveSignedIn() {
-    if (membership) signedIn->Remove(address, *std::exchange(membership, std::nullopt));
+    if (membership) signedIn->Remove(*std::exchange(membership, std::nullopt));
   }
 
   websocket::stream<Next, false> stream;
@@ -636,10 +568,10 @@ class HttpSession : public Evictable, public std::enable_shared_from_this<HttpSe
   }
 
   /// When sockets hold all the places that they may, the one that has waited longest for its player to sign
-  /// in makes room, and with none such, the oldest of the address that holds the most.
+  /// in makes room, and with none such, the first of the signed-in ones by their account and address.
   bool TakeSocketPlace() {
     while (!place->BecomeSocket()) {
-      if (!commons->Idle->EvictLongest(Wait::Identity) && !commons->SignedIn->EvictOldestOfLargest()) {
+      if (!commons->Idle->EvictLongest(Wait::Identity) && !commons->SignedIn->EvictFirst()) {
         return false;
       }
     }

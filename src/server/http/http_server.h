@@ -41,8 +41,9 @@ class MessageSocket {
   /// Closes once the queued frames are out. Nothing more is received.
   virtual void Close() = 0;
   /// Lifts the deadline under which a new socket has to identify itself, and counts the socket among the
-  /// signed-in ones of its address. False, and nothing changes, when the address holds all that it may.
-  virtual bool Keep() = 0;
+  /// signed-in ones of its address and of `account`. False, and nothing changes, when the address holds all
+  /// that it may.
+  virtual bool Keep(const std::string& account) = 0;
 };
 
 /// The receiving end of a WebSocket, owned by the socket. Network thread only.

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "core/progression/chat_texts.h"
+#include "server/accounts/accounts.h"
 #include "server/accounts/secrets.h"
 #include "server/accounts/tickets.h"
 #include "server/api/operations.h"
@@ -40,8 +41,9 @@ constexpr int MOST_PASSWORD_WORKERS = 256;
 constexpr std::int64_t PASSWORD_MEMORY_SHARE = 4;
 constexpr int NEW_PASSWORD_WORKER_SHARE = 4;
 /// Hashes are bound by memory as much as by the cores: beyond this share, the guesses of addresses that gave
-/// wrong passwords would slow every other check as well.
-constexpr int WRONG_PASSWORD_WORKER_SHARE = 2;
+/// wrong passwords would slow every other check as well. On 15 cores, a quarter checked more guesses a second
+/// than half did, and a log-in beside them took half as long.
+constexpr int WRONG_PASSWORD_WORKER_SHARE = 4;
 // How often each process tells the others through the database that it lives.
 constexpr double RELAY_TICK_SECONDS = 10;
 
@@ -211,21 +213,15 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
       return;
     }
   }
+  if (operation->RunsIn == Lane::Password) return RoutePasswordCheck(*operation, request, respond, address);
   bool taken = false;
   if (hashes) {
-    const bool checks = operation->RunsIn == Lane::Password;
-    FairWorkerPool& pool = checks ? passwordCheckers : newPasswordWorkers;
-    // Otherwise each guessing address would put a hash ahead of every honest log-in.
-    const bool hasGuessedWrong = checks && backend.Throttles.WrongPasswords.Contains(address);
-    taken = pool.TryPost(
+    taken = newPasswordWorkers.TryPost(
         address,
-        [this, operation, request = std::move(request), respond, address, checks] {
+        [this, operation, request = std::move(request), respond] {
           respond(RunOperation(backend, *operation, request));
-          // The address's checks that came together with this one wait behind everybody else's as well.
-          if (checks && backend.Throttles.WrongPasswords.Contains(address)) passwordCheckers.Defer(address);
         },
-        [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); },
-        hasGuessedWrong ? FairWorkerPool::Priority::Deferred : FairWorkerPool::Priority::Normal);
+        [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); });
   } else if (operation->RunsIn == Lane::Reading) {
     taken = PostRead([this, operation, request = std::move(request), respond]() mutable {
       // Moved, so that the job holds no second share of the session for its thread to end.
@@ -239,6 +235,69 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
     });
   }
   if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
+}
+
+void Routes::RoutePasswordCheck(const Operation& operation, const HttpRequest& request,
+                                const Respond& respond, const std::string& address) {
+  // A body that does not read is answered by the check itself, in its turn. Bodies are small.
+  const Json body = Json::TryParse(request.Body).value_or(Json());
+  const std::string field = operation.Name == "LoginWithEmail" ? "Email" : "Username";
+  const Json& name = body[field];
+  // Otherwise each guessing address, or each address that guesses one account, would put a hash ahead of
+  // every honest log-in.
+  const bool isGuessing = backend.Throttles.WrongPasswords.Contains(address) ||
+                          (name.IsString() && backend.Throttles.GuessedAccounts.Contains(
+                                                  GuessedAccountKey(field, name.AsString())));
+  const FairWorkerPool::Priority usual =
+      isGuessing ? FairWorkerPool::Priority::Deferred : FairWorkerPool::Priority::Normal;
+  const std::string token = DeviceTokenOf(body);
+  if (token.empty() || !name.IsString())
+    return PostPasswordCheck(operation, request, respond, address, usual);
+  // The proof is looked up by a reader, since this thread touches no storage.
+  const bool isLookedUp = readers.TryPost(
+      [this, &operation, request, respond, address, usual, token, field, name = name.AsString()] {
+        if (!ProvesEarlierLogIn(token, field, name))
+          return PostPasswordCheck(operation, request, respond, address, usual);
+        // Ahead of all, the accounts take turns: one who holds many of them gets no more turns by many
+        // addresses.
+        PostPasswordCheck(operation, request, respond, address, FairWorkerPool::Priority::First,
+                          GuessedAccountKey(field, name));
+      });
+  if (!isLookedUp) PostPasswordCheck(operation, request, respond, address, usual);
+}
+
+void Routes::PostPasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
+                               const std::string& address, FairWorkerPool::Priority priority,
+                               const std::string& client) {
+  const bool taken = passwordCheckers.TryPost(
+      client.empty() ? address : client,
+      [this, &operation, request, respond, address] {
+        respond(RunOperation(backend, operation, request));
+        // The address's checks that came together with this one wait behind everybody else's as well.
+        if (backend.Throttles.WrongPasswords.Contains(address)) passwordCheckers.Defer(address);
+      },
+      [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); }, priority);
+  if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
+}
+
+bool Routes::ProvesEarlierLogIn(const std::string& token, const std::string& field, const std::string& name) {
+  bool proves = false;
+  try {
+    // Nothing is answered from what this reads, so it need not wait for it to reach the disk.
+    const Database::FlushLeftToCaller noWait;
+    backend.Storage.Read([&](Sql& sql) {
+      const Accounts accounts(sql);
+      const std::optional<Account> account =
+          field == "Email" ? accounts.ByEmail(name) : accounts.ByUsername(name);
+      const std::optional<std::string> holder =
+          FindTicketHolder(sql, token, TicketPurpose::Device, backend.Now());
+      proves = account && holder == account->Id;
+    });
+  } catch (const std::exception& error) {
+    // Then it is no proof, and the check waits in its usual line.
+    Log::Error("A device token could not be checked: {}", error.what());
+  }
+  return proves;
 }
 
 bool Routes::PostRead(std::function<std::function<void()>()> read) {

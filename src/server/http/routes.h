@@ -9,6 +9,7 @@
 namespace tarvo {
 
 class Backend;
+struct Operation;
 
 /// Everything that is served on the HTTP port: the API, chat, pages and content. Decides on the network
 /// thread where a request goes, and runs whatever touches storage on its workers.
@@ -25,6 +26,16 @@ class Routes : public HttpHandler {
 
  private:
   void ServeApi(HttpRequest request, Respond respond);
+  /// Puts a log-in's password check in its line: ahead of all when the device proves an earlier log-in to
+  /// the account, behind all when its address or its account was guessed at lately.
+  void RoutePasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
+                          const std::string& address);
+  /// Takes turns with the other checks of `client`, by default of its address.
+  void PostPasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
+                         const std::string& address, FairWorkerPool::Priority priority,
+                         const std::string& client = {});
+  /// Whether `token` is a live device ticket of the account that `field` names. On a reader.
+  bool ProvesEarlierLogIn(const std::string& token, const std::string& field, const std::string& name);
   HttpResponse ServePage(const HttpRequest& request) const;
   void CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked);
   void CheckFriends(std::string playerId, std::set<std::string> others, ChatHub::OnFriendsChecked onChecked);

@@ -229,6 +229,11 @@ constexpr Migration MIGRATIONS[] = {
       started BIGINT NOT NULL);
     INSERT INTO first_start (id, started) SELECT 1, created FROM accounts ORDER BY created, id LIMIT 1;
     )",
+    R"(
+    -- The ranked players whose results have established them, counted while a new server has too few for
+    -- a result against one of them alone to establish another. Only their rows are in it.
+    CREATE INDEX established_players ON player_data (account_id) WHERE scope = 2 AND name = 'Established';
+    )",
 };
 
 }  // namespace

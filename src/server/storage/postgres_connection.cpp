@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "base/strings.h"
+#include "server/storage/postgres_error.h"
 #include "server/storage/sql_connection.h"
 
 namespace tarvo {
@@ -19,9 +20,6 @@ constexpr Oid INT8_TYPE = 20;
 constexpr Oid INT2_TYPE = 21;
 constexpr Oid INT4_TYPE = 23;
 constexpr Oid NUMERIC_TYPE = 1700;
-
-constexpr std::string_view SERIALIZATION_FAILURE = "40001";
-constexpr std::string_view DEADLOCK_DETECTED = "40P01";
 
 // Unless the address sets its own: a server that does not answer is an error, not a wait without end.
 constexpr const char* CONNECT_TIMEOUT_SECONDS = "10";
@@ -325,12 +323,8 @@ class PostgresConnection final : public SqlConnection {
     const std::string_view state = code ? code : "";
     std::string message(Trim(result ? PQresultErrorMessage(result) : ""));
     if (message.empty()) message = LastError();
-    // Class 08 is a lost connection; 57P a server that shuts down or is not yet up.
-    if (PQstatus(connection.get()) != CONNECTION_OK || state.starts_with("08") || state.starts_with("57P")) {
-      throw StorageUnavailable("the database is unavailable: " + message);
-    }
-    if (state == SERIALIZATION_FAILURE || state == DEADLOCK_DETECTED) throw StorageConflict(message);
-    throw StorageError(message);
+    ThrowPostgresError(
+        {.State = state, .Message = message, .IsConnected = PQstatus(connection.get()) == CONNECTION_OK});
   }
 
   std::string LastError() const { return std::string(Trim(PQerrorMessage(connection.get()))); }

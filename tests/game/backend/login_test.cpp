@@ -69,6 +69,20 @@ TEST_F(Login, ByUsernameRegistersOnlyWhenAskedTo) {
   EXPECT_EQ(Session().LoginState, LOGGED_IN_WITH_USERNAME);
 }
 
+// The token proves to a flooded server that this device logged in to the account before; each log-in with
+// a password hands a new one in place of the one sent.
+TEST_F(Login, WithAPasswordKeepsTheTokenOfTheDeviceAcrossARestart) {
+  ASSERT_EQ(ByName("marble", "secret-1", true), LOGIN_SUCCESS);
+  const std::string first = PlayFabManager::DeviceToken();
+  EXPECT_FALSE(first.empty()) << "from the registration";
+  RestartGame();
+  EXPECT_EQ(PlayFabManager::DeviceToken(), first);
+  ASSERT_EQ(ByName("marble", "secret-1"), LOGIN_SUCCESS);
+  EXPECT_THAT(PlayFabManager::DeviceToken(), testing::AllOf(testing::Not(first), testing::Not("")));
+  EXPECT_EQ(ByName("marble", "wrong-one"), LOGIN_FAILURE);
+  EXPECT_FALSE(PlayFabManager::DeviceToken().empty()) << "kept for the next try";
+}
+
 TEST_F(Login, ByEmailOpensTheDeviceAccountThatWasGivenOne) {
   LogIn();
   const std::string id = Session().PlayFabId;
@@ -178,11 +192,15 @@ TEST_F(Login, NoSecretIsLoggedOrStoredInTheClear) {
   StoredSettings::Save();
 
   const std::string events = ReadFile(EventFile::Path()).value();
+  const std::string deviceToken = PlayFabManager::DeviceToken();
+  ASSERT_FALSE(deviceToken.empty());
   for (const std::string& secret : {password, GameManager::DeviceId(), Session().PhotonAuthentication,
-                                    BackendClient::Current().SessionTicket()}) {
+                                    BackendClient::Current().SessionTicket(), deviceToken}) {
     EXPECT_FALSE(ContainsText(log + events, secret));
   }
-  EXPECT_FALSE(ContainsText(ReadFile(Device::DataFolder() / StoredSettings::FILE_NAME).value(), password));
+  for (const std::string& secret : {password, deviceToken}) {
+    EXPECT_FALSE(ContainsText(ReadFile(Device::DataFolder() / StoredSettings::FILE_NAME).value(), secret));
+  }
 
   RestartGame();
   EXPECT_EQ(PlayFabManager::Password(), password);

@@ -124,9 +124,13 @@ TEST_F(FirstVisitTips, TheShopsAndTheTeamsLieBesideWhatTheyExplainAndTheTeamsNew
   BootToHome();
   Tap("ShopButton");
   WaitForScreen(ScreenNames::Shop);
-  // Below the tabs, where the stall's sign makes way for it.
+  // Below the tabs, over the shelf's notices, which make way for it; the stall's sign reads on beside it.
   ExpectATipAt("shop/Tabs/Cards", {"shop/Stage"});
   Screenshot("tip_shop");
+  const Node* sign = FindNode("shop/Stage/Sign");
+  ASSERT_TRUE(sign && FindNode("shop/Stage/Sign/Label")) << "the sign is put aside while the tip shows";
+  EXPECT_FALSE(RectOf(WaitForNode("tutorial_tooltip/Bubble")).Overlaps(RectOf(*sign)))
+      << "the tip on the sign";
   WaitUntilGone("tutorial_tooltip/Bubble");
   EXPECT_TRUE(FindNode("shop/Stage/Sign")) << "the sign is back";
   Tap("shop/Header/BackButton");

@@ -13,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/template.h"
 #include "engine/text/label.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/boot/terms_of_conditions_popup.h"
 #include "game/backend/game_data.h"
@@ -185,11 +187,12 @@ class TutorialWalkthrough : public GameTest {
         "the way on from the result", STEP_PATIENCE);
   }
 
-  /// Turns and drops every pair where it appears until `until` holds.
+  /// Slides, turns and drops every pair where it appears until `until` holds.
   void DropWhereTheyFall(const std::function<bool()>& until, std::string_view what) {
     WaitUntil(
         [&] {
           if (BattleManager::instance()->HasBattleClient() && Board().IsActiveGemPhase()) {
+            PressKey(Key::Left);
             PressKey(Key::X);
             PressKey(Key::Down);
           }
@@ -228,15 +231,36 @@ class TutorialWalkthrough : public GameTest {
         << "at the step " << CurrentStep() << " the tip hides " << title->Path();
   }
 
-  /// A lesson's bubble, once it has faded in, lies over no text and no control but what it points at. Each
-  /// fault is told once.
+  /// The texts that a hand lies over, but for those under its finger's tip and those of the control that it
+  /// points at.
+  static std::vector<std::string> TextsCoveredByTheHand(const Node& hand, const Node& finger) {
+    const Vec2 tip = PositionOf(finger);
+    std::vector<std::string> faults = TextsCoveredBy(hand, {tip.x, tip.y, 1, 1});
+    const Node* target = EventSystem::Raycast(tip).Target;
+    while (target && !target->Get<Selectable>())
+      target = target->Parent();
+    if (target) {
+      const std::string own = fmt::format("covers '{}/", target->Path());
+      std::erase_if(faults, [&](const std::string& fault) { return fault.find(own) != std::string::npos; });
+    }
+    return faults;
+  }
+
+  /// A lesson's bubble, once it has faded in, lies over no text and no control but what it points at, and its
+  /// hand over no text but that of the control that it points at, the bubble's included. Each fault is told
+  /// once.
   void ExpectTheLessonToCoverNothing(std::set<std::string>& told) {
+    std::vector<std::string> faults;
+    const Node* hand = FindNode("gesture_overlay/Hand");
+    const Node* finger = FindNode("gesture_overlay/Finger");
+    if (hand && finger) faults = TextsCoveredByTheHand(*hand, *finger);
     const Node* bubble = FindNode("tutorial_tooltip/Bubble");
     const Node* frame = FindNode("tutorial_tooltip/tooltip");
-    if (!bubble || !frame) return;
-    const Rect aim = frame->Get<RectTransform>()->ScreenRect();
-    std::vector<std::string> faults = TextsCoveredBy(*bubble, aim);
-    std::ranges::move(ControlsCoveredBy(*bubble, aim), std::back_inserter(faults));
+    if (bubble && frame) {
+      const Rect aim = frame->Get<RectTransform>()->ScreenRect();
+      std::ranges::move(TextsCoveredBy(*bubble, aim), std::back_inserter(faults));
+      std::ranges::move(ControlsCoveredBy(*bubble, aim), std::back_inserter(faults));
+    }
     for (const std::string& fault : faults) {
       if (told.insert(fault).second) ADD_FAILURE() << "at the step " << CurrentStep() << ": " << fault;
     }
@@ -273,10 +297,10 @@ class TutorialWalkthrough : public GameTest {
   }
 
   void PlayTheFirstMatch() {
-    WaitForStep("battle_fuse_drop");
+    WaitForStep("battle_fuse_move");
     Screenshot("tutorial_first_lesson");
     DropInColumn(1);
-    WaitForStep("battle_crash_drop");
+    WaitForStep("battle_crash_move");
     Screenshot("tutorial_crash_lesson");
     DropInColumn(0);
     WaitForStep("battle_turn_tap");
@@ -368,7 +392,7 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   StartTheGame();
   ReadTheStory();
   OpenTheMatch();
-  WaitForStep("battle_fuse_drop");
+  WaitForStep("battle_fuse_move");
   StartTheGame();
   WaitForStep("battle_intro");
   ReadTheStory();
@@ -385,7 +409,7 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   WaitUntil(
       [&chestShown] {
         chestShown = Ui().IsShowing(ScreenNames::TutorialChestAnimationScreen);
-        return chestShown || CurrentStep() == "battle_fuse_drop";
+        return chestShown || CurrentStep() == "battle_fuse_move";
       },
       "the match to be played again", STEP_PATIENCE);
   EXPECT_FALSE(chestShown) << "the first character came out of its chest the first time";
@@ -394,10 +418,10 @@ TEST_F(TutorialWalkthrough, AQuitMatchStartsAgainWithItsStoryAndALostOneWithoutI
   // Without the chest, which started the music the first time, the match still sounds.
   WaitForMusic("event:/Music/MUS_Arena_01");
   DropInColumn(1);
-  WaitForStep("battle_crash_drop");
+  WaitForStep("battle_crash_move");
 }
 
-TEST_F(TutorialWalkthrough, APlayerWhoWaitsAfterTheGuidedDropsIsShownEveryMoveUnbeaten) {
+TEST_F(TutorialWalkthrough, APlayerWhoWaitsAtEachLessonIsShownEveryMoveUnbeaten) {
   StartTheGame();
   ReadTheStory();
   OpenTheMatch();
@@ -415,14 +439,20 @@ TEST_F(TutorialWalkthrough, APlayerWhoWaitsAfterTheGuidedDropsIsShownEveryMoveUn
     }
     ASSERT_FALSE(director.IsGameOver()) << "the match ended at the step " << CurrentStep();
   };
-  for (const auto& [step, column] : {std::pair{"battle_fuse_drop", 1}, std::pair{"battle_crash_drop", 0}}) {
+
+  // The player waits, and does what a lesson asks only once it has waited long. The slide and the crash
+  // gem's drop hold their pair where it came in until the player moves it.
+  for (const auto& [step, column] : {std::pair{"battle_fuse_move", 1}, std::pair{"battle_crash_move", 0}}) {
+    SCOPED_TRACE(step);
     WaitForStep(step);
-    const std::size_t seen = lessons.size();
-    WaitUntil([&] { return noteTheLesson(), lessons.size() > seen; }, "the lesson's tip");
+    WaitUntil([] { return Board().IsActiveGemPhase(); }, "the lesson's pair");
+    const int row = Board().CurrentBoardState.ActiveGemData->GetLowestRowOccupied();
+    ASSERT_NO_FATAL_FAILURE(waitAWhile());
+    EXPECT_EQ(CurrentStep(), step) << "the lesson went on without the player";
+    ASSERT_TRUE(Board().CurrentBoardState.ActiveGemData);
+    EXPECT_EQ(Board().CurrentBoardState.ActiveGemData->GetLowestRowOccupied(), row) << "the pair fell unled";
     DropInColumn(column);
   }
-
-  // From here on the player waits, and does what a lesson asks only once it has waited long.
   ASSERT_NO_FATAL_FAILURE(waitAWhile());
   EXPECT_EQ(CurrentStep(), "battle_turn_tap");
   Tap("TouchSurface");
@@ -470,7 +500,7 @@ TEST_F(TutorialWalkthrough, WhileAHandShowsTheWayOnlyWhatItPointsAtTakesATap) {
   // Where a stray finger lands beside the control that the hand points at: each of these would open
   // or show something over that control, or hide it. What lies below a lesson's tip is put aside meanwhile.
   const std::pair<std::string, std::vector<std::string>> lessons[] = {
-      {"chest_confirmation", {"Tabs/Cards", "gacha_small_button"}},
+      {"chest_pick_press", {"Tabs/Cards", "gacha_small_button"}},
       {"chest_buy_press", {"GachaPurchase/CloseButton", "GachaPurchase/Previous"}},
       {"chest_leave_press", {"gacha_small_button", "gacha_large_button"}},
       {"skill_upgrade_press", {"Blanks", "Skill2"}},

@@ -149,7 +149,11 @@ void GameManager::LoginCallback(LoginReturn result) {
 }
 
 void GameManager::ShowLoginFailure(bool offersDeviceAccount) {
-  PopupRequest popup{.Message = "IDS_TARVO_D01_UI_LOGIN_FAILED_MESSAGE",
+  // Not the connection: a bound of the server, such as that of new accounts in a minute, refused it.
+  const bool isRefusedForAMoment =
+      PlayFabManager::instance()->LastLoginError == BackendErrorCode::TooManyAttempts;
+  PopupRequest popup{.Message = isRefusedForAMoment ? "IDS_TARVO_D01_UI_LOGIN_BUSY_MESSAGE"
+                                                    : "IDS_TARVO_D01_UI_LOGIN_FAILED_MESSAGE",
                      .Accept = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_RETRY"}};
   const auto choseDevice = std::make_shared<bool>(false);
   if (offersDeviceAccount) {

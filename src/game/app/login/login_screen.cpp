@@ -260,6 +260,8 @@ void LoginScreen::DisplayRegisterError(const tarvocore::BackendError& error) {
                          "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_PASSWORD_LENGTH_MESSAGE");
     case UsernameNotAvailable:
       return ShowErrorAt(panel.Username, "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_NAME_IN_USE_MESSAGE");
+    case TooManyAttempts:
+      return ShowErrorAt(panel.Username, "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_BUSY_MESSAGE");
     case ProfaneDisplayName:
       ResetInputFields();
       return UIManager::instance()->ShowMessagePopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_USERNAMEPROFANITY",

@@ -63,4 +63,16 @@ void PlayFabManager::SetPassword(std::string_view value) {
   CredentialStore::Set(passwordPrefKey(), value);
 }
 
+std::string PlayFabManager::deviceTokenPrefKey() {
+  return LaunchSettings::Current().TitleId + "PlayFabDeviceToken";
+}
+
+std::string PlayFabManager::DeviceToken() {
+  return CredentialStore::Get(deviceTokenPrefKey());
+}
+
+void PlayFabManager::SetDeviceToken(std::string_view value) {
+  CredentialStore::Set(deviceTokenPrefKey(), value);
+}
+
 }  // namespace tarvo

@@ -64,6 +64,9 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   /// The chat token, a secret.
   std::string PhotonAuthentication;
   LoginStates LoginState = LoginStates::NOT_LOGGED_IN;
+  /// Why the last log-in failed at the server, until the next one starts: a player refused for a bound,
+  /// such as that of new accounts, is told to wait.
+  std::optional<BackendErrorCode> LastLoginError;
   tarvocore::ChatHistoryMap ChatHistory;
   std::deque<std::shared_ptr<tarvocore::MessageData>> MessagesToSelf;
 
@@ -81,6 +84,12 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   static void SetUsername(std::string_view value);
   static std::string Password();
   static void SetPassword(std::string_view value);
+  static std::string deviceTokenPrefKey();
+  /// What the last log-in with a password handed this device, which its next one sends to prove that it has
+  /// logged in before: the server checks such a password first, however many others wait. A secret,
+  /// enciphered like the password.
+  static std::string DeviceToken();
+  static void SetDeviceToken(std::string_view value);
 
   // Log-in
 
@@ -204,6 +213,10 @@ class PlayFabManager : public Singleton<PlayFabManager> {
 
   void SendLogin(std::string operation, Json body, LoginStates state, LoginCallback callback,
                  BackendErrorCallback onError);
+  /// The credentials of a log-in with a password, with the device's proof of an earlier log-in.
+  static Json PasswordLogin(std::string_view nameKind, const std::string& name, const std::string& password);
+  /// Keeps the error's code in `LastLoginError` before `onError` hears it.
+  BackendErrorCallback NotingLoginError(BackendErrorCallback onError);
   void OnLoginSucess(const tarvocore::LoginResult& result, LoginCallback callback);
   void RegisterAndLogin(const Json& credentials, const LoginCallback& callback);
   void RememberLinkedIds(const tarvocore::AccountInfo& account);

@@ -46,8 +46,8 @@ void PlayFabManager::LoginWithEmail(const std::string& email, const std::string&
                                     LoginCallback callback) {
   if (const auto chat = ChatLink::Get()) chat->Disconnect();
   PlayFabId.clear();
-  SendLogin("LoginWithEmail", Json::Object({{"Email", email}, {"Password", password}}), LOGGED_IN_WITH_EMAIL,
-            callback, FailLogin("LoginWithEmailAddress", callback));
+  SendLogin("LoginWithEmail", PasswordLogin("Email", email, password), LOGGED_IN_WITH_EMAIL, callback,
+            FailLogin("LoginWithEmailAddress", callback));
 }
 
 void PlayFabManager::LoginWithUsername(const std::string& username, const std::string& password,
@@ -61,7 +61,16 @@ void PlayFabManager::LoginWithUsername(const std::string& username, const std::s
     }
     FailLogin("LoginWithPlayFab", callback)(error);
   };
-  SendLogin("LoginWithUsername", credentials, LOGGED_IN_WITH_USERNAME, callback, WhileAlive(this, onError));
+  SendLogin("LoginWithUsername", PasswordLogin("Username", username, password), LOGGED_IN_WITH_USERNAME,
+            callback, WhileAlive(this, onError));
+}
+
+Json PlayFabManager::PasswordLogin(std::string_view nameKind, const std::string& name,
+                                   const std::string& password) {
+  Json credentials = Json::Object({{std::string(nameKind), name}, {"Password", password}});
+  // A token of another account proves nothing there, and is replaced by that account's.
+  if (std::string token = DeviceToken(); !token.empty()) credentials.Set("DeviceToken", std::move(token));
+  return credentials;
 }
 
 void PlayFabManager::LoginWithSocialAccount(LoginCallback callback) {
@@ -79,11 +88,20 @@ void PlayFabManager::SendLogin(std::string operation, Json body, LoginStates sta
                                BackendErrorCallback onError) {
   const auto onLogin = [this, customId = body["CustomId"], state, callback](const LoginResult& result) {
     if (customId.IsString()) knownDevice = {customId.AsString(), result.PlayFabId};
+    if (!result.DeviceToken.empty()) SetDeviceToken(result.DeviceToken);
     LoginState = state;
     OnLoginSucess(result, callback);
   };
+  LastLoginError.reset();
   BackendClient::Current().Login(std::move(operation), std::move(body), WhileAlive(this, onLogin),
-                                 std::move(onError));
+                                 NotingLoginError(std::move(onError)));
+}
+
+BackendErrorCallback PlayFabManager::NotingLoginError(BackendErrorCallback onError) {
+  return [this, onError = std::move(onError)](const BackendError& error) {
+    LastLoginError = error.Code;
+    CallIfSet(onError, error);
+  };
 }
 
 void PlayFabManager::OnLoginSucess(const LoginResult& result, LoginCallback callback) {
@@ -116,6 +134,7 @@ void PlayFabManager::RegisterAndLogin(const Json& credentials, const LoginCallba
   };
   const auto onRegistered = [this, onNamed](const LoginResult& result) {
     PlayFabId = result.PlayFabId;
+    if (!result.DeviceToken.empty()) SetDeviceToken(result.DeviceToken);
     for (const char* currency : {tarvocore::HardCurrencyPlayFabKey, tarvocore::SoftCurrencyPlayFabKey}) {
       TarvoEvent::instance()->LogReceivedInGameCurrency(currency, STARTING_GRANT, "NewPlayer", "NewPlayer");
     }
@@ -124,7 +143,7 @@ void PlayFabManager::RegisterAndLogin(const Json& credentials, const LoginCallba
   Json body = credentials;
   body.Set("RequireBothUsernameAndEmail", false);
   BackendClient::Current().Login("RegisterAccount", body, WhileAlive(this, onRegistered),
-                                 FailLogin("RegisterPlayFabUser", callback));
+                                 NotingLoginError(FailLogin("RegisterPlayFabUser", callback)));
 }
 
 void PlayFabManager::LoginToPhoton() {

@@ -1,9 +1,12 @@
 #include "game/battle/results/match_result_screen.h"
 
+#include <map>
+
 #include "base/log.h"
 #include "base/strings.h"
 #include "core/data/game_mode.h"
 #include "core/data/pvp_rank.h"
+#include "core/progression/backend_keys.h"
 #include "engine/anim/animator.h"
 #include "engine/text/label.h"
 #include "engine/ui/controls/button.h"
@@ -39,6 +42,17 @@ constexpr const char* REWARD_ANIMATION_TRIGGER = "Start";
 constexpr const char* PVE_RESULT_TRIGGER = "PVEResult";
 constexpr const char* SOURCE = "MatchResult";
 constexpr const char* GOLD = tarvocore::SoftCurrencyPlayFabKey;
+/// Where a ranked result says whether it won a spin, and why it earned nothing.
+constexpr std::size_t SPIN_FIELD = 5;
+constexpr std::size_t UNEARNED_FIELD = 6;
+
+/// What the player is told of each bound that keeps a ranked result from earning.
+const std::map<std::string_view, const char*> UNEARNED_TERMS = {
+    {tarvocore::UNEARNED_SHORT_MATCH, "IDS_TARVO_D01_UI_RESULT_UNEARNED_SHORT"},
+    {tarvocore::UNEARNED_SAME_RIVAL, "IDS_TARVO_D01_UI_RESULT_UNEARNED_RIVAL"},
+    {tarvocore::UNEARNED_NEW_ACCOUNTS, "IDS_TARVO_D01_UI_RESULT_UNEARNED_NEW"},
+    {tarvocore::UNEARNED_NOT_STORED, "IDS_TARVO_D01_UI_RESULT_UNEARNED_UNSAVED"},
+};
 
 GameMode CurrentMode() {
   return GameData::Mode().CurrentGameMode;
@@ -96,6 +110,8 @@ void MatchResultScreen::Describe(Fields& fields) {
   fields.Required("objectivesContainer", objectivesContainer);
   fields.Required("keepsake", keepsake);
   fields.Required("notSavedNotice", notSavedNotice);
+  fields.Required("unearnedNotice", unearnedNotice);
+  fields.Required("unearnedText", unearnedText);
   fields.Handler("OnContinueClicked", &MatchResultScreen::OnContinueClicked);
 }
 
@@ -144,9 +160,12 @@ void MatchResultScreen::OnStart() {
   wasSaved = !CouldNotBeSaved();
   (won ? winContainer : loseContainer)->SetActive(true);
   notSavedNotice->SetActive(!wasSaved);
+  unearnedNotice->SetActive(false);
+  hasWonSpin = false;
   keepsake->Find(won ? "Won" : "Lost")->SetActive(true);
 
   if (std::string result = std::exchange(rawResultData, {}); !result.empty()) {
+    if (CurrentMode() == GameMode::PVPOnline) ReadRankedOutcome(result);
     CoverTheBoards();
     processMatchRoutine =
         StartRoutine(CurrentMode() == GameMode::PVPOnline ? ProcessOnlineResult(result)
@@ -199,6 +218,19 @@ Routine MatchResultScreen::ProcessSinglePlayerResult(std::string result) {
   cpProgressBar->SetSteps(stages);
   ShowTourStep(completedStages);
   ShowContinue(&MatchResultScreen::ContinueToPVEResult);
+}
+
+void MatchResultScreen::ReadRankedOutcome(const std::string& result) {
+  const auto fields = Split(result, ':');
+  hasWonSpin = fields.size() > SPIN_FIELD && fields[SPIN_FIELD] == "1";
+  if (fields.size() <= UNEARNED_FIELD || fields[UNEARNED_FIELD].empty()) return;
+  const auto term = UNEARNED_TERMS.find(fields[UNEARNED_FIELD]);
+  if (term == UNEARNED_TERMS.end()) {
+    Log::Warning("The match result \"{}\" gives a reason that the game does not know", result);
+    return;
+  }
+  unearnedText->SetTerm(term->second);
+  unearnedNotice->SetActive(true);
 }
 
 RewardFrame* MatchResultScreen::InitializeRewardFrame(Node& container, std::string rewardId, int amount,
@@ -306,7 +338,10 @@ void MatchResultScreen::Continue() {
   ShowContinue(nullptr);  // A second tap must not leave twice.
   BattleManager::instance()->StopArenaRendering();
 
-  const bool spinsTheWheel = won && GameData::Mode().UsesFortuneWheel();
+  // After a ranked match only a spin that the server granted opens the wheel: one that it refused would
+  // only fail there.
+  const bool spinsTheWheel =
+      won && GameData::Mode().UsesFortuneWheel() && (CurrentMode() != GameMode::PVPOnline || hasWonSpin);
   if (const TutorialHook hook = matchResultsTutorialHook) {
     hook(won);
     if (!spinsTheWheel) Exit();

@@ -19,7 +19,9 @@ class VictoryVfxScreen;
 ///
 /// Options: the result text, the reward text and a `TutorialHook`; one of another type counts as none. The
 /// result's fields lie between colons. After a ranked match they are two unread ones, the rank points before
-/// and after, and the gold; otherwise the gold and, in a tour, the stages completed before and in all.
+/// and after, the gold, 1 when the server granted a spin of the prize wheel, and the bound that kept the
+/// match from earning, if one did; otherwise the gold and, in a tour, the stages completed before and in
+/// all. Only a granted spin leads on to the wheel.
 class MatchResultScreen : public TarvoScreen {
  public:
   using TutorialHook = std::function<void(bool won)>;
@@ -46,6 +48,8 @@ class MatchResultScreen : public TarvoScreen {
   using Action = void (MatchResultScreen::*)();
 
   Routine ProcessOnlineResult(std::string result);
+  /// Reads what follows the numbers of a ranked result: the spin, and why nothing was earned.
+  void ReadRankedOutcome(const std::string& result);
   Routine ProcessSinglePlayerResult(std::string result);
   RewardFrame* InitializeRewardFrame(Node& container, std::string rewardId, int amount,
                                      bool hideIfZeroOrLess);
@@ -82,6 +86,8 @@ class MatchResultScreen : public TarvoScreen {
   Handle<Node> objectivesContainer;
   Handle<Node> keepsake;  // Fills the place of the cards when there are none.
   Handle<Node> notSavedNotice;
+  Handle<Node> unearnedNotice;
+  Handle<Label> unearnedText;
 
   RoutineHandle processMatchRoutine;
   Action onContinue = nullptr;
@@ -93,6 +99,7 @@ class MatchResultScreen : public TarvoScreen {
   std::string rawLevelUpRewardData;
   bool won = false;
   bool wasSaved = true;
+  bool hasWonSpin = false;
   bool effectFinished = false;
   TutorialHook matchResultsTutorialHook;
 };

@@ -1,4 +1,6 @@
-// The lobby's prize-wheel widget: whether the wheel is open, when it refreshes, and a bought refresh.
+// The lobby's prize-wheel widget: whether the wheel is open, when it refreshes, and a bought refresh. It
+// shows what the server holds: the wheel reads as open only while a won spin waits for a boat, and a tap
+// then leads to it; with boats but no spin won, it says how to win one.
 
 #include <fmt/core.h>
 
@@ -55,7 +57,9 @@ void OnlineMatchScreen::UpdateFortuneWheelWidgets(bool force) {
 
   const bool isOpen = fortuneWheelStatus->IsOpen();
   if (isOpen) {
-    FortuneWheelOpenText->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEMS_OPEN"));
+    FortuneWheelOpenText->SetText(UIManager::TranslateTerm(
+        fortuneWheelStatus->CanSpin() ? "IDS_TARVO_D01_UI_SYSTEMS_OPEN"
+                                      : "IDS_TARVO_D01_UI_PVPLOBBY_FORTUNEWHEEL_WIN_TO_SPIN"));
   } else {
     TarvoEvent::instance()->LogImpression("FortuneWheelRefresh", "FortuneWheelRefresh", "OnlineMatchScreen");
     FortuneWheelClosedText->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEMS_CLOSED"));
@@ -83,6 +87,10 @@ std::string OnlineMatchScreen::FortuneWheelTimerText() {
 }
 
 void OnlineMatchScreen::Exposed_OnFortuneWheelBowlButton() {
+  if (fortuneWheelStatus && fortuneWheelStatus->CanSpin()) {
+    UIManager::instance()->ShowScreen(ScreenNames::FortuneWheel);
+    return;
+  }
   FortuneWheelInfoBox->SetActive(!FortuneWheelInfoBox->IsActiveSelf());
   UpdateInfoBoxText();
 }
@@ -111,6 +119,8 @@ void OnlineMatchScreen::Exposed_OnFortuneWheelRefreshButton() {
       const int cost = fortuneWheelStatus ? fortuneWheelStatus->RefreshCost : 0;
       if (fortuneWheelStatus) fortuneWheelStatus->SpinConsumed = 0;
       UpdateFortuneWheelWidgets(true);
+      // The new wheel as the server holds it, with the spins won.
+      RefreshFortuneWheelStatus();
       if (!currency.empty()) PlayFabUserData::instance()->AddAmountOfCurrency(currency, -cost, true);
     }));
   });

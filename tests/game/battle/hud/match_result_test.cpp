@@ -1,3 +1,4 @@
+#include "engine/localization/localization.h"
 #include "game/backend/game_data.h"
 #include "game/battle/results/match_result_screen.h"
 #include "rewards_fixture.h"
@@ -58,6 +59,49 @@ TEST_F(MatchResult, ARankedLossShowsOnlyThePoints) {
   EXPECT_EQ(UserData().Points, 45);
   RunSeconds(1);
   Screenshot("result_ranked_loss");
+}
+
+// Only a win whose spin the server granted leads to the prize wheel; one that a bound kept from earning says
+// which bound, in the player's language.
+TEST_F(MatchResult, ARankedWinThatEarnedNothingSaysWhyAndLeadsBackInsteadOfToTheWheel) {
+  constexpr float SMALLEST_TEXT = 32;
+  const struct {
+    const char* name;
+    const char* result;
+    const char* language;
+    const char* reason;
+  } cases[] = {
+      {"rival", "1:1:90:90:0:0:rival", "en",
+       "You have met this rival often today. Your matches against them earn again within a day."},
+      {"rival_es", "1:1:90:90:0:0:rival", "es",
+       "Hoy te has enfrentado mucho a este rival. Vuestras partidas vuelven a dar premio en menos de un "
+       "día."},
+      {"new", "1:1:90:90:0:0:new", "en",
+       "You have won enough today against new players. Wins over new players earn again within a day."},
+      {"short", "1:1:90:90:0:0:short", "es", "Esta partida fue demasiado corta para dar premio."},
+      {"unsaved", "0:0:90:90:0:0:unsaved", "en",
+       "The server could not store this result, so it earned nothing."},
+      {"earned", "1:0:10:28:35:1:", "en", "(hidden)"},
+  };
+  for (const auto& [name, result, language, reason] : cases) {
+    SCOPED_TRACE(name);
+    Localization::SetLanguage(language);
+    ShowResult(GameMode::PVPOnline, true, result);
+    WaitForNode("ContinueButton");
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("Unearned/Message"), reason);
+    EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{});
+    Screenshot(fmt::format("result_unearned_{}", name));
+
+    const bool hasWonSpin = std::string_view(result).ends_with(":1:");
+    Tap("ContinueButton");
+    RunSeconds(0.5);
+    EXPECT_EQ(Ui().IsShowing(ScreenNames::FortuneWheel), hasWonSpin);
+    if (hasWonSpin) break;  // The last case: the wheel takes over.
+    Ui().GetScreen(ScreenNames::MatchResult)->Exit();
+    WaitUntilClosed(ScreenNames::MatchResult);
+  }
+  Localization::SetLanguage("en");
 }
 
 TEST_F(MatchResult, ADemotionHasNoFanfare) {

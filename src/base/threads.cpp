@@ -1,0 +1,33 @@
+#include "base/threads.h"
+
+#include <system_error>
+
+namespace tarvo {
+namespace {
+
+void EndStarted(std::vector<std::jthread>& threads, const std::function<void()>& stop) {
+  stop();
+  threads.clear();
+}
+
+}  // namespace
+
+std::vector<std::jthread> StartThreads(int threadCount, const std::function<void()>& work,
+                                       const std::function<void()>& stop) {
+  std::vector<std::jthread> threads;
+  try {
+    threads.reserve(threadCount);
+    for (int index = 0; index < threadCount; ++index) {
+      threads.emplace_back(work);
+    }
+  } catch (const std::system_error& error) {
+    EndStarted(threads, stop);
+    throw std::system_error(error.code(), "a thread could not be started");
+  } catch (...) {
+    EndStarted(threads, stop);
+    throw;
+  }
+  return threads;
+}
+
+}  // namespace tarvo
