@@ -228,12 +228,6 @@ TEST_F(CrowdedPortsTest, AConnectionHasLittleTimeToAuthoriseAndThenMoreToAsk) {
   authorised->AwaitEnd();
 }
 
-}  // namespace
-}  // namespace tarvo
-
-namespace tarvo {
-namespace {
-
 // One ticket shown on every place of both ports, asking each time for a match or for a room that there is
 // not: its player keeps one connection, the rest are dismissed with the reason and make room, and the log
 // counts them. Players come in beside the attack and play.
