@@ -4,6 +4,7 @@
 #include "base/worker_pool.h"
 #include "server/chat/chat_hub.h"
 #include "server/http/http_server.h"
+#include "server/http/unavailable_log.h"
 #include "server/storage/notices.h"
 
 namespace tarvo {
@@ -45,6 +46,8 @@ class Routes : public HttpHandler {
 
   Backend& backend;
   HttpServer& http;
+  /// Before the workers, which write to it until they end.
+  UnavailableLog unavailableLog;
   ChatHub chat;
   /// Carries chat to and from the other processes on the same PostgreSQL database. It outlives the network
   /// thread, which publishes through it.
