@@ -127,7 +127,8 @@ TEST(SignUpFlood, NewAccountsInAllAreBoundedWithRoomKeptForAddressesThatMadeNone
   const HttpAnswer refused = newAccount(REPEATER, 2);
   EXPECT_EQ(refused.Status, 429);
   EXPECT_THAT(refused.Body, testing::HasSubstr("Many new players are joining"));
-  EXPECT_THAT(RetryAfter(refused), AllOf(Gt(0), Le(30))) << "two a minute beside those kept";
+  // As the game tells the player: the next free place would go to the flood.
+  EXPECT_EQ(RetryAfter(refused), 60) << "within a minute the bound is whole again";
 
   EXPECT_EQ(newAccount(FIRST_NEWCOMER, 0).ErrorCode(), 0);
   EXPECT_EQ(newAccount(FIRST_NEWCOMER + 1, 0).ErrorCode(), 0);
@@ -135,7 +136,7 @@ TEST(SignUpFlood, NewAccountsInAllAreBoundedWithRoomKeptForAddressesThatMadeNone
   const HttpAnswer registration =
       LogInAnswer(late, "RegisterAccount", R"({"Username": "Nils", "Password": "harbour-3"})"_json);
   EXPECT_EQ(registration.Status, 429) << "the room kept is taken too";
-  EXPECT_THAT(RetryAfter(registration), AllOf(Gt(0), Le(30)));
+  EXPECT_EQ(RetryAfter(registration), 60);
   EXPECT_EQ(newAccount(REPEATER, 0).ErrorCode(), 0) << "an account that exists logs in";
 }
 
