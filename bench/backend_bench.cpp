@@ -28,6 +28,9 @@ constexpr int ACCOUNTS_PER_TRANSACTION = 1'000;
 constexpr int MAX_WINS = 300;
 constexpr double WARM_UP_SECONDS = 2;
 constexpr double SECONDS_EACH = 4;
+// The short form: a glimpse of each rate, and a smaller crowd.
+constexpr double SHORT_SECONDS_EACH = 0.5;
+constexpr int SHORT_MANY_ACCOUNTS = 2'000;
 constexpr const char* START_UP_READS =
     R"({"VirtualCurrencies": true, "UserData": true, "UserReadOnlyData": true, "PlayerStatistics": true})";
 
@@ -35,11 +38,12 @@ constexpr const char* START_UP_READS =
 template <class MakeStep>
 double Rate(int threads, MakeStep makeStep) {
   std::atomic<std::int64_t> steps = 0;
-  const double start = WallSeconds() + WARM_UP_SECONDS;
+  const double seconds = IsShortRun() ? SHORT_SECONDS_EACH : SECONDS_EACH;
+  const double start = WallSeconds() + (IsShortRun() ? 0 : WARM_UP_SECONDS);
   std::vector<std::future<void>> runs;
   for (int number = 0; number < threads; ++number) {
     runs.push_back(std::async(std::launch::async, [&, number] {
-      for (auto step = makeStep(number); WallSeconds() < start + SECONDS_EACH;) {
+      for (auto step = makeStep(number); WallSeconds() < start + seconds;) {
         step();
         steps += WallSeconds() >= start;
       }
@@ -47,7 +51,7 @@ double Rate(int threads, MakeStep makeStep) {
   }
   for (auto& run : runs)
     run.get();
-  return static_cast<double>(steps) / SECONDS_EACH;
+  return static_cast<double>(steps) / seconds;
 }
 
 std::string DeviceId(int number) {
@@ -182,7 +186,7 @@ Json Run() {
   const double mixed = server.MixedPerSecond(1);
   const double mixedOnTwo = server.MixedPerSecond(2);
   const double mixedOnFour = server.MixedPerSecond(4);
-  server.GrowTo(MANY_ACCOUNTS);
+  server.GrowTo(IsShortRun() ? SHORT_MANY_ACCOUNTS : MANY_ACCOUNTS);
   const double readsAtScale = server.ReadsPerSecond();
   return Json::Object({{"payments_per_s", std::lround(payments)},
                        {"bare_commits_per_s", std::lround(bareCommits)},

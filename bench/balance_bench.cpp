@@ -16,6 +16,10 @@ using tarvocore::CharacterDatabaseElement;
 constexpr int MATCHES_PER_PAIRING = 36;
 constexpr int PROFILE_MATCHES = 200;
 constexpr int TOUR_MATCHES = 120;
+// The short form plays one match of each pairing, and a few of each profile and of each tour.
+constexpr int SHORT_MATCHES_PER_PAIRING = 1;
+constexpr int SHORT_PROFILE_MATCHES = 4;
+constexpr int SHORT_TOUR_MATCHES = 2;
 constexpr int LEVELS[] = {1, 5, 10};
 constexpr const char* TOUR_NAMES[] = {"easy", "medium", "hard", "expert"};
 
@@ -39,15 +43,27 @@ HeadlessPlayer::Options RandomTeam(const CharacterDatabaseElement& character, in
   return {.Loadout = loadout};
 }
 
+int MatchesPerPairing() {
+  return IsShortRun() ? SHORT_MATCHES_PER_PAIRING : MATCHES_PER_PAIRING;
+}
+
+int ProfileMatches() {
+  return IsShortRun() ? SHORT_PROFILE_MATCHES : PROFILE_MATCHES;
+}
+
+int TourMatches() {
+  return IsShortRun() ? SHORT_TOUR_MATCHES : TOUR_MATCHES;
+}
+
 /// Plays each character against each other, on both sides, and returns the win rates.
 std::vector<double> PlayRoundRobin(std::vector<double>& seconds) {
   SeededRandom random(1);
   const std::size_t size = Cast().size();
-  const double matchesEach = 2.0 * static_cast<double>(size - 1) * MATCHES_PER_PAIRING;
+  const double matchesEach = 2.0 * static_cast<double>(size - 1) * MatchesPerPairing();
   std::vector<double> rates(size);
   for (std::size_t pairing = 0; pairing < size * size; ++pairing) {
     const std::size_t sides[] = {pairing / size, pairing % size};
-    for (int i = 0; i < MATCHES_PER_PAIRING && sides[0] != sides[1]; ++i) {
+    for (int i = 0; i < MatchesPerPairing() && sides[0] != sides[1]; ++i) {
       const int level = LEVELS[i % std::size(LEVELS)];
       HeadlessMatch match(
           RealBattleData(),
@@ -65,7 +81,7 @@ std::vector<double> PlayRoundRobin(std::vector<double>& seconds) {
 double HardBeatsEasy() {
   SeededRandom random(2);
   int wins = 0;
-  for (int i = 0; i < PROFILE_MATCHES; ++i) {
+  for (int i = 0; i < ProfileMatches(); ++i) {
     const auto team = RandomTeam(random.Pick(Cast()), random.Pick(LEVELS), random);
     const int hardSide = i % 2;
     std::array sides = {team, team};
@@ -75,7 +91,7 @@ double HardBeatsEasy() {
     match.PlayToTheEnd();
     wins += match.Winner() == hardSide;
   }
-  return static_cast<double>(wins) / PROFILE_MATCHES;
+  return static_cast<double>(wins) / ProfileMatches();
 }
 
 /// How often a beginner with the starting team beats the opponents of one of the rookie's tours, set up as
@@ -84,7 +100,7 @@ double BeginnerBeatsRookieTour(const std::string& beginner, std::size_t tour) {
   const Json tours = ReadTitleData("server/ToursByRank").value();
   const Json& table = tours.At(0).At("Tours").At(tour);
   int wins = 0;
-  for (int i = 0; i < PROFILE_MATCHES; ++i) {
+  for (int i = 0; i < ProfileMatches(); ++i) {
     auto opponent = SoloLoadout(Cast()[i % Cast().size()], 1);
     opponent.MaxHealthMultiplier = table.At("HealthMod").AsFloat();
     opponent.GarbageMultiplier = table.At("CounterMod").AsFloat();
@@ -96,7 +112,7 @@ double BeginnerBeatsRookieTour(const std::string& beginner, std::size_t tour) {
     match.PlayToTheEnd();
     wins += match.Winner() == beginnerSide;
   }
-  return static_cast<double>(wins) / PROFILE_MATCHES;
+  return static_cast<double>(wins) / ProfileMatches();
 }
 
 /// The opponent of one stage of a tour, made as the server makes it from the tour's line of the table.
@@ -126,7 +142,7 @@ double StrongBeatsTour(const Json& recipe, std::uint64_t seed, std::vector<doubl
   SeededRandom random(seed);
   const int maxDifficulty = RealBattleData()->Gameplay.MaxAIDifficulty;
   int wins = 0;
-  for (int i = 0; i < TOUR_MATCHES; ++i) {
+  for (int i = 0; i < TourMatches(); ++i) {
     const auto& character = random.Pick(Cast());
     const int level = LEVELS[i % std::size(LEVELS)];
     auto strong = RandomTeam(character, level, random);
@@ -148,7 +164,7 @@ double StrongBeatsTour(const Json& recipe, std::uint64_t seed, std::vector<doubl
     wins += match.Winner() == strongSide;
     seconds.push_back(match.Seconds());
   }
-  return static_cast<double>(wins) / TOUR_MATCHES;
+  return static_cast<double>(wins) / TourMatches();
 }
 
 /// Every tour of both tables, by the rank that offers it and its difficulty.

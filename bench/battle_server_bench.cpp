@@ -35,11 +35,20 @@ using tarvocore::NetworkService;
 using tarvocore::Packet;
 
 constexpr int MATCHES = 9000;
-constexpr int PLAYERS = 2 * MATCHES;
 constexpr int SECONDS = 30;
+constexpr int SHORT_MATCHES = 20;
+constexpr int SHORT_SECONDS = 8;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int SET_UP_THREADS = 8;
 constexpr int CLIENT_THREADS = 2;
+
+int Matches() {
+  return IsShortRun() ? SHORT_MATCHES : MATCHES;
+}
+
+int Players() {
+  return 2 * Matches();
+}
 
 double SecondsOf(clockid_t clock) {
   timespec time{};
@@ -61,8 +70,9 @@ double ResidentKilobytesOf(int process) {
 /// Calls `frame` at the game's rate, for the length of the run and a second more for the last answers, and
 /// returns how long the frames took.
 double RunFrames(const std::function<void(int frame)>& frame) {
+  const int frames = (IsShortRun() ? SHORT_SECONDS : SECONDS) * FRAMES_PER_SECOND;
   const auto start = std::chrono::steady_clock::now();
-  for (int number = 0; number < SECONDS * FRAMES_PER_SECOND; ++number) {
+  for (int number = 0; number < frames; ++number) {
     std::this_thread::sleep_until(start + FromSeconds(static_cast<double>(number) / FRAMES_PER_SECOND));
     frame(number);
   }
@@ -103,7 +113,7 @@ class BattleLoad {
     std::vector<std::future<void>> threads;
     for (int thread = 0; thread < SET_UP_THREADS; ++thread) {
       threads.push_back(std::async(std::launch::async, [this, thread] {
-        for (int match = thread; match < MATCHES; match += SET_UP_THREADS) {
+        for (int match = thread; match < Matches(); match += SET_UP_THREADS) {
           OpenMatch(match);
         }
       }));
@@ -115,7 +125,7 @@ class BattleLoad {
     const double cpuBefore = CpuSecondsOf(server.Process().Id());
     Seconds = RunFrames([this](int frame) { PlayFrame(frame); });
     const double cpu = CpuSecondsOf(server.Process().Id()) - cpuBefore;
-    KilobytesPerMatch = ResidentKilobytesOf(server.Process().Id()) / MATCHES;
+    KilobytesPerMatch = ResidentKilobytesOf(server.Process().Id()) / Matches();
 
     std::size_t messages = Traffic.size();
     for (Seat& seat : seats) {
@@ -124,7 +134,7 @@ class BattleLoad {
       WaitsMs.insert(WaitsMs.end(), seat.waitsMs.begin(), seat.waitsMs.end());
       Lost += seat.link->HasEnded() || seat.waitsMs.empty() || (seat.turnEnded != 0 && !seat.player->Outcome);
     }
-    for (int match = 0; match < MATCHES; ++match) {
+    for (int match = 0; match < Matches(); ++match) {
       Held += std::ranges::all_of(std::span(seats).subspan(2 * match, 2), [](const Seat& seat) {
         return !seat.link->HasEnded() && (seat.player->IsGameRunning() || seat.player->Outcome);
       });
@@ -180,7 +190,7 @@ class BattleLoad {
     constexpr int STARTING_FRAMES = 2 * FRAMES_PER_SECOND;
     currentFrame = frame;
     frameStart = std::chrono::steady_clock::now();
-    for (int index = 0; index < PLAYERS; ++index) {
+    for (int index = 0; index < Players(); ++index) {
       Seat& seat = seats[index];
       if (frame == index / 2 % STARTING_FRAMES) seat.player->RequestStart(/*singlePlayer=*/false);
       if (const auto message = seat.link->Poll()) seat.player->Receive(*message);
@@ -188,12 +198,13 @@ class BattleLoad {
     }
   }
 
-  // Every player comes from one address, which the server would otherwise take for one crowd.
-  TestServer server{
-      {.Private = false,
-       .Arguments = {"--accounts-per-address-hour", "1000000", "--logins-per-address-minute", "0",
-                     "--online-connections-per-address", "0", "--capacity", std::to_string(PLAYERS + 1024)}}};
-  std::vector<Seat> seats{PLAYERS};
+  // Every player comes from one address, and all sign up at once: the server would otherwise take them for a
+  // crowd.
+  TestServer server{{.Private = false,
+                     .Arguments = {"--accounts-per-address-hour", "1000000", "--new-accounts-per-minute", "0",
+                                   "--logins-per-address-minute", "0", "--online-connections-per-address",
+                                   "0", "--capacity", std::to_string(Players() + 1024)}}};
+  std::vector<Seat> seats{static_cast<std::size_t>(Players())};
   int currentFrame = 0;
   std::chrono::steady_clock::time_point frameStart;
   NetworkService network{CLIENT_THREADS};
@@ -280,7 +291,7 @@ class EchoServer {
 double EchoCpuPerMessage(const std::vector<SentMessage>& traffic) {
   EchoServer echo;
   NetworkService network(CLIENT_THREADS);
-  std::vector<std::shared_ptr<BattleClient>> links(PLAYERS);
+  std::vector<std::shared_ptr<BattleClient>> links(Players());
   std::ranges::generate(links, [&] { return BattleClient::Connect(network, echo.Port); });
 
   const double cpuBefore = echo.CpuSeconds();
@@ -298,13 +309,13 @@ double EchoCpuPerMessage(const std::vector<SentMessage>& traffic) {
 
 Json Run() {
   // Each process holds one end of every player's connection, and a few files more.
-  constexpr rlim_t FILES_NEEDED = PLAYERS + 512;
+  const rlim_t filesNeeded = Players() + 512;
   if (rlimit files; getrlimit(RLIMIT_NOFILE, &files) == 0) {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
-    if (files.rlim_cur < FILES_NEEDED) {
+    if (files.rlim_cur < filesNeeded) {
       throw std::runtime_error(
-          fmt::format("{} open files are needed and only {} are allowed", FILES_NEEDED, files.rlim_cur));
+          fmt::format("{} open files are needed and only {} are allowed", filesNeeded, files.rlim_cur));
     }
   }
   auto load = std::make_unique<BattleLoad>();

@@ -21,6 +21,10 @@ struct RegisterBenchmark {
                     const std::vector<BenchmarkOption>& options = {});
 };
 
+/// Whether this is the short form, `--short`: seconds and small counts, which show that a benchmark runs to
+/// its end and gives each of its figures, though not figures to go by.
+bool IsShortRun();
+
 /// Seconds since some fixed moment, on the wall and of this process's CPU time.
 double WallSeconds();
 double CpuSeconds();

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int FRAMES = 900;
 constexpr int WARM_UP_SECONDS = 10;
+constexpr int SHORT_FRAMES = 60;
+constexpr int SHORT_WARM_UP_SECONDS = 1;
 constexpr int HIGHEST_DIFFICULTY = 10;
 
 double Mean(const std::vector<double>& samples) {
@@ -34,12 +36,13 @@ class BusyMatch : public BattleTest {
     parameters->Player2Loadout.Difficulty = HIGHEST_DIFFICULTY;
     StartBattle(parameters);
     PlayByComputer(HIGHEST_DIFFICULTY);
-    RunSeconds(WARM_UP_SECONDS);
+    RunSeconds(IsShortRun() ? SHORT_WARM_UP_SECONDS : WARM_UP_SECONDS);
 
     Graphics::SetDrawing(draws);
+    const std::size_t frames = IsShortRun() ? SHORT_FRAMES : FRAMES;
     std::vector<double> milliseconds;
     const double cpuStart = CpuSeconds();
-    while (milliseconds.size() < FRAMES && !Director().IsGameOver()) {
+    while (milliseconds.size() < frames && !Director().IsGameOver()) {
       const double start = WallSeconds();
       RunFrames();
       if (draws) Graphics::Finish();

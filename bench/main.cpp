@@ -5,15 +5,28 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 #include "benchmark.h"
 
 namespace tarvo {
 namespace {
 
-CLI::App& CommandLine() {
-  static CLI::App app("Tarvo's benchmarks. Each prints a table, then one line of JSON.", "tarvo-bench");
+bool isShortRun = false;
+
+std::unique_ptr<CLI::App> NewCommandLine() {
+  auto app = std::make_unique<CLI::App>("Tarvo's benchmarks. Each prints a table, then one line of JSON.",
+                                        "tarvo-bench");
+  app->add_flag("--short", isShortRun, "Seconds and small counts, which show that it runs to its end");
+  // Each benchmark's command inherits this, so that the short form may be asked for after its name too.
+  app->fallthrough();
   return app;
+}
+
+/// Made by the first benchmark that registers.
+CLI::App& CommandLine() {
+  static const std::unique_ptr<CLI::App> app = NewCommandLine();
+  return *app;
 }
 
 void Print(const Json& figures) {
@@ -31,6 +44,10 @@ RegisterBenchmark::RegisterBenchmark(std::string name, std::string description, 
   for (const BenchmarkOption& option : options)
     command->add_option(option.Name, *option.Value, option.Description);
   command->callback([run] { Print(run()); });
+}
+
+bool IsShortRun() {
+  return isShortRun;
 }
 
 double WallSeconds() {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "benchmark.h"
@@ -30,6 +31,8 @@ constexpr std::uint32_t FIRST_FRESH_SIGN_UP = 0x7F200000;
 constexpr int SENDERS_PER_ADDRESS = 2;
 constexpr int FLOODS[] = {40, 130};
 constexpr int LOGINS_MEASURED = 10;  // Within the bound of the owner's address.
+constexpr int SHORT_FLOODS[] = {10};
+constexpr int SHORT_LOGINS_MEASURED = 3;
 /// The flood is measured once each address has given a wrong password, or after this long at the most.
 constexpr double LONGEST_WARM_UP_SECONDS = 30;
 constexpr double WARM_UP_STEP_SECONDS = 0.1;
@@ -44,6 +47,7 @@ constexpr double FRESH_WARM_UP_SECONDS = 3;
 constexpr double SECONDS_BETWEEN_ROAMING_LOGINS = 0.5;
 constexpr double SECONDS_BETWEEN_TOKENLESS_LOGINS = 2;
 constexpr double SECONDS_BETWEEN_NEWCOMERS = 1;
+constexpr double SHORT_FLOOD_SECONDS = 3;
 
 const Json OWNER_CREDENTIALS = Json::Parse(R"({"Username": "Marta", "Password": "lantern-9"})");
 const Json GUESS = Json::Parse(R"({"Username": "Marta", "Password": "a-guess"})");
@@ -51,6 +55,10 @@ const Json SIGN_UP = Json::Parse(R"({"Password": "password"})");
 
 /// How long each flood from ever-new addresses runs; a short run takes a few seconds.
 std::string floodSeconds = "40";
+
+double FloodSeconds() {
+  return IsShortRun() ? SHORT_FLOOD_SECONDS : std::stod(floodSeconds);
+}
 
 void Pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -183,7 +191,8 @@ std::vector<double> OwnersLogIns(int port, std::uint32_t source, std::string& to
   ApiClient owner(port, source);
   owner.DeviceToken = token;
   std::vector<double> seconds;
-  for (int login = 0; login < LOGINS_MEASURED; ++login) {
+  const int logins = IsShortRun() ? SHORT_LOGINS_MEASURED : LOGINS_MEASURED;
+  for (int login = 0; login < logins; ++login) {
     Json body = OWNER_CREDENTIALS;
     body.Set("DeviceToken", owner.DeviceToken);
     const double start = WallSeconds();
@@ -261,7 +270,7 @@ void BesideFreshGuesses(int port, std::string& token, Json& figures) {
   PacedFlood flood(
       port, FRESH_GUESSES_PER_SECOND, "LoginWithUsername", [](int) { return GUESS; }, FIRST_FRESH_GUESSER);
   Pause(FRESH_WARM_UP_SECONDS);
-  const double end = WallSeconds() + std::stod(floodSeconds);
+  const double end = WallSeconds() + FloodSeconds();
   std::vector<double> tokenless;
   {
     const std::jthread withoutToken([&] {
@@ -287,7 +296,7 @@ void BesideFreshSignUps(int port, std::string& token, Json& figures) {
         return body;
       },
       FIRST_FRESH_SIGN_UP);
-  const double end = start + std::stod(floodSeconds);
+  const double end = start + FloodSeconds();
   std::vector<double> newcomers;
   {
     const std::jthread registering([&] { newcomers = NewcomersRegistering(port, end); });
@@ -312,7 +321,8 @@ Json Run() {
   Json figures = Json::Object();
   std::uint32_t owner = OWNER;
   Describe(figures, "alone", OwnersLogIns(server.Port(), owner, token));
-  for (const int addresses : FLOODS) {
+  const auto floods = IsShortRun() ? std::span<const int>(SHORT_FLOODS) : std::span<const int>(FLOODS);
+  for (const int addresses : floods) {
     Flood flood(server.Port(), addresses);
     flood.WarmUp();
     Describe(figures, fmt::format("beside_{}", addresses), OwnersLogIns(server.Port(), ++owner, token));
@@ -330,7 +340,7 @@ const RegisterBenchmark REGISTRATION(
     "log-ins and registrations beside sign-ups from ever-new addresses at 20 a second",
     Run,
     {{"--seconds", &floodSeconds,
-      "How long each flood from ever-new addresses runs (40); a few for a short run"}});
+      "How long each flood from ever-new addresses runs (40, and 3 in the short form)"}});
 
 }  // namespace
 }  // namespace tarvo

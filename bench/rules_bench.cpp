@@ -8,6 +8,8 @@ namespace {
 
 constexpr int MATCHES = 1000;
 constexpr int SEARCH_SAMPLE_MATCHES = 60;
+constexpr int SHORT_MATCHES = 20;
+constexpr int SHORT_SEARCH_SAMPLE_MATCHES = 2;
 constexpr int LEVEL = 5;
 
 HeadlessMatch NewMatch(int seed) {
@@ -23,7 +25,8 @@ HeadlessMatch NewMatch(int seed) {
 std::vector<double> SampleSearchMicroseconds() {
   const auto& profile = RealBattleData()->CharacterDB.GetAIParameters("hard");
   std::vector<double> samples;
-  for (int seed = 0; seed < SEARCH_SAMPLE_MATCHES; ++seed) {
+  const int matches = IsShortRun() ? SHORT_SEARCH_SAMPLE_MATCHES : SEARCH_SAMPLE_MATCHES;
+  for (int seed = 0; seed < matches; ++seed) {
     HeadlessMatch match = NewMatch(seed);
     PuzzleController& board = match.Side(0).Board;
     MoveSearch search(profile, board, match.Side(0).Random);
@@ -38,17 +41,18 @@ std::vector<double> SampleSearchMicroseconds() {
 }
 
 Json Run() {
+  const int matches = IsShortRun() ? SHORT_MATCHES : MATCHES;
   double played = 0;
   int unfinished = 0;
   const double start = CpuSeconds();
-  for (int seed = 0; seed < MATCHES; ++seed) {
+  for (int seed = 0; seed < matches; ++seed) {
     HeadlessMatch match = NewMatch(seed);
     match.PlayToTheEnd();
     played += match.Seconds();
     unfinished += !match.Winner();
   }
   const double cpu = CpuSeconds() - start;
-  return Json::Object({{"matches", MATCHES},
+  return Json::Object({{"matches", matches},
                        {"realtime_ratio", Rounded(played / cpu)},
                        {"search_p99_us", Rounded(Percentile(SampleSearchMicroseconds(), 0.99))},
                        {"unfinished", unfinished}});

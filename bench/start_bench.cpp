@@ -8,6 +8,7 @@ namespace tarvo {
 namespace {
 
 constexpr int RUNS = 3;
+constexpr int SHORT_RUNS = 1;
 constexpr double TIMEOUT_SECONDS = 60;
 
 /// Seconds from launch until the game says `expected`; then it is left to end by itself.
@@ -27,7 +28,8 @@ Json MeasureStart() {
   std::vector<double> cold;
   std::vector<double> warm;
   fmt::print("{:>4} {:>22} {:>20}\n", "run", "new player, first tap", "returning, to home");
-  for (int run = 1; run <= RUNS; ++run) {
+  const int runs = IsShortRun() ? SHORT_RUNS : RUNS;
+  for (int run = 1; run <= runs; ++run) {
     const TemporaryDirectory profile;
     cold.push_back(SecondsTo(profile.Path(), "first", "a screen that takes a tap"));
     warm.push_back(SecondsTo(profile.Path(), "home", "the home screen"));

@@ -9,6 +9,7 @@
 #include "game/app/settings/settings_screen.h"
 #include "game/backend/player/game_options.h"
 #include "game/backend/session/play_fab_manager.h"
+#include "game/shell/screens/ui_manager.h"
 #include "services/games_sign_in.h"
 #include "support/game_test.h"
 
@@ -106,6 +107,10 @@ TEST_F(Settings, TheGamesAccountIsLeftAndJoinedAgainWithoutLosingThePlayer) {
   EXPECT_EQ(Backend().LoginState, LoginStates::LOGGED_IN_WITH_DEVICE_ID);
   Tap("AccountButton");
   Tap("ConnectionButton");
+  RunSeconds(0.5);
+  Screenshot("settings_connecting");
+  EXPECT_TRUE(Ui().IsShowing(ScreenNames::Loading)) << "the wait for the sign-out says what goes on";
+  EXPECT_EQ(TextOf("loading/Message"), UIManager::TranslateTerm("IDS_TARVO_D01_UI_LOGIN_CONNECTING"));
   WaitUntil([] { return Backend().LoginState == LoginStates::LOGGED_IN_WITH_SOCIAL_ACCOUNT; });
   WaitForScreen(ScreenNames::Home);
   EXPECT_EQ(Backend().PlayFabId, account);

@@ -182,6 +182,23 @@ TEST_F(FriendsJourney, PlayersMeetByNameSeeEachOtherAndChat) {
   EXPECT_EQ(std::tie(last.Message, last.Sender, last.IsRead), std::tuple("See you  later", OwnId(), 0));
 }
 
+TEST_F(FriendsJourney, AFriendWhoTakesAnotherNameGoesByItInTheNextList) {
+  OpenBensRequest();
+  Tap("FriendCell/AcceptButton");
+  WaitUntil([&] { return Screen().FriendCell(Ben().Api.Id) && SeesBenOnline(); }, "Ben in the list");
+  EXPECT_EQ(Screen().FriendCell(Ben().Api.Id)->NameText().Text(), "Ben");
+  Tap("friend_screen/Header/BackButton");
+  WaitUntilClosed(ScreenNames::FriendScreen);
+
+  Ben().Api.Call("UpdateDisplayName", Json::Object({{"DisplayName", "Benedict"}}));
+  OpenFriends();
+  WaitUntil([&] { return BackendClient::Current().IsIdle(); }, "the list's answers");
+  RunSeconds(0.5);
+  const FriendsListCell* cell = Screen().FriendCell(Ben().Api.Id);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->NameText().Text(), "Benedict");
+}
+
 TEST_F(FriendsJourney, AReopenedListShowsTheLastMessageFromItsFirstFrame) {
   OpenChatWithBen();
   TypeInto("MessageField", "Hi Ben");
@@ -249,6 +266,28 @@ TEST_F(FriendsJourney, TheChatRisesAboveAPhonesKeyboardAndComesBackDown) {
   RunFrames(2);
   EXPECT_EQ(Raised().OffsetMin(), Vec2(0));
   EXPECT_NEAR(ComposeArea().y, resting.y, 0.01f);
+  ScreenKeyboard::Use(nullptr);
+}
+
+TEST_F(FriendsJourney, OnATallerPhoneTheChatClearsKeysThatRiseFromTheBarBelowThePicture) {
+  OpenChatWithBen();
+  const Rect resting = ComposeArea();
+  // A phone of 1080 x 2400, as wide as the picture, which keeps its shape between a bar above and one below.
+  const Vec2 picture = Display::Size();
+  const float window = std::round(picture.x * 2400 / 1080);
+  const float bar = std::floor((window - picture.y) / 2);
+  Display::SetPictureArea({0, bar, picture.x, picture.y});
+  const auto keyboard = std::make_shared<TestKeyboard>();
+  ScreenKeyboard::Use(keyboard);
+  keyboard->Shown = true;
+  const float keysTop = std::round(window * 0.4f);
+  keyboard->Frame = Rect{0, keysTop, picture.x, window - keysTop};
+  RunFrames(2);
+  Screenshot("friends_chat_keyboard_tall_phone");
+  const float keysTopInPicture = keysTop - bar;
+  EXPECT_GE(ComposeArea().y, keysTopInPicture) << "the field to type in stays above the keys";
+  EXPECT_NEAR(ComposeArea().y - resting.y, keysTopInPicture + FriendScreen::KEYBOARD_MARGIN_PIXELS, 0.5f)
+      << "it rises by what the keys cover of the picture and the room for their suggestions";
   ScreenKeyboard::Use(nullptr);
 }
 

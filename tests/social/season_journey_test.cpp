@@ -1,4 +1,5 @@
 #include "base/system_clock.h"
+#include "engine/localization/localization.h"
 #include "engine/text/label.h"
 #include "engine/time/time.h"
 #include "engine/ui/controls/button.h"
@@ -20,6 +21,7 @@ namespace {
 class SeasonJourney : public GameTest {
  protected:
   static constexpr double LOBBY_PATIENCE_SECONDS = 120;
+  static constexpr float SMALLEST_TEXT = 32;
 
   /// As the battle server records one ranked match of the player's.
   void PlayRanked(int pointChange) { PlayRanked(std::vector{pointChange}); }
@@ -58,8 +60,9 @@ class SeasonJourney : public GameTest {
         "the chest's rewards", 120);
   }
 
-  /// Opens the lobby, which shows what the ended term earned, and taps through its chest.
-  void CollectInLobby(const std::string& shotName) {
+  /// Opens the lobby, which shows what the ended term earned, and taps through its chest, which says what
+  /// has ended by the term `endedTitle`.
+  void CollectInLobby(const std::string& shotName, const char* endedTitle) {
     Tap("MultiPlayerLaunchButton");
     // The lobby sets up its arena and team first, which on a busy machine outlasts the usual wait. There a
     // claim can also go unanswered, and the player asks again, as the lobby offers.
@@ -78,6 +81,13 @@ class SeasonJourney : public GameTest {
     RunSeconds(0.5);
     Screenshot(shotName + "_chest");
     EXPECT_EQ(dynamic_cast<SeasonEndScreen&>(seasonEnd).CurrentRank().Id, "rank_bronze");
+    EXPECT_EQ(TextOf("season_end/ChestCaption/Title"), UIManager::TranslateTerm(endedTitle))
+        << "the chest says what has ended";
+    EXPECT_EQ(TextOf("season_end/ChestCaption/Rank"),
+              fmt::format(fmt::runtime(UIManager::TranslateTerm(SeasonEndScreen::RANK_CHEST_TERM)),
+                          UIManager::TranslateTerm("IDS_TARVO_D01_UI_RANK_BRONZE")))
+        << "and whose chest it is";
+    EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{});
     TapThroughTheChest();
     auto& lobby = WaitForScreen(ScreenNames::Multiplayer);
     WaitUntil([&] { return lobby.IsInteractable(); }, "the lobby");
@@ -91,7 +101,7 @@ TEST_F(SeasonJourney, AnEndedTermAndThenSeasonEachShowTheirChestOnce) {
   ASSERT_EQ(server.End("term"), 0) << server.Log();
   BootToHome();
   const int gems = Player().HardCurrency();
-  CollectInLobby("season_end_term");
+  CollectInLobby("season_end_term", SeasonEndScreen::TERM_TITLE_TERM);
   EXPECT_GT(Player().HardCurrency(), gems);
   EXPECT_FALSE(Player().HasSeasonRewards());
 
@@ -100,13 +110,25 @@ TEST_F(SeasonJourney, AnEndedTermAndThenSeasonEachShowTheirChestOnce) {
   PlayRanked(0);
   ASSERT_EQ(server.End("season"), 0) << server.Log();
   BootToHome();
-  CollectInLobby("season_end_season");
+  CollectInLobby("season_end_season", SeasonEndScreen::SEASON_TITLE_TERM);
   Tap("multiplayer/BackButton");
   WaitForScreen(ScreenNames::Home);
   Tap("MultiPlayerLaunchButton");
   WaitUntil([] { return Ui().IsShowing(ScreenNames::Multiplayer); }, "the lobby");
   RunSeconds(1);
   EXPECT_FALSE(Ui().IsShowing(ScreenNames::SeasonEnd)) << "each chest shows once";
+}
+
+TEST_F(SeasonJourney, AGameStillRunningWhenTheSeasonEndsEarlyLearnsOfItInTheLobby) {
+  BootToHome();
+  PlayRanked(120);  // A ranked match of this session's.
+  const std::string season = Player().CurrentSeasonData()->CurrentSeason;
+  ASSERT_EQ(server.End("season"), 0) << server.Log();
+  Localization::SetLanguage("es");
+  CollectInLobby("season_end_unrestarted", SeasonEndScreen::SEASON_TITLE_TERM);
+  EXPECT_NE(Player().CurrentSeasonData()->CurrentSeason, season) << "the record of the new season";
+  const std::string countdown = TextOf("multiplayer/Season/Countdown");
+  EXPECT_GE(std::stoi(countdown), 27) << countdown << ", the new season's month";
 }
 
 TEST_F(SeasonJourney, AClaimThatFailsSaysSoAndIsMadeAgain) {

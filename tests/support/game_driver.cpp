@@ -21,6 +21,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/motion.h"
 #include "engine/ui/rect_transform.h"
+#include "support/deadline.h"
 #include "support/idle_threads.h"
 
 namespace tarvo {
@@ -50,6 +51,29 @@ void KeepRealSpeed(const Engine& engine) {
     }
   }
 }
+
+/// How long one of the driver's waits may go on: its seconds on the game's clock and as many in real time,
+/// since the game's clock runs ahead of work that it does not see, such as a server's on a busy machine.
+class WaitingTime {
+ public:
+  WaitingTime(const Clock& clock, double seconds) : deadline(clock, seconds) {}
+
+  /// Whether the wait may run another frame.
+  bool AllowsAFrame() {
+    // A worker stops counting as pending just before its result can be seen. If it loses the processor in
+    // between, the fast clock runs away from it, so the end of a wait passes at real speed.
+    constexpr double REAL_SPEED_SECONDS = 2;
+    if (!keepsRealSpeed && deadline.ClockSecondsLeft() <= REAL_SPEED_SECONDS)
+      keepsRealSpeed = Engine::ExpectAnswer();
+    return !deadline.HasPassed();
+  }
+
+  double RealSeconds() const { return deadline.RealSecondsWaited(); }
+
+ private:
+  const Deadline deadline;
+  std::shared_ptr<void> keepsRealSpeed;
+};
 
 /// Null unless screenshots are wanted.
 const char* ShotsFolder() {
@@ -518,15 +542,12 @@ void GameDriver::RunSeconds(double seconds) {
 }
 
 void GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, double timeout) {
-  // A worker stops counting as pending just before its result can be seen. If it loses the processor in
-  // between, the fast clock runs away from it, so the end of a wait passes at real speed.
-  constexpr double REAL_SECONDS = 2;
-  std::shared_ptr<void> keepsRealSpeed;
-  const double end = clock.Elapsed() + timeout;
+  WaitingTime time(clock, timeout);
   while (!condition()) {
-    if (clock.Elapsed() >= end - REAL_SECONDS) keepsRealSpeed = Engine::ExpectAnswer();
-    if (clock.Elapsed() >= end)
-      throw std::runtime_error(fmt::format("Waited {} s in vain for {}", timeout, what));
+    if (!time.AllowsAFrame()) {
+      throw std::runtime_error(fmt::format("Waited {} s in vain for {} ({:.1f} s in real time)", timeout,
+                                           what, time.RealSeconds()));
+    }
     RunFrame();
   }
 }
@@ -559,7 +580,7 @@ void GameDriver::Tap(std::string_view name, double timeout) {
   constexpr float RESTING_PIXELS_PER_FRAME = 3;
   std::optional<Vec2> lastPosition;
   std::string obstacle;
-  for (const double end = clock.Elapsed() + timeout; clock.Elapsed() < end;) {
+  for (WaitingTime time(clock, timeout); time.AllowsAFrame();) {
     RunFrame();
     obstacle = "there is no such active node";
     std::optional<Vec2> position;

@@ -57,7 +57,9 @@ class GameDriver {
   void RestartEngine();
   ManualClock& GetClock() { return clock; }
 
-  // Time. A frame lasts as long as the target frame rate says; timeouts are simulated seconds.
+  // Time. A frame lasts as long as the target frame rate says. A wait gives up once its timeout has passed
+  // both on the simulated clock and in real time: that clock runs far ahead on a quiet machine, and on a busy
+  // one it can run ahead of work that the driver does not see, such as a server's.
 
   void RunFrames(int count = 1);
   void RunSeconds(double seconds);

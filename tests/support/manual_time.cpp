@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "support/deadline.h"
 #include "support/idle_threads.h"
 
 namespace tarvo {
@@ -28,11 +29,11 @@ void ManualTime::Pass(double seconds) {
 
 void ManualTime::WaitMovingClock(const std::function<bool()>& holds, const std::function<void()>& moveClock) {
   constexpr double CLOCK_PATIENCE_SECONDS = 600;
-  const double clockGiveUp = clock.Elapsed() + CLOCK_PATIENCE_SECONDS;
+  const Deadline deadline(clock, CLOCK_PATIENCE_SECONDS, PATIENCE_SECONDS);
   const auto patience = std::chrono::duration<double>(PATIENCE_SECONDS);
   auto giveUp = std::chrono::steady_clock::now() + patience;
   while (!holds()) {
-    if (std::chrono::steady_clock::now() > giveUp || clock.Elapsed() > clockGiveUp)
+    if (std::chrono::steady_clock::now() > giveUp || deadline.HasPassed())
       throw std::runtime_error("The wait did not end");
     IdleThreads::Await(PATIENCE_SECONDS);
     const double before = clock.Elapsed();

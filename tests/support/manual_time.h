@@ -29,8 +29,9 @@ class ManualTime {
 
  private:
   /// `holds` is asked once each time round, as a computer player makes one move each time. A wait ends in
-  /// vain after so long by the clock, however slow the machine, or after so long in real time while the clock
-  /// stands still.
+  /// vain after so long in real time while the clock stands still, or once so long has passed by the clock
+  /// and `PATIENCE_SECONDS` in real time: threads that wait for another process count as idle, so the clock
+  /// can run ahead of that process when a busy machine starves it.
   void WaitMovingClock(const std::function<bool()>& holds, const std::function<void()>& moveClock);
 };
 

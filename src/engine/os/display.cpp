@@ -11,6 +11,7 @@ constexpr float PICTURE_WIDTH_INCHES = 2.7f;
 
 struct DisplayState {
   IVec2 Size = Engine::Options().ScreenSize;
+  Vec2 Corner{0, 0};
   Event<> onResized;
   bool IsKeptAwake = false;
 };
@@ -40,6 +41,15 @@ Event<>& Display::OnResized() {
 void Display::SetSize(IVec2 size) {
   size = glm::max(size, IVec2(1));
   if (std::exchange(State().Size, size) != size) State().onResized();
+}
+
+Rect Display::PictureArea() {
+  return {State().Corner.x, State().Corner.y, static_cast<float>(Width()), static_cast<float>(Height())};
+}
+
+void Display::SetPictureArea(const Rect& area) {
+  State().Corner = area.Min();
+  SetSize(IVec2(glm::round(area.Size())));
 }
 
 void Display::SetKeepAwake(bool keepAwake) {

@@ -17,6 +17,11 @@ class Display {
   /// Raised at the start of the frame in which the size changes.
   static Event<>& OnResized();
   static void SetSize(IVec2 size);
+  /// Where the picture lies in its window, in the window's pixels from its bottom left corner: on a phone of
+  /// another shape, between two bars. Without a window it fills one of its own size.
+  static Rect PictureArea();
+  /// Sets the size too.
+  static void SetPictureArea(const Rect& area);
 
   /// Keeps the screen from sleeping, or gives it back its own setting.
   static void SetKeepAwake(bool keepAwake);

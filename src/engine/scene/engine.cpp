@@ -69,7 +69,8 @@ void Engine::Start() {
   if (options.Graphics != GraphicsMode::None) {
     window = std::make_unique<Window>(options.Title, options.ScreenSize,
                                       options.Graphics == GraphicsMode::Offscreen);
-    Display::SetSize(window->PictureArea().Size());
+    windowPictureArea = window->PictureArea();
+    Display::SetPictureArea(windowPictureArea);
     Graphics::Attach();
   }
   if (content.valid()) Resources::Mount(options.ContentFolder, content.get());
@@ -122,7 +123,10 @@ void Engine::PollWindow() {
   window->PollEvents();
   if (window->WantsToClose()) quitting = true;
   SetPaused(window->IsMinimized());
-  if (!paused) Display::SetSize(window->PictureArea().Size());
+  // Only when the window has moved it, so that a picture placed otherwise, as a phone's in a test, stays.
+  if (paused) return;
+  if (const Rect area = window->PictureArea(); area != std::exchange(windowPictureArea, area))
+    Display::SetPictureArea(area);
 }
 
 void Engine::RunFrame() {

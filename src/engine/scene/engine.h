@@ -125,6 +125,8 @@ class Engine {
   std::shared_ptr<Mailbox> mailbox;
   std::shared_ptr<int> answerToken = std::make_shared<int>();
   std::unique_ptr<Window> window;
+  /// Where the window last put the picture.
+  Rect windowPictureArea;
   std::vector<std::shared_ptr<void>> services;  // By slot.
   std::vector<std::size_t> serviceOrder;
 };

@@ -92,9 +92,6 @@ void ShopButton::ConfigureOffer(const tarvocore::CatalogItemPtr& offer) {
   SetOfferVisibility(true);
   Handle<Label> nameLabel = OfferName;
   if (!offer->OfferContentTypes.empty()) {
-    std::vector<OfferItem*> slots;
-    for (OfferItem& slot : OfferItems)
-      slots.push_back(&slot);
     if (OfferCharacterGroup) OfferCharacterGroup->GetNode().SetActive(false);
     bool showsCharacterChest = false;
     const auto& types = offer->OfferContentTypes;
@@ -110,38 +107,46 @@ void ShopButton::ConfigureOffer(const tarvocore::CatalogItemPtr& offer) {
         showsCharacterChest = true;
       }
     }
-    int rarityIndex = 0;
-    const std::vector<std::string> keys = SlotKeys(types, showsCharacterChest);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const auto found =
-          std::ranges::find_if(slots, [&](const OfferItem* slot) { return slot->GroupId == keys[i]; });
-      if (found == slots.end()) continue;
-      OfferItem& slot = **found;
-      if (slot.ItemGroup) slot.ItemGroup->SetActive(true);
-      const bool isChest = keys[i].find(GACHA_ITEM_TYPE) != std::string::npos;
-      const auto rarityTerm = GachaPrefabRarityLocalization.find(offer->IconOrPrefabName);
-      if (slot.ContentLabel) {
-        slot.ContentLabel->SetText(
-            isChest && rarityTerm != GachaPrefabRarityLocalization.end()
-                ? UIManager::TranslateTerm(rarityTerm->second)
-                : (i < offer->Amount.size() ? fmt::format("{}", offer->Amount[i]) : ""));
-      }
-      if (const int sprite = ShopAssets::FindNamed(slot.AdditionalSprites, offer->IconOrPrefabName);
-          sprite >= 0) {
-        if (slot.ContentImage) slot.ContentImage->SetSprite(slot.AdditionalSprites[sprite]);
-        if (isChest) rarityIndex = sprite;
-      }
-      slots.erase(found);
-    }
+    const int rarityIndex = ShowOfferContents(OfferItems, *offer, showsCharacterChest);
     const auto& backgrounds = PuzzleDefinition::Instance()->SkillRarityUIBackgrounds;
     if (OfferBackground && rarityIndex < std::ssize(backgrounds))
       OfferBackground->SetSprite(backgrounds[rarityIndex]);
-    for (OfferItem* slot : slots) {
-      if (slot->ItemGroup) slot->ItemGroup->SetActive(false);
-    }
   }
   if (nameLabel) nameLabel->SetText(UIManager::TranslateTerm(offer->DisplayName));
   if (ValueMultiplier) ValueMultiplier->SetText(offer->OfferValue);
+}
+
+int ShopButton::ShowOfferContents(std::vector<OfferItem>& slotList, const tarvocore::CatalogItem& offer,
+                                  bool showsCharacterChest) {
+  std::vector<OfferItem*> slots;
+  for (OfferItem& slot : slotList)
+    slots.push_back(&slot);
+  int rarityIndex = 0;
+  const std::vector<std::string> keys = SlotKeys(offer.OfferContentTypes, showsCharacterChest);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto found =
+        std::ranges::find_if(slots, [&](const OfferItem* slot) { return slot->GroupId == keys[i]; });
+    if (found == slots.end()) continue;
+    OfferItem& slot = **found;
+    if (slot.ItemGroup) slot.ItemGroup->SetActive(true);
+    const bool isChest = keys[i].find(GACHA_ITEM_TYPE) != std::string::npos;
+    const auto rarityTerm = GachaPrefabRarityLocalization.find(offer.IconOrPrefabName);
+    if (slot.ContentLabel) {
+      slot.ContentLabel->SetText(isChest && rarityTerm != GachaPrefabRarityLocalization.end()
+                                     ? UIManager::TranslateTerm(rarityTerm->second)
+                                     : (i < offer.Amount.size() ? fmt::format("{}", offer.Amount[i]) : ""));
+    }
+    if (const int sprite = ShopAssets::FindNamed(slot.AdditionalSprites, offer.IconOrPrefabName);
+        sprite >= 0) {
+      if (slot.ContentImage) slot.ContentImage->SetSprite(slot.AdditionalSprites[sprite]);
+      if (isChest) rarityIndex = sprite;
+    }
+    slots.erase(found);
+  }
+  for (OfferItem* slot : slots) {
+    if (slot->ItemGroup) slot->ItemGroup->SetActive(false);
+  }
+  return rarityIndex;
 }
 
 void ShopButton::SetOfferVisibility(bool visible) {

@@ -44,6 +44,10 @@ class ShopButton : public Component {
   /// The slot key of each content type of an offer, in order, by the offer tile's rules.
   static std::vector<std::string> SlotKeys(const std::vector<std::string>& contentTypes,
                                            bool showsCharacterChest);
+  /// Shows each content of the offer in the first free slot of its kind and hides the slots left over, as
+  /// the offer's tile and its panel both do. Answers the rarity of the chest shown, 0 without one.
+  static int ShowOfferContents(std::vector<OfferItem>& slots, const tarvocore::CatalogItem& offer,
+                               bool showsCharacterChest);
 
  protected:
   void OnCreate() override;

@@ -108,6 +108,10 @@ void ShopConfirmation::Describe(Fields& fields) {
   fields.Optional("FragmentIcons", FragmentIcons);
   fields.Optional("InfoContainer", InfoContainer);
   fields.Optional("GachaInfoContainer", GachaInfoContainer);
+  fields.Optional("OfferItems", OfferItems);
+  fields.Optional("OfferContents", OfferContents);
+  fields.Optional("OfferChestCaption", OfferChestCaption);
+  fields.Optional("BrowseButtons", BrowseButtons);
   fields.Optional("SkillPurchaseFrame", SkillPurchaseFrame);
   fields.Optional("PurchaseEffectOrigin", PurchaseEffectOrigin);
   fields.Optional("FragmentsProgressBar", FragmentsProgressBar);
@@ -212,8 +216,14 @@ void ShopConfirmation::ConfigurePanel(const CatalogItemPtr& item,
   if (PurchaseButton) PurchaseButton->SetInteractable(!item->IsSoldOut());
   const Form form = FormOf(*item);
   if (form != Form::Gacha) ShowIf(GachaInfoContainer, false);
+  ShowNodeIf(OfferContents, form == Form::Offer);
+  ShowNodeIf(OfferChestCaption, false);
+  // The shop has one offer, and the lists that the arrows go through hold no offer.
+  for (const Handle<Node>& arrow : BrowseButtons)
+    ShowNodeIf(arrow, form != Form::Offer);
   switch (form) {
     case Form::Offer:
+      ShowOfferContents(*item);
       return UpdatePanel(*item, true, false, false, false);
     case Form::Gacha: {
       ShowChest(*item);
@@ -310,6 +320,17 @@ void ShopConfirmation::ShowChest(const tarvocore::CatalogItem& item) {
   model.SetLocalScale(Vec3(ChestScale));
   model.SetLayerRecursively(ModelPosition->Layer());
   InstantiatedModel = &model;
+}
+
+void ShopConfirmation::ShowOfferContents(const tarvocore::CatalogItem& offer) {
+  ShopButton::ShowOfferContents(OfferItems, offer, /*showsCharacterChest=*/false);
+  const auto store = Store::instance();
+  const auto chestId = std::ranges::find_if(
+      offer.ContentIDs, [&](const std::string& id) { return store->GetOfferGachaDefinition(id) != nullptr; });
+  if (chestId == offer.ContentIDs.end() || !GachaInfoContainer) return;
+  ShowNodeIf(OfferChestCaption, true);
+  GachaInfoContainer->GetNode().SetActive(true);
+  GachaInfoContainer->Initialize(store->GetOfferGachaDefinition(*chestId), false);
 }
 
 void ShopConfirmation::LoadCharacterModel(const std::string& characterId, bool faded) {

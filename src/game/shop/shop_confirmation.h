@@ -4,6 +4,7 @@
 #include "engine/localization/localization.h"
 #include "engine/scene/behaviour.h"
 #include "game/shop/purchase_manager.h"
+#include "game/shop/shop_button.h"
 
 namespace tarvo {
 
@@ -83,6 +84,9 @@ class ShopConfirmation : public Component, public ParameterProvider {
                    bool showCharacterFragmentPanel, bool showSkillPanel);
   void ShowCardTexts();
   void ShowChest(const tarvocore::CatalogItem& item);
+  /// What an offer holds stands where a model would, and a chest in it tells its contents as a chest's
+  /// panel does.
+  void ShowOfferContents(const tarvocore::CatalogItem& offer);
   void LoadCharacterModel(const std::string& characterId, bool faded);
   /// Stands the loaded model on the panel as a battle character, so that it can play its skills.
   void BuildCharacter(Node& model, const std::string& characterId,
@@ -134,6 +138,13 @@ class ShopConfirmation : public Component, public ParameterProvider {
   std::vector<Handle<Node>> FragmentIcons;
   Handle<Node> InfoContainer;
   Handle<UIGachaDescriptionComponent> GachaInfoContainer;
+  /// The slots in which an offer shows its parts, in `OfferContents`.
+  std::vector<ShopButton::OfferItem> OfferItems;
+  Handle<Node> OfferContents;
+  /// Says that the contents listed are those of the offer's chest.
+  Handle<Node> OfferChestCaption;
+  /// The arrows to the neighbouring items.
+  std::vector<Handle<Node>> BrowseButtons;
   Handle<ShopSkillPurchaseFrame> SkillPurchaseFrame;
   Handle<Node> PurchaseEffectOrigin;
   Handle<CharacterProgressBar> FragmentsProgressBar;

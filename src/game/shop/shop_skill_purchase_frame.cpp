@@ -67,8 +67,11 @@ void ShopSkillPurchaseFrame::Configure(const tarvocore::CatalogItemPtr& item,
         std::max(1, std::min(item->Remaining, store ? store->MultiplePurchaseAmount() : 1));
     if (ButtonBuyMultiple)
       ButtonBuyMultiple->Configure(*item, multiplePurchaseAmount, skill->PurchaseCount, true);
-    if (MultiBuyLabel)
+    if (MultiBuyLabel) {
+      // Over a button that says that none are left, an amount to buy would contradict it.
+      MultiBuyLabel->GetNode().SetActive(!item->IsSoldOut());
       MultiBuyLabel->SetText(UIManager::TranslateTerm("IDS_TARVO_D01_UI_SYSTEMS_BTN_PURCHASE_AMOUNT", this));
+    }
   } else if (ButtonBuyMultiple) {
     ButtonBuyMultiple->GetNode().SetActive(false);
   }

@@ -4,6 +4,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/text/label.h"
+#include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
@@ -13,6 +14,8 @@
 #include "game/battle/director/battle_manager.h"
 #include "game/battle/rendering/character_shadow.h"
 #include "game/shell/controls/tooltip_component.h"
+#include "game/shell/screens/ui_manager.h"
+#include "game/shop/shop_button.h"
 #include "game/shop/shop_confirmation.h"
 #include "game/shop/shop_scene_manager.h"
 #include "game/shop/shop_screen.h"
@@ -170,6 +173,34 @@ TEST_F(ShopJourney, ANewPlayerBuysCardsAChestAndGemsAndTheWalletFollowsTheServer
   Screenshot("shop_gems_bought");
 }
 
+TEST_F(ShopJourney, ACardBoughtOutSaysSoldOutWithNoAmountLeftOverIt) {
+  BootRichToHome();
+  OpenShop();
+  std::string unlockedSkill;
+  for (int slot = 1; slot <= 6 && unlockedSkill.empty(); ++slot) {
+    const auto& item =
+        FindNode(fmt::format("Slot{}/item_button", slot))->Get<ShopButton>()->ConfiguredCatalogItem();
+    const auto* skill = item ? Player().GetPlayerSkill(item->ItemID) : nullptr;
+    if (skill && skill->Unlocked()) unlockedSkill = fmt::format("Slot{}/item_button", slot);
+  }
+  ASSERT_FALSE(unlockedSkill.empty()) << "a card of a skill that the player has, which sells by the many";
+  Tap(unlockedSkill);
+  ShopConfirmation& panel = WaitForPanel("ShopPurchase");
+  WaitUntil(
+      [&] {
+        if (!Store::instance()->Busy() && !Store::instance()->HasPendingRequests() &&
+            Time::FrameCount() % 20 == 0 && !panel.ConfiguredCatalogItem()->IsSoldOut())
+          TapAt(PositionOf(*FindNode("ShopPurchase/SkillFrame/BuyMany")));
+        return panel.ConfiguredCatalogItem()->IsSoldOut();
+      },
+      "the last of the card", 120);
+  WaitUntilIdle();
+  RunSeconds(0.5);
+  Screenshot("shop_skill_sold_out");
+  EXPECT_TRUE(IsOpen("ShopPurchase/SkillFrame/BuyMany/SoldOut"));
+  EXPECT_FALSE(IsOpen("ShopPurchase/SkillFrame/BuyMany/Caption"));
+}
+
 TEST_F(ShopJourney, TheShelvesComeInAndAPanelOpensOverABlurredStillOfTheStall) {
   BootToHome();
   OpenShop();
@@ -291,12 +322,48 @@ TEST_F(ShopJourney, TheCardsTabReadsWholeInBothLanguagesAndTheRibbonLeavesThePad
     RunSeconds(1);
     Screenshot(fmt::format("shop_cards_{}", language));
     EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{}) << language;
+    for (const char* text : {"Notices/Refresh/Caption", "Notices/Refresh/Time"})
+      EXPECT_EQ(FindNode(text)->Get<Label>()->GetLayout().LineCount, 1) << text << ", within its pill";
     const Node* lock = FindNode("Featured/Tag/Lock");
     if (lock && lock->IsActiveInHierarchy()) {
       const Rect ribbon = FindNode("Notices/FeaturedRibbon")->Get<RectTransform>()->ScreenRect();
       EXPECT_FALSE(lock->Get<RectTransform>()->ScreenRect().Overlaps(ribbon))
           << "the padlock under the ribbon";
     }
+    Tap("Header/BackButton");
+    WaitForScreen(ScreenNames::Home);
+  }
+}
+
+TEST_F(ShopJourney, TheBundleShowsWhatItHoldsOnItsCardAndInItsPanel) {
+  constexpr float SMALLEST_TEXT = 32;
+  BootToHome();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    Localization::SetLanguage(language);
+    OpenShop();
+    Tap("Tabs/Chests");
+    RunSeconds(1);
+    Screenshot(fmt::format("shop_offer_tile_{}", language));
+    EXPECT_EQ(TextOf("OfferTile/Value/Caption"),
+              UIManager::TranslateTerm("IDS_TARVO_D01_UI_STORE_OFFER_VALUE"))
+        << "the card says what its multiplier is of";
+    EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{});
+
+    Tap("OfferTile");
+    const auto offer = WaitForPanel("OfferPurchase").ConfiguredCatalogItem();
+    Screenshot(fmt::format("shop_offer_panel_{}", language));
+    const auto gold = std::ranges::find(offer->OfferContentTypes, "GD");
+    ASSERT_NE(gold, offer->OfferContentTypes.end());
+    EXPECT_EQ(TextOf("OfferPurchase/Bundle/Gold/Amount"),
+              std::to_string(offer->Amount.at(gold - offer->OfferContentTypes.begin())));
+    EXPECT_TRUE(IsOpen("OfferPurchase/Bundle/Chest")) << "the chest in the bundle";
+    EXPECT_TRUE(IsOpen("OfferPurchase/ChestCaption") && IsOpen("OfferPurchase/Contents/Cards"))
+        << "what the chest holds, as a chest's own panel tells it";
+    EXPECT_FALSE(IsOpen("OfferPurchase/Stage/Previous") || IsOpen("OfferPurchase/Stage/Next"))
+        << "no arrow to another item, since the lists that they go through hold no offer";
+    EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{});
+    ClosePanel("OfferPurchase");
     Tap("Header/BackButton");
     WaitForScreen(ScreenNames::Home);
   }

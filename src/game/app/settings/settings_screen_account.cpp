@@ -26,6 +26,8 @@ using enum LoginStates;
 
 /// For the games service to finish signing out.
 constexpr float SIGN_OUT_SECONDS = 3;
+/// What the loading screen says from the sign-out to the next log-in's end, as at start-up.
+constexpr const char* CONNECTING_TERM = "IDS_TARVO_D01_UI_LOGIN_CONNECTING";
 /// The panel's name for the games account.
 constexpr std::string_view GAMES_SERVICE_TERM = "IDS_TARVO_D01_UI_ACCOUNT_CONNECTED";
 
@@ -196,6 +198,8 @@ void SettingsScreen::Exposed_DisconnectAccountLose() {
 Routine SettingsScreen::SignOutWaitAndLogin() {
   // Leaving now would end this routine, with the player signed out and not logged in again.
   backButton->SetInteractable(false);
+  // The sign-out and the log-in after it take a while, and the screens between them have nothing to show.
+  GameManager::ShowLoadingScreen(UIManager::TranslateTerm(CONNECTING_TERM));
   GameManager::SignOut();
   co_await Seconds(SIGN_OUT_SECONDS);
   if (const auto tutorial = TutorialState::instance()) tutorial->StopTutorial();

@@ -278,6 +278,9 @@ class PlayFabUserData : public Singleton<PlayFabUserData> {
   static std::optional<tarvocore::CurrentSeasonTitleData> CurrentSeasonData();
   /// `SeasonPlayerData.HasRewards`, for the current season.
   bool HasSeasonRewards() const;
+  /// Reads `SeasonPlayerData` anew, which the ranked matches of this session have changed on the backend;
+  /// `onDone` follows an answer or a failure, which keeps what was read before.
+  void UpdateSeasonPlayerData(Action onDone);
   /// Claims the chest of the oldest ended term. A claim that got no answer is sent again under its own id
   /// by the next one, so the backend, which grants it once, answers both with the same chest.
   void GetEndOfSeasonResult(SeasonResultCallback onSuccess, Action onFailure);

@@ -1,4 +1,6 @@
+#include "core/progression/backend_keys.h"
 #include "game/backend/player/play_fab_user_data.h"
+#include "game/backend/player/stored_values.h"
 #include "game/backend/session/play_fab_manager.h"
 
 namespace tarvo {
@@ -11,6 +13,17 @@ std::optional<tarvocore::CurrentSeasonTitleData> PlayFabUserData::CurrentSeasonD
 bool PlayFabUserData::HasSeasonRewards() const {
   const auto season = CurrentSeasonData();
   return season && SeasonPlayerData.HasRewards(*season);
+}
+
+void PlayFabUserData::UpdateSeasonPlayerData(Action onDone) {
+  using tarvocore::SeasonPlayerDataPlayFabKey;
+  const auto onData = [this, onDone](const tarvocore::UserDataMap& data, const OptionalError& error) {
+    if (!error)
+      SeasonPlayerData = StoredRecord<tarvocore::SeasonPlayerData>(data, SeasonPlayerDataPlayFabKey)
+                             .value_or(tarvocore::SeasonPlayerData());
+    CallIfSet(onDone);
+  };
+  PlayFabManager::instance()->GetUserReadOnlyData({}, {SeasonPlayerDataPlayFabKey}, WhileAlive(this, onData));
 }
 
 void PlayFabUserData::GetEndOfSeasonResult(SeasonResultCallback onSuccess, Action onFailure) {

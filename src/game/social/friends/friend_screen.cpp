@@ -6,7 +6,7 @@
 #include "engine/os/screen_keyboard.h"
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/image.h"
@@ -147,11 +147,12 @@ void FriendScreen::OnUpdate() {
 
 float FriendScreen::KeyboardHeight(const ScreenKeyboard& keyboard) {
   const std::optional<Rect> frame = keyboard.VisibleFrame();
-  if (!frame) return 0;
-  if (!scaler) scaler = GetNode().Get<CanvasScaler>();
-  const auto screenHeight = static_cast<float>(Display::Height());
-  const float referenceHeight = scaler ? scaler->ReferenceResolution.y : screenHeight;
-  return referenceHeight * (screenHeight - frame->height + KEYBOARD_MARGIN_PIXELS) / screenHeight;
+  const Canvas* canvas = ScreenCanvas();
+  if (!frame || !canvas) return 0;
+  // The frame is the window's: below a picture of another shape lies a bar, which the keys cover first.
+  const Rect picture = Display::PictureArea();
+  const float reach = frame->y + KEYBOARD_MARGIN_PIXELS - picture.y;
+  return std::clamp(reach, 0.0f, picture.height) / canvas->ScaleFactor();
 }
 
 void FriendScreen::ShowScreen(bool show) {
@@ -250,6 +251,7 @@ void FriendScreen::FriendsChanged() {
   if (friends) {
     for (const auto& [id, entry] : *friends)
       AddFriendCell(id);
+    ShowFriendsNames();
   }
   std::erase_if(FriendCells, [&](const auto& entry) {
     const bool gone = !friends || !friends->contains(entry.first);
@@ -259,6 +261,16 @@ void FriendScreen::FriendsChanged() {
   UpdateEmptyNotice();
   UpdateFriendCount();
   ReorderCells();
+}
+
+void FriendScreen::ShowFriendsNames() {
+  // The list was built from what was read before it opened, when a friend may still have had another name.
+  for (const auto& [id, cell] : FriendCells) {
+    const FriendData* entry = PlayFabUserData::instance()->FindFriend(id);
+    if (!cell || !entry) continue;
+    cell->NameText().SetText(entry->DisplayName);
+    if (id == chatPartnerPlayfabID) ChatPartnerName->SetText(entry->DisplayName);
+  }
 }
 
 void FriendScreen::FriendRequestsChanged() {

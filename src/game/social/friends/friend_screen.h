@@ -12,7 +12,6 @@
 namespace tarvo {
 
 class Animator;
-class CanvasScaler;
 class ChatBubble;
 class FriendsListCell;
 class GenericAnimationCallback;
@@ -74,6 +73,8 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   void UnsubscribeHandlers();
   void BuildFriendCells();
   void AddFriendCell(const std::string& playfabId);
+  /// Each friend's row, and the open chat, under the name last read.
+  void ShowFriendsNames();
   void BuildRequestCells();
   void AddRequestCell(const tarvocore::FriendRequest& request);
   void CreateHiddenCell();
@@ -103,7 +104,8 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   void CountAndSendUnreadMessages(const std::string& playfabID, FriendsListCell& cell);
   void UpdateChatHistory();
   void ShowPartnerPresence(bool isOnline);
-  /// How far the keyboard reaches into the screen, in canvas units: 0 where the platform cannot tell.
+  /// How far the keyboard reaches into the picture, with room for its suggestions, in canvas units: 0 where
+  /// the platform cannot tell.
   float KeyboardHeight(const ScreenKeyboard& keyboard);
 
   Handle<Node> ChatScreenRoot;
@@ -154,7 +156,6 @@ class FriendScreen : public TarvoScreen, public ParameterProvider {
   bool handlersSubscribed = false;
   /// While `KeyboardAdjuster` is raised.
   bool resetKeyboardAdjuster = false;
-  Handle<CanvasScaler> scaler;
 };
 
 }  // namespace tarvo

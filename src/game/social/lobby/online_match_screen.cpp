@@ -78,7 +78,8 @@ Routine OnlineMatchScreen::Init(ScreenOptions) {
   if (privateServerNotice) privateServerNotice->SetActive(LaunchSettings::Current().IsPrivateServer);
   InitializeLoadoutWidget();
   ShowArenaName();
-  OnTitleDataChanged();
+  // Not only the record of the last log-in: an operator may have ended the season since.
+  co_await ReadSeasonAnew();
   InitializeSwipe();
   co_await NextFrame();
 

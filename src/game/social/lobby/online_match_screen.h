@@ -77,6 +77,9 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   void OnTitleDataChanged();
   void UpdateSeasonCountdown();
   void RefreshSeasonData();
+  /// Reads the season's record and the player's unclaimed terms from the backend, which may have ended the
+  /// season early, then acts on them; after a failure, on what was read before.
+  Routine ReadSeasonAnew();
   void CheckEvents(bool askAgain);
   void OnSeasonEndClaimFailed();
   void OnSeasonEndResult(int rankIndex, int points, bool seasonComplete,
@@ -123,6 +126,7 @@ class OnlineMatchScreen : public TarvoScreen, public ParameterProvider {
   std::optional<tarvocore::CurrentSeasonTitleData> currentSeasonTitleData;
   tarvocore::SeasonPlayerData seasonPlayerData;
   bool refreshingSeasonData = false;
+  int seasonReadsOutstanding = 0;
   bool showingSeasonEnd = false;
 };
 

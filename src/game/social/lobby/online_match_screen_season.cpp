@@ -1,5 +1,5 @@
-// The lobby's season: the countdown, the refresh of the season record when a term ends, and the collection of
-// the chests of ended terms.
+// The lobby's season: the countdown, the refresh of the season record when the lobby opens and when a term
+// ends, and the collection of the chests of ended terms.
 
 #include <fmt/core.h>
 
@@ -63,17 +63,19 @@ void OnlineMatchScreen::UpdateSeasonCountdown() {
 
 void OnlineMatchScreen::RefreshSeasonData() {
   SetInteractable(false);
+  StartRoutine(ReadSeasonAnew());
+}
+
+Routine OnlineMatchScreen::ReadSeasonAnew() {
   refreshingSeasonData = true;
-  PlayFabManager::instance()->UpdateTitleData({tarvocore::CurrentSeasonDataPlayFabKey},
-                                              WhileAlive(this,
-                                                         [this] {
-                                                           refreshingSeasonData = false;
-                                                           OnTitleDataChanged();
-                                                         }),
-                                              WhileAlive(this, [this] {
-                                                refreshingSeasonData = false;
-                                                SetInteractable(true);
-                                              }));
+  seasonReadsOutstanding = 2;
+  const auto onAnswer = WhileAlive(this, [this] { --seasonReadsOutstanding; });
+  PlayFabManager::instance()->UpdateTitleData({tarvocore::CurrentSeasonDataPlayFabKey}, onAnswer, onAnswer);
+  // This session's ranked matches have entered the running term among those to collect.
+  PlayFabUserData::instance()->UpdateSeasonPlayerData(onAnswer);
+  co_await Until([this] { return seasonReadsOutstanding <= 0; });
+  refreshingSeasonData = false;
+  OnTitleDataChanged();
 }
 
 void OnlineMatchScreen::CheckEvents(bool askAgain) {

@@ -44,6 +44,10 @@ void SeasonEndScreen::Describe(Fields& fields) {
   fields.Optional("WaitTimeAfterBarAnimation", WaitTimeAfterBarAnimation);
   fields.Optional("resetSeconds", resetSeconds);
   fields.Optional("tapPrompt", tapPrompt);
+  fields.Optional("introTitle", introTitle);
+  fields.Optional("chestCaption", chestCaption);
+  fields.Optional("chestTitle", chestTitle);
+  fields.Optional("chestRankText", chestRankText);
   fields.Handler("ShowGachaRewards", &SeasonEndScreen::ShowGachaRewards);
 }
 
@@ -65,6 +69,13 @@ Routine SeasonEndScreen::Init(ScreenOptions options) {
   nextRank = currentRank->Next();
   rankPercent = nextRank->Min > 0 ? static_cast<float>(points) / static_cast<float>(nextRank->Min) : 1;
   if (UpdateText) UpdateText->SetTerm(isSeasonEnd ? SEASON_COMPLETE_TERM : SEASON_PROGRESS_TERM);
+  for (const Handle<Label>& title : {introTitle, chestTitle}) {
+    if (title) title->SetTerm(isSeasonEnd ? SEASON_TITLE_TERM : TERM_TITLE_TERM);
+  }
+  if (chestRankText) {
+    chestRankText->SetText(fmt::format(fmt::runtime(UIManager::TranslateTerm(RANK_CHEST_TERM)),
+                                       UIManager::TranslateTerm(currentRank->Name)));
+  }
   RankProgressBar->GetNode().SetActive(isSeasonEnd);
   RankProgressText->GetNode().SetActive(isSeasonEnd);
   PlayerRankLabel->GetNode().SetActive(isSeasonEnd);
@@ -138,6 +149,8 @@ void SeasonEndScreen::ShowGachaRewards() {
                                                             PlayerRankIcon->GetNode().SetActive(false);
                                                             PlayerInfoGroup->SetActive(false);
                                                             if (tapPrompt) tapPrompt->SetActive(true);
+                                                            // The chest alone would not say what it is for.
+                                                            if (chestCaption) chestCaption->SetActive(true);
                                                             SetInteractable(true);
                                                           }));
     return;
@@ -145,6 +158,7 @@ void SeasonEndScreen::ShowGachaRewards() {
   if (!gachaRewardsScreen->ShowingRewards() && !gachaRewardsScreen->IsWaitingForPress() && !rewardsShown) {
     rewardsShown = true;
     if (tapPrompt) tapPrompt->SetActive(false);
+    if (chestCaption) chestCaption->SetActive(false);
     PlayerRankIcon->GetNode().SetActive(false);
     PlayerInfoGroup->SetActive(false);
     TarvoEvent::instance()->CheckForReceivedCurrency(rewards, "SeasonEnd",
@@ -169,6 +183,7 @@ void SeasonEndScreen::Unload() {
   rewardsShown = false;
   rankPercent = 0;
   if (tapPrompt) tapPrompt->SetActive(false);
+  if (chestCaption) chestCaption->SetActive(false);
   TarvoScreen::Unload();
 }
 

@@ -20,6 +20,10 @@ class SeasonEndScreen : public TarvoScreen {
  public:
   static constexpr const char* SEASON_COMPLETE_TERM = "IDS_TARVO_D01_UI_SEASON_END_SEASON_COMPLETE_DESC";
   static constexpr const char* SEASON_PROGRESS_TERM = "IDS_TARVO_D01_UI_SEASON_END_SEASON_PROGRESS_DESC";
+  static constexpr const char* SEASON_TITLE_TERM = "IDS_TARVO_D01_UI_SEASON_END_SEASON_TITLE";
+  static constexpr const char* TERM_TITLE_TERM = "IDS_TARVO_D01_UI_SEASON_END_TITLE";
+  /// "{0} chest", by the rank's name.
+  static constexpr const char* RANK_CHEST_TERM = "IDS_TARVO_D01_UI_PVP_SEASON_CHEST_TITLE";
 
   void Describe(Fields& fields) override;
   void Unload() override;
@@ -55,6 +59,11 @@ class SeasonEndScreen : public TarvoScreen {
   float WaitTimeAfterBarAnimation = 0.5f;
   float resetSeconds = 1;
   Handle<Node> tapPrompt;
+  /// What ended, over the intro and again over the chest, which also names the rank whose chest it is.
+  Handle<Label> introTitle;
+  Handle<Node> chestCaption;
+  Handle<Label> chestTitle;
+  Handle<Label> chestRankText;
 
   const tarvocore::PvpRank* currentRank = nullptr;
   const tarvocore::PvpRank* nextRank = nullptr;
