@@ -44,7 +44,9 @@ class WinsOverNewAccounts : public testing::Test {
 
   /// The first four players of a fresh server, who establish one another in a round of matches played out,
   /// and then come of age. None of them wins more than the day's wins over new accounts.
-  std::array<std::string, 4> FirstPlayers() { return FirstPlayers({Account(), Account(), Account(), Account()}); }
+  std::array<std::string, 4> FirstPlayers() {
+    return FirstPlayers({Account(), Account(), Account(), Account()});
+  }
   std::array<std::string, 4> FirstPlayers(const std::array<std::string, 4>& ids) {
     for (const auto& [winner, loser] : {std::pair{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}, {3, 0}}) {
       RankedResult::Store(*backend, ids[winner], ids[loser], false, SECONDS_PLAYED);

@@ -41,8 +41,9 @@ std::string DeviceTokenOf(const Json& body) {
 
 bool TakeTicket(Sql& sql, const std::string& playerId, std::string_view ticket, TicketPurpose purpose,
                 DateTime now) {
-  return sql.Run("DELETE FROM tickets WHERE ticket_hash = ? AND account_id = ? AND purpose = ? AND expires > ?",
-                 {HashSecret(ticket), playerId, static_cast<int>(purpose), now.UnixSeconds()}) > 0;
+  return sql.Run(
+             "DELETE FROM tickets WHERE ticket_hash = ? AND account_id = ? AND purpose = ? AND expires > ?",
+             {HashSecret(ticket), playerId, static_cast<int>(purpose), now.UnixSeconds()}) > 0;
 }
 
 void EndTicket(Sql& sql, const std::string& playerId, std::string_view ticket, TicketPurpose purpose) {
