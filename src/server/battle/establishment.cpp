@@ -82,7 +82,8 @@ bool Establishment::IsEstablished(Sql& sql, const Player& player, const PlayerLi
 Establishment::Counts Establishment::AsOpponent(Sql& sql, const Player& opponent, const PlayerLimits& limits,
                                                 DateTime now) {
   if (limits.EstablishedOpponents <= 0 || IsEstablished(sql, opponent, limits, now)) return Counts::Now;
-  // One established but still young counts once old enough; the first players count while they are few.
+  // One established but still young counts, as the first players do while they are few: its row is earned
+  // by results against established players, and its own age only bounds what wins over it earn.
   if (HasBeenEstablished(opponent) ||
       EstablishedPlayers(sql, limits.EstablishedOpponents) < limits.EstablishedOpponents) {
     return Counts::Later;

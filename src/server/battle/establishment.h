@@ -17,8 +17,8 @@ class Player;
 /// different established players. A result that earned nothing, such as a match thrown at once, counts for
 /// nothing. While a server has fewer established players than that, any opponent counts, so that the first
 /// players of a fresh server establish one another; such a result against one who is not established counts
-/// only while that lasts, or once that one is established, so that accounts that played only one another
-/// then gain nothing from it. Every call runs inside the caller's transaction.
+/// only while that lasts, or once that one has been established, so that accounts that played only one
+/// another then gain nothing from it. Every call runs inside the caller's transaction.
 class Establishment {
  public:
   /// How a result against an opponent counts towards establishing the other player.
@@ -26,7 +26,8 @@ class Establishment {
     No,
     /// At once: the opponent is established.
     Now,
-    /// While the server has too few established players, or once the opponent is established.
+    /// While the server has too few established players, or once the opponent has been established,
+    /// however young.
     Later,
   };
 
