@@ -290,15 +290,13 @@ void Routes::PostPasswordCheck(const Operation& operation, const HttpRequest& re
 bool Routes::ProvesEarlierLogIn(const std::string& token, const std::string& field, const std::string& name) {
   bool proves = false;
   try {
-    // Nothing is answered from what this reads, so it need not wait for it to reach the disk.
-    const Database::FlushLeftToCaller noWait;
-    backend.Storage.Read([&](Sql& sql) {
+    backend.Storage.Write([&](Sql& sql) {
       const Accounts accounts(sql);
       const std::optional<Account> account =
           field == "Email" ? accounts.ByEmail(name) : accounts.ByUsername(name);
-      const std::optional<std::string> holder =
-          FindTicketHolder(sql, token, TicketPurpose::Device, backend.Now());
-      proves = account && holder == account->Id;
+      // Spent by the proof, whatever the password: otherwise one token would put any number of guesses,
+      // one after another or sent at once, ahead of every other log-in. A good password hands a new one.
+      proves = account && TakeTicket(sql, account->Id, token, TicketPurpose::Device, backend.Now());
     });
   } catch (const std::exception& error) {
     // Then it is no proof, and the check waits in its usual line.

@@ -35,7 +35,7 @@ class Routes : public HttpHandler {
   void PostPasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
                          const std::string& address, FairWorkerPool::Priority priority,
                          const std::string& client = {});
-  /// Whether `token` is a live device ticket of the account that `field` names. On a reader.
+  /// Whether `token` is a live device ticket of the account that `field` names, which it spends. On a reader.
   bool ProvesEarlierLogIn(const std::string& token, const std::string& field, const std::string& name);
   HttpResponse ServePage(const HttpRequest& request) const;
   void CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked);
