@@ -581,29 +581,19 @@ TEST(PasswordFlood, ALogInWithAnyOtherTokenIsCheckedByItsPasswordAlone) {
   EXPECT_EQ(owner.LogInBy("LoginWithUsername", guess), 2003) << "a live token proves no password";
 }
 
-double SecondsToLogIn(ApiClient& client) {
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(client.LogInBy("LoginWithUsername", CREDENTIALS), 0);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The same flood, with as many workers as the machine gives. A log-in alone is the measure, so that a loaded
-// machine or a sanitizer, which slow both, does not decide the outcome: in one queue of two workers the
-// flooded log-in took some thirty times as long as one alone.
-TEST(PasswordFlood, ALogInBesideRegistrationsFromManyAddressesTakesUnderHalfASecond) {
+// The same flood, with as many workers as the machine gives: the order of the answers, not their time, shows
+// that the log-in waited for no share of the flood, so that a loaded machine or a sanitizer, which slow both,
+// does not decide the outcome. In one queue, the log-in waited for nearly all of the flood.
+TEST(PasswordFlood, ALogInBesideRegistrationsFromManyAddressesWaitsForNoShareOfThemWithTheMachinesWorkers) {
   TestServer server({.Arguments = {"--new-accounts-per-minute", "0"}});
   ApiClient owner(server.Port(), OWNER);
   ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
-  const double alone = SecondsToLogIn(owner);
 
   RegistrationFlood flood(server.Port(), FLOOD_ADDRESSES, FLOOD_EACH);
   flood.WaitForAnswers(1);
-  const double flooded = SecondsToLogIn(owner);
-  std::cout << "a log-in took " << flooded << " s beside the flood and " << alone << " s alone, with "
-            << flood.Answered() << " of " << FLOOD_ADDRESSES * FLOOD_EACH << " registrations answered\n";
-  constexpr double BOUND = 0.5;
-  constexpr double TIMES_ALONE = 5;
-  EXPECT_LT(flooded, std::max(BOUND, TIMES_ALONE * alone));
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  constexpr int FLOOD = FLOOD_ADDRESSES * FLOOD_EACH;
+  EXPECT_LT(flood.Answered(), FLOOD / 2) << "registrations answered before the owner's log-in";
   EXPECT_EQ(flood.Refused(), 0);
 }
 
