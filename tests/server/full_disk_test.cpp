@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +34,17 @@ constexpr int INTERNAL_ERROR = 2000;
 constexpr size_t KILLED_ROOM_BYTES = 64 * 1024;
 constexpr size_t STOPPED_ROOM_BYTES = 36 * 1024;
 constexpr size_t ROOM_PIECE_BYTES = 4096;
+// Left on the disk for a server that players keep busy: more than it needs, and far less than its log grows
+// to while a reader holds on to it.
+constexpr size_t BUSY_ROOM_BYTES = 8 << 20;
+constexpr int WRITERS = 16;
+// Together, enough for a log many times as large as that room.
+constexpr int CHANGES_EACH = 300;
+// Bounds the changes sent to a server whose disk is filling, or on its way back.
+constexpr int CHANGES_AT_MOST = 5'000;
+// Freed once the log has filled the disk: far less than the log, and room for what the file gains by a copy
+// of the log into it.
+constexpr size_t SPARE_BYTES = 1 << 20;
 // A server that could not enter its battle server tries again every few seconds.
 constexpr int REGISTRATION_LOOKS = 600;
 constexpr auto REGISTRATION_LOOK_PAUSE = std::chrono::milliseconds(50);
@@ -76,8 +89,16 @@ class SmallDisk {
     Flush();
   }
 
-  void FreeRoom() const {
-    fs::remove(folder / "room");
+  void FreeRoom() const { Release("room"); }
+
+  /// Takes that much of what room there is, in a file of that name.
+  void Hold(const std::string& name, size_t bytes) const {
+    Write(folder / name, ROOM_PIECE_BYTES, bytes);
+    Flush();
+  }
+
+  void Release(const std::string& name) const {
+    fs::remove(folder / name);
     Flush();
   }
 
@@ -152,7 +173,9 @@ TEST(FullDiskAsRoot, AServerOnAFullDiskEndsWithOneLineOrServesReadsAndAllItHadOn
     const SmallDisk disk(scratch.Path() / "disk.img", server.DataDirectory());
     ASSERT_TRUE(disk.IsMounted()) << "No small disk could be mounted: " << disk.Log();
     const fs::path data = fs::canonical(server.DataDirectory());
-    const std::string noSpace = "no space is left in " + data.string() + " for the database";
+    // As the guide for hosting gives it.
+    const std::string noSpace =
+        "no space is left in " + data.string() + " for the database, which needs 5 MB free there";
 
     server.Start();
     ApiClient ana(server.Port());
@@ -188,6 +211,119 @@ TEST(FullDiskAsRoot, AServerOnAFullDiskEndsWithOneLineOrServesReadsAndAllItHadOn
     }
     server.Stop();
   }
+}
+
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+/// A player who changes one value again and again, and keeps the last value that the server answered.
+class Writer {
+ public:
+  explicit Writer(const TestServer& server, int number) : Api(server.Port()) {
+    Api.LogIn(fmt::format("device-of-writer-{}", number));
+  }
+
+  /// Sends the next change, and returns the code of the error that answered it, or 0.
+  int Change() {
+    const std::string value = fmt::format("value-{}", ++sent);
+    const int code =
+        Api.Post("UpdateUserData", fmt::format(R"({{"Data": {{"Language": "{}"}}}})", value)).ErrorCode();
+    if (code == 0) Answered = value;
+    return code;
+  }
+
+  ApiClient Api;
+  std::string Answered;
+
+ private:
+  int sent = 0;
+};
+
+std::vector<std::unique_ptr<Writer>> Writers(const TestServer& server) {
+  std::vector<std::unique_ptr<Writer>> writers;
+  for (int number = 0; number < WRITERS; ++number)
+    writers.push_back(std::make_unique<Writer>(server, number));
+  return writers;
+}
+
+/// Has every writer change its value `count` times at once, and returns how many changes were refused.
+int ChangeAtOnce(std::vector<std::unique_ptr<Writer>>& writers, int count) {
+  std::atomic<int> refused = 0;
+  {
+    std::vector<std::jthread> threads;
+    for (const auto& writer : writers) {
+      threads.emplace_back([&, &writer = *writer] {
+        for (int change = 0; change < count; ++change)
+          refused += writer.Change() != 0;
+      });
+    }
+  }
+  return refused;
+}
+
+/// A server on a small disk with some room, busy with players.
+class BusyOnASmallDiskAsRoot : public testing::Test {
+ protected:
+  BusyOnASmallDiskAsRoot() {
+    server.Stop();
+    disk = std::make_unique<SmallDisk>(scratch.Path() / "disk.img", server.DataDirectory());
+    server.Start();
+    writers = Writers(server);
+  }
+
+  fs::path Data() const { return fs::canonical(server.DataDirectory()); }
+  std::uintmax_t LogBytes() const { return fs::file_size(Data() / "tarvo.db-wal"); }
+
+  void ExpectEveryAnsweredChangeKept() {
+    for (const auto& writer : writers)
+      EXPECT_EQ(writer->Api.Stored("Language").AsString(), writer->Answered);
+  }
+
+  const TemporaryDirectory scratch;
+  TestServer server{
+      {.Arguments = {"--player-request-burst", "0", "--changes-per-player-day", "0"}, .InFile = true}};
+  std::unique_ptr<SmallDisk> disk;
+  std::vector<std::unique_ptr<Writer>> writers;
+};
+
+// The server's own log of changes never takes the last of the disk from the changes themselves.
+TEST_F(BusyOnASmallDiskAsRoot, ALogThatGrowsIsEmptiedBeforeItFillsTheDisk) {
+  ASSERT_TRUE(disk->IsMounted()) << "No small disk could be mounted: " << disk->Log();
+  disk->Fill(BUSY_ROOM_BYTES);
+  disk->FreeRoom();
+
+  ASSERT_EQ(ChangeAtOnce(writers, CHANGES_EACH), 0) << FirstLine(server.Log());
+  EXPECT_LT(LogBytes(), BUSY_ROOM_BYTES);
+  ExpectEveryAnsweredChangeKept();
+  EXPECT_EQ(server.Log(), "");
+}
+
+// A reader that holds on to the log keeps it from being copied, until the disk is full. Once the reader is
+// gone and a little room is freed, far less than the log, the server gives the log's own space back and takes
+// as many changes as before.
+TEST_F(BusyOnASmallDiskAsRoot, AServerWhoseLogFilledTheDiskComesBackOnceItsReaderIsGone) {
+  ASSERT_TRUE(disk->IsMounted()) << "No small disk could be mounted: " << disk->Log();
+  disk->Fill(BUSY_ROOM_BYTES + SPARE_BYTES);
+  disk->FreeRoom();
+  disk->Hold("spare", SPARE_BYTES);
+  auto reader = std::make_unique<Sql>((Data() / "tarvo.db").string());
+  reader->Begin(SqlTransaction::Read);
+  reader->Row("SELECT COUNT(*) FROM answers");
+
+  Writer& first = *writers.front();
+  int sent = 0;
+  while (first.Change() == 0 && sent < CHANGES_AT_MOST)
+    ++sent;
+  ASSERT_LT(sent, CHANGES_AT_MOST) << "the disk never filled";
+  reader.reset();
+  disk->Release("spare");
+
+  for (sent = 0; first.Change() != 0 && sent < CHANGES_AT_MOST;)
+    ++sent;
+  ASSERT_LT(sent, CHANGES_AT_MOST) << "the server took no change again";
+  EXPECT_EQ(ChangeAtOnce(writers, CHANGES_EACH), 0) << FirstLine(server.Log());
+  ExpectEveryAnsweredChangeKept();
 }
 
 /// A tablespace of the test's PostgreSQL cluster in a folder, for the length of a test, made and dropped

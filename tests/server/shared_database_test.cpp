@@ -178,6 +178,72 @@ TEST(SharedDatabase, KillsOfOneProcessWithResendsToTheOtherLoseAndDoubleNoPaymen
   EXPECT_EQ(steady.Log(), "");
 }
 
+// SQLite's own shell, which an operator may run on the file beside a running server.
+constexpr const char* SQLITE_SHELL = "/usr/bin/sqlite3";
+
+/// Counts the stored answers through SQLite's shell, at that address of the file, and returns what it says.
+std::string CountAnswers(const std::string& file) {
+  ChildProcess shell(SQLITE_SHELL, {"-cmd", ".timeout 10000", file, "SELECT count(*) FROM answers"});
+  const std::string line = shell.ReadLine(/*timeoutSeconds=*/60).value_or("");
+  EXPECT_EQ(shell.Wait(), 0) << file;
+  return line;
+}
+
+// Whatever opens the file beside a busy server, the shell for reading or writing, the operator's commands or
+// a second server, leaves it serving, and each change that it answered stays.
+TEST(SharedDatabase, OtherProgramsOnTheFileLeaveABusyServerServingAndEveryAnsweredChange) {
+  constexpr int WRITERS = 4;
+  constexpr int ROUNDS = 8;
+  TestServerOptions options = RICH;
+  options.InFile = true;
+  TestServer server(options);
+  std::array<ApiClient, WRITERS> players = {ApiClient(server.Port()), ApiClient(server.Port()),
+                                            ApiClient(server.Port()), ApiClient(server.Port())};
+  std::array<std::string, WRITERS> lastAnswered;
+  std::atomic<bool> isDone = false;
+  std::vector<std::jthread> writers;
+  for (int number = 0; number < WRITERS; ++number) {
+    players[number].LogIn(fmt::format("writing-device-{}", number));
+    writers.emplace_back([&, number] {
+      try {
+        for (int count = 0; !isDone; ++count) {
+          const std::string value = fmt::format("value-{}", count);
+          players[number].Call("UpdateUserData",
+                               Json::Object({{"Data", Json::Object({{"Language", value}})}}));
+          lastAnswered[number] = value;
+        }
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "writer " << number << ": " << error.what();
+      }
+    });
+  }
+
+  const std::string file = (server.DataDirectory() / "tarvo.db").string();
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_NE(CountAnswers(file), "");
+    EXPECT_NE(CountAnswers("file:" + file + "?mode=ro"), "");
+    if (round < WRITERS) {
+      EXPECT_EQ(server.Gift({players[round].Id, "GD=5"}), 0);
+    }
+    EXPECT_EQ(server.End("term"), 0);
+  }
+  {
+    TestServer second(Beside(server));
+    ApiClient there(second.Port());
+    there.LogIn("device-of-the-second-process");
+    EXPECT_EQ(second.Stop(), 0) << second.Log();
+  }
+  isDone = true;
+  writers.clear();
+
+  for (int number = 0; number < WRITERS; ++number) {
+    EXPECT_EQ(players[number].Stored("Language").AsString(), lastAnswered[number]) << number;
+  }
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_EQ(server.Log(), "");
+}
+
 std::unique_ptr<ChatClient> GoOnline(const TestServer& server, ApiClient& player) {
   auto device = std::make_unique<ChatClient>(server.Port());
   const Json token = player.Call("GetChatToken", Json::Object({{"AppId", tarvocore::CHAT_APP_ID}}))["Token"];

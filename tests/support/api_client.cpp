@@ -28,6 +28,17 @@ constexpr unsigned char FINAL_FRAME = 0x80;
 constexpr unsigned char MASKED = 0x80;
 constexpr unsigned char LONG_LENGTH = 126;
 
+/// Waits for bytes, or the end, as `recv` does. A signal that reaches this process while it waits, such as
+/// the end of a child, interrupts the wait even when nothing handles it, since the socket has a timeout, and
+/// the wait goes on.
+ssize_t Receive(int descriptor, char* bytes, std::size_t size) {
+  ssize_t count = 0;
+  do {
+    count = recv(descriptor, bytes, size, 0);
+  } while (count < 0 && errno == EINTR);
+  return count;
+}
+
 Json BodyOf(const HttpAnswer& answer) {
   if (answer.Status != 200)
     throw std::runtime_error(fmt::format("status {}: {}", answer.Status, answer.Body));
@@ -75,7 +86,7 @@ bool LoopbackConnection::HasNews() const {
 bool LoopbackConnection::IsClosed() {
   if (!unread.empty()) return false;
   char byte = 0;
-  const ssize_t count = recv(descriptor, &byte, 1, 0);
+  const ssize_t count = Receive(descriptor, &byte, 1);
   if (count > 0) unread.push_back(byte);
   return count == 0 || (count < 0 && errno == ECONNRESET);
 }
@@ -96,7 +107,7 @@ std::string LoopbackConnection::ReadThrough(std::string_view end) {
 
 void LoopbackConnection::Fill() {
   char bytes[16 * 1024];
-  const ssize_t count = recv(descriptor, bytes, sizeof bytes, 0);
+  const ssize_t count = Receive(descriptor, bytes, sizeof bytes);
   if (count <= 0) throw ConnectionLost("no answer");
   unread.append(bytes, count);
 }

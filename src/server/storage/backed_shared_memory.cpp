@@ -2,10 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
+
+#include "server/storage/shared_memory_descriptors.h"
 
 namespace tarvo {
 namespace {
@@ -48,21 +49,19 @@ void Forward(sqlite3_io_methods& methods) {
 /// Gives the first `bytes` of the shared memory file their disk blocks, where the system can. The file is as
 /// long as that already, so only its holes are filled.
 int Back(const char* database, sqlite3_int64 bytes) {
-  const std::string path = std::string(database) + "-shm";
-  const int descriptor = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  // A file that this process may not write is mapped only for reading, and reading a hole is harmless.
-  if (descriptor < 0) return SQLITE_OK;
-  int result = 0;
-  do {
-    result = fallocate(descriptor, 0, 0, bytes);
-  } while (result != 0 && errno == EINTR);
-  const int cause = errno;
-  close(descriptor);
-  // Where the file system cannot do it, pages are left as SQLite made them.
-  if (result == 0 || cause == EOPNOTSUPP) return SQLITE_OK;
+  int cause = 0;
+  const int result = SharedMemoryDescriptors::With(std::string(database) + "-shm", [&](int descriptor) {
+    int failed = 0;
+    do {
+      failed = fallocate(descriptor, 0, 0, bytes);
+    } while (failed != 0 && errno == EINTR);
+    cause = errno;
+    // Where the file system cannot do it, pages are left as SQLite made them.
+    return failed == 0 || cause == EOPNOTSUPP ? SQLITE_OK : SQLITE_IOERR_SHMSIZE;
+  });
   // SQLite asks the system for the cause of a failed call, as it does of its own.
-  errno = cause;
-  return SQLITE_IOERR_SHMSIZE;
+  if (result != SQLITE_OK) errno = cause;
+  return result;
 }
 
 int MapBacked(sqlite3_file* file, int region, int regionBytes, int extend, void volatile** memory) {
@@ -130,6 +129,8 @@ void BackedSharedMemory::Install() {
     files.pNext = nullptr;
     files.szOsFile = static_cast<int>(sizeof(BackedFile)) + systemFiles->szOsFile;
     files.xOpen = Open;
+    // Before any file opens, so that none is missed.
+    SharedMemoryDescriptors::Install(*systemFiles);
     return files;
   }();
   static const int installed = sqlite3_vfs_register(&backed, /*makeDflt=*/1);

@@ -1,5 +1,6 @@
 #include "server/storage/database.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <random>
@@ -29,6 +30,16 @@ void PauseBefore(int attempt) {
 }
 
 thread_local bool isFlushLeftToCaller = false;
+
+bool IsForWantOfSpace(const std::exception_ptr& failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const StorageFull&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
 
 /// Runs `work` in one transaction of that kind on `sql`, and commits it.
 void Commit(Sql& sql, SqlTransaction kind, const Database::Work& work) {
@@ -177,9 +188,16 @@ void Database::WriteInTurn(const Work& work) {
     for (PendingWrite* member : batch.Writes)
       member->Taken = true;
     writerIsBusy = true;
+    const bool isDiskFull = std::exchange(lastBatchFoundNoSpace, false);
     lock.unlock();
+    // The log most likely filled the disk. Emptied before this batch grows it, it gives back its space,
+    // and whatever room was freed meanwhile goes to the copy into the file rather than to the log.
+    if (isDiskFull) EmptyLogInTurn();
     RunBatch(batch);
+    const bool foundNoSpace = std::ranges::any_of(
+        batch.Writes, [](const PendingWrite* member) { return IsForWantOfSpace(member->Failure); });
     lock.lock();
+    lastBatchFoundNoSpace = foundNoSpace;
     batchesEnded = batch.Number;
     unflushed.push_back(std::move(batch));
     HandOverTurn();
@@ -277,13 +295,24 @@ void Database::WriteBeside(const Work& work) {
   Commit(*sql, SqlTransaction::Exclusive, work);
 }
 
+void Database::EmptyLogInTurn() noexcept {
+  try {
+    writer->CopyLog(/*restart=*/true);
+    // The file system gives the emptied log's blocks out again only once their freeing is on disk.
+    writer->FlushLog();
+  } catch (const StorageError&) {
+    // There is no room even for that: the batch finds out whether there is for it.
+  }
+}
+
 void Database::KeepLog(std::stop_token stop) noexcept {
   std::unique_lock lock(logMutex);
   while (logGrown.wait(lock, stop, [&] { return logWantsCopy; })) {
     logWantsCopy = false;
     lock.unlock();
     try {
-      if (logCopier->CopyLog(/*restart=*/false).Pages >= LOG_PAGES_AT_MOST) EmptyLog();
+      const Sql::LogCopy copy = logCopier->CopyLog(/*restart=*/false);
+      if (copy.Pages >= LOG_PAGES_AT_MOST || !copy.HasRoomToGrow) EmptyLog();
     } catch (const StorageError&) {
       // The changes are safe in the log, and the next copy tries again.
     }
@@ -301,6 +330,8 @@ void Database::EmptyLog() {
   std::exception_ptr failure;
   try {
     logCopier->CopyLog(/*restart=*/true);
+    // The file system gives the emptied log's blocks out again only once their freeing is on disk.
+    writer->FlushLog();
   } catch (...) {
     failure = std::current_exception();
   }

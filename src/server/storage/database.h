@@ -61,7 +61,8 @@ class Database {
   /// its own makes beside the writer.
   static constexpr int LOG_PAGES_PER_COPY = 1000;
   /// Readers may keep that copy from emptying the log, and a writer that never pauses keeps it from starting
-  /// again: when it has grown to this many pages, the next copy takes the writer's turn to empty it.
+  /// again: when it has grown to this many pages, or the disk has no room for it to grow until the next copy,
+  /// that copy takes the writer's turn to empty it. The batch after one that found no space empties it first.
   static constexpr int LOG_PAGES_AT_MOST = 8000;
 
  private:
@@ -114,6 +115,8 @@ class Database {
   void KeepLog(std::stop_token stop) noexcept;
   /// Waits for the writer's turn, and copies the whole log while nothing writes to it.
   void EmptyLog();
+  /// Empties the log through the writer, in its turn, once a batch has found no space.
+  void EmptyLogInTurn() noexcept;
 
   class Loan;
   /// Waits for an idle connection, or opens one while fewer than the limit are open.
@@ -132,6 +135,8 @@ class Database {
   std::condition_variable logFlushed;
   std::vector<PendingWrite*> nextBatch;
   bool writerIsBusy = false;
+  /// A write of the last batch failed for want of space.
+  bool lastBatchFoundNoSpace = false;
   std::unique_ptr<Sql> writer;
   uint64_t batchesBegun = 0;
   /// Set before the batch's commit, when others may begin to see it.

@@ -88,6 +88,8 @@ class Sql {
     /// The pages in the log, and those of them that are now in the file.
     int Pages = 0;
     int Copied = 0;
+    /// Whether the disk still holds the log's growth until the next copy.
+    bool HasRoomToGrow = true;
   };
 
   explicit Sql(const std::string& location);
@@ -115,7 +117,8 @@ class Sql {
   /// holds.
   void WatchLog(std::function<void(int pages)> grown);
   /// Copies what no reader still needs from the log into the file, waiting for nobody. `restart` waits for
-  /// readers and writers instead, copies all of it, and lets the next change write the log from its start.
+  /// readers and writers instead, copies all of it, and empties the log, so that the next change writes it
+  /// from its start.
   /// Needs no transaction, and must not be in one.
   LogCopy CopyLog(bool restart);
   /// From now on, a commit puts its changes in the log without waiting for the disk, and other connections

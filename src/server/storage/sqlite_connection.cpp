@@ -25,6 +25,8 @@ constexpr std::uintmax_t LOG_FRAME_BYTES = 4096 + 24;
 constexpr std::uintmax_t INDEX_PART_BYTES = 32768;
 constexpr std::uintmax_t INDEX_PART_PAGES = 4096;
 constexpr std::uintmax_t MEGABYTE = 1 << 20;
+/// What a log keeps of its file when it starts anew: room for its pages between two copies.
+constexpr std::uintmax_t LOG_BYTES_KEPT = Database::LOG_PAGES_PER_COPY * LOG_FRAME_BYTES;
 
 int Bind(sqlite3_stmt* statement, int index, const SqlParameter& parameter) {
   if (const auto* number = std::get_if<int64_t>(&parameter)) {
@@ -61,16 +63,16 @@ std::uintmax_t LoggedPages(const std::filesystem::path& file) {
 }
 
 /// The shared memory that indexes that many pages of a log.
-std::uintmax_t IndexBytes(std::uintmax_t pages) {
+constexpr std::uintmax_t IndexBytes(std::uintmax_t pages) {
   return (pages / INDEX_PART_PAGES + 1) * INDEX_PART_BYTES;
 }
 
-/// What a file needs free beside it to open and go on writing: the index of its log, and room for the log to
-/// grow as far as it does between two copies into the file.
-std::uintmax_t SpaceNeeded(const std::filesystem::path& file) {
-  const std::uintmax_t growth = Database::LOG_PAGES_AT_MOST;
-  return IndexBytes(LoggedPages(file) + growth) + growth * LOG_FRAME_BYTES;
-}
+/// What a file needs free beside it to open and go on writing: room for its log to grow as far as it does
+/// between two copies into the file, and for the index of a log as long as it grows before it is emptied.
+/// Where less is left after a copy, the log is emptied, and so it never needs more.
+constexpr std::uintmax_t SPACE_NEEDED =
+    IndexBytes(Database::LOG_PAGES_AT_MOST + Database::LOG_PAGES_PER_COPY) +
+    Database::LOG_PAGES_PER_COPY * LOG_FRAME_BYTES;
 
 /// What this process may still write in the folder.
 std::uintmax_t FreeSpace(const std::filesystem::path& folder) {
@@ -127,6 +129,9 @@ class SqliteConnection final : public SqlConnection {
     connection.reset(opened);
     Check(result);
     sqlite3_busy_timeout(opened, BUSY_TIMEOUT_MS);
+    // A log that readers kept long shrinks again once it starts anew.
+    const std::string logLimit = fmt::format("PRAGMA journal_size_limit = {}", LOG_BYTES_KEPT);
+    Check(sqlite3_exec(opened, logLimit.c_str(), nullptr, nullptr, nullptr));
     RunScript(R"(
       PRAGMA journal_mode = WAL;
       PRAGMA synchronous = FULL;
@@ -195,10 +200,12 @@ class SqliteConnection final : public SqlConnection {
   Sql::LogCopy CopyLog(bool restart) override {
     Sql::LogCopy copy;
     const int result = sqlite3_wal_checkpoint_v2(
-        connection.get(), nullptr, restart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
+        connection.get(), nullptr, restart ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
         &copy.Pages, &copy.Copied);
     // Busy: a reader still needed the log when the wait ran out, and the next copy goes further.
     if (result != SQLITE_BUSY) Check(result);
+    const std::filesystem::path file = FileName();
+    copy.HasRoomToGrow = FreeSpace(file.parent_path()) >= SPACE_NEEDED;
     return copy;
   }
 
@@ -222,8 +229,7 @@ class SqliteConnection final : public SqlConnection {
     if (result == SQLITE_OK) return;
     if (const std::filesystem::path file = FileName(); !file.empty() && IsOutOfSpace(file)) {
       throw StorageFull(fmt::format("no space is left in {} for the database, which needs {} MB free there",
-                                    file.parent_path().string(),
-                                    (SpaceNeeded(file) + MEGABYTE - 1) / MEGABYTE));
+                                    file.parent_path().string(), (SPACE_NEEDED + MEGABYTE - 1) / MEGABYTE));
     }
     throw StorageError(sqlite3_errmsg(connection.get()));
   }
