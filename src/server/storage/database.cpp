@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/threads.h"
 #include "server/storage/migrations.h"
 
 namespace tarvo {
@@ -96,7 +97,8 @@ Database::Database(std::string where)
       }
       logGrown.notify_one();
     });
-    logKeeper = std::jthread([this](std::stop_token stop) { KeepLog(std::move(stop)); });
+    logKeeper =
+        StartThread("the database's log thread", [this](std::stop_token stop) { KeepLog(std::move(stop)); });
   }
 }
 
