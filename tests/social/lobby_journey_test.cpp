@@ -112,7 +112,8 @@ TEST_F(LobbyJourney, TheSeasonsCountdownAndItsCaptionEachKeepToOneLineInThePill)
       const Node& label = *FindNode(text);
       EXPECT_EQ(label.Get<Label>()->GetLayout().LineCount, 1) << text;
       const Rect area = label.Get<RectTransform>()->ScreenRect();
-      EXPECT_TRUE(pill.Contains(area.Min()) && pill.Contains(area.Max() - Vec2(0.5f))) << text << ", in its pill";
+      EXPECT_TRUE(pill.Contains(area.Min()) && pill.Contains(area.Max() - Vec2(0.5f)))
+          << text << ", in its pill";
     }
     for (const std::string& fault : TextFaults(SMALLEST_TEXT, {}))
       EXPECT_THAT(fault, testing::Not(testing::ContainsRegex("Season|Title")));

@@ -464,7 +464,8 @@ TEST_F(TutorialWalkthrough, APlayerWhoWaitsAtEachLessonIsShownEveryMoveUnbeaten)
   ASSERT_NO_FATAL_FAILURE(waitAWhile());
   EXPECT_EQ(CurrentStep(), "battle_turn_move") << "the lesson went on without the player";
   ASSERT_TRUE(Board().CurrentBoardState.ActiveGemData);
-  EXPECT_EQ(Board().CurrentBoardState.ActiveGemData->GetLowestRowOccupied(), turnedRow) << "the pair fell unled";
+  EXPECT_EQ(Board().CurrentBoardState.ActiveGemData->GetLowestRowOccupied(), turnedRow)
+      << "the pair fell unled";
   DropInColumn(4);
   ASSERT_NO_FATAL_FAILURE(waitAWhile());
   EXPECT_EQ(CurrentStep(), "battle_super_press");
