@@ -159,6 +159,9 @@ class BattleLoad {
     for (const int side : {0, 1}) {
       accounts[side].LogIn(fmt::format("device-{}-{}", match, side));
     }
+    // A friend's room is only for friends.
+    accounts[0].Run("requestFriend", Json::Object({{"FriendPlayFabId", accounts[1].Id}}));
+    accounts[1].Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", accounts[0].Id}}));
     for (const int side : {0, 1}) {
       Seat& seat = seats[2 * match + side];
       const auto offer = Matchmake(accounts[side], "friendly");

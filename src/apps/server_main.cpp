@@ -123,12 +123,14 @@ void AddOnlineOptions(CLI::App& app, OnlineSettings& online) {
   add("--match-port", online.MatchPort, "The match server's port; 0 takes a free one", port);
   add("--battle-port", online.BattlePort, "The battle server's port; 0 takes a free one", port);
   add("--capacity", online.Capacity,
-      "Connections to each of the two; when full, one that has not authorised makes room",
+      "Connections to each of the two; when full, one that has not authorised makes room, or one not in a "
+      "match",
       CLI::Range(2, 200'000));
   add("--online-connections-per-address", online.ConnectionsPerAddress,
       "Of them from one address; 0 for no bound", CLI::Range(0, 200'000));
   add("--threads", online.Threads, "The battle server's network threads", CLI::Range(1, 64));
-  add("--authorize-seconds", online.AuthorizeSeconds, "To authorise, from the connection's start", positive);
+  add("--authorize-seconds", online.AuthorizeSeconds,
+      "To authorise, from the connection's start, and to hang up once no longer served", positive);
   add("--handshake-seconds", online.HandshakeSeconds, "Once authorised, to ask for a match or a room",
       positive);
   add("--search-seconds", online.SearchSeconds, "To find an opponent", positive);

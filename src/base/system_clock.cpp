@@ -1,6 +1,7 @@
 #include "base/system_clock.h"
 
 #include "base/log.h"
+#include "base/threads.h"
 
 namespace tarvo {
 
@@ -16,7 +17,10 @@ double SystemClock::Elapsed() const {
 void SystemClock::Schedule(double due, std::function<void()> call) {
   const std::lock_guard lock(mutex);
   const auto added = calls.emplace(due, std::move(call));
-  if (!thread.joinable()) thread = std::jthread([this](const std::stop_token& stop) { RunTimers(stop); });
+  if (!thread.joinable()) {
+    thread =
+        StartThread("the clock's timer thread", [this](const std::stop_token& stop) { RunTimers(stop); });
+  }
   if (added == calls.begin()) changed.notify_one();
 }
 

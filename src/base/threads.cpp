@@ -1,5 +1,6 @@
 #include "base/threads.h"
 
+#include <string>
 #include <system_error>
 
 namespace tarvo {
@@ -11,6 +12,10 @@ void EndStarted(std::vector<std::jthread>& threads, const std::function<void()>&
 }
 
 }  // namespace
+
+void ThrowNotStarted(std::string_view thread, const std::system_error& error) {
+  throw std::system_error(error.code(), std::string(thread) + " could not be started");
+}
 
 std::vector<std::jthread> StartThreads(int threadCount, const std::function<void()>& work,
                                        const std::function<void()>& stop) {

@@ -61,5 +61,19 @@ TEST(StartThreads, AThreadThatCannotStartStopsAndJoinsThoseThatDidAndIsReported)
   }
 }
 
+// The one line that a failed start ends with says which thread failed, not only the system's reason.
+TEST(StartThread, AThreadThatCannotStartIsNamedInTheError) {
+  Crew crew;
+  const Waiting work(crew);
+  try {
+    StartThread("the clock's timer thread", work);
+    ADD_FAILURE() << "the thread started";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), std::errc::resource_unavailable_try_again);
+    EXPECT_EQ(std::string(error.what()).find("the clock's timer thread could not be started: "), 0u)
+        << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -1,3 +1,4 @@
+#include "engine/localization/localization.h"
 #include "game/app/login/login_screen.h"
 #include "game/backend/session/play_fab_manager.h"
 #include "support/api_client.h"
@@ -99,6 +100,37 @@ TEST_F(CrowdedAccounts, ARegistrationRefusedForTheBoundOfNewAccountsSaysToWait) 
   EXPECT_EQ(TextOf("NameField/ErrorText"),
             UIManager::TranslateTerm("IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_BUSY_MESSAGE"));
   Screenshot("login_registration_busy");
+}
+
+/// A server that checks one password an address a minute.
+class ThrottledAccounts : public GameTest {
+ protected:
+  ThrottledAccounts() : GameTest({.Arguments = {"--passwords-per-address-minute", "1"}}) { BootToHome(); }
+};
+
+// A log-in that a bound of the server refused says to wait, in each language, not to check the name, the
+// password and the connection; the button stays for the next try.
+TEST_F(ThrottledAccounts, ALogInRefusedForABoundOfTheServerSaysToWait) {
+  Open(ScreenNames::Login);
+  TypeInto("NameField", "Marlow");
+  TypeInto("PasswordField", "secret words");
+  Tap("LoginButton");
+  WaitForNode("LoginError");
+  EXPECT_EQ(TextOf("LoginError"), UIManager::TranslateTerm("IDS_TARVO_D01_UI_LOGIN_ERROR"))
+      << "no such account";
+  Tap("LoginButton");
+  WaitForBackend();
+  WaitForNode("LoginError");
+  constexpr float SMALLEST_TEXT = 28;
+  for (const char* language : {"es", "en"}) {
+    SCOPED_TRACE(language);
+    Localization::SetLanguage(language);
+    RunSeconds(0.1);
+    EXPECT_EQ(TextOf("LoginError"), UIManager::TranslateTerm("IDS_TARVO_D01_UI_LOGIN_BUSY_MESSAGE"));
+    EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{});
+  }
+  Screenshot("login_busy");
+  EXPECT_TRUE(FindNode("LoginButton"));
 }
 
 TEST_F(Accounts, ANewNameIsCheckedConfirmedAndKept) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "base/strings.h"
@@ -46,12 +47,23 @@ class OnlineJourney : public GameTest {
     return rivalGame->ReadLine(RIVAL_PATIENCE_SECONDS).value();
   }
 
+  /// A new player whose friendship the game's player has accepted.
+  ApiClient Friend(const std::string& name) {
+    ApiClient player(server.Port());
+    player.LogIn("device-of-" + name);
+    player.Call("UpdateDisplayName", Json::Object({{"DisplayName", name}}));
+    if (friends.insert(player.Id).second) {
+      player.Run("requestFriend", Json::Object({{"FriendPlayFabId", OwnId()}}));
+      PlayFabManager::instance()->AcceptFriendRequest(player.Id, {});
+      WaitForBackend();
+    }
+    return player;
+  }
+
   /// A friend with no game behind them, who can stop at any step. They wait in the room that the game is
   /// then sent to.
   Link MeetBareFriend() {
-    ApiClient ben(server.Port());
-    ben.LogIn("device-of-ben");
-    ben.Call("UpdateDisplayName", Json::Object({{"DisplayName", "Ben"}}));
+    ApiClient ben = Friend("Ben");
     const auto offer = Matchmake(ben, "friendly");
     const Link link = BattleClient::Connect(network, offer.ServerPort);
     link->Authorize(offer.Ticket);
@@ -103,6 +115,7 @@ class OnlineJourney : public GameTest {
   TemporaryDirectory rivalProfile;
   std::optional<ChildProcess> rivalGame;
   tarvocore::NetworkService network;
+  std::set<std::string> friends;
 };
 
 TEST_F(OnlineJourney, TwoGamesMeetAndPlayARankedMatchToItsEnd) {
@@ -317,7 +330,7 @@ TEST_F(OnlineJourney, ABadAnswerIsShownAndARefusalStartsTheSearchAgain) {
 
 TEST_F(OnlineJourney, AFriendWhoNeverComesEndsTheWait) {
   BootToHome();
-  MatchmakingController::instance()->EnterFriendMatch(OwnId(), "ABSENT", "Ben");
+  MatchmakingController::instance()->EnterFriendMatch(OwnId(), Friend("Ben").Id, "Ben");
   WaitUntil([this] { return Status() == "Waiting for Ben..."; });
   RunSeconds(0.6);
   Screenshot("online_waiting");

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "base/files.h"
+#include "base/log.h"
 #include "base/strings.h"
 #include "remote_match.h"
+#include "server/accounts/player.h"
+#include "server/functions/standing.h"
 #include "server/server.h"
 #include "support/api_client.h"
 #include "support/manual_time.h"
@@ -16,11 +20,36 @@ namespace tarvo {
 namespace {
 
 using enum tarvocore::MessageCode;
+using tarvocore::Packet;
+using tarvocore::PacketPtr;
 using Link = std::shared_ptr<BattleClient>;
 using Links = std::array<Link, 2>;
 using Crowd = std::vector<std::unique_ptr<LoopbackConnection>>;
 
 constexpr std::size_t GREETING_BYTES = 4;
+constexpr const char* ELSEWHERE = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_ELSEWHERE";
+constexpr const char* NO_SUCH_ROOM = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_TIMEOUT";
+
+// Battle messages on a connection from another host, which the test's own network threads cannot make.
+
+void Say(LoopbackConnection& link, const PacketPtr& message) {
+  const auto bytes = message->Bytes();
+  link.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+PacketPtr Hear(LoopbackConnection& link) {
+  const std::string header = link.Read(tarvocore::Constants::HEADERSIZE);
+  const auto byte = [&](int index) { return static_cast<std::uint8_t>(header[index]); };
+  const std::string message = header + link.Read(static_cast<std::int16_t>(byte(0) | byte(1) << 8));
+  return Packet::Create({reinterpret_cast<const std::uint8_t*>(message.data()), message.size()}, {});
+}
+
+/// What the server told a player who authorised on it, as a text key.
+std::string RefusalOf(LoopbackConnection& link) {
+  const PacketPtr answer = Hear(link);
+  if (answer->PopMessageCode() != AuthorizeUserResponse || answer->PopBool()) return "(no refusal)";
+  return answer->PopString();
+}
 
 /// The whole server in this process, with few places on the match and battle ports, on a clock that only the
 /// test moves.
@@ -30,13 +59,15 @@ class CrowdedPortsTest : public testing::Test, public ManualTime {
   /// Enough for the players' own, which all come from one address.
   static constexpr int SHARE = 3;
 
+  static constexpr int FAR_APART_POINTS = 300;
+
   CrowdedPortsTest()
-      : server(ServerSettings{.DataDirectory = folder.Path(),
-                              .Database = database.Address(),
-                              .TitleDataDirectory = AssetSources() / "title_data",
-                              .Port = 0,
-                              .Online = limits},
-               clock),
+      : settings{.DataDirectory = folder.Path(),
+                 .Database = database.Address(),
+                 .TitleDataDirectory = AssetSources() / "title_data",
+                 .Port = 0,
+                 .Online = limits},
+        server(settings, clock),
         ana(LogIn("Ana")),
         ben(LogIn("Ben")),
         ports{Matchmake(ana, "mm").ServerPort, Matchmake(ana, "friendly").ServerPort} {}
@@ -60,6 +91,27 @@ class CrowdedPortsTest : public testing::Test, public ManualTime {
       crowd.back()->Read(GREETING_BYTES);
     }
     return crowd;
+  }
+
+  /// A connection from the `index`th other host, authorised with the ticket.
+  static std::unique_ptr<LoopbackConnection> Authorised(int port, int host, const std::string& ticket) {
+    auto link = std::make_unique<LoopbackConnection>(port, Address(host));
+    EXPECT_EQ(Hear(*link)->PopMessageCode(), ConnectionReadyResponse);
+    Say(*link, Packet::Create(AuthorizeUserRequest, ticket));
+    const PacketPtr answer = Hear(*link);
+    EXPECT_EQ(answer->PopMessageCode(), AuthorizeUserResponse);
+    EXPECT_TRUE(answer->PopBool());
+    return link;
+  }
+
+  /// Puts the player so far above others in points that only a long wait pairs them.
+  void RaiseFarAbove(const ApiClient& player) {
+    Backend here(settings, clock);
+    here.Storage.Write([&](Sql& sql) {
+      Standing standing(Player(sql, player.Id, clock.UtcNow()), here.Title, clock.UtcNow());
+      standing.AddPoints(FAR_APART_POINTS);
+      standing.Save();
+    });
   }
 
   Link Join(ApiClient& player, std::string_view mode) {
@@ -109,6 +161,7 @@ class CrowdedPortsTest : public testing::Test, public ManualTime {
       .Capacity = CAPACITY, .ConnectionsPerAddress = SHARE, .MessagesPerSecond = 1'000'000};
   TemporaryDirectory folder;
   TestDatabase database{folder.Path() / "tarvo.db"};
+  const ServerSettings settings;
   Server server;
   tarvocore::NetworkService network;
   ApiClient ana;
@@ -173,6 +226,75 @@ TEST_F(CrowdedPortsTest, AConnectionHasLittleTimeToAuthoriseAndThenMoreToAsk) {
   EXPECT_FALSE(authorised->HasEnded());
   Pass(limits.HandshakeSeconds);
   authorised->AwaitEnd();
+}
+
+// One ticket shown on every place of both ports, asking each time for a match or for a room that there is
+// not: its player keeps one connection, the rest are dismissed with the reason and make room, and the log
+// counts them. Players come in beside the attack and play.
+TEST_F(CrowdedPortsTest, OneTicketHoldsOneConnectionAndTheRestMakeRoom) {
+  std::mutex linesMutex;
+  std::vector<std::string> lines;
+  const LogListener log([&](LogLevel, std::string_view line) {
+    const std::lock_guard lock(linesMutex);
+    lines.emplace_back(line);
+  });
+  ApiClient eve = LogIn("Eve");
+  RaiseFarAbove(eve);  // So that her one search leaves the players' to each other.
+  const std::string ticket = Matchmake(eve, "mm").Ticket;
+  std::array<Crowd, 2> crowds;
+  for (const int port : {0, 1}) {
+    for (int i = 0; i < CAPACITY; ++i) {
+      auto& link = *crowds[port].emplace_back(Authorised(ports[port], i / SHARE, ticket));
+      Say(link, port == 0 ? Packet::Create(MatchmakeRequest) : Packet::Create(BattleInfoRequest, 1000 + i));
+    }
+  }
+  for (int i = 0; i + 1 < CAPACITY; ++i) {
+    EXPECT_EQ(RefusalOf(*crowds[0][i]), ELSEWHERE) << i;
+  }
+  for (int i = 0; i < CAPACITY; ++i) {
+    EXPECT_THAT(RefusalOf(*crowds[1][i]), testing::AnyOf(ELSEWHERE, NO_SUCH_ROOM)) << i;
+  }
+
+  const Links links = Meet();
+  EXPECT_FALSE(crowds[0].back()->HasNews()) << "her one search goes on";
+  const auto won = Split(PlayOut(links), ':');
+  EXPECT_GT(ParseInt(won.at(1)).value_or(0), 2000);
+  Pass(60);
+  const auto logged = [&](std::string_view text) {
+    const std::lock_guard lock(linesMutex);
+    return std::ranges::count_if(lines, [&](const std::string& line) { return ContainsText(line, text); });
+  };
+  EXPECT_EQ(logged("The match server dismissed 8 connections whose players had connected again"), 1);
+  EXPECT_EQ(logged("asks for rooms that were none of theirs"), 1);
+  EXPECT_EQ(logged("were closed to make room"), 2);
+}
+
+// Players of many accounts who authorise and then wait hold every place of both ports beside a match in play:
+// a newcomer takes the place of one of them, and the match plays on to its result.
+TEST_F(CrowdedPortsTest, PlayersWhoAreNotInAMatchMakeRoomAndAMatchInPlayDoesNot) {
+  const Links links = Meet();
+  for (const Link& link : links) {
+    link->Say(BattleStartRequest, false);
+  }
+  // Ana's and Ben's searches hold two places of the match port, as their room does of the battle port.
+  std::array<Crowd, 2> crowds;
+  for (int i = 0; i < CAPACITY - 2; ++i) {
+    ApiClient thrower = LogIn(fmt::format("Thrower{}", i));
+    const std::string ticket = Matchmake(thrower, "mm").Ticket;
+    for (const int port : {0, 1}) {
+      crowds[port].push_back(Authorised(ports[port], i / SHARE, ticket));
+    }
+  }
+  ApiClient cleo = LogIn("Cleo");
+  for (const int port : {0, 1}) {
+    SCOPED_TRACE(port);
+    const Link newcomer = BattleClient::Connect(network, ports[port]);
+    EXPECT_TRUE(newcomer->Authorize(Matchmake(cleo, "mm").Ticket));
+    EXPECT_TRUE(crowds[port][0]->IsClosed()) << "of the addresses with the most waiting, the longest waiting";
+    EXPECT_FALSE(crowds[port][SHARE]->HasNews());
+  }
+  const auto won = Split(PlayOut(links), ':');
+  EXPECT_GT(ParseInt(won.at(1)).value_or(0), 2000);
 }
 
 }  // namespace

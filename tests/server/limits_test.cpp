@@ -127,7 +127,8 @@ TEST(SignUpFlood, NewAccountsInAllAreBoundedWithRoomKeptForAddressesThatMadeNone
   const HttpAnswer refused = newAccount(REPEATER, 2);
   EXPECT_EQ(refused.Status, 429);
   EXPECT_THAT(refused.Body, testing::HasSubstr("Many new players are joining"));
-  EXPECT_THAT(RetryAfter(refused), AllOf(Gt(0), Le(30))) << "two a minute beside those kept";
+  // As the game tells the player: the next free place would go to the flood.
+  EXPECT_EQ(RetryAfter(refused), 60) << "within a minute the bound is whole again";
 
   EXPECT_EQ(newAccount(FIRST_NEWCOMER, 0).ErrorCode(), 0);
   EXPECT_EQ(newAccount(FIRST_NEWCOMER + 1, 0).ErrorCode(), 0);
@@ -135,7 +136,7 @@ TEST(SignUpFlood, NewAccountsInAllAreBoundedWithRoomKeptForAddressesThatMadeNone
   const HttpAnswer registration =
       LogInAnswer(late, "RegisterAccount", R"({"Username": "Nils", "Password": "harbour-3"})"_json);
   EXPECT_EQ(registration.Status, 429) << "the room kept is taken too";
-  EXPECT_THAT(RetryAfter(registration), AllOf(Gt(0), Le(30)));
+  EXPECT_EQ(RetryAfter(registration), 60);
   EXPECT_EQ(newAccount(REPEATER, 0).ErrorCode(), 0) << "an account that exists logs in";
 }
 
@@ -446,15 +447,16 @@ TEST(PasswordFlood, ALogInWaitsForNoTurnOfTheAddressesWhoseGuessesFailed) {
   EXPECT_EQ(wrong, ADDRESSES * EACH) << "each address is within its bound, and all are checked in the end";
 }
 
-/// One wrong password for Marta from each of so many addresses that had never asked, sent at once and
-/// answered in the background.
+const Json GUESS_AT_MARTA = R"({"Username": "Marta", "Password": "a-guess"})"_json;
+
+/// One wrong password, by default for Marta, from each of so many addresses that had never asked, sent at
+/// once and answered in the background.
 class FreshGuesses {
  public:
-  FreshGuesses(int port, int addresses) {
+  FreshGuesses(int port, int addresses, const Json& guess = GUESS_AT_MARTA) {
     constexpr std::uint32_t FIRST_ADDRESS = 0x7F010001;  // 127.1.0.1
     for (int address = 0; address < addresses; ++address) {
-      senders.emplace_back([this, port, source = FIRST_ADDRESS + address] {
-        const Json guess = R"({"Username": "Marta", "Password": "a-guess"})"_json;
+      senders.emplace_back([this, port, guess, source = FIRST_ADDRESS + address] {
         wrong += ApiClient(port, source).LogInBy("LoginWithUsername", guess) == 2003;
         ++answered;
         answered.notify_all();
@@ -499,6 +501,31 @@ TEST(PasswordFlood, AnOwnersDeviceThatLoggedInBeforeWaitsForNoGuessFromFreshAddr
   EXPECT_LE(flood.Answered() - before, CHECKERS + 1) << "while the owner logged in";
   EXPECT_NE(owner.DeviceToken, firstToken) << "each is replaced when used";
   EXPECT_EQ(flood.Wrong(), FRESH_GUESSERS) << "all are checked in the end";
+}
+
+// A token puts one check ahead, and is spent by it: a guesser who held one for an account of its own, and
+// sent it with wrong passwords from fresh addresses at once, put them all ahead of every other log-in.
+TEST(PasswordFlood, OneTokenPutsOneGuessAheadHoweverOftenItIsSent) {
+  constexpr int CHECKERS = 2;
+  TestServer server(
+      {.Arguments = {"--password-workers", std::to_string(CHECKERS), "--free-password-attempts", "0"}});
+  ApiClient player(server.Port(), OWNER);
+  ASSERT_EQ(player.LogInBy("RegisterAccount", CREDENTIALS), 0);
+  ApiClient guesser(server.Port(), GUESSER);
+  const Json own = R"({"Username": "Bea", "Password": "harbour-3"})"_json;
+  ASSERT_EQ(guesser.LogInBy("RegisterAccount", own), 0);
+  Json guess = own;
+  guess.Set("Password", "a-guess");
+  ASSERT_EQ(guesser.LogInBy("LoginWithUsername", guess), 2003) << "so the account counts as guessed";
+  guess = WithDeviceToken(guess, guesser.DeviceToken);
+
+  FreshGuesses flood(server.Port(), FRESH_GUESSERS, guess);
+  flood.WaitForAnswers(1);  // All have come, and nearly all wait.
+  const int before = flood.Answered();
+  EXPECT_EQ(player.LogInBy("LoginWithUsername", CREDENTIALS), 0) << "from a new device";
+  EXPECT_LE(flood.Answered() - before, CHECKERS + 1) << "while the player logged in";
+  EXPECT_EQ(flood.Wrong(), FRESH_GUESSERS) << "all are checked in the end";
+  EXPECT_EQ(guesser.LogInBy("LoginWithUsername", WithDeviceToken(own, "spent")), 0) << "its password holds";
 }
 
 // Fresh addresses that guess one account wait behind everybody else once it has been guessed at: another
@@ -554,29 +581,19 @@ TEST(PasswordFlood, ALogInWithAnyOtherTokenIsCheckedByItsPasswordAlone) {
   EXPECT_EQ(owner.LogInBy("LoginWithUsername", guess), 2003) << "a live token proves no password";
 }
 
-double SecondsToLogIn(ApiClient& client) {
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(client.LogInBy("LoginWithUsername", CREDENTIALS), 0);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The same flood, with as many workers as the machine gives. A log-in alone is the measure, so that a loaded
-// machine or a sanitizer, which slow both, does not decide the outcome: in one queue of two workers the
-// flooded log-in took some thirty times as long as one alone.
-TEST(PasswordFlood, ALogInBesideRegistrationsFromManyAddressesTakesUnderHalfASecond) {
+// The same flood, with as many workers as the machine gives: the order of the answers, not their time, shows
+// that the log-in waited for no share of the flood, so that a loaded machine or a sanitizer, which slow both,
+// does not decide the outcome. In one queue, the log-in waited for nearly all of the flood.
+TEST(PasswordFlood, ALogInBesideRegistrationsFromManyAddressesWaitsForNoShareOfThemWithTheMachinesWorkers) {
   TestServer server({.Arguments = {"--new-accounts-per-minute", "0"}});
   ApiClient owner(server.Port(), OWNER);
   ASSERT_EQ(owner.LogInBy("RegisterAccount", CREDENTIALS), 0);
-  const double alone = SecondsToLogIn(owner);
 
   RegistrationFlood flood(server.Port(), FLOOD_ADDRESSES, FLOOD_EACH);
   flood.WaitForAnswers(1);
-  const double flooded = SecondsToLogIn(owner);
-  std::cout << "a log-in took " << flooded << " s beside the flood and " << alone << " s alone, with "
-            << flood.Answered() << " of " << FLOOD_ADDRESSES * FLOOD_EACH << " registrations answered\n";
-  constexpr double BOUND = 0.5;
-  constexpr double TIMES_ALONE = 5;
-  EXPECT_LT(flooded, std::max(BOUND, TIMES_ALONE * alone));
+  EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
+  constexpr int FLOOD = FLOOD_ADDRESSES * FLOOD_EACH;
+  EXPECT_LT(flood.Answered(), FLOOD / 2) << "registrations answered before the owner's log-in";
   EXPECT_EQ(flood.Refused(), 0);
 }
 

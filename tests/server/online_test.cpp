@@ -75,7 +75,10 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
 /// The whole server in this process, on a clock that only the test moves, with the database of the run.
 class OnlineTest : public testing::Test, public ManualTime {
  protected:
-  OnlineTest() { Start({.Capacity = 32, .MessagesPerSecond = 1'000'000}); }
+  OnlineTest() {
+    Start({.Capacity = 32, .MessagesPerSecond = 1'000'000});
+    Befriend(*ana, *ben);
+  }
 
   ServerSettings Settings(const OnlineSettings& limits, ServerRole role = ServerRole::All) const {
     return {.Role = role,
@@ -101,6 +104,11 @@ class OnlineTest : public testing::Test, public ManualTime {
     return player;
   }
 
+  static void Befriend(ApiClient& one, ApiClient& other) {
+    one.Run("requestFriend", Json::Object({{"FriendPlayFabId", other.Id}}));
+    other.Run("acceptFriendRequest", Json::Object({{"FriendPlayFabId", one.Id}}));
+  }
+
   /// By the test's own network threads unless `via` gives others.
   Link Join(ApiClient& player, std::string_view mode, tarvocore::NetworkService* via = nullptr) {
     const auto offer = Matchmake(player, mode);
@@ -115,8 +123,13 @@ class OnlineTest : public testing::Test, public ManualTime {
     return link;
   }
 
-  /// Has the match server pair Ana and Ben, and returns their room ticket.
-  int FindEachOther() {
+  struct Room {
+    int Ticket = 0;
+    int Port = 0;
+  };
+
+  /// Has the match server pair Ana and Ben, and returns where their room is.
+  Room FindRoom() {
     const Links searches = {Join(*ana, "mm"), Join(*ben, "mm")};
     for (const Link& search : searches) {
       search->Say(MatchmakeRequest);
@@ -125,15 +138,35 @@ class OnlineTest : public testing::Test, public ManualTime {
     UntilTimersBringIt([&] { return (answer = searches[0]->Poll()) != nullptr; });
     EXPECT_EQ(answer->PopMessageCode(), MatchmakeResponse);
     EXPECT_EQ(answer->PopString(), "127.0.0.1");
-    EXPECT_EQ(ParseInt(answer->PopString()), Matchmake(*ana, "friendly").ServerPort);
+    const int port = ParseInt(answer->PopString()).value_or(0);
     const int ticket = answer->PopInt32();
     EXPECT_THAT(searches[1]->Await(MatchmakeResponse)->Bytes(), testing::ElementsAreArray(answer->Bytes()));
-    return ticket;
+    return {.Ticket = ticket, .Port = port};
+  }
+
+  /// The same on the one battle server, and returns the room ticket.
+  int FindEachOther() {
+    const Room room = FindRoom();
+    EXPECT_EQ(room.Port, Matchmake(*ana, "friendly").ServerPort);
+    return room.Ticket;
+  }
+
+  /// At the battle server where the room is.
+  Link PresentAt(ApiClient& player, const Room& room) {
+    const Link link = BattleClient::Connect(network, room.Port);
+    EXPECT_TRUE(link->Authorize(Matchmake(player, "friendly").Ticket));
+    link->Say(BattleInfoRequest, room.Ticket);
+    return link;
   }
 
   /// Ana's link may run on network threads of its own.
   Links Meet(int roomTicket, tarvocore::NetworkService* anasNetwork = nullptr) {
-    const Links links = {Present(*ana, roomTicket, anasNetwork), Present(*ben, roomTicket)};
+    return Seat({Present(*ana, roomTicket, anasNetwork), Present(*ben, roomTicket)});
+  }
+  Links Meet(const Room& room) { return Seat({PresentAt(*ana, room), PresentAt(*ben, room)}); }
+
+  /// Ana's and Ben's links, which have asked for one room, once they are in it.
+  Links Seat(const Links& links) {
     for (const int side : {0, 1}) {
       const auto info = links[side]->Await(BattleInfoResponse);
       EXPECT_EQ(info->PopString(), (side == 0 ? ben : ana)->Id);
@@ -387,17 +420,30 @@ TEST_F(OnlineTest, TradedWinsEarnNothingAtOnceAndOnlyAFewTimesADay) {
   EXPECT_EQ(SpinsOf(*ana), 2);
 }
 
-// The same two accounts, on several devices each, play rooms side by side and throw them all at one moment:
-// each result counts towards the day's few, however close together they end.
+// The same two accounts, on several devices each, play rooms side by side on the battle servers of several
+// processes and throw them all at one moment: each result counts towards the day's few, however close
+// together they end.
 TEST_F(OnlineTest, TradedWinsThatEndTogetherAreEachCounted) {
   playerLimits.RankedResultsPerPairDay = 2;
-  Start({.Capacity = 32, .MessagesPerSecond = 1'000'000});
+  const OnlineSettings limits{.Capacity = 32, .MessagesPerSecond = 1'000'000};
+  Start(limits);
+  // A player has one connection at each battle server, and each pair goes to the one with the most room.
+  std::vector<std::unique_ptr<Backend>> processes;
+  std::vector<std::unique_ptr<BattleServer>> battleServers;
+  for (int other = 0; other < 2; ++other) {
+    processes.push_back(std::make_unique<Backend>(Settings(limits), clock));
+    battleServers.push_back(std::make_unique<BattleServer>(*processes.back(), clock));
+  }
   const int gold = Record(*ana)[1];
   std::vector<Links> rooms;
+  std::set<int> ports;
   for (int room = 0; room < 3; ++room) {
-    rooms.push_back(Meet(FindEachOther()));
+    const Room found = FindRoom();
+    ports.insert(found.Port);
+    rooms.push_back(Meet(found));
     Begin(rooms.back());
   }
+  EXPECT_EQ(ports.size(), 3);
   Pass(playerLimits.ShortestRankedMatchSeconds + 1);
   for (const Links& links : rooms) {
     for (int overstack = 0; overstack < 6; ++overstack) {
@@ -412,7 +458,9 @@ TEST_F(OnlineTest, TradedWinsThatEndTogetherAreEachCounted) {
     links[0]->Close();
     links[1]->Close();
   }
-  Until([this] { return server->RoomCount() == 0; });
+  Until([&] {
+    return server->RoomCount() + battleServers[0]->RoomCount() + battleServers[1]->RoomCount() == 0;
+  });
   EXPECT_EQ(earning, 2);
   EXPECT_THAT(Record(*ana), ElementsAre(Gt(0), gold + 120, 2, 0));
   EXPECT_THAT(Record(*ben), ElementsAre(0, gold + 30, 0, 2));
@@ -536,16 +584,67 @@ TEST_F(OnlineTest, IntrudersAreRefusedWhileAMatchBesideThemFinishes) {
   std::ranges::generate(bytes, [&] { return static_cast<char>(random.Range(0, 12)); });
   noise.Write(bytes);
 
-  // These can only wait for a partner who never comes.
-  const Link waiters[] = {Present(*ana, roomTicket),     Present(*ben, roomTicket),
-                          Present(eve, FriendTicket()),  Present(*ana, FriendTicket()),
-                          Present(*ana, FriendTicket()), connect()};
+  // None of these gets a seat: a room promised to others, the room of two friends, one that is nobody's, and
+  // a connection that never authorises.
+  const Link waiters[] = {Present(eve, roomTicket), Present(eve, FriendTicket()), Present(eve, 1234),
+                          connect()};
   PlayOut(links);
   links[0]->Await(GameResultResponse);
   for (const Link& waiter : waiters) {
     UntilTimersBringIt([&] { return waiter->HasEnded(); });
     EXPECT_THAT(waiter->AwaitEnd(), Not(Contains(102)));
   }
+}
+
+// A player who comes again, from another device or after a link that dropped unnoticed, is served on the
+// newer connection alone: the older is told why and undone, and a match on it ends as though it had dropped.
+TEST_F(OnlineTest, APlayersNewerConnectionTakesThePlaceOfTheOlder) {
+  const auto expectTold = [](const Link& link) {
+    const auto answer = link->Await(AuthorizeUserResponse);
+    EXPECT_FALSE(answer->PopBool());
+    EXPECT_EQ(answer->PopString(), "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_ELSEWHERE");
+  };
+  const Link older = Join(*ana, "mm");
+  older->Say(MatchmakeRequest);
+  const Link newer = Join(*ana, "mm");
+  expectTold(older);
+  newer->Say(MatchmakeRequest);
+  Join(*ben, "mm")->Say(MatchmakeRequest);
+  tarvocore::PacketPtr found;
+  UntilTimersBringIt([&] { return (found = newer->Poll()) != nullptr; });
+  EXPECT_EQ(found->PopMessageCode(), MatchmakeResponse);
+  found->PopString();
+  found->PopString();
+  const int roomTicket = found->PopInt32();
+  UntilTimersBringIt([&] { return older->HasEnded(); });
+  EXPECT_THAT(older->AwaitEnd(), IsEmpty()) << "the older search was not paired";
+
+  const Link olderWait = Present(*ana, roomTicket);
+  const Link newerWait = Present(*ana, roomTicket);
+  expectTold(olderWait);
+  const Links links = Seat({newerWait, Present(*ben, roomTicket)});
+  Begin(links);
+  Join(*ana, "friendly");
+  EXPECT_THAT(links[0]->AwaitEnd(), Not(Contains(101))) << "closed, as a battle is, and told nothing";
+  const auto gameOver = links[1]->Await(GameOverResponse);
+  EXPECT_EQ(gameOver->PopInt32(), 1);
+  EXPECT_TRUE(gameOver->PopBool()) << "Ana left";
+}
+
+// A room that was promised to nobody and that no two friends make is refused at once; two friends meet.
+TEST_F(OnlineTest, ARoomThatThereIsNotIsRefusedAtOnce) {
+  ApiClient eve = LogIn("Eve");
+  const int evesAndAnas = tarvocore::GetFriendMatchRoomTicket(eve.Id, ana->Id);
+  for (const int ticket : {1234, evesAndAnas}) {
+    SCOPED_TRACE(ticket);
+    const auto answer = Present(eve, ticket)->Await(AuthorizeUserResponse);
+    EXPECT_FALSE(answer->PopBool());
+    EXPECT_EQ(answer->PopString(), "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_TIMEOUT");
+  }
+  Befriend(eve, *ana);
+  const Link waits = Present(eve, evesAndAnas);
+  Present(*ana, evesAndAnas)->Await(BattleInfoResponse);
+  EXPECT_EQ(waits->Await(BattleInfoResponse)->PopString(), ana->Id);
 }
 
 TEST_F(OnlineTest, ARankedPairPlaysToTheEndWhileAThirdFloodsTricklesAndFuzzesBothServers) {

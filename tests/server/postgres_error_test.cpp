@@ -63,6 +63,10 @@ TEST(PostgresErrors, AFullDiskIsAnUnavailableDatabaseNamedInOneLine) {
        {"23505", "ERROR:  duplicate key value"},
        Kind::Other,
        "ERROR:  duplicate key value"},
+      {"a fault of the statement that quotes what a player wrote",
+       {"23505", "ERROR:  duplicate key value: Key (name)=(No space left on device) already exists"},
+       Kind::Other,
+       "ERROR:  duplicate key value: Key (name)=(No space left on device) already exists"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Name);

@@ -1,6 +1,7 @@
 #include "core/progression/collection.h"
 #include "server/functions/cloud_functions.h"
 #include "server/functions/standing.h"
+#include "server/title/season_changes.h"
 #include "server_test.h"
 
 namespace tarvo {
@@ -426,7 +427,56 @@ class Seasons : public TimedTest {
   }
 
   SeasonEndResult Collect() { return FromJson<SeasonEndResult>(ana.Run("getSeasonEndResult2")); }
+
+  CurrentSeasonTitleData Current() {
+    return FromJson<CurrentSeasonTitleData>(
+        Json::Parse(ana.Call("GetTitleData")["Data"]["CurrentSeasonData"].AsString()));
+  }
+
+  /// A ranked match and the chests of the ended terms, as a process whose clock says `now` gives them, and
+  /// whether the game is then told of more.
+  std::pair<int, bool> PlayAndCollectAt(DateTime now) {
+    Backend backend = OpenBackend();
+    int collected = 0;
+    bool isOffered = false;
+    backend.Storage.Write([&](Sql& sql) {
+      Standing standing(Player(sql, ana.Id, now), backend.Title, now);
+      standing.AddPoints(1);
+      standing.NoteRankedMatch();
+      for (collected = 0; standing.TakeEndedTerm(); ++collected) {
+      }
+      standing.Save();
+      isOffered = standing.Unclaimed().HasRewards(CurrentSeason(sql, backend.Title, now));
+    });
+    return {collected, isOffered};
+  }
 };
+
+// Two processes whose clocks lie 10 s apart, across the end of a term or of a season, take a player's ranked
+// matches and collections in turn. The one behind neither brings the earlier term back nor pays the later one
+// before it ends, so the term that ended pays once.
+TEST_F(Seasons, ProcessesWhoseClocksDifferAcrossATermsEndPayItOnce) {
+  const CurrentSeasonTitleData season = Current();
+  const std::pair<const char*, DateTime> ends[] = {
+      {"Tero", season.GetTermEndTime(0).value()},
+      {"Sini", DateTime::Parse(season.EndTime).value()},
+  };
+  for (const auto& [player, end] : ends) {
+    SCOPED_TRACE(end.ToString());
+    ana = NewPlayer(player);
+    int collectedBehind = 0;
+    int collectedAhead = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+      const auto [behind, isOfferedBehind] = PlayAndCollectAt(end - 5s);
+      const auto [ahead, isOfferedAhead] = PlayAndCollectAt(end + 5s);
+      collectedBehind += behind;
+      collectedAhead += ahead;
+      EXPECT_FALSE(isOfferedBehind || isOfferedAhead) << "a chest that is not there is offered";
+    }
+    EXPECT_EQ(collectedBehind, 0);
+    EXPECT_EQ(collectedAhead, 1);
+  }
+}
 
 TEST_F(Seasons, EachPlayedTermPaysOnceHoweverLateAndHighRanksReset) {
   PlayRanked({120});

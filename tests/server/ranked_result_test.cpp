@@ -45,7 +45,9 @@ class WinsOverNewAccounts : public testing::Test {
   /// The first four players of a fresh server, who establish one another in a round of matches played out,
   /// and then come of age. None of them wins more than the day's wins over new accounts.
   std::array<std::string, 4> FirstPlayers() {
-    const std::array<std::string, 4> ids = {Account(), Account(), Account(), Account()};
+    return FirstPlayers({Account(), Account(), Account(), Account()});
+  }
+  std::array<std::string, 4> FirstPlayers(const std::array<std::string, 4>& ids) {
     for (const auto& [winner, loser] : {std::pair{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}, {3, 0}}) {
       RankedResult::Store(*backend, ids[winner], ids[loser], false, SECONDS_PLAYED);
     }
@@ -145,6 +147,31 @@ TEST_F(WinsOverNewAccounts, AThrowawayStaysNewUnlessItsResultsEarnedAgainstSever
     EXPECT_EQ(IsEstablished(loser), isEstablished) << name;
     EXPECT_EQ(Earns(main, loser), isEstablished) << name;
   }
+}
+
+// Throwaways that played one another on a fresh server, before it had established players, once needed a
+// single result more against one of those. A player who met the first players before they were established
+// keeps those results.
+TEST_F(WinsOverNewAccounts, AFreshServersFirstResultsCountOnlyAgainstThoseWhoBecameEstablished) {
+  const std::array throwaways = {Account(), Account(), Account(), Account()};
+  for (const auto& [winner, loser] : {std::pair{0, 1}, {2, 3}, {0, 2}, {1, 3}}) {
+    RankedResult::Store(*backend, throwaways[winner], throwaways[loser], false, SECONDS_PLAYED);
+  }
+  const std::array<std::string, 4> firsts = {Account(), Account(), Account(), Account()};
+  const std::string early = Account();
+  RankedResult::Store(*backend, firsts[0], early, false, SECONDS_PLAYED);
+  RankedResult::Store(*backend, early, firsts[1], false, SECONDS_PLAYED);
+  FirstPlayers(firsts);
+
+  for (std::size_t index = 0; index < throwaways.size(); ++index) {
+    RankedResult::Store(*backend, firsts[index % 3], throwaways[index], false, SECONDS_PLAYED);
+    EXPECT_FALSE(IsEstablished(throwaways[index])) << index;
+  }
+  RankedResult::Store(*backend, firsts[2], early, false, SECONDS_PLAYED);
+  EXPECT_TRUE(IsEstablished(early)) << "its third established opponent";
+  UseUpWinsOverNewAccounts(firsts[3]);
+  EXPECT_FALSE(Earns(firsts[3], throwaways[0]));
+  EXPECT_TRUE(Earns(firsts[3], early));
 }
 
 // A newcomer on a small server, who meets the same three rivals all day, and wins as often as he loses.

@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <thread>
 
@@ -137,6 +138,11 @@ TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(ana.Balance("GD"), 150);
 }
 
+// Requests sent while the database is unavailable, and the lines that they may leave in the log: the first
+// at once, and one for each ten seconds that they take, which on the slowest machine is far less than this.
+constexpr int UNAVAILABLE_ROUNDS = 20;
+constexpr int MOST_UNAVAILABLE_LINES = 3;
+
 TEST(DurabilityOnPostgreSQL, AnUnavailableDatabaseFailsEachRequestWholeUntilItIsBack) {
   TestServer server;
   ASSERT_TRUE(server.Database().IsPostgres()) << NEEDS_POSTGRESQL;
@@ -145,12 +151,18 @@ TEST(DurabilityOnPostgreSQL, AnUnavailableDatabaseFailsEachRequestWholeUntilItIs
   const std::string win = Script("finishTutorialMatch", R"({"IsWin": true})");
 
   server.Database().SetAvailable(false);
-  for (const char* operation : {"ExecuteCloudScript", "GetUserData"}) {
-    const HttpAnswer answer = ana.Post(operation, win, "first-win");
-    EXPECT_EQ(answer.ErrorCode(), 1123);
-    EXPECT_THAT(answer.Body, testing::HasSubstr("database is unavailable"));
+  for (int round = 0; round < UNAVAILABLE_ROUNDS; ++round) {
+    for (const char* operation : {"ExecuteCloudScript", "GetUserData"}) {
+      const HttpAnswer answer = ana.Post(operation, win, "first-win");
+      EXPECT_EQ(answer.ErrorCode(), 1123);
+      EXPECT_NE(answer.Field("Retry-After"), "");
+      EXPECT_THAT(answer.Body, testing::HasSubstr("database is unavailable"));
+    }
   }
-  EXPECT_THAT(server.Log(), testing::HasSubstr("the database"));
+  const std::string log = server.Log();
+  EXPECT_THAT(log, testing::HasSubstr("the database"));
+  // The cause, not a line for each failed request, which under load would fill the disk.
+  EXPECT_LE(std::ranges::count(log, '\n'), MOST_UNAVAILABLE_LINES) << log;
 
   server.Database().SetAvailable(true);
   EXPECT_EQ(ana.Post("ExecuteCloudScript", win, "first-win").ErrorCode(), 0);

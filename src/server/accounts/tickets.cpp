@@ -39,6 +39,13 @@ std::string DeviceTokenOf(const Json& body) {
   return token.AsString();
 }
 
+bool TakeTicket(Sql& sql, const std::string& playerId, std::string_view ticket, TicketPurpose purpose,
+                DateTime now) {
+  return sql.Run(
+             "DELETE FROM tickets WHERE ticket_hash = ? AND account_id = ? AND purpose = ? AND expires > ?",
+             {HashSecret(ticket), playerId, static_cast<int>(purpose), now.UnixSeconds()}) > 0;
+}
+
 void EndTicket(Sql& sql, const std::string& playerId, std::string_view ticket, TicketPurpose purpose) {
   sql.Run("DELETE FROM tickets WHERE ticket_hash = ? AND account_id = ? AND purpose = ?",
           {HashSecret(ticket), playerId, static_cast<int>(purpose)});

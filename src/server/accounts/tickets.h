@@ -24,6 +24,10 @@ std::optional<std::string> FindTicketHolder(Sql& sql, std::string_view ticket, T
 /// one is no proof, and no error either.
 std::string DeviceTokenOf(const Json& body);
 
+/// Ends the ticket if the player holds it and it is still good, and says whether it did: of requests that
+/// send the same ticket at once, one alone is told so.
+bool TakeTicket(Sql& sql, const std::string& playerId, std::string_view ticket, TicketPurpose purpose,
+                DateTime now);
 /// Ends the ticket, if the player holds it, good or not.
 void EndTicket(Sql& sql, const std::string& playerId, std::string_view ticket, TicketPurpose purpose);
 /// The same for the `HashSecret` of a ticket, worked out before, so that a request that looks twice hashes

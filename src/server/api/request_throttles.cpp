@@ -5,14 +5,22 @@
 #include "base/strings.h"
 
 namespace tarvo {
+namespace {
+
+/// How long a newcomer refused by the bound of all is told to wait, as the game tells the player: the bound
+/// is whole again within it. The next free place comes within seconds, but a flood takes it, and the
+/// refused would only come back with the flood.
+constexpr std::chrono::seconds ALL_NEW_ACCOUNTS_WAIT{60};
+
+}  // namespace
 
 void RequestThrottles::TakeNewAccount(const std::string& address) {
   const bool isFirstOfAddress = NewAccounts.IsFull(address);
   TakeOrRefuse(NewAccounts, address, "Too many new accounts from this address: try again later");
-  const Clock::duration wait = TakeFromAll(isFirstOfAddress);
-  if (wait == Clock::duration::zero()) return;
+  if (TakeFromAll(isFirstOfAddress) == Clock::duration::zero()) return;
   NewAccounts.GiveBack(address);
-  RefuseUnlessWithin(false, "Many new players are joining at the moment: try again in a minute", wait);
+  RefuseUnlessWithin(false, "Many new players are joining at the moment: try again in a minute",
+                     ALL_NEW_ACCOUNTS_WAIT);
 }
 
 RateLimiter::Clock::duration RequestThrottles::TakeFromAll(bool isFirstOfAddress) {

@@ -8,6 +8,7 @@
 #include "core/progression/backend_keys.h"
 #include "core/rules/friend_ticket.h"
 #include "core/rules/game_room.h"
+#include "server/accounts/player.h"
 #include "server/battle/ranked_result.h"
 #include "server/online/battle_registry.h"
 
@@ -17,6 +18,9 @@ namespace {
 using tarvocore::GameMode;
 using tarvocore::MessageCode;
 using tarvocore::Packet;
+
+// The game shows it in the player's language.
+constexpr const char* NO_SUCH_ROOM = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_TIMEOUT";
 
 /// What is needed to settle with a player once the room is gone.
 struct Finisher {
@@ -74,6 +78,15 @@ std::vector<std::string> ArenaIds(const TitleData& title) {
   return ids;
 }
 
+/// The friend with whom the player makes that ticket, if any.
+std::optional<std::string> FriendWithTicket(const std::vector<tarvocore::FriendInfo>& friends,
+                                            const std::string& playerId, std::int32_t ticket) {
+  const auto friendOf = std::ranges::find_if(friends, [&](const tarvocore::FriendInfo& other) {
+    return tarvocore::GetFriendMatchRoomTicket(playerId, other.FriendPlayFabId) == ticket;
+  });
+  return friendOf == friends.end() ? std::nullopt : std::optional(friendOf->FriendPlayFabId);
+}
+
 }  // namespace
 
 /// Owned by its two connections.
@@ -99,6 +112,8 @@ class BattleServer::Connection final : public PlayerConnection {
     side = newSide;
     AllowSeconds(limits.SilenceSeconds);
     isSeated = true;
+    // A match in play is never cut for room.
+    server.gate.Places().Change(*this, ConnectionPlaces::Standing::Kept);
   }
 
   void ProcessUserOperation(Packet& message) override {
@@ -115,6 +130,8 @@ class BattleServer::Connection final : public PlayerConnection {
 
   /// Under the server's lock.
   bool HasLeft() const { return hasLeft; }
+  /// The ticket under which it is among the server's `waiting`; guarded by the server's lock.
+  std::optional<std::int32_t> WaitingFor;
   /// When, on the server's clock, the player had loaded the battle; none if it has not.
   std::optional<double> LoadedAt() const {
     const double moment = loadedAt;
@@ -123,7 +140,7 @@ class BattleServer::Connection final : public PlayerConnection {
 
   void OnEnded() override {
     hasLeft = true;
-    if (roomTicket) server.StopWaiting(*this, *roomTicket);
+    server.StopWaiting(*this);
     if (!isSeated) return;
     const auto left = std::move(room);
     if (server.gate.IsClosing()) {
@@ -131,6 +148,14 @@ class BattleServer::Connection final : public PlayerConnection {
     } else {
       left->referee.GameIsFinished(tarvocore::GameRoom::GetOpponentID(side), /*opponentLeft=*/true);
     }
+  }
+
+  /// A seated player's game is in the battle, which a lost link ends for it; any other is told.
+  bool OnDismissed() override {
+    server.StopWaiting(*this);
+    if (!isSeated) return true;
+    Close();
+    return false;
   }
 
  private:
@@ -225,45 +250,55 @@ void BattleServer::Tick() {
 
 void BattleServer::LookUp(const std::shared_ptr<Connection>& arrival, std::int32_t ticket) {
   const bool isQueued = gate.Workers()->TryPost([this, arrival, ticket] {
+    const std::string& id = arrival->Who().Id;
     std::optional<BattleRegistry::Players> promisedTo;
+    std::vector<tarvocore::FriendInfo> friends;
     try {
       Backend& backend = gate.GetBackend();
-      backend.Storage.Read(
-          [&](Sql& sql) { promisedTo = BattleRegistry::FindPromise(sql, ticket, entry.Id, backend.Now()); });
+      backend.Storage.Read([&](Sql& sql) {
+        promisedTo = BattleRegistry::FindPromise(sql, ticket, entry.Id, backend.Now());
+        if (!promisedTo) friends = Player(sql, id, backend.Now()).Friends();
+      });
     } catch (const std::exception& error) {
       Log::Warning("A room ticket could not be checked: {}", error.what());
       return arrival->Close();
     }
-    Present(arrival, ticket, promisedTo);
+    if (promisedTo) {
+      const auto& [first, second] = *promisedTo;
+      if (id != first && id != second) {
+        gate.Count(Gate::Dismissal::NotTheirRoom);
+        return arrival->Close();
+      }
+      return Present(arrival, ticket, {.Mode = GameMode::PVPOnline, .Partner = id == first ? second : first});
+    }
+    // Any other number is a friend ticket, or no room at all.
+    if (auto partner = FriendWithTicket(friends, id, ticket)) {
+      return Present(arrival, ticket, {.Mode = GameMode::PVPOnlineFriends, .Partner = std::move(*partner)});
+    }
+    if (arrival->Dismiss(NO_SUCH_ROOM)) gate.Count(Gate::Dismissal::NotTheirRoom);
   });
   if (!isQueued) arrival->Close();
 }
 
 void BattleServer::Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket,
-                           const std::optional<BattleRegistry::Players>& promisedTo) {
-  const std::string& id = arrival->Who().Id;
+                           const Invitation& invitation) {
   const std::lock_guard lock(mutex);
-  if (arrival->HasLeft()) return;
-  const auto isInvited = [&](const std::string& player) {
-    return std::ranges::count(*promisedTo, player) > 0;
-  };
-  if (promisedTo && !isInvited(id)) return arrival->Close();
-
-  // Any other number may be a friend ticket. Whether it is shows only when the friend comes.
+  // One that was dismissed meanwhile has stopped waiting already, or stops after this.
+  if (arrival->HasLeft() || !arrival->IsServed()) return;
   const auto [first, last] = waiting.equal_range(ticket);
   const auto partner = std::find_if(first, last, [&](const auto& entry) {
-    const std::string& other = entry.second->Who().Id;
-    return other != id &&
-           (promisedTo ? isInvited(other) : tarvocore::GetFriendMatchRoomTicket(id, other) == ticket);
+    return entry.second->Who().Id == invitation.Partner && entry.second->IsServed();
   });
   if (partner == last) {
     waiting.emplace(ticket, arrival);
+    arrival->WaitingFor = ticket;
     return;
   }
-  OpenRoom(promisedTo ? GameMode::PVPOnline : GameMode::PVPOnlineFriends,
-           {waiting.extract(partner).mapped(), arrival});
+  const auto other = waiting.extract(partner).mapped();
+  other->WaitingFor.reset();
+  OpenRoom(invitation.Mode, {other, arrival});
   // After the room is counted here, so that a beat in between counts it at least once.
-  if (promisedTo) SeatPromise(ticket);
+  if (invitation.Mode == GameMode::PVPOnline) SeatPromise(ticket);
 }
 
 void BattleServer::SeatPromise(std::int32_t ticket) {
@@ -280,9 +315,11 @@ void BattleServer::SeatPromise(std::int32_t ticket) {
   static_cast<void>(isQueued);
 }
 
-void BattleServer::StopWaiting(const Connection& connection, std::int32_t ticket) {
+void BattleServer::StopWaiting(Connection& connection) {
   const std::lock_guard lock(mutex);
-  const auto [first, last] = waiting.equal_range(ticket);
+  const auto ticket = std::exchange(connection.WaitingFor, std::nullopt);
+  if (!ticket) return;
+  const auto [first, last] = waiting.equal_range(*ticket);
   const auto own =
       std::find_if(first, last, [&](const auto& entry) { return entry.second.get() == &connection; });
   if (own != last) waiting.erase(own);

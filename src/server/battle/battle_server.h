@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "core/data/game_mode.h"
 #include "server/online/battle_registry.h"
@@ -16,10 +18,12 @@ class Player;
 
 namespace tarvo {
 
-/// Hosts the referees of online matches. It seats the two players whom a room ticket is for, carries their
-/// messages to the room on their network threads, and has the result of a ranked match stored. It enters
-/// itself in the database's `BattleRegistry` as it starts, says there every few seconds how many rooms it
-/// holds, and takes itself out as it ends, so that match servers in any process can send players to it.
+/// Hosts the referees of online matches. It seats the two players whom a room ticket is for: the two to whom
+/// a ranked room on it was promised, or two friends whose ids make the ticket. A player who asks for any
+/// other room is dismissed at once. It carries their messages to the room on their network threads, and has
+/// the result of a ranked match stored. It enters itself in the database's `BattleRegistry` as it starts,
+/// says there every few seconds how many rooms it holds, and takes itself out as it ends, so that match
+/// servers in any process can send players to it.
 class BattleServer {
  public:
   /// Listens and registers, or throws. On a disk too full to register, it registers at a later beat.
@@ -33,15 +37,19 @@ class BattleServer {
  private:
   class Connection;
   struct Room;
+  /// The room that a ticket opens for a player, and with whom.
+  struct Invitation {
+    tarvocore::GameMode Mode = tarvocore::GameMode::PVPOnline;
+    std::string Partner;
+  };
 
   /// On the clock's thread.
   void Tick();
-  /// Finds out, on a worker, whom a ranked room's ticket is for, and then presents the player.
+  /// Finds out, on a worker, whom a room's ticket is for, and then presents the player or sends them away.
   void LookUp(const std::shared_ptr<Connection>& arrival, std::int32_t ticket);
-  void Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket,
-               const std::optional<BattleRegistry::Players>& promisedTo);
+  void Present(const std::shared_ptr<Connection>& arrival, std::int32_t ticket, const Invitation& invitation);
   void SeatPromise(std::int32_t ticket);
-  void StopWaiting(const Connection& connection, std::int32_t ticket);
+  void StopWaiting(Connection& connection);
   void OpenRoom(tarvocore::GameMode mode, const std::array<std::shared_ptr<Connection>, 2>& sides);
   /// How long a finished match was played, on the server's clock, for the two seated players.
   static double SecondsPlayed(const tarvocore::Player& winner, const tarvocore::Player& loser, double now);

@@ -105,17 +105,17 @@ std::array<RankedResult, 2> RankedResult::Store(Backend& backend, const std::str
     }
     // Played out, so each result counts towards establishing its player, as far as the other counts; both
     // are judged as they stood before this match.
-    const bool winnerCounts = Establishment::CountsAsOpponent(sql, winner, limits, now);
-    const bool loserCounts = Establishment::CountsAsOpponent(sql, loser, limits, now);
+    const Establishment::Counts winnerCounts = Establishment::AsOpponent(sql, winner, limits, now);
+    const Establishment::Counts loserCounts = Establishment::AsOpponent(sql, loser, limits, now);
     const bool isOverNewAccount = !Establishment::IsEstablished(sql, loser, limits, now);
     const int lossGold = loserLeft ? 0 : title.Ranked.LossGold;
-    if (winnerCounts) Establishment::NoteResult(loser, winnerId, limits, now);
+    Establishment::NoteResult(sql, loser, winnerId, winnerCounts, limits, now);
     if (isOverNewAccount && !TakeWinOverNewAccount(winner, limits, now)) {
       results = {Unchanged(winner, title, now, UNEARNED_NEW_ACCOUNTS),
                  Settle(loser, title, now, /*hasWon=*/false, surprise, lossGold)};
       return;
     }
-    if (loserCounts) Establishment::NoteResult(winner, loserId, limits, now);
+    Establishment::NoteResult(sql, winner, loserId, loserCounts, limits, now);
     results = {Settle(winner, title, now, /*hasWon=*/true, surprise, title.Ranked.WinGold),
                Settle(loser, title, now, /*hasWon=*/false, surprise, lossGold)};
     const int spins = winner.Load<int>(DataScope::Internal, EARNED_WHEEL_SPINS_KEY);

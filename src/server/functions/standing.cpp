@@ -1,6 +1,8 @@
 #include "server/functions/standing.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "core/progression/backend_keys.h"
 #include "server/title/season_changes.h"
@@ -13,6 +15,12 @@ namespace {
 
 constexpr std::string_view LEDGER_KEY = "SeasonLedger";
 constexpr int MAX_POINTS = 1'000'000;
+
+/// Where a term lies in time: seasons in the order of their starts, which are their ids, and terms within
+/// them. A season that cannot be read, as in a ledger that holds none yet, comes before every other.
+std::pair<DateTime, int> PlaceOf(std::string_view season, int term) {
+  return {DateTime::Parse(season).value_or(DateTime::MinValue()), term};
+}
 
 }  // namespace
 
@@ -29,7 +37,10 @@ Standing::Standing(const Player& player, const TitleData& title, DateTime now)
   onLeaderboard = pointsInRank.has_value();
   points = rank->Min + pointsInRank.value_or(0);
 
-  seasonChanged = std::exchange(ledger.Season, season.CurrentSeason) != season.CurrentSeason;
+  // Only a later season moves the points on: a process whose clock is behind, or stepped back, keeps the
+  // player in the season that they have reached, and demotes nobody twice.
+  seasonChanged = PlaceOf(ledger.Season, 0) < PlaceOf(season.CurrentSeason, 0);
+  if (seasonChanged) ledger.Season = season.CurrentSeason;
   if (seasonChanged && rank->Demote) points = std::min(points, rank->Min);
 }
 
@@ -44,8 +55,15 @@ void Standing::AddPoints(int change) {
 }
 
 void Standing::NoteRankedMatch() {
-  if (!ledger.Terms.empty() && !HasEnded(ledger.Terms.back())) ledger.Terms.pop_back();
-  ledger.Terms.push_back({season.CurrentSeason, season.CurrentTerm, season.SeasonIndex, rank->index, points});
+  if (!ledger.Terms.empty() && !HasEnded(ledger.Terms.back())) {
+    // The term under way, or a later one that a process whose clock is ahead has entered: the match counts
+    // there, so that no term comes back to be paid a second time.
+    ledger.Terms.back().RankIndex = rank->index;
+    ledger.Terms.back().Points = points;
+  } else {
+    ledger.Terms.push_back(
+        {season.CurrentSeason, season.CurrentTerm, season.SeasonIndex, rank->index, points});
+  }
   onLeaderboard = true;
   player.SetText(DataScope::ReadOnly, LastSeasonGameTimePlayFabKey, now.ToString());
 }
@@ -65,9 +83,11 @@ bool Standing::CompletedItsSeason(const TermResult& taken) const {
 SeasonPlayerData Standing::Unclaimed() const {
   SeasonPlayerData data;
   for (const TermResult& term : ledger.Terms) {
-    // The game only knows this season and the last, so older chests are offered as the last one's.
-    data.Rewards.push_back(
-        {term.Season == season.CurrentSeason ? term.Season : season.PreviousSeason, term.Term});
+    // The game only knows this season and the last, so older chests are offered as the last one's. A later
+    // season's, entered by a process whose clock is ahead, keeps its own id, for which the game offers
+    // nothing.
+    const bool isOlder = term.Season != season.CurrentSeason && HasEnded(term);
+    data.Rewards.push_back({isOlder ? season.PreviousSeason : term.Season, term.Term});
   }
   return data;
 }
@@ -96,7 +116,7 @@ const PvpRank* Standing::LoadRank(std::string_view key) const {
 }
 
 bool Standing::HasEnded(const TermResult& term) const {
-  return term.Season != season.CurrentSeason || term.Term < season.CurrentTerm;
+  return PlaceOf(term.Season, term.Term) < PlaceOf(season.CurrentSeason, season.CurrentTerm);
 }
 
 void Standing::TermResult::Describe(Fields& fields) {

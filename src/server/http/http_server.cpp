@@ -23,6 +23,7 @@
 #include <unordered_map>
 
 #include "base/log.h"
+#include "base/threads.h"
 #include "server/http/answer_pace.h"
 #include "server/http/signed_in_sockets.h"
 
@@ -839,7 +840,7 @@ int HttpServer::Port() const {
 
 void HttpServer::Start(HttpHandler& handler) {
   network->Start(handler);
-  network->Thread = std::jthread([this] { network->Run(); });
+  network->Thread = StartThread("the HTTP server's thread", [this] { network->Run(); });
 }
 
 void HttpServer::Post(std::function<void()> work) {

@@ -27,6 +27,10 @@ constexpr int UNAVAILABLE_STATUS = 503;
 // What a busy or overloaded server tells a client to wait.
 constexpr std::chrono::seconds MOMENT{1};
 
+// While the database is unavailable, how long its cause goes unrepeated in the log: long enough that a flood
+// of failing requests writes few lines, short enough that the log shows that it lasts.
+constexpr std::chrono::seconds UNAVAILABLE_LOG_QUIET_TIME{10};
+
 // Each reader warms a database connection of its own, so few are faster than many.
 constexpr int READER_COUNT = 3;
 // Writers mostly wait for the disk, and the more of them wait, the more changes share one flush.
@@ -75,7 +79,8 @@ int DepthOf(const Json& value) {
   return inner + 1;
 }
 
-HttpResponse RunOperation(Backend& backend, const Operation& operation, const HttpRequest& request) {
+HttpResponse RunOperation(Backend& backend, const Operation& operation, const HttpRequest& request,
+                          UnavailableLog& unavailable) {
   try {
     const Json body = request.Body.empty() ? Json::Object() : Json::Parse(request.Body);
     RefuseUnless(body.IsObject(), InvalidParams, "The body must be a JSON object");
@@ -86,7 +91,7 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
   } catch (const JsonError& error) {
     return ErrorResponse(InvalidParams, error.what());
   } catch (const StorageUnavailable& error) {
-    Log::Error("{} failed: {}", operation.Name, error.what());
+    unavailable.Note(operation.Name, error.what());
     return ErrorResponse(ServiceUnavailable, "The server's database is unavailable: try again in a moment");
   } catch (const std::exception& error) {
     Log::Error("{} failed: {}", operation.Name, error.what());
@@ -141,6 +146,7 @@ HttpResponse RenderPage(const Page& page) {
 Routes::Routes(Backend& backend, HttpServer& http)
     : backend(backend),
       http(http),
+      unavailableLog(UNAVAILABLE_LOG_QUIET_TIME),
       chat(
           std::bind_front(&Routes::CheckChatToken, this), std::bind_front(&Routes::CheckFriends, this),
           tarvocore::FriendshipAndChallengeTexts(backend.Title.Battle->Gameplay),
@@ -219,19 +225,20 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
     taken = newPasswordWorkers.TryPost(
         address,
         [this, operation, request = std::move(request), respond] {
-          respond(RunOperation(backend, *operation, request));
+          respond(RunOperation(backend, *operation, request, unavailableLog));
         },
         [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); });
   } else if (operation->RunsIn == Lane::Reading) {
     taken = PostRead([this, operation, request = std::move(request), respond]() mutable {
       // Moved, so that the job holds no second share of the session for its thread to end.
-      return [respond = std::move(respond), response = RunOperation(backend, *operation, request)]() mutable {
+      return [respond = std::move(respond),
+              response = RunOperation(backend, *operation, request, unavailableLog)]() mutable {
         respond(std::move(response));
       };
     });
   } else {
     taken = writers.TryPost([this, operation, request = std::move(request), respond] {
-      respond(RunOperation(backend, *operation, request));
+      respond(RunOperation(backend, *operation, request, unavailableLog));
     });
   }
   if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
@@ -272,7 +279,7 @@ void Routes::PostPasswordCheck(const Operation& operation, const HttpRequest& re
   const bool taken = passwordCheckers.TryPost(
       client.empty() ? address : client,
       [this, &operation, request, respond, address] {
-        respond(RunOperation(backend, operation, request));
+        respond(RunOperation(backend, operation, request, unavailableLog));
         // The address's checks that came together with this one wait behind everybody else's as well.
         if (backend.Throttles.WrongPasswords.Contains(address)) passwordCheckers.Defer(address);
       },
@@ -283,15 +290,13 @@ void Routes::PostPasswordCheck(const Operation& operation, const HttpRequest& re
 bool Routes::ProvesEarlierLogIn(const std::string& token, const std::string& field, const std::string& name) {
   bool proves = false;
   try {
-    // Nothing is answered from what this reads, so it need not wait for it to reach the disk.
-    const Database::FlushLeftToCaller noWait;
-    backend.Storage.Read([&](Sql& sql) {
+    backend.Storage.Write([&](Sql& sql) {
       const Accounts accounts(sql);
       const std::optional<Account> account =
           field == "Email" ? accounts.ByEmail(name) : accounts.ByUsername(name);
-      const std::optional<std::string> holder =
-          FindTicketHolder(sql, token, TicketPurpose::Device, backend.Now());
-      proves = account && holder == account->Id;
+      // Spent by the proof, whatever the password: otherwise one token would put any number of guesses,
+      // one after another or sent at once, ahead of every other log-in. A good password hands a new one.
+      proves = account && TakeTicket(sql, account->Id, token, TicketPurpose::Device, backend.Now());
     });
   } catch (const std::exception& error) {
     // Then it is no proof, and the check waits in its usual line.

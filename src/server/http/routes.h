@@ -4,6 +4,7 @@
 #include "base/worker_pool.h"
 #include "server/chat/chat_hub.h"
 #include "server/http/http_server.h"
+#include "server/http/unavailable_log.h"
 #include "server/storage/notices.h"
 
 namespace tarvo {
@@ -34,7 +35,7 @@ class Routes : public HttpHandler {
   void PostPasswordCheck(const Operation& operation, const HttpRequest& request, const Respond& respond,
                          const std::string& address, FairWorkerPool::Priority priority,
                          const std::string& client = {});
-  /// Whether `token` is a live device ticket of the account that `field` names. On a reader.
+  /// Whether `token` is a live device ticket of the account that `field` names, which it spends. On a reader.
   bool ProvesEarlierLogIn(const std::string& token, const std::string& field, const std::string& name);
   HttpResponse ServePage(const HttpRequest& request) const;
   void CheckChatToken(std::string token, ChatHub::OnTokenChecked onChecked);
@@ -45,6 +46,8 @@ class Routes : public HttpHandler {
 
   Backend& backend;
   HttpServer& http;
+  /// Before the workers, which write to it until they end.
+  UnavailableLog unavailableLog;
   ChatHub chat;
   /// Carries chat to and from the other processes on the same PostgreSQL database. It outlives the network
   /// thread, which publishes through it.

@@ -41,6 +41,10 @@ class MatchServer::Connection final : public PlayerConnection {
   }
 
   void OnEnded() override { server.Leave(*this); }
+  bool OnDismissed() override {
+    server.Leave(*this);
+    return true;
+  }
 
  private:
   MatchServer& server;
@@ -68,13 +72,15 @@ MatchServer::~MatchServer() {
 }
 
 void MatchServer::Join(std::shared_ptr<PlayerConnection> connection) {
-  connection->AllowSeconds(gate.Limits().SearchSeconds);
   SearchTable::Search search{.Id = NewId(),
                              .MatchServer = id,
                              .PlayerId = connection->Who().Id,
                              .Points = connection->Who().Points,
                              .Start = backend.Now()};
   const std::lock_guard lock(mutex);
+  // A player dismissed meanwhile has left already, or leaves after this.
+  if (!connection->IsServed()) return;
+  connection->AllowSeconds(gate.Limits().SearchSeconds);
   searching.emplace(search.Id, std::move(connection));
   joined.push_back(std::move(search));
 }

@@ -3,6 +3,13 @@
 #include "server/online/player_connection.h"
 
 namespace tarvo {
+namespace {
+
+bool Yields(ConnectionPlaces::Standing standing) {
+  return standing != ConnectionPlaces::Standing::Kept;
+}
+
+}  // namespace
 
 ConnectionPlaces::ConnectionPlaces(int capacity, int perAddress)
     : capacity(capacity), perAddress(perAddress) {}
@@ -14,34 +21,24 @@ bool ConnectionPlaces::Enter(const std::shared_ptr<PlayerConnection>& connection
     const std::lock_guard lock(mutex);
     const auto known = shares.find(address);
     if (perAddress > 0 && known != shares.end() && known->second.Places >= perAddress) return false;
-    if (std::ssize(places) >= capacity) {
-      if (ranks.empty()) return false;
-      evicted = EvictLocked();
-    }
+    if (std::ssize(places) >= capacity && !EvictLocked(evicted)) return false;
     // After the eviction, which may have taken the address's share away.
     auto& share = *shares.try_emplace(address).first;
-    UnrankLocked(share);
     ++share.second.Places;
-    const auto entry =
-        share.second.Waiting.insert(share.second.Waiting.end(), {connection.get(), connection, arrivals++});
-    RankLocked(share);
-    places.emplace(connection.get(), Place{.Address = &share, .Waiting = entry});
+    EnqueueLocked(*places.emplace(connection.get(), Place{.Address = &share, .Handle = connection}).first,
+                  Standing::Waiting);
   }
   // Outside the lock: it only asks the connection's thread to close it.
   if (evicted) evicted->Close();
   return true;
 }
 
-bool ConnectionPlaces::Keep(const PlayerConnection& connection) {
+bool ConnectionPlaces::Change(const PlayerConnection& connection, Standing standing) {
   const std::lock_guard lock(mutex);
   const auto place = places.find(&connection);
   if (place == places.end()) return false;
-  if (const auto waiting = std::exchange(place->second.Waiting, std::nullopt)) {
-    auto& share = *place->second.Address;
-    UnrankLocked(share);
-    share.second.Waiting.erase(*waiting);
-    RankLocked(share);
-  }
+  DequeueLocked(place->second);
+  EnqueueLocked(*place, standing);
   return true;
 }
 
@@ -55,35 +52,62 @@ void ConnectionPlaces::Leave(const PlayerConnection& connection) {
   if (const auto place = places.find(&connection); place != places.end()) LeaveLocked(place);
 }
 
-std::int64_t ConnectionPlaces::TakeClosedForRoom() {
+ConnectionPlaces::Closed ConnectionPlaces::TakeClosedForRoom() {
   const std::lock_guard lock(mutex);
-  return std::exchange(closedForRoom, 0);
+  return std::exchange(closedForRoom, {});
 }
 
-std::shared_ptr<PlayerConnection> ConnectionPlaces::EvictLocked() {
-  const Waiter longest = std::get<Shares::value_type*>(*ranks.begin())->second.Waiting.front();
-  LeaveLocked(places.find(longest.Connection));
-  ++closedForRoom;
-  return longest.Handle.lock();
+bool ConnectionPlaces::EvictLocked(std::shared_ptr<PlayerConnection>& evicted) {
+  for (int standing = 0; standing < YIELDING; ++standing) {
+    if (ranks[standing].empty()) continue;
+    auto& share = *std::get<Shares::value_type*>(*ranks[standing].begin());
+    const auto place = places.find(share.second.Queues[standing].front().Connection);
+    evicted = place->second.Handle.lock();
+    LeaveLocked(place);
+    std::int64_t& closed =
+        standing == static_cast<int>(Standing::Waiting) ? closedForRoom.Waiting : closedForRoom.Idle;
+    ++closed;
+    return true;
+  }
+  return false;
 }
 
-void ConnectionPlaces::LeaveLocked(std::unordered_map<const PlayerConnection*, Place>::iterator place) {
+void ConnectionPlaces::LeaveLocked(Places::iterator place) {
   auto& share = *place->second.Address;
-  UnrankLocked(share);
-  if (place->second.Waiting) share.second.Waiting.erase(*place->second.Waiting);
-  RankLocked(share);
+  DequeueLocked(place->second);
   places.erase(place);
   if (--share.second.Places == 0) shares.erase(shares.find(share.first));
 }
 
-void ConnectionPlaces::UnrankLocked(Shares::value_type& share) {
-  const auto& waiting = share.second.Waiting;
-  if (!waiting.empty()) ranks.erase({-std::ssize(waiting), waiting.front().Arrival, &share});
+void ConnectionPlaces::EnqueueLocked(Places::value_type& place, Standing standing) {
+  place.second.Kind = standing;
+  if (!Yields(standing)) return;
+  const int queue = static_cast<int>(standing);
+  auto& share = *place.second.Address;
+  UnrankLocked(share, queue);
+  auto& waiting = share.second.Queues[queue];
+  place.second.Entry = waiting.insert(waiting.end(), {place.first, arrivals++});
+  RankLocked(share, queue);
 }
 
-void ConnectionPlaces::RankLocked(Shares::value_type& share) {
-  const auto& waiting = share.second.Waiting;
-  if (!waiting.empty()) ranks.insert({-std::ssize(waiting), waiting.front().Arrival, &share});
+void ConnectionPlaces::DequeueLocked(Place& place) {
+  const Standing standing = std::exchange(place.Kind, Standing::Kept);
+  if (!Yields(standing)) return;
+  const int queue = static_cast<int>(standing);
+  auto& share = *place.Address;
+  UnrankLocked(share, queue);
+  share.second.Queues[queue].erase(place.Entry);
+  RankLocked(share, queue);
+}
+
+void ConnectionPlaces::UnrankLocked(Shares::value_type& share, int standing) {
+  const auto& waiting = share.second.Queues[standing];
+  if (!waiting.empty()) ranks[standing].erase({-std::ssize(waiting), waiting.front().Arrival, &share});
+}
+
+void ConnectionPlaces::RankLocked(Shares::value_type& share, int standing) {
+  const auto& waiting = share.second.Queues[standing];
+  if (!waiting.empty()) ranks[standing].insert({-std::ssize(waiting), waiting.front().Arrival, &share});
 }
 
 }  // namespace tarvo

@@ -10,7 +10,7 @@ namespace {
 constexpr double TICK_SECONDS = 0.5;
 constexpr int WORKER_COUNT = 4;
 constexpr int BACKLOG = 1024;
-/// How often the log counts the connections that were closed to make room, when there were any.
+/// How often the log counts the connections that were closed or refused, when there were any.
 constexpr double REPORT_SECONDS = 60;
 
 /// Buffers beyond the places, for the connections that were closed to make room and have not yet let go of
@@ -65,7 +65,7 @@ bool Gate::Admit(const std::shared_ptr<tarvocore::UserToken>& token, const std::
 
 void Gate::Tick() {
   role.Tick();
-  ReportClosedForRoom();
+  Report();
   const double now = Now();
   const std::lock_guard lock(connectionsMutex);
   std::erase_if(connections, [now](const auto& entry) {
@@ -75,12 +75,25 @@ void Gate::Tick() {
   });
 }
 
-void Gate::ReportClosedForRoom() {
+void Gate::Report() {
   if (Now() - lastReport < REPORT_SECONDS) return;
   lastReport = Now();
-  if (const auto closed = places.TakeClosedForRoom(); closed > 0) {
-    Log::Warning("The {} server was full: {} connections that had not authorised were closed to make room",
-                 role.IsBattleServer ? "battle" : "match", closed);
+  if (const auto closed = places.TakeClosedForRoom(); closed.Waiting + closed.Idle > 0) {
+    Log::Warning(
+        "The {} server was full: {} connections that had not authorised and {} of players who were not in a "
+        "match were closed to make room",
+        role.IsBattleServer ? "battle" : "match", closed.Waiting, closed.Idle);
+  }
+  const std::int64_t replaced = dismissals[static_cast<int>(Dismissal::Replaced)].exchange(0);
+  const std::int64_t refused = dismissals[static_cast<int>(Dismissal::NotTheirRoom)].exchange(0);
+  if (replaced + refused == 0) return;
+  if (role.IsBattleServer) {
+    Log::Warning(
+        "The battle server dismissed {} connections whose players had connected again, and refused {} asks "
+        "for rooms that were none of theirs",
+        replaced, refused);
+  } else {
+    Log::Warning("The match server dismissed {} connections whose players had connected again", replaced);
   }
 }
 

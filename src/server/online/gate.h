@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "base/worker_pool.h"
 #include "server/backend.h"
 #include "server/online/connection_places.h"
+#include "server/online/live_players.h"
 #include "server/online/player_connection.h"
 
 namespace tarvocore {
@@ -40,6 +42,11 @@ class Gate {
   Backend& GetBackend() const { return backend; }
   const OnlineSettings& Limits() const { return backend.Settings.Online; }
   ConnectionPlaces& Places() { return places; }
+  LivePlayers& Players() { return players; }
+  /// Why a player was sent away, as the log counts it: a newer connection took its place, or it asked for a
+  /// room that is none of theirs.
+  enum class Dismissal { Replaced, NotTheirRoom };
+  void Count(Dismissal why) { ++dismissals[static_cast<int>(why)]; }
   double Now() const { return clock.Elapsed(); }
   /// Shared, because a room's timer may finish a match just as the server ends; posting then simply fails.
   const std::shared_ptr<WorkerPool>& Workers() const { return workers; }
@@ -55,7 +62,8 @@ class Gate {
 
   bool Admit(const std::shared_ptr<tarvocore::UserToken>& token, const std::string& address);
   void Tick();
-  void ReportClosedForRoom();
+  /// Counts what was closed or refused, in a line for each kind at most once a minute.
+  void Report();
 
   Backend& backend;
   Clock& clock;
@@ -63,6 +71,8 @@ class Gate {
   const std::shared_ptr<WorkerPool> workers;
   std::atomic<bool> isClosing = false;
   ConnectionPlaces places;
+  LivePlayers players;
+  std::array<std::atomic<std::int64_t>, 2> dismissals{};
   /// On the clock's thread.
   double lastReport = 0;
   std::mutex connectionsMutex;

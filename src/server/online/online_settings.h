@@ -13,8 +13,9 @@ struct OnlineSettings {
   int MatchPort = 0;
   int BattlePort = 0;
   /// Connections to each of the two, and of them from one address (0: no bound). When all are taken, a new
-  /// connection takes the place of one that has not authorised yet: of the address with the most such, the
-  /// one that has waited longest. With none such, it is closed at once.
+  /// connection takes the place of one that has not authorised yet, or with none such, of one whose player is
+  /// not in a match: of the address with the most such, the one that has waited longest. With none such, it
+  /// is closed at once.
   int Capacity = 8192;
   int ConnectionsPerAddress = 256;
   int Threads = 2;
@@ -23,7 +24,7 @@ struct OnlineSettings {
 
   // A connection that goes beyond one of these is ended.
 
-  /// To authorise, from the connection's start.
+  /// To authorise, from the connection's start, and to hang up once its player is no longer served on it.
   double AuthorizeSeconds = 5;
   /// Once authorised, to ask for an opponent or a room, and again to come to the room.
   double HandshakeSeconds = 10;

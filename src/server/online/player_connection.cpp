@@ -13,6 +13,7 @@ using tarvocore::Packet;
 // The game shows these in the player's language.
 constexpr const char* BAD_TICKET = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_NOTAUTHORIZED";
 constexpr const char* UNAVAILABLE = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_SERVERNOTAVAILABLE";
+constexpr const char* ELSEWHERE = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_ELSEWHERE";
 
 }  // namespace
 
@@ -24,9 +25,11 @@ PlayerConnection::PlayerConnection(Gate& gate, const std::shared_ptr<tarvocore::
 void PlayerConnection::OnMessage(tarvocore::Const<tarvocore::ByteSpan> buffer) {
   if (IsFlooding()) return Close();
   Packet message(buffer.Value);
-  if (stage == Stage::Authorized) return ProcessUserOperation(message);
-  if (stage != Stage::Greeted || message.PopMessageCode() != MessageCode::AuthorizeUserRequest)
-    return Close();
+  const Stage now = stage;
+  if (now == Stage::Authorized) return ProcessUserOperation(message);
+  // The game may still send what it sent before it heard why, which must not cut off the reason.
+  if (now == Stage::Dismissed) return;
+  if (now != Stage::Greeted || message.PopMessageCode() != MessageCode::AuthorizeUserRequest) return Close();
   Authorize(message.HasMore() ? message.PopString() : "");
 }
 
@@ -35,7 +38,12 @@ void PlayerConnection::Send(const Packet& message) {
 }
 
 void PlayerConnection::OnRemoved() {
+  hasEnded = true;
   gate.Places().Leave(*this);
+  // Its player is known once it has authorised; `CheckTicket` leaves for one that ends while it enters.
+  if (const Stage now = stage; now == Stage::Authorized || now == Stage::Dismissed) {
+    gate.Players().Leave(*this, who.Id);
+  }
   OnEnded();
 }
 
@@ -45,6 +53,18 @@ void PlayerConnection::Close() {
 
 void PlayerConnection::AllowSeconds(double seconds) {
   deadline = gate.Now() + seconds;
+}
+
+bool PlayerConnection::Dismiss(const char* textKey) {
+  if (Stage expected = Stage::Authorized; !stage.compare_exchange_strong(expected, Stage::Dismissed)) {
+    return false;
+  }
+  gate.Players().Leave(*this, who.Id);
+  if (!OnDismissed()) return true;
+  gate.Places().Change(*this, ConnectionPlaces::Standing::Waiting);
+  AllowSeconds(gate.Limits().AuthorizeSeconds);
+  Refuse(textKey);
+  return true;
 }
 
 bool PlayerConnection::IsFlooding() {
@@ -73,10 +93,14 @@ void PlayerConnection::CheckTicket(const std::string& ticket) {
     Log::Warning("A ticket could not be checked: {}", error.what());
     return Refuse(UNAVAILABLE);
   }
-  if (!gate.Places().Keep(*this)) return;
+  if (!gate.Places().Change(*this, ConnectionPlaces::Standing::Idle)) return;
   AllowSeconds(gate.Limits().HandshakeSeconds);
+  // Before it stands for the player, so that a newer connection that dismisses it does so after this answer.
   stage = Stage::Authorized;
   Send(*Packet::Create(MessageCode::AuthorizeUserResponse, true));
+  const auto older = gate.Players().Enter(shared_from_this(), who.Id);
+  if (hasEnded) gate.Players().Leave(*this, who.Id);
+  if (older && older->Dismiss(ELSEWHERE)) gate.Count(Gate::Dismissal::Replaced);
 }
 
 // The game closes the connection once it has shown the text; if it does not, the handshake's time runs out.

@@ -11,6 +11,7 @@
 
 #include "base/log.h"
 #include "base/strings.h"
+#include "base/threads.h"
 
 namespace tarvo {
 namespace {
@@ -52,7 +53,8 @@ Notices::Notices(std::string address, Handlers handlers, double tickSeconds)
       tickSeconds(tickSeconds),
       wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       firstConnection(Join(this->address).release()),
-      thread([this](const std::stop_token& stop) { Run(stop); }) {}
+      thread(StartThread("the thread that hears the other processes",
+                         [this](const std::stop_token& stop) { Run(stop); })) {}
 
 Notices::~Notices() {
   thread.request_stop();

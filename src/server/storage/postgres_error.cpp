@@ -12,6 +12,9 @@ namespace {
 constexpr std::string_view SERIALIZATION_FAILURE = "40001";
 constexpr std::string_view DEADLOCK_DETECTED = "40P01";
 constexpr std::string_view DISK_FULL = "53100";
+// The classes of a server short of resources, and of an error that the system gave it.
+constexpr std::string_view INSUFFICIENT_RESOURCES = "53";
+constexpr std::string_view SYSTEM_ERROR = "58";
 // How the system's errors for a full disk or a used-up quota read where the server could only pass them on,
 // as in a write of its log, which ends the server's process and with it the connection.
 constexpr std::array NO_SPACE_TEXTS = {std::string_view("No space left on device"),
@@ -30,8 +33,13 @@ std::string CauseLine(std::string_view message, std::string_view cause) {
 }
 
 std::optional<std::string> NoSpaceLine(const PostgresFailure& failure) {
+  // Only where the server could name no better cause: the text of any other error may quote a player's own.
+  const bool mayPassOnSystemError = failure.State.empty() ||
+                                    failure.State.starts_with(INSUFFICIENT_RESOURCES) ||
+                                    failure.State.starts_with(SYSTEM_ERROR);
   for (const std::string_view text : NO_SPACE_TEXTS) {
-    if (failure.Message.find(text) != std::string_view::npos) return CauseLine(failure.Message, text);
+    const bool isFound = failure.Message.find(text) != std::string_view::npos;
+    if (mayPassOnSystemError && isFound) return CauseLine(failure.Message, text);
   }
   if (failure.State == DISK_FULL) return CauseLine(failure.Message, "");
   return std::nullopt;

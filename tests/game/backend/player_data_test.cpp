@@ -1,7 +1,9 @@
 #include "game/backend/badges/badge_options.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/game_options.h"
+#include "game/backend/title/title_event_manager.h"
 #include "game/home/news/news_manager.h"
+#include "game/shell/network/time_manager.h"
 #include "support/backend_test.h"
 
 namespace tarvo {
@@ -350,6 +352,31 @@ TEST_F(WorldTour, ANewEventIsAnnouncedWithTheFiguresOfTheOldOne) {
   std::vector<int> figures;
   LoadTours([&](int cp, int maxCP, int rewardCount) { figures = {cp, maxCP, rewardCount}; });
   EXPECT_EQ(figures, (std::vector{tour->CP, ended.RewardCP(), static_cast<int>(ended.Rewards.size())}));
+}
+
+// A device whose clock is behind the server's, as after a step back of the server's clock, shows the event
+// that the server holds the player in, with its milestones and its end: never the earlier one beside the
+// later one's points, nor an end that has passed for good.
+TEST_F(WorldTour, TheEventShownIsTheOneThatTheServerHoldsWhateverTheClockSays) {
+  const std::chrono::seconds apart(5);
+  const DateTime nextStart = UserData().WorldTourEvent()->EndTime;
+  server.AdvanceClock(nextStart + apart - server.Now());
+  RestartBothSides();
+  LoadTours();
+  const std::string later = UserData().PlayerWorldTourEventInfo.EventId;
+
+  server.AdvanceClock(-2 * apart);
+  RestartBothSides();
+  TimeManager::instance()->CalculateClientTimeOffset();
+  WaitForBackend();
+  ASSERT_LT(TimeManager::instance()->ServerUtcNow(), nextStart);
+  LoadTours();
+  ASSERT_EQ(UserData().PlayerWorldTourEventInfo.EventId, later);
+  const auto held = TitleEventManager::GetEvent(tarvocore::GameEventType::WORLDTOUR, later, false);
+  const auto shown = UserData().WorldTourEvent();
+  ASSERT_TRUE(held && shown);
+  EXPECT_EQ(shown->Id, held->Data);
+  EXPECT_EQ(shown->EndTime, held->EndTime);
 }
 
 }  // namespace

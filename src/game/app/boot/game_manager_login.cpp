@@ -150,8 +150,7 @@ void GameManager::LoginCallback(LoginReturn result) {
 
 void GameManager::ShowLoginFailure(bool offersDeviceAccount) {
   // Not the connection: a bound of the server, such as that of new accounts in a minute, refused it.
-  const bool isRefusedForAMoment =
-      PlayFabManager::instance()->LastLoginError == BackendErrorCode::TooManyAttempts;
+  const bool isRefusedForAMoment = PlayFabManager::instance()->WasLoginRefusedForAMoment();
   PopupRequest popup{.Message = isRefusedForAMoment ? "IDS_TARVO_D01_UI_LOGIN_BUSY_MESSAGE"
                                                     : "IDS_TARVO_D01_UI_LOGIN_FAILED_MESSAGE",
                      .Accept = ButtonAction{"IDS_TARVO_D01_UI_SYSTEMS_BTN_RETRY"}};

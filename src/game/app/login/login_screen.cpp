@@ -192,6 +192,10 @@ void LoginScreen::LoginCallback(LoginReturn result) {
   if (result != LoginReturn::LOGIN_SUCCESS) {
     SwitchPanel(
         LoginPanelNames::Login);  // The message is there, and a new account logs in from its own panel.
+    // Not the name or the password: the server could not take the log-in just now.
+    loginError->Get<Label>()->SetTerm(PlayFabManager::instance()->WasLoginRefusedForAMoment()
+                                          ? "IDS_TARVO_D01_UI_LOGIN_BUSY_MESSAGE"
+                                          : "IDS_TARVO_D01_UI_LOGIN_ERROR");
     return loginError->SetActive(true);
   }
   UpdateInfo();

@@ -79,6 +79,18 @@ void PlayFabUserData::EndWorldTourEvent(const std::string& eventId, int cp,
 }
 
 std::shared_ptr<tarvocore::WorldTourEvent> PlayFabUserData::WorldTourEvent() {
+  // The event that the server holds the player in, whatever this device's clock says: the server moves a
+  // player only forward, so a clock behind it would show the earlier event's milestones beside the later
+  // one's points, and an end that has passed for good.
+  const auto held =
+      TitleEventManager::GetEvent(GameEventType::WORLDTOUR, PlayerWorldTourEventInfo.EventId, false);
+  if (const auto definition = DefinitionOf(held)) {
+    if (!worldTourEvent || worldTourEvent->Id != definition->Id || worldTourEvent->EndTime != held->EndTime) {
+      worldTourEvent = std::make_shared<tarvocore::WorldTourEvent>(*definition);
+      worldTourEvent->EndTime = held->EndTime;
+    }
+    return worldTourEvent;
+  }
   if (!IsWorldTourEventCompleted()) return worldTourEvent;
   const auto running = TitleEventManager::GetEvents(GameEventType::WORLDTOUR, true);
   const auto definition = running.empty() ? nullptr : DefinitionOf(running.front());

@@ -67,6 +67,9 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   /// Why the last log-in failed at the server, until the next one starts: a player refused for a bound,
   /// such as that of new accounts, is told to wait.
   std::optional<BackendErrorCode> LastLoginError;
+  /// Whether the server answered the last log-in that it cannot take it just now, for a bound or a full
+  /// queue: not the name, the password or the connection.
+  bool WasLoginRefusedForAMoment() const;
   tarvocore::ChatHistoryMap ChatHistory;
   std::deque<std::shared_ptr<tarvocore::MessageData>> MessagesToSelf;
 
@@ -215,7 +218,8 @@ class PlayFabManager : public Singleton<PlayFabManager> {
                  BackendErrorCallback onError);
   /// The credentials of a log-in with a password, with the device's proof of an earlier log-in.
   static Json PasswordLogin(std::string_view nameKind, const std::string& name, const std::string& password);
-  /// Keeps the error's code in `LastLoginError` before `onError` hears it.
+  /// Keeps the error's code in `LastLoginError`, and whether the server answered it, before `onError` hears
+  /// it.
   BackendErrorCallback NotingLoginError(BackendErrorCallback onError);
   void OnLoginSucess(const tarvocore::LoginResult& result, LoginCallback callback);
   void RegisterAndLogin(const Json& credentials, const LoginCallback& callback);
@@ -239,6 +243,8 @@ class PlayFabManager : public Singleton<PlayFabManager> {
   std::string mAccountInfoSocialId;
   std::string mAccountInfoCustomId;
   DeviceAccount knownDevice;
+  /// Whether the server sent `LastLoginError`, rather than the call getting no answer.
+  bool wasLastLoginErrorAnswered = false;
 };
 
 }  // namespace tarvo

@@ -100,8 +100,15 @@ void PlayFabManager::SendLogin(std::string operation, Json body, LoginStates sta
 BackendErrorCallback PlayFabManager::NotingLoginError(BackendErrorCallback onError) {
   return [this, onError = std::move(onError)](const BackendError& error) {
     LastLoginError = error.Code;
+    wasLastLoginErrorAnswered = error.HttpCode != 0;
     CallIfSet(onError, error);
   };
+}
+
+bool PlayFabManager::WasLoginRefusedForAMoment() const {
+  // A call that got no answer fails as unavailable too, and that is the connection.
+  return LastLoginError == BackendErrorCode::TooManyAttempts ||
+         (LastLoginError == BackendErrorCode::ServiceUnavailable && wasLastLoginErrorAnswered);
 }
 
 void PlayFabManager::OnLoginSucess(const LoginResult& result, LoginCallback callback) {
