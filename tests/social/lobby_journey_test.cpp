@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/localization/localization.h"
+#include "engine/text/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/characters/loadout/loadout_element_slot.h"
 #include "game/characters/loadout/loadout_widget.h"
 #include "game/social/lobby/online_match_screen.h"
@@ -90,6 +92,31 @@ TEST_F(LobbyJourney, OnTheGamesOwnServerTheLobbySaysWhatThePlayerCanDoInstead) {
     EXPECT_THAT(notice, testing::Not(testing::ContainsRegex(R"(\./|--[a-z]|dev serve)")));
     for (const std::string& fault : TextFaults(SMALLEST_TEXT, {}))
       EXPECT_THAT(fault, testing::Not(testing::HasSubstr("PrivateNotice")));
+    Tap("multiplayer/BackButton");
+    WaitForScreen(ScreenNames::Home);
+  }
+}
+
+// The season's countdown reads under its caption within its pill, in the language whose caption runs longest
+// too, beside the lobby's title.
+TEST_F(LobbyJourney, TheSeasonsCountdownAndItsCaptionEachKeepToOneLineInThePill) {
+  constexpr float SMALLEST_TEXT = 32;
+  BootToHome();
+  for (const char* language : {"en", "es"}) {
+    SCOPED_TRACE(language);
+    Localization::SetLanguage(language);
+    OpenLobby();
+    Screenshot(fmt::format("lobby_season_{}", language));
+    const Rect pill = FindNode("multiplayer/Season")->Get<RectTransform>()->ScreenRect();
+    for (const char* text : {"multiplayer/Season/Caption", "multiplayer/Season/Countdown"}) {
+      const Node& label = *FindNode(text);
+      EXPECT_EQ(label.Get<Label>()->GetLayout().LineCount, 1) << text;
+      const Rect area = label.Get<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(pill.Contains(area.Min()) && pill.Contains(area.Max() - Vec2(0.5f)))
+          << text << ", in its pill";
+    }
+    for (const std::string& fault : TextFaults(SMALLEST_TEXT, {}))
+      EXPECT_THAT(fault, testing::Not(testing::ContainsRegex("Season|Title")));
     Tap("multiplayer/BackButton");
     WaitForScreen(ScreenNames::Home);
   }

@@ -6,6 +6,7 @@
 #include "engine/text/label.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/backend/player/play_fab_user_data.h"
@@ -324,6 +325,9 @@ TEST_F(ShopJourney, TheCardsTabReadsWholeInBothLanguagesAndTheRibbonLeavesThePad
     EXPECT_EQ(TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{}) << language;
     for (const char* text : {"Notices/Refresh/Caption", "Notices/Refresh/Time"})
       EXPECT_EQ(FindNode(text)->Get<Label>()->GetLayout().LineCount, 1) << text << ", within its pill";
+    // The stall's sign is of its wood: a face of the main action's gold would pass for a second gold button.
+    const Color face = FindNode("Stage/Sign/Face")->Get<Image>()->GetColor();
+    EXPECT_NE(face.ToHex(), Color::Parse("#FFC247")->ToHex()) << "the sign's face";
     const Node* lock = FindNode("Featured/Tag/Lock");
     if (lock && lock->IsActiveInHierarchy()) {
       const Rect ribbon = FindNode("Notices/FeaturedRibbon")->Get<RectTransform>()->ScreenRect();

@@ -127,10 +127,12 @@ TEST_F(FirstVisitTips, TheShopsAndTheTeamsLieBesideWhatTheyExplainAndTheTeamsNew
   // Below the tabs, over the shelf's notices, which make way for it; the stall's sign reads on beside it.
   ExpectATipAt("shop/Tabs/Cards", {"shop/Stage"});
   Screenshot("tip_shop");
-  const Node* sign = FindNode("shop/Stage/Sign");
-  ASSERT_TRUE(sign && FindNode("shop/Stage/Sign/Label")) << "the sign is put aside while the tip shows";
-  EXPECT_FALSE(RectOf(WaitForNode("tutorial_tooltip/Bubble")).Overlaps(RectOf(*sign)))
-      << "the tip on the sign";
+  ASSERT_TRUE(FindNode("shop/Stage/Sign/Label")) << "the sign is put aside while the tip shows";
+  for (const char* part : {"shop/Stage/Sign", "shop/Stage/Sign/LeftCord", "shop/Stage/Sign/RightCord"}) {
+    ASSERT_TRUE(FindNode(part)) << part;
+    EXPECT_FALSE(RectOf(WaitForNode("tutorial_tooltip/Bubble")).Overlaps(RectOf(*FindNode(part))))
+        << "the tip on " << part;
+  }
   WaitUntilGone("tutorial_tooltip/Bubble");
   EXPECT_TRUE(FindNode("shop/Stage/Sign")) << "the sign is back";
   Tap("shop/Header/BackButton");

@@ -309,6 +309,7 @@ class TutorialWalkthrough : public GameTest {
                 testing::Each(testing::Not(testing::HasSubstr("R"))));
     Screenshot("tutorial_turn_lesson");
     TurnThePair();
+    WaitForStep("battle_turn_move");  // As a player, who slides the pair once the hand shows the way.
     DropInColumn(4);
     WaitForStep("battle_super_press");
     // Laid flat on the two blue gems, the blue pair has fused with them.
@@ -456,6 +457,16 @@ TEST_F(TutorialWalkthrough, APlayerWhoWaitsAtEachLessonIsShownEveryMoveUnbeaten)
   ASSERT_NO_FATAL_FAILURE(waitAWhile());
   EXPECT_EQ(CurrentStep(), "battle_turn_tap");
   Tap("TouchSurface");
+  // Turned flat, the pair waits again to be slid onto the blue gems.
+  WaitForStep("battle_turn_move");
+  ASSERT_TRUE(Board().CurrentBoardState.ActiveGemData);
+  const int turnedRow = Board().CurrentBoardState.ActiveGemData->GetLowestRowOccupied();
+  ASSERT_NO_FATAL_FAILURE(waitAWhile());
+  EXPECT_EQ(CurrentStep(), "battle_turn_move") << "the lesson went on without the player";
+  ASSERT_TRUE(Board().CurrentBoardState.ActiveGemData);
+  EXPECT_EQ(Board().CurrentBoardState.ActiveGemData->GetLowestRowOccupied(), turnedRow)
+      << "the pair fell unled";
+  DropInColumn(4);
   ASSERT_NO_FATAL_FAILURE(waitAWhile());
   EXPECT_EQ(CurrentStep(), "battle_super_press");
   EXPECT_THAT(lessons, ElementsAre("IDS_TARVO_TUTORIAL_BATTLE_FUSE", "IDS_TARVO_TUTORIAL_BATTLE_CRASH",
