@@ -62,7 +62,9 @@ void Shelves::State::Describe(Fields& fields) {
 Shelves::Shelves(Call& call, Roster& roster)
     : call(call), roster(roster), state(call.Caller.Load<State>(DataScope::Internal, STATE_KEY)) {
   const DateTime start = PeriodStart(call.Now, hours(call.Title.Shop.RotationHours));
-  if (state.RotationStart == start) return;
+  // A later rotation, which a process whose clock is ahead has drawn, stands with its purchases: this one
+  // shows its cards until its own clock reaches it.
+  if (state.RotationStart >= start) return;
 
   for (auto& [characterId, skills] : roster.Skills) {
     for (auto& [skillId, skill] : skills)
