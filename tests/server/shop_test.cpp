@@ -106,6 +106,40 @@ TEST_F(Shop, ProcessesWhoseClocksDifferAcrossARotationsEndKeepItsRisingPrices) {
   EXPECT_EQ(ahead.Log(), "");
 }
 
+// Across the end of an offer's turn, or of the starter pack, two processes whose clocks lie 10 s apart take a
+// player's purchases in turn. Each offer sells once: the one behind sells no earlier offer again once the
+// later one is bought, and the starter pack's purchase leaves the turns' own record alone.
+TEST_F(Shop, ProcessesWhoseClocksDifferAcrossAnOffersEndSellEachOnce) {
+  TestServer ahead({.Beside = &server});
+  for (const bool isStarterPack : {false, true}) {
+    SCOPED_TRACE(isStarterPack ? "the starter pack's end" : "a turn's end");
+    const std::string name = isStarterPack ? "Bea" : "Cai";
+    ApiClient player = NewPlayer(name);
+    Give(player, {"GM=1000"});
+    if (isStarterPack) player.Run("activateStarterPack");
+    const CatalogItemPtr first = ShelvesOf(player).SpecialOffer;
+    ASSERT_TRUE(first);
+    if (isStarterPack) {
+      EXPECT_LT(std::chrono::abs(first->StartTime - server.Now()), 1min) << "the starter pack";
+    }
+
+    auto [behind, there] = Across(first->EndTime, ahead, "device-of-" + name);
+    std::map<std::string, int> sales;
+    for (int turn = 0; turn < 6; ++turn) {
+      ApiClient& at = turn % 2 == 0 ? behind : there;
+      const CatalogItemPtr offer = ShelvesOf(at).SpecialOffer;
+      if (!offer) continue;
+      const Json bought = BuyOne(at, offer->ItemID);
+      EXPECT_TRUE(bought.IsArray()) << bought.Dump();
+      ++sales[offer->ItemID + " from " + offer->StartTime.ToString()];
+    }
+    EXPECT_EQ(sales.size(), 2u) << "the first offer and the next";
+    for (const auto& [offer, count] : sales)
+      EXPECT_EQ(count, 1) << offer;
+  }
+  EXPECT_EQ(ahead.Log(), "");
+}
+
 TEST_F(Shop, ARefusedPurchaseSaysWhyAndChangesNothing) {
   ana.Run("initializePlayerCharacters");
   EXPECT_EQ(Buy("vekt_01_col", 1, 2).At(0).At(0)["Amount"], 2);
