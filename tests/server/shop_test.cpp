@@ -29,7 +29,26 @@ class Shop : public ServerTest {
     return Json::Array(
         {ana.Balance("GD"), ana.Balance("GM"), ana.Stored("UserCharacters"), ana.Stored("UserSkills")});
   }
+
+  /// Sets the server's clock 5 s before `end` and that of `ahead`, a second process on its database, 5 s
+  /// after it, and logs the player of `deviceId` in at both.
+  std::pair<ApiClient, ApiClient> Across(DateTime end, TestServer& ahead, const std::string& deviceId) {
+    server.AdvanceClock(end - 5s - server.Now());
+    ahead.AdvanceClock(end + 5s - ahead.Now());
+    std::pair clients(ApiClient(server.Port()), ApiClient(ahead.Port()));
+    clients.first.LogIn(deviceId);
+    clients.second.Ticket = clients.first.Ticket;
+    return clients;
+  }
 };
+
+StoresData ShelvesOf(ApiClient& player) {
+  return FromJson<StoresData>(player.Run("getShopContents"));
+}
+
+Json BuyOne(ApiClient& player, const std::string& itemId) {
+  return player.Run("makePurchase", Json::Object({{"ItemID", itemId}, {"ProductQuantity", 1}}));
+}
 
 TEST_F(Shop, CardsClimbTheirTiersUntilSoldOutAndOnlySkillsStartAgain) {
   Give(ana, {"GD=5000", "GM=5000"});
@@ -59,6 +78,66 @@ TEST_F(Shop, CardsClimbTheirTiersUntilSoldOutAndOnlySkillsStartAgain) {
   EXPECT_GT(after.SkillStoreExpirationDate, server.Now());
   EXPECT_NE(after.CharacterStore.at(0)->ItemID, character.ItemID);
   EXPECT_EQ(ana.Stored("UserCharacters")[character.ItemID]["PurchaseCount"], character.Remaining);
+}
+
+// Across the end of a card rotation, two processes whose clocks lie 10 s apart take a player's purchases in
+// turn. The rotation that the one ahead drew stands at both, so each purchase raises the card's price.
+TEST_F(Shop, ProcessesWhoseClocksDifferAcrossARotationsEndKeepItsRisingPrices) {
+  constexpr int PURCHASES = 3;  // Within the shortest tiers.
+  Give(ana, {"GD=5000", "GM=5000"});
+  const DateTime end = Contents().SkillStoreExpirationDate;
+  TestServer ahead({.Beside = &server});
+  auto [behind, there] = Across(end, ahead, "device-of-Ana");
+  const StoresData later = ShelvesOf(there);
+  ASSERT_EQ(later.SkillStoreDate, end);
+  const CatalogItem card = *later.SkillStore.at(0);
+  for (int bought = 0; bought < PURCHASES; ++bought) {
+    SCOPED_TRACE(bought);
+    ApiClient& player = bought % 2 == 0 ? behind : there;
+    const StoresData shop = ShelvesOf(player);
+    EXPECT_EQ(shop.SkillStoreDate, end);
+    const CatalogItemPtr offered = FindCatalogItem(shop.SkillStore, card.ItemID);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->Price, card.AdditionalPurchaseConfig->prices.at(bought));
+    EXPECT_TRUE(BuyOne(player, card.ItemID).IsArray());
+  }
+  const std::string characterId = Reward::GetCharacterIdFromSkillReward(card.ItemID);
+  EXPECT_EQ(behind.Stored("UserSkills")[characterId][card.ItemID]["PurchaseCount"], PURCHASES);
+  EXPECT_EQ(ahead.Log(), "");
+}
+
+// Across the end of an offer's turn, or of the starter pack, two processes whose clocks lie 10 s apart take a
+// player's purchases in turn. Each offer sells once: the one behind sells no earlier offer again once the
+// later one is bought, and the starter pack's purchase leaves the turns' own record alone.
+TEST_F(Shop, ProcessesWhoseClocksDifferAcrossAnOffersEndSellEachOnce) {
+  TestServer ahead({.Beside = &server});
+  for (const bool isStarterPack : {false, true}) {
+    SCOPED_TRACE(isStarterPack ? "the starter pack's end" : "a turn's end");
+    const std::string name = isStarterPack ? "Bea" : "Cai";
+    ApiClient player = NewPlayer(name);
+    Give(player, {"GM=1000"});
+    if (isStarterPack) player.Run("activateStarterPack");
+    const CatalogItemPtr first = ShelvesOf(player).SpecialOffer;
+    ASSERT_TRUE(first);
+    if (isStarterPack) {
+      EXPECT_LT(std::chrono::abs(first->StartTime - server.Now()), 1min) << "the starter pack";
+    }
+
+    auto [behind, there] = Across(first->EndTime, ahead, "device-of-" + name);
+    std::map<std::string, int> sales;
+    for (int turn = 0; turn < 6; ++turn) {
+      ApiClient& at = turn % 2 == 0 ? behind : there;
+      const CatalogItemPtr offer = ShelvesOf(at).SpecialOffer;
+      if (!offer) continue;
+      const Json bought = BuyOne(at, offer->ItemID);
+      EXPECT_TRUE(bought.IsArray()) << bought.Dump();
+      ++sales[offer->ItemID + " from " + offer->StartTime.ToString()];
+    }
+    EXPECT_EQ(sales.size(), 2u) << "the first offer and the next";
+    for (const auto& [offer, count] : sales)
+      EXPECT_EQ(count, 1) << offer;
+  }
+  EXPECT_EQ(ahead.Log(), "");
 }
 
 TEST_F(Shop, ARefusedPurchaseSaysWhyAndChangesNothing) {

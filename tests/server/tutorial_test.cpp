@@ -1,7 +1,9 @@
 #include "core/progression/backend_keys.h"
 #include "core/progression/reward.h"
 #include "core/progression/shop.h"
+#include "server/accounts/player.h"
 #include "server/server_test.h"
+#include "server/shop/shelves.h"
 
 namespace tarvo {
 namespace {
@@ -76,6 +78,24 @@ TEST_F(TutorialRewards, TheStarterPackIsOnTheShelfFromItsOneActivationUntilBough
   const auto later = FromJson<StoresData>(bea.Run("getShopContents")).SpecialOffer;
   ASSERT_TRUE(later);
   EXPECT_GT(std::chrono::abs(later->StartTime - beaStart), 1min) << "unbought, it lasts as long as any offer";
+}
+
+// A record written before the starter pack's purchase was kept apart from the turns' told it by the pack's
+// start in place of the turn bought. The pack stays bought, and the turns' offers go on after it.
+TEST_F(TutorialRewards, AStarterPackBoughtInTheEarlierRecordStaysBought) {
+  ana.Run("activateStarterPack");
+  Backend backend = OpenBackend();
+  backend.Storage.Write([&](Sql& sql) {
+    Player player(sql, ana.Id, backend.Now());
+    const std::string activated = player.Text(DataScope::Internal, STARTER_PACK_ACTIVATED_KEY).value();
+    player.SetText(DataScope::Internal, "Shop", R"({"OfferBought": )" + activated + "}");
+  });
+  EXPECT_FALSE(Shop().SpecialOffer);
+  server.AdvanceClock(72h);
+  const CatalogItemPtr next = Shop().SpecialOffer;
+  ASSERT_TRUE(next);
+  EXPECT_LE(next->StartTime, server.Now()) << "a turn's own offer";
+  EXPECT_GT(next->EndTime, server.Now());
 }
 
 }  // namespace

@@ -57,18 +57,23 @@ void Shelves::State::Describe(Fields& fields) {
   fields.Optional("Skills", Skills);
   fields.Optional("Characters", Characters);
   fields.Optional("OfferBought", OfferBought);
+  fields.Optional("StarterPackBought", StarterPackBought);
 }
 
 Shelves::Shelves(Call& call, Roster& roster)
     : call(call), roster(roster), state(call.Caller.Load<State>(DataScope::Internal, STATE_KEY)) {
   const DateTime start = PeriodStart(call.Now, hours(call.Title.Shop.RotationHours));
-  if (state.RotationStart == start) return;
+  // A later rotation, which a process whose clock is ahead has drawn, stands with its purchases: this one
+  // shows its cards until its own clock reaches it.
+  if (state.RotationStart >= start) return;
 
   for (auto& [characterId, skills] : roster.Skills) {
     for (auto& [skillId, skill] : skills)
       skill.PurchaseCount = 0;
   }
-  state = {start, DrawSkills(), DrawCharacter(), state.OfferBought};
+  state.RotationStart = start;
+  state.Skills = DrawSkills();
+  state.Characters = DrawCharacter();
   wereRestocked = true;
 }
 
@@ -100,15 +105,27 @@ void Shelves::Save() {
   roster.Save();
 }
 
+void Shelves::MarkOfferBought() {
+  if (StarterPackStart())
+    state.StarterPackBought = true;
+  else
+    state.OfferBought = std::max(state.OfferBought, TurnStart());
+}
+
 DateTime Shelves::OfferStart() const {
-  return StarterPackStart().value_or(PeriodStart(call.Now, hours(call.Title.Shop.OfferHours)));
+  return StarterPackStart().value_or(TurnStart());
+}
+
+DateTime Shelves::TurnStart() const {
+  return PeriodStart(call.Now, hours(call.Title.Shop.OfferHours));
 }
 
 std::optional<DateTime> Shelves::StarterPackStart() const {
   if (call.Title.Shop.StarterPack.empty()) return std::nullopt;
   if (!call.Caller.Text(DataScope::Internal, STARTER_PACK_ACTIVATED_KEY)) return std::nullopt;
   const auto start = call.Caller.Load<DateTime>(DataScope::Internal, STARTER_PACK_ACTIVATED_KEY);
-  const bool isOver = call.Now >= start + hours(call.Title.Shop.OfferHours) || state.OfferBought == start;
+  const bool isBought = state.StarterPackBought || state.OfferBought == start;
+  const bool isOver = call.Now >= start + hours(call.Title.Shop.OfferHours) || isBought;
   return isOver ? std::nullopt : std::optional(start);
 }
 
@@ -175,13 +192,14 @@ void Shelves::AddCards(StoresData& contents) const {
   }
 }
 
-/// The offers take turns, and each can be bought once in its turn.
+/// The offers take turns, and each can be bought once in its turn. Once a turn's offer is bought, no earlier
+/// turn's comes back, whatever this process's clock says.
 void Shelves::AddOffer(StoresData& contents) const {
   const ShopTable& table = call.Title.Shop;
-  if (table.Offers.empty() || state.OfferBought == OfferStart()) return;
+  const bool isStarterPack = StarterPackStart().has_value();
+  if (table.Offers.empty() || (!isStarterPack && TurnStart() <= state.OfferBought)) return;
 
   const hours length(table.OfferHours);
-  const bool isStarterPack = StarterPackStart().has_value();
   const auto starter = std::ranges::find(table.Offers, table.StarterPack, &CatalogItem::ItemID);
   const CatalogItemPtr offer =
       Stocked(isStarterPack ? *starter : table.Offers[PeriodAt(call.Now, length) % table.Offers.size()], 1);

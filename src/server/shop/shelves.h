@@ -22,7 +22,7 @@ class Shelves {
   tarvocore::StoresData Contents() const;
   /// The cards were drawn just now, so the player has not seen them.
   bool WereRestocked() const { return wereRestocked; }
-  void MarkOfferBought() { state.OfferBought = OfferStart(); }
+  void MarkOfferBought();
   void Save();
 
  private:
@@ -30,8 +30,12 @@ class Shelves {
     DateTime RotationStart;
     std::vector<std::string> Skills;
     std::vector<std::string> Characters;
-    /// The start of the last offer that was bought.
+    /// The start of the latest turn whose offer was bought. Only a later turn's offer is sold, so that a
+    /// process whose clock is behind sells no earlier turn's offer again. A record written before the
+    /// starter pack's purchase was kept apart holds the starter pack's start here once it was bought.
     DateTime OfferBought;
+    /// Kept apart from the turns, so that buying the starter pack leaves the turn's own offer on the shelf.
+    bool StarterPackBought = false;
 
     void Describe(Fields& fields);
   };
@@ -40,6 +44,8 @@ class Shelves {
   /// is not bought, else the turn of the offer that is due.
   DateTime OfferStart() const;
   std::optional<DateTime> StarterPackStart() const;
+  /// The start of the turn of the offer that is due by this process's clock.
+  DateTime TurnStart() const;
   std::vector<std::string> DrawSkills() const;
   std::vector<std::string> DrawCharacter() const;
   void AddCards(tarvocore::StoresData& contents) const;
