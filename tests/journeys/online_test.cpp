@@ -328,6 +328,19 @@ TEST_F(OnlineJourney, ABadAnswerIsShownAndARefusalStartsTheSearchAgain) {
   WaitForStatus("SERVERNOTAVAILABLE");
 }
 
+// Were it to search again, it would send the account's other device away in turn, and so on for ever.
+TEST_F(OnlineJourney, AGameToldThatItsAccountPlaysOnAnotherDeviceSaysSoAndGoesBack) {
+  BootToHome();
+  StartSearch(*this);
+  WaitForStatus("SEARCHING");
+  const auto told =
+      Packet::Create(AuthorizeUserResponse, false, "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_ELSEWHERE");
+  told->SetPositionToHeader();
+  Screen().OnMessageReceived(*told);
+  EXPECT_EQ(Status(), "Your account is searching or playing on another device.");
+  ExpectBackAt(ScreenNames::Multiplayer);
+}
+
 TEST_F(OnlineJourney, AFriendWhoNeverComesEndsTheWait) {
   BootToHome();
   MatchmakingController::instance()->EnterFriendMatch(OwnId(), Friend("Ben").Id, "Ben");

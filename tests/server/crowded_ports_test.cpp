@@ -297,5 +297,31 @@ TEST_F(CrowdedPortsTest, PlayersWhoAreNotInAMatchMakeRoomAndAMatchInPlayDoesNot)
   EXPECT_GT(ParseInt(won.at(1)).value_or(0), 2000);
 }
 
+// The searches of many throwaway accounts hold every place of the match port and are renewed as a newcomer
+// comes: the renewal takes the place of another of the throwers' searches, not the newcomer's before he has
+// authorised.
+TEST_F(CrowdedPortsTest, ANewcomerWhoHasYetToAuthoriseOutlastsTheRenewalsOfManySearches) {
+  Crowd searches;
+  for (int i = 0; i < CAPACITY; ++i) {
+    ApiClient thrower = LogIn(fmt::format("Thrower{}", i));
+    auto& link = *searches.emplace_back(Authorised(ports[0], i / SHARE, Matchmake(thrower, "mm").Ticket));
+    Say(link, Packet::Create(MatchmakeRequest));
+  }
+  constexpr int NEWCOMERS_HOST = 50;
+  LoopbackConnection newcomer(ports[0], Address(NEWCOMERS_HOST));
+  EXPECT_EQ(Hear(newcomer)->PopMessageCode(), ConnectionReadyResponse);
+  EXPECT_TRUE(searches[0]->IsClosed()) << "the longest waiting of the address with the most";
+  // From the address that has just given up a place, so that it has room in its share.
+  LoopbackConnection renewal(ports[0], Address(0));
+  EXPECT_EQ(Hear(renewal)->PopMessageCode(), ConnectionReadyResponse);
+  EXPECT_TRUE(searches[SHARE]->IsClosed()) << "of an address that holds more than the renewal's";
+
+  ApiClient cleo = LogIn("Cleo");
+  Say(newcomer, Packet::Create(AuthorizeUserRequest, Matchmake(cleo, "mm").Ticket));
+  const PacketPtr answer = Hear(newcomer);
+  EXPECT_EQ(answer->PopMessageCode(), AuthorizeUserResponse);
+  EXPECT_TRUE(answer->PopBool());
+}
+
 }  // namespace
 }  // namespace tarvo

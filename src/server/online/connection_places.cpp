@@ -21,7 +21,9 @@ bool ConnectionPlaces::Enter(const std::shared_ptr<PlayerConnection>& connection
     const std::lock_guard lock(mutex);
     const auto known = shares.find(address);
     if (perAddress > 0 && known != shares.end() && known->second.Places >= perAddress) return false;
-    if (std::ssize(places) >= capacity && !EvictLocked(evicted)) return false;
+    // One who holds many connections that make room gives up one of his own before a place of another.
+    const std::int64_t held = known == shares.end() ? 0 : YieldingOf(known->second);
+    if (std::ssize(places) >= capacity && !EvictLocked(held, evicted)) return false;
     // After the eviction, which may have taken the address's share away.
     auto& share = *shares.try_emplace(address).first;
     ++share.second.Places;
@@ -57,9 +59,10 @@ ConnectionPlaces::Closed ConnectionPlaces::TakeClosedForRoom() {
   return std::exchange(closedForRoom, {});
 }
 
-bool ConnectionPlaces::EvictLocked(std::shared_ptr<PlayerConnection>& evicted) {
+bool ConnectionPlaces::EvictLocked(std::int64_t least, std::shared_ptr<PlayerConnection>& evicted) {
   for (int standing = 0; standing < YIELDING; ++standing) {
-    if (ranks[standing].empty()) continue;
+    // The first of a standing holds the most of its addresses: when it holds too few, all of them do.
+    if (ranks[standing].empty() || -std::get<std::int64_t>(*ranks[standing].begin()) < least) continue;
     auto& share = *std::get<Shares::value_type*>(*ranks[standing].begin());
     const auto place = places.find(share.second.Queues[standing].front().Connection);
     evicted = place->second.Handle.lock();
@@ -82,32 +85,44 @@ void ConnectionPlaces::LeaveLocked(Places::iterator place) {
 void ConnectionPlaces::EnqueueLocked(Places::value_type& place, Standing standing) {
   place.second.Kind = standing;
   if (!Yields(standing)) return;
-  const int queue = static_cast<int>(standing);
   auto& share = *place.second.Address;
-  UnrankLocked(share, queue);
-  auto& waiting = share.second.Queues[queue];
+  UnrankLocked(share);
+  auto& waiting = share.second.Queues[static_cast<int>(standing)];
   place.second.Entry = waiting.insert(waiting.end(), {place.first, arrivals++});
-  RankLocked(share, queue);
+  RankLocked(share);
 }
 
 void ConnectionPlaces::DequeueLocked(Place& place) {
   const Standing standing = std::exchange(place.Kind, Standing::Kept);
   if (!Yields(standing)) return;
-  const int queue = static_cast<int>(standing);
   auto& share = *place.Address;
-  UnrankLocked(share, queue);
-  share.second.Queues[queue].erase(place.Entry);
-  RankLocked(share, queue);
+  UnrankLocked(share);
+  share.second.Queues[static_cast<int>(standing)].erase(place.Entry);
+  RankLocked(share);
 }
 
-void ConnectionPlaces::UnrankLocked(Shares::value_type& share, int standing) {
-  const auto& waiting = share.second.Queues[standing];
-  if (!waiting.empty()) ranks[standing].erase({-std::ssize(waiting), waiting.front().Arrival, &share});
+void ConnectionPlaces::UnrankLocked(Shares::value_type& share) {
+  const std::int64_t yielding = YieldingOf(share.second);
+  for (int standing = 0; standing < YIELDING; ++standing) {
+    const auto& waiting = share.second.Queues[standing];
+    if (!waiting.empty()) ranks[standing].erase({-yielding, waiting.front().Arrival, &share});
+  }
 }
 
-void ConnectionPlaces::RankLocked(Shares::value_type& share, int standing) {
-  const auto& waiting = share.second.Queues[standing];
-  if (!waiting.empty()) ranks[standing].insert({-std::ssize(waiting), waiting.front().Arrival, &share});
+void ConnectionPlaces::RankLocked(Shares::value_type& share) {
+  const std::int64_t yielding = YieldingOf(share.second);
+  for (int standing = 0; standing < YIELDING; ++standing) {
+    const auto& waiting = share.second.Queues[standing];
+    if (!waiting.empty()) ranks[standing].insert({-yielding, waiting.front().Arrival, &share});
+  }
+}
+
+std::int64_t ConnectionPlaces::YieldingOf(const Share& share) {
+  std::int64_t yielding = 0;
+  for (const Queue& queue : share.Queues) {
+    yielding += std::ssize(queue);
+  }
+  return yielding;
 }
 
 }  // namespace tarvo

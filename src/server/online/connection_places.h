@@ -18,10 +18,12 @@ class PlayerConnection;
 /// each address. When every place is taken, a new connection takes the place of one that can make room:
 /// first of those that wait to authorise or have been refused, and only when none waits so, of those whose
 /// players have authorised but are not in a match, as a search or a wait for a room is not. Of either kind,
-/// the address with the most goes first, and of its connections the one that has waited longest. So
-/// connections that never authorise, or that one ticket authorises, cannot keep players out, and one who
-/// holds many makes room with his own, however fast he renews them. A connection in a match keeps its place
-/// until it ends, so a match in play is never cut for room. The gate owns it; safe on any thread.
+/// the address with the most connections that make room, of both kinds, goes first, and of its connections
+/// the one that has waited longest. A new connection takes no place of an address that holds fewer such than
+/// its own: so one who holds many searches makes room with his own rather than with a newcomer who has yet to
+/// authorise, however fast he renews them, and connections that never authorise, or that many throwaway
+/// tickets authorise, cannot keep players out. A connection in a match keeps its place until it ends, so a
+/// match in play is never cut for room. The gate owns it; safe on any thread.
 class ConnectionPlaces {
  public:
   /// How readily a connection gives up its place: the waiting first, then the idle, the kept never.
@@ -77,18 +79,21 @@ class ConnectionPlaces {
   };
   using Places = std::unordered_map<const PlayerConnection*, Place>;
   /// The addresses with connections of one standing, the one that makes room first first: by the most
-  /// connections, then by the longest wait.
+  /// connections that make room, of either standing, then by the longest wait in this one.
   using Rank = std::tuple<std::int64_t, std::uint64_t, Shares::value_type*>;
 
-  /// Frees the place of the connection that makes room first, and says whether there was one. Sets
-  /// `evicted` to the connection to close, unless it has gone already.
-  bool EvictLocked(std::shared_ptr<PlayerConnection>& evicted);
+  /// Frees the place of the connection that makes room first, of an address that holds at least `least`
+  /// connections that make room, and says whether there was one. Sets `evicted` to the connection to close,
+  /// unless it has gone already.
+  bool EvictLocked(std::int64_t least, std::shared_ptr<PlayerConnection>& evicted);
   void LeaveLocked(Places::iterator place);
   void EnqueueLocked(Places::value_type& place, Standing standing);
   void DequeueLocked(Place& place);
-  /// Takes the address out of the ranks of a standing while its queue changes, and puts it back after.
-  void UnrankLocked(Shares::value_type& share, int standing);
-  void RankLocked(Shares::value_type& share, int standing);
+  /// Takes the address out of the ranks while one of its queues changes, and puts it back after.
+  void UnrankLocked(Shares::value_type& share);
+  void RankLocked(Shares::value_type& share);
+  /// Its connections that make room, of either standing.
+  static std::int64_t YieldingOf(const Share& share);
 
   const int capacity;
   const int perAddress;

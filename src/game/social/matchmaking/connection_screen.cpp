@@ -44,6 +44,7 @@ constexpr int LOCAL_TEST_PORT = 7777;
 constexpr const char* DEFAULT_BUILD = "default";
 constexpr const char* REGION = "USEast";
 constexpr const char* SERVER_NOT_AVAILABLE = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_SERVERNOTAVAILABLE";
+constexpr const char* SERVED_ELSEWHERE = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_ELSEWHERE";
 constexpr const char* SEARCH_TIME = "IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_SEARCH_TIME";
 constexpr int SECONDS_PER_MINUTE = 60;
 /// However the title data sets it, a lone search asks no more often than this.
@@ -92,7 +93,7 @@ Routine ConnectionScreen::Init(ScreenOptions options) {
   Display::SetKeepAwake(true);
   // The instance may have been used before.
   ++attempt;
-  isCancelled = awaitsGreeting = false;
+  isCancelled = awaitsGreeting = isServedElsewhere = false;
   StopTimers();
 
   const bool isFriendly = !options.IsEmpty();
@@ -212,7 +213,7 @@ void ConnectionScreen::Connect(const std::string& host, std::optional<int> port)
 void ConnectionScreen::OnDisconnectFromServer() {
   // A full server hangs up at once, and would be called again on every frame.
   if (std::exchange(awaitsGreeting, false)) return SetErrorMessage(SERVER_NOT_AVAILABLE);
-  IsFriendMatch() ? Cancel() : ConnectToServer();
+  isServedElsewhere || IsFriendMatch() ? Cancel() : ConnectToServer();
 }
 
 void ConnectionScreen::OnMessageReceived(Packet& message) {
@@ -239,7 +240,11 @@ void ConnectionScreen::Authorize() {
 }
 
 void ConnectionScreen::OnAuthorized(Packet& message) {
-  if (!message.PopBool()) return SetErrorMessage(message.PopString());
+  if (!message.PopBool()) {
+    const std::string reason = message.PopString();
+    isServedElsewhere = reason == SERVED_ELSEWHERE;
+    return SetErrorMessage(reason);
+  }
   if (connectionState == ConnectingToMatchServer) {
     Send(MessageCode::MatchmakeRequest);
     return SetMessage("IDS_TARVO_D01_UI_SYSTEM_MATCHMAKING_DESC_SEARCHING");

@@ -106,6 +106,9 @@ class ConnectionScreen : public TarvoScreen, public BattleMessageReceiver, publi
   bool isCancelled = false;
   /// The link is being made, or is up and its server has yet to say anything.
   bool awaitsGreeting = false;
+  /// The server serves the account on another of its devices: starting again here would only send that one
+  /// away in turn, so once the player has read why, the screen closes.
+  bool isServedElsewhere = false;
   /// Changes whenever an answer that the backend still owes is no longer wanted.
   int attempt = 0;
 };
