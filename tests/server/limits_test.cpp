@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "core/progression/backend_api.h"
@@ -307,26 +309,28 @@ TEST(PasswordFlood, ParallelRegistrationsFromOneAddressLeaveRoomForOthers) {
   EXPECT_GE(refused, FLOOD - 20);
 }
 
-/// Registrations from several addresses, each below its bound, sent at once and answered in the background.
-class RegistrationFlood {
+/// Log-ins sent at once, each from a thread of its own, and answered in the background: counts the answers,
+/// and those whose code `counts` picks. A connection that is lost answers -1.
+class BackgroundLogIns {
  public:
-  RegistrationFlood(int port, int addresses, int eachAddress) {
-    constexpr std::uint32_t FIRST_ADDRESS = 0x7F000101;  // 127.0.1.1
-    for (int address = 0; address < addresses; ++address) {
-      for (int number = 0; number < eachAddress; ++number) {
-        senders.emplace_back([this, port, source = FIRST_ADDRESS + address, number] {
-          const Json body = Json::Object(
-              {{"Username", fmt::format("flood{}_{}", source & 0xFF, number)}, {"Password", "password"}});
-          int code = -1;
-          try {
-            code = ApiClient(port, source).LogInBy("RegisterAccount", body);
-          } catch (const ConnectionLost&) {
-          }
-          refused += code != 0;
-          ++answered;
-          answered.notify_all();
-        });
-      }
+  struct LogIn {
+    std::uint32_t Source;
+    std::string Operation;
+    Json Body;
+  };
+
+  BackgroundLogIns(int port, std::vector<LogIn> logIns, std::function<bool(int code)> counts) {
+    for (auto& logIn : logIns) {
+      senders.emplace_back([this, port, counts, logIn = std::move(logIn)] {
+        int code = -1;
+        try {
+          code = ApiClient(port, logIn.Source).LogInBy(logIn.Operation, logIn.Body);
+        } catch (const ConnectionLost&) {
+        }
+        counted += counts(code);
+        ++answered;
+        answered.notify_all();
+      });
     }
   }
 
@@ -336,15 +340,38 @@ class RegistrationFlood {
       answered.wait(seen);
   }
   /// Waits for all.
-  int Refused() {
+  int Counted() {
     senders.clear();
-    return refused;
+    return counted;
   }
 
  private:
   std::atomic<int> answered = 0;
-  std::atomic<int> refused = 0;
+  std::atomic<int> counted = 0;
   std::vector<std::jthread> senders;
+};
+
+/// Registrations from several addresses, each below its bound; counts those refused.
+std::vector<BackgroundLogIns::LogIn> Registrations(int addresses, int eachAddress) {
+  constexpr std::uint32_t FIRST_ADDRESS = 0x7F000101;  // 127.0.1.1
+  std::vector<BackgroundLogIns::LogIn> logIns;
+  for (int address = 0; address < addresses; ++address) {
+    const std::uint32_t source = FIRST_ADDRESS + address;
+    for (int number = 0; number < eachAddress; ++number) {
+      logIns.push_back({source, "RegisterAccount",
+                        Json::Object({{"Username", fmt::format("flood{}_{}", source & 0xFF, number)},
+                                      {"Password", "password"}})});
+    }
+  }
+  return logIns;
+}
+
+class RegistrationFlood : public BackgroundLogIns {
+ public:
+  RegistrationFlood(int port, int addresses, int eachAddress)
+      : BackgroundLogIns(port, Registrations(addresses, eachAddress), [](int code) { return code != 0; }) {}
+  /// Waits for all.
+  int Refused() { return Counted(); }
 };
 
 constexpr int FLOOD_ADDRESSES = 8;
@@ -449,36 +476,24 @@ TEST(PasswordFlood, ALogInWaitsForNoTurnOfTheAddressesWhoseGuessesFailed) {
 
 const Json GUESS_AT_MARTA = R"({"Username": "Marta", "Password": "a-guess"})"_json;
 
-/// One wrong password, by default for Marta, from each of so many addresses that had never asked, sent at
-/// once and answered in the background.
-class FreshGuesses {
- public:
-  FreshGuesses(int port, int addresses, const Json& guess = GUESS_AT_MARTA) {
-    constexpr std::uint32_t FIRST_ADDRESS = 0x7F010001;  // 127.1.0.1
-    for (int address = 0; address < addresses; ++address) {
-      senders.emplace_back([this, port, guess, source = FIRST_ADDRESS + address] {
-        wrong += ApiClient(port, source).LogInBy("LoginWithUsername", guess) == 2003;
-        ++answered;
-        answered.notify_all();
-      });
-    }
+/// One wrong password, by default for Marta, from each of so many addresses that had never asked; counts
+/// those refused as wrong.
+std::vector<BackgroundLogIns::LogIn> FreshAddressGuesses(int addresses, const Json& guess) {
+  constexpr std::uint32_t FIRST_ADDRESS = 0x7F010001;  // 127.1.0.1
+  std::vector<BackgroundLogIns::LogIn> logIns;
+  for (int address = 0; address < addresses; ++address) {
+    logIns.push_back({FIRST_ADDRESS + address, "LoginWithUsername", guess});
   }
+  return logIns;
+}
 
-  int Answered() const { return answered; }
-  void WaitForAnswers(int count) const {
-    for (int seen = answered; seen < count; seen = answered)
-      answered.wait(seen);
+class FreshGuesses : public BackgroundLogIns {
+ public:
+  FreshGuesses(int port, int addresses, const Json& guess = GUESS_AT_MARTA)
+      : BackgroundLogIns(port, FreshAddressGuesses(addresses, guess), [](int code) { return code == 2003; }) {
   }
   /// Waits for all.
-  int Wrong() {
-    senders.clear();
-    return wrong;
-  }
-
- private:
-  std::atomic<int> answered = 0;
-  std::atomic<int> wrong = 0;
-  std::vector<std::jthread> senders;
+  int Wrong() { return Counted(); }
 };
 
 constexpr int FRESH_GUESSERS = 48;
