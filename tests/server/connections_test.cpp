@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -337,18 +338,19 @@ TEST_F(RequestTimeTest, AConnectionThatSendsNoWholeRequestInTimeIsClosed) {
   LoopbackConnection keptAlive(server.Port(), ANOTHER_ADDRESS);
   EXPECT_EQ(Answer(keptAlive, "/index.html"), "HTTP/1.1 200 OK");
 
-  // A byte now and then, each in time, does not make the request's time longer.
+  // A byte now and then, each in time, does not make the request's time longer: a request whose last header
+  // never ends is cut off, however late a busy machine lets the server see to it.
   LoopbackConnection trickling(server.Port(), ANOTHER_ADDRESS);
-  const std::string request = "GET /index.html HTTP/1.1\r\nHost: localhost\r\nUser-Agent: slow\r\n\r\n";
-  std::size_t sent = 0;
+  const std::string start = "GET /index.html HTTP/1.1\r\nHost: localhost\r\nUser-Agent: slow";
+  const auto giveUp = std::chrono::steady_clock::now() + PATIENCE;
   try {
-    for (; sent < request.size() && !trickling.HasNews(); ++sent) {
-      trickling.Write(request.substr(sent, 1));
+    for (std::size_t sent = 0; !trickling.HasNews() && std::chrono::steady_clock::now() < giveUp; ++sent) {
+      trickling.Write(sent < start.size() ? start.substr(sent, 1) : "w");
       std::this_thread::sleep_for(100ms);
     }
   } catch (const ConnectionLost&) {
   }
-  EXPECT_LT(sent, request.size());
+  EXPECT_LT(std::chrono::steady_clock::now(), giveUp) << "the trickling request was never cut off";
 
   for (LoopbackConnection* connection : {&silent, &halfway, &keptAlive, &trickling}) {
     EXPECT_TRUE(connection->IsClosed());

@@ -189,8 +189,9 @@ std::string CountAnswers(const std::string& file) {
   return line;
 }
 
-// Whatever opens the file beside a busy server, the shell for reading or writing, the operator's commands or
-// a second server, leaves it serving, and each change that it answered stays.
+// Whatever opens the file beside a busy server, the shell for reading or writing, the operator's commands
+// (gifts, ends of terms and of seasons) or a second server, leaves it serving, and each change that it
+// answered stays.
 TEST(SharedDatabase, OtherProgramsOnTheFileLeaveABusyServerServingAndEveryAnsweredChange) {
   constexpr int WRITERS = 4;
   constexpr int ROUNDS = 8;
@@ -226,7 +227,7 @@ TEST(SharedDatabase, OtherProgramsOnTheFileLeaveABusyServerServingAndEveryAnswer
     if (round < WRITERS) {
       EXPECT_EQ(server.Gift({players[round].Id, "GD=5"}), 0);
     }
-    EXPECT_EQ(server.End("term"), 0);
+    EXPECT_EQ(server.End(round % 2 == 0 ? "term" : "season"), 0);
   }
   {
     TestServer second(Beside(server));

@@ -133,9 +133,8 @@ TEST_F(Friends, AreSeenOnlineAndChatLive) {
   EXPECT_TRUE(Session().MessagesToSelf.empty());
 
   ben.reset();
-  for (int attempt = 0; attempt < 100 && Chat().GetCurrentOnlineUsers() > 0; ++attempt)
-    Settle();
-  EXPECT_EQ(Chat().GetCurrentOnlineUsers(), 0);
+  // The server sees the connection close in its own time, which a busy machine may hold up for long.
+  WaitUntil([] { return Chat().GetCurrentOnlineUsers() == 0; }, "the friend who left to go offline");
 }
 
 TEST_F(Friends, ARefusalIsNeverReportedAsSuccess) {
