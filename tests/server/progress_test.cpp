@@ -318,7 +318,7 @@ TEST_F(Tours, ADayRefreshesUntouchedToursAndAWeekStartsANewEvent) {
               testing::AllOf(testing::HasSubstr(nextWeek.EventId), testing::HasSubstr(monday.EventId)));
 }
 
-// Two processes on one database whose clocks lie 10 s apart, across the end of an event, take a player's
+// Two processes on one database whose clocks lie on either side of the end of an event, take a player's
 // requests in turn. Once one has moved the player on to the next event, the other, behind, neither takes the
 // player back nor zeroes the CP, and each event's milestones pay once.
 TEST_F(Tours, ProcessesWhoseClocksDifferAcrossAnEventsEndMoveAPlayerOnlyForwardAndPayEachMilestoneOnce) {
@@ -326,8 +326,8 @@ TEST_F(Tours, ProcessesWhoseClocksDifferAcrossAnEventsEndMoveAPlayerOnlyForwardA
   TestServerOptions aheadOptions = WeeklyTours();
   aheadOptions.Beside = &server;
   TestServer ahead(aheadOptions);
-  server.AdvanceClock(end - 5s - server.Now());
-  ahead.AdvanceClock(end + 5s - ahead.Now());
+  server.AdvanceClock(end - CLOCKS_ASIDE - server.Now());
+  ahead.AdvanceClock(end + CLOCKS_ASIDE - ahead.Now());
   ApiClient behind(server.Port());
   behind.LogIn("device-of-Ana");
   ApiClient there(ahead.Port());
@@ -377,8 +377,8 @@ TEST(TourDays, AProcessWhoseClockIsBehindGivesNoSecondCountOfTheDaysStages) {
   TestServer behindServer(options);
   options.Beside = &behindServer;
   TestServer aheadServer(options);
-  behindServer.AdvanceClock(midnight - 5s - behindServer.Now());
-  aheadServer.AdvanceClock(midnight + 5s - aheadServer.Now());
+  behindServer.AdvanceClock(midnight - CLOCKS_ASIDE - behindServer.Now());
+  aheadServer.AdvanceClock(midnight + CLOCKS_ASIDE - aheadServer.Now());
   ApiClient behind(behindServer.Port());
   behind.LogIn("a-device");
   ApiClient ahead(aheadServer.Port());

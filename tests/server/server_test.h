@@ -10,6 +10,11 @@
 
 namespace tarvo {
 
+/// How far the clocks of two processes on one database lie either side of an end, when a test has them take
+/// one player's requests in turn: wide enough that the one behind stays behind for the whole test, since
+/// their clocks run on in real time, however slowly a loaded machine runs it.
+constexpr std::chrono::seconds CLOCKS_ASIDE = std::chrono::minutes(2);
+
 inline Json operator""_json(const char* text, std::size_t size) {
   return Json::Parse({text, size});
 }

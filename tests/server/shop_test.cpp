@@ -33,8 +33,8 @@ class Shop : public ServerTest {
   /// Sets the server's clock 5 s before `end` and that of `ahead`, a second process on its database, 5 s
   /// after it, and logs the player of `deviceId` in at both.
   std::pair<ApiClient, ApiClient> Across(DateTime end, TestServer& ahead, const std::string& deviceId) {
-    server.AdvanceClock(end - 5s - server.Now());
-    ahead.AdvanceClock(end + 5s - ahead.Now());
+    server.AdvanceClock(end - CLOCKS_ASIDE - server.Now());
+    ahead.AdvanceClock(end + CLOCKS_ASIDE - ahead.Now());
     std::pair clients(ApiClient(server.Port()), ApiClient(ahead.Port()));
     clients.first.LogIn(deviceId);
     clients.second.Ticket = clients.first.Ticket;
@@ -80,8 +80,9 @@ TEST_F(Shop, CardsClimbTheirTiersUntilSoldOutAndOnlySkillsStartAgain) {
   EXPECT_EQ(ana.Stored("UserCharacters")[character.ItemID]["PurchaseCount"], character.Remaining);
 }
 
-// Across the end of a card rotation, two processes whose clocks lie 10 s apart take a player's purchases in
-// turn. The rotation that the one ahead drew stands at both, so each purchase raises the card's price.
+// Across the end of a card rotation, two processes whose clocks lie on either side of it take a player's
+// purchases in turn. The rotation that the one ahead drew stands at both, so each purchase raises the card's
+// price.
 TEST_F(Shop, ProcessesWhoseClocksDifferAcrossARotationsEndKeepItsRisingPrices) {
   constexpr int PURCHASES = 3;  // Within the shortest tiers.
   Give(ana, {"GD=5000", "GM=5000"});
@@ -106,9 +107,9 @@ TEST_F(Shop, ProcessesWhoseClocksDifferAcrossARotationsEndKeepItsRisingPrices) {
   EXPECT_EQ(ahead.Log(), "");
 }
 
-// Across the end of an offer's turn, or of the starter pack, two processes whose clocks lie 10 s apart take a
-// player's purchases in turn. Each offer sells once: the one behind sells no earlier offer again once the
-// later one is bought, and the starter pack's purchase leaves the turns' own record alone.
+// Across the end of an offer's turn, or of the starter pack, two processes whose clocks lie on either side of
+// it take a player's purchases in turn. Each offer sells once: the one behind sells no earlier offer again
+// once the later one is bought, and the starter pack's purchase leaves the turns' own record alone.
 TEST_F(Shop, ProcessesWhoseClocksDifferAcrossAnOffersEndSellEachOnce) {
   TestServer ahead({.Beside = &server});
   for (const bool isStarterPack : {false, true}) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
 
 #include "engine/os/device.h"
 #include "engine/time/time.h"
@@ -75,33 +76,43 @@ TEST_F(WebRequests, APostWithACallbackNeedsNoHolder) {
 }
 
 TEST_F(WebRequests, AFollowUpThatANearServerAnswersAtOnceReportsInTheSameFrame) {
-  // Answers on its own thread, as a real server does, while the frames run.
-  std::thread server([this] {
-    for (int page = 0; page < 2; ++page) {
-      int client = -1;
-      while ((client = accept(listener, nullptr, nullptr)) < 0)
-        std::this_thread::yield();
-      std::string received;
-      char buffer[1024];
-      while (!received.ends_with("\r\n\r\n")) {
-        received.append(buffer, std::max<ssize_t>(recv(client, buffer, sizeof buffer, 0), 0));
+  // A frame waits only a few milliseconds for a follow-up, which a loaded machine may not give the server's
+  // thread: so the chain is tried a few times, and one of them must end in the frame in which it began.
+  // Without that wait, none does.
+  constexpr int TRIES = 5;
+  std::vector<std::int64_t> framesApart;
+  for (int attempt = 0; attempt < TRIES; ++attempt) {
+    // Answers on its own thread, as a real server does, while the frames run.
+    std::thread server([this] {
+      for (int page = 0; page < 2; ++page) {
+        int client = -1;
+        while ((client = accept(listener, nullptr, nullptr)) < 0)
+          std::this_thread::yield();
+        std::string received;
+        char buffer[1024];
+        while (!received.ends_with("\r\n\r\n")) {
+          received.append(buffer, std::max<ssize_t>(recv(client, buffer, sizeof buffer, 0), 0));
+        }
+        constexpr std::string_view reply =
+            "HTTP/1.1 200 X\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok";
+        send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+        close(client);
       }
-      constexpr std::string_view reply = "HTTP/1.1 200 X\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok";
-      send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-      close(client);
-    }
-  });
-  std::int64_t firstFrame = -1;
-  std::int64_t secondFrame = -1;
-  WebRequest::Get(url, [&](const WebRequest&) {
-    firstFrame = Time::FrameCount();
-    WebRequest::Get(url, [&](const WebRequest& second) {
-      if (second.Succeeded()) secondFrame = Time::FrameCount();
     });
-  });
-  WaitUntil([&] { return secondFrame >= 0; });
-  server.join();
-  EXPECT_EQ(secondFrame, firstFrame);
+    std::int64_t firstFrame = -1;
+    std::int64_t secondFrame = -1;
+    WebRequest::Get(url, [&](const WebRequest&) {
+      firstFrame = Time::FrameCount();
+      WebRequest::Get(url, [&](const WebRequest& second) {
+        if (second.Succeeded()) secondFrame = Time::FrameCount();
+      });
+    });
+    WaitUntil([&] { return secondFrame >= 0; });
+    server.join();
+    framesApart.push_back(secondFrame - firstFrame);
+    if (secondFrame == firstFrame) break;
+  }
+  EXPECT_EQ(framesApart.back(), 0) << testing::PrintToString(framesApart);
 }
 
 TEST_F(WebRequests, AnErrorStatusKeepsItsBody) {

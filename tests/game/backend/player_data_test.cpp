@@ -358,7 +358,9 @@ TEST_F(WorldTour, ANewEventIsAnnouncedWithTheFiguresOfTheOldOne) {
 // that the server holds the player in, with its milestones and its end: never the earlier one beside the
 // later one's points, nor an end that has passed for good.
 TEST_F(WorldTour, TheEventShownIsTheOneThatTheServerHoldsWhateverTheClockSays) {
-  const std::chrono::seconds apart(5);
+  // Wide enough that the device stays behind the next event's start while both sides restart, as their
+  // clocks run on in real time, however slowly a loaded machine restarts them.
+  const std::chrono::seconds apart = std::chrono::minutes(2);
   const DateTime nextStart = UserData().WorldTourEvent()->EndTime;
   server.AdvanceClock(nextStart + apart - server.Now());
   RestartBothSides();
