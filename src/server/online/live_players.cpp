@@ -5,9 +5,11 @@
 namespace tarvo {
 
 std::shared_ptr<PlayerConnection> LivePlayers::Enter(const std::shared_ptr<PlayerConnection>& connection,
-                                                     const std::string& playerId) {
+                                                     const std::string& playerId, std::uint64_t order) {
   const std::lock_guard lock(mutex);
-  return std::exchange(players[playerId], {connection.get(), connection}).Handle.lock();
+  Entry& entry = players[playerId];
+  if (entry.Order > order && !entry.Handle.expired()) return connection;
+  return std::exchange(entry, {connection.get(), connection, order}).Handle.lock();
 }
 
 void LivePlayers::Leave(const PlayerConnection& connection, const std::string& playerId) {

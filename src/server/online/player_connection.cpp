@@ -95,10 +95,13 @@ void PlayerConnection::CheckTicket(const std::string& ticket) {
   }
   if (!gate.Places().Change(*this, ConnectionPlaces::Standing::Idle)) return;
   AllowSeconds(gate.Limits().HandshakeSeconds);
+  // Its order is taken before its player hears of it, so that a connection that the player opens after
+  // hearing comes later, even where that one's ticket is checked first.
+  const std::uint64_t order = gate.Players().TakeOrder();
   // Before it stands for the player, so that a newer connection that dismisses it does so after this answer.
   stage = Stage::Authorized;
   Send(*Packet::Create(MessageCode::AuthorizeUserResponse, true));
-  const auto older = gate.Players().Enter(shared_from_this(), who.Id);
+  const auto older = gate.Players().Enter(shared_from_this(), who.Id, order);
   if (hasEnded) gate.Players().Leave(*this, who.Id);
   if (older && older->Dismiss(ELSEWHERE)) gate.Count(Gate::Dismissal::Replaced);
 }
