@@ -83,7 +83,7 @@ endfunction()
 # Test bodies are not optimised: that halves their build time. The tests of a suite whose name ends in OnPostgreSQL
 # need a PostgreSQL server: they have the label postgresql as well, which only `./dev test --postgresql` runs.
 # Those of a suite whose name ends in AsRoot mount disks of their own: they have the label root, which `./dev test`
-# runs only for the administrator.
+# runs only for the administrator. A suite whose name ends in OnPostgreSQLAsRoot needs both.
 add_custom_target(tests)
 include(GoogleTest)
 function(tarvo_tests label)
@@ -108,7 +108,11 @@ foreach(test IN LISTS @program@_on_postgresql)
   set_tests_properties("${test}" PROPERTIES LABELS "@label@;postgresql")
 endforeach()
 foreach(test IN LISTS @program@_as_root)
-  set_tests_properties("${test}" PROPERTIES LABELS "@label@;root")
+  if(test MATCHES "OnPostgreSQLAsRoot\\.")
+    set_tests_properties("${test}" PROPERTIES LABELS "@label@;postgresql;root")
+  else()
+    set_tests_properties("${test}" PROPERTIES LABELS "@label@;root")
+  endif()
 endforeach()
 ]] @ONLY)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${program}_labels.cmake)

@@ -371,8 +371,7 @@ class Tablespace {
 // A PostgreSQL database whose disk is full answers each change as unavailable, to try again later, and says
 // why in its log; once there is room again, changes are made as before. Only the administrator may mount the
 // disk.
-TEST(FullDiskOnPostgreSQL, AChangeThatFindsNoSpaceIsAnsweredAsUnavailableUntilThereIsRoom) {
-  if (geteuid() != 0) GTEST_SKIP() << "Only the administrator may mount a disk";
+TEST(FullDiskOnPostgreSQLAsRoot, AChangeThatFindsNoSpaceIsAnsweredAsUnavailableUntilThereIsRoom) {
   const TemporaryDirectory scratch;
   const fs::path folder = scratch.Path() / "tablespace";
   fs::create_directory(folder);
