@@ -12,10 +12,11 @@ using enum FairWorkerPool::Priority;
 
 }  // namespace
 
-FairWorkerPool::FairWorkerPool(int threadCount, std::size_t maxQueued, int deferredThreadCount)
+FairWorkerPool::FairWorkerPool(std::string_view thread, int threadCount, std::size_t maxQueued,
+                               int deferredThreadCount)
     : maxQueued(maxQueued), deferredThreadCount(deferredThreadCount > 0 ? deferredThreadCount : threadCount) {
   threads = StartThreads(
-      threadCount, [this] { Work(); }, [this] { Stop(); });
+      thread, threadCount, [this] { Work(); }, [this] { Stop(); });
 }
 
 bool FairWorkerPool::TryPost(const std::string& client, std::function<void()> job,

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,8 +33,10 @@ class FairWorkerPool {
   };
 
   /// At most `deferredThreadCount` of the threads run deferred jobs at once, so that the others are free for
-  /// the normal jobs that come; by default all may.
-  FairWorkerPool(int threadCount, std::size_t maxQueued, int deferredThreadCount = 0);
+  /// the normal jobs that come; by default all may. A thread that cannot start is named as `thread` in the
+  /// error, such as "a password checker thread".
+  FairWorkerPool(std::string_view thread, int threadCount, std::size_t maxQueued,
+                 int deferredThreadCount = 0);
   ~FairWorkerPool() { Stop(); }
 
   /// Queues a job, which must not throw. False when the queue is full of the jobs of clients that have no

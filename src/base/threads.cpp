@@ -17,8 +17,8 @@ void ThrowNotStarted(std::string_view thread, const std::system_error& error) {
   throw std::system_error(error.code(), std::string(thread) + " could not be started");
 }
 
-std::vector<std::jthread> StartThreads(int threadCount, const std::function<void()>& work,
-                                       const std::function<void()>& stop) {
+std::vector<std::jthread> StartThreads(std::string_view thread, int threadCount,
+                                       const std::function<void()>& work, const std::function<void()>& stop) {
   std::vector<std::jthread> threads;
   try {
     threads.reserve(threadCount);
@@ -27,7 +27,7 @@ std::vector<std::jthread> StartThreads(int threadCount, const std::function<void
     }
   } catch (const std::system_error& error) {
     EndStarted(threads, stop);
-    throw std::system_error(error.code(), "a thread could not be started");
+    ThrowNotStarted(thread, error);
   } catch (...) {
     EndStarted(threads, stop);
     throw;

@@ -26,8 +26,9 @@ std::jthread StartThread(std::string_view thread, Work&& work) {
 
 /// Starts `threadCount` threads that each run a copy of `work`, which returns once `stop` has run. When one
 /// of them cannot start, for want of memory or of threads, `stop` runs, the threads that did start are
-/// joined, and the error is thrown: whoever starts them never waits for threads that wait for it.
-std::vector<std::jthread> StartThreads(int threadCount, const std::function<void()>& work,
-                                       const std::function<void()>& stop);
+/// joined, and the error is thrown, naming one of them as `thread`, such as "a reader thread": whoever
+/// starts them never waits for threads that wait for it.
+std::vector<std::jthread> StartThreads(std::string_view thread, int threadCount,
+                                       const std::function<void()>& work, const std::function<void()>& stop);
 
 }  // namespace tarvo

@@ -4,9 +4,9 @@
 
 namespace tarvo {
 
-WorkerPool::WorkerPool(int threadCount, size_t maxQueued) : maxQueued(maxQueued) {
+WorkerPool::WorkerPool(std::string_view thread, int threadCount, size_t maxQueued) : maxQueued(maxQueued) {
   threads = StartThreads(
-      threadCount, [this] { Work(); }, [this] { Stop(); });
+      thread, threadCount, [this] { Work(); }, [this] { Stop(); });
 }
 
 bool WorkerPool::TryPost(std::function<void()> job) {

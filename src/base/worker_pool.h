@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace tarvo {
 /// Threads for work that blocks, so that the network threads never do. Any thread may post.
 class WorkerPool {
  public:
-  WorkerPool(int threadCount, size_t maxQueued);
+  /// A thread that cannot start is named as `thread` in the error, such as "a reader thread".
+  WorkerPool(std::string_view thread, int threadCount, size_t maxQueued);
   ~WorkerPool() { Stop(); }
 
   /// Queues a job, which must not throw. False when the queue is full or the pool has stopped.

@@ -11,7 +11,7 @@ namespace {
 /// A pool of one thread, held by a job until `Release`, so that the jobs posted meanwhile all wait.
 class HeldPool {
  public:
-  explicit HeldPool(std::size_t maxQueued) : pool(1, maxQueued) {
+  explicit HeldPool(std::size_t maxQueued) : pool("a test thread", 1, maxQueued) {
     std::promise<void> started;
     EXPECT_TRUE(pool.TryPost("holder", [&started, released = released.get_future().share()] {
       started.set_value();
@@ -140,7 +140,7 @@ TEST(FairWorkerPool, DefersTheWaitingJobsOfAClientOnRequest) {
 // Deferred jobs that held every thread would leave a normal job to wait for one of them to end.
 TEST(FairWorkerPool, KeepsThreadsFreeOfDeferredJobsForNormalOnes) {
   constexpr auto DEFERRED = FairWorkerPool::Priority::Deferred;
-  FairWorkerPool pool(2, 16, 1);
+  FairWorkerPool pool("a test thread", 2, 16, 1);
   std::promise<void> started;
   std::promise<void> released;
   ASSERT_TRUE(pool.TryPost(

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 namespace tarvo {
@@ -55,7 +56,12 @@ TEST(StartThreads, AThreadThatCannotStartStopsAndJoinsThoseThatDidAndIsReported)
     Crew crew;
     const std::function<void()> work = Waiting(crew);
     crew.copiesLeft = started;
-    EXPECT_THROW(StartThreads(4, work, [&] { crew.Stop(); }), std::system_error);
+    try {
+      StartThreads("a reader thread", 4, work, [&] { crew.Stop(); });
+      ADD_FAILURE() << "all threads started";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(std::string(error.what()).find("a reader thread could not be started: "), 0u) << error.what();
+    }
     EXPECT_TRUE(crew.isStopped);
     EXPECT_EQ(crew.running, 0) << "a thread that started was left running";
   }

@@ -19,7 +19,8 @@ constexpr std::size_t MAX_QUEUED_PICTURES = 512;
 
 /// Decodes pictures beside the frame loop, so that the frame which first draws one only hands it over.
 WorkerPool& Preparers() {
-  static WorkerPool pool(static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 4, 1U, 4U)),
+  static WorkerPool pool("a picture decoding thread",
+                         static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 4, 1U, 4U)),
                          MAX_QUEUED_PICTURES);
   return pool;
 }

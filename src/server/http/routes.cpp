@@ -151,11 +151,12 @@ Routes::Routes(Backend& backend, HttpServer& http)
           std::bind_front(&Routes::CheckChatToken, this), std::bind_front(&Routes::CheckFriends, this),
           tarvocore::FriendshipAndChallengeTexts(backend.Title.Battle->Gameplay),
           [&backend] { return backend.Now(); }, backend.Settings.Connections.ChatDevicesPerPlayer),
-      readers(READER_COUNT, MAX_QUEUED_REQUESTS),
-      writers(WRITER_COUNT, MAX_QUEUED_REQUESTS),
-      passwordCheckers(PasswordCheckerCount(backend.Settings.PasswordWorkers), MAX_QUEUED_PASSWORDS,
-                       WrongPasswordCheckerCount(backend.Settings)),
-      newPasswordWorkers(NewPasswordWorkerCount(backend.Settings.PasswordWorkers), MAX_QUEUED_PASSWORDS) {
+      readers("a reader thread", READER_COUNT, MAX_QUEUED_REQUESTS),
+      writers("a writer thread", WRITER_COUNT, MAX_QUEUED_REQUESTS),
+      passwordCheckers("a password checker thread", PasswordCheckerCount(backend.Settings.PasswordWorkers),
+                       MAX_QUEUED_PASSWORDS, WrongPasswordCheckerCount(backend.Settings)),
+      newPasswordWorkers("a new password thread", NewPasswordWorkerCount(backend.Settings.PasswordWorkers),
+                         MAX_QUEUED_PASSWORDS) {
   backend.OnFriendshipEnded = [this](const std::string& playerId, const std::string& otherId) {
     this->http.Post([this, playerId, otherId] { chat.EndFriendship(playerId, otherId); });
   };

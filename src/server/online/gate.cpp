@@ -28,7 +28,8 @@ Gate::Gate(Backend& backend, Clock& clock, Role givenRole)
       clock(clock),
       role(std::move(givenRole)),
       // Room for one job from each connection, and as many from connections that have just ended.
-      workers(std::make_shared<WorkerPool>(WORKER_COUNT, 2 * Limits().Capacity)),
+      workers(std::make_shared<WorkerPool>("a match server's worker thread", WORKER_COUNT,
+                                           2 * Limits().Capacity)),
       places(Limits().Capacity, Limits().ConnectionsPerAddress),
       service(std::make_unique<tarvocore::NetworkService>(role.IsBattleServer ? Limits().Threads : 1)) {
   service->Admission = std::bind_front(&Gate::Admit, this);
