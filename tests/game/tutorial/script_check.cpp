@@ -8,6 +8,7 @@
 #include "base/strings.h"
 #include "engine/scene/node.h"
 #include "engine/ui/controls/button.h"
+#include "game/tutorial/actions/battle_wait_actions.h"
 #include "game/tutorial/actions/step_values.h"
 #include "game/tutorial/tutorial_action.h"
 
@@ -98,6 +99,8 @@ struct Context {
   /// Screens that one waited for was opened over, which keep their tagged objects meanwhile.
   std::vector<ScreenNames> Beneath;
   enum class Battle { None, Opened, Started, Won } Battle = Battle::None;
+  /// Whether the match shows the cells where a lesson wants the pair, whose columns are tagged meanwhile.
+  bool AreTargetsLit = false;
   bool IsOnDemand = false;
 };
 
@@ -307,6 +310,11 @@ class Checker {
   void RequireKey(const Step& step, const Context& context, const std::string& key, bool isButton = false) {
     if (key.empty()) return Fail(step, "names an empty key");
     if (!context.Screen) return Fail(step, "names \"" + key + "\" while no screen is known to be open");
+    if (key == ShowGemGhostingTutorialAction::TARGET_COLUMN_KEY) {
+      if (context.Screen != ScreenNames::Battle || !context.AreTargetsLit)
+        Fail(step, "names \"" + key + "\" while no targets are lit on the board");
+      return;
+    }
     const ScreenNames screen = *context.Screen;
     if (screen == ScreenNames::CharacterSelect && key.ends_with(LOADOUT_CARD_SUFFIX)) {
       const std::string id = key.substr(0, key.size() - LOADOUT_CARD_SUFFIX.size());
@@ -433,6 +441,7 @@ class Checker {
         if (context.Battle != Context::Battle::Started)
           Fail(step, "waits for the end of a match that never started");
         context.Battle = Context::Battle::Won;
+        context.AreTargetsLit = false;
         context.Screen.reset();
         context.Beneath.clear();
         break;
@@ -444,8 +453,6 @@ class Checker {
       case ListenForInput:
       case RestrictBattleInput:
       case ClearBattleInputRestrictions:
-      case ShowGhostingGems:
-      case HideGhostingGems:
       case SetupGemQueue:
       case SetupBoard:
       case PauseGame:
@@ -454,6 +461,11 @@ class Checker {
       case ResumeGemMovement:
       case ResumeBattleInput:
         RequireMatch(step, context);
+        break;
+      case ShowGhostingGems:
+      case HideGhostingGems:
+        RequireMatch(step, context);
+        context.AreTargetsLit = action == ShowGhostingGems;
         break;
       case BlockBattleInput:
       case WaitForButtonInBattleClick:

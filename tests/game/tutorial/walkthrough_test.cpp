@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -18,12 +19,15 @@
 #include "engine/ui/rect_transform.h"
 #include "game/app/boot/terms_of_conditions_popup.h"
 #include "game/backend/game_data.h"
+#include "game/battle/board/gem_border.h"
+#include "game/battle/board/gem_manager.h"
 #include "game/battle/board/player_controller.h"
 #include "game/battle/character/battle_character_controller.h"
 #include "game/battle/client/puzzle_client.h"
 #include "game/battle/director/battle_manager.h"
 #include "game/board/opponent/tunable_ai_handler.h"
 #include "game/board/rules/puzzle_controller.h"
+#include "game/shell/guidance/screen_space.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "scripted_steps.h"
 #include "support/board_picture.h"
@@ -46,6 +50,9 @@ constexpr std::string_view PELVA_VOICE = "event:/Characters/pelva_01/Select";
 constexpr double BRIEF_TIP_SECONDS = 5;
 /// The most that the tutorial's wheel gives.
 constexpr int WHEEL_GEMS = 25;
+/// Longer than one stroke of a hand, and short beside the time that a finger takes to cross a column.
+constexpr double HAND_ROUND_SECONDS = 1.5;
+constexpr double HAND_SAMPLE_SECONDS = 0.05;
 
 class TutorialWalkthrough : public GameTest {
  protected:
@@ -296,12 +303,39 @@ class TutorialWalkthrough : public GameTest {
     Screenshot(fmt::format("tutorial_sequence_{}_done", sequence));
   }
 
+  /// Over one round of its stroke, a lesson's hand passes over the columns where the lesson wants the pair.
+  void ExpectTheHandToPassOverTheTargets() {
+    const GemManager& gems = *Client().GetPlayerController(0)->GemMan;
+    ASSERT_TRUE(gems.TutorialForeshadow && !gems.TutorialForeshadow->empty()) << "no targets are lit";
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    for (const Handle<GemBorder>& outline : *gems.TutorialForeshadow) {
+      const Camera& camera = *CameraSeeing(outline->GetNode(), nullptr);
+      // An outline's node is one cell in size.
+      for (const float side : {-0.5f, 0.5f}) {
+        const float x = camera.WorldToScreenPoint(outline->GetNode().TransformPoint({side, 0, 0})).x;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    std::vector<float> stroke;
+    for (double waited = 0; waited < HAND_ROUND_SECONDS; waited += HAND_SAMPLE_SECONDS) {
+      RunSeconds(HAND_SAMPLE_SECONDS);
+      if (const Node* finger = FindNode("gesture_overlay/Finger")) stroke.push_back(PositionOf(*finger).x);
+    }
+    EXPECT_THAT(stroke, testing::Contains(testing::AllOf(testing::Ge(left), testing::Le(right))))
+        << "at the step " << CurrentStep()
+        << " the hand passes beside the targets, which lie from x = " << left << " to " << right;
+  }
+
   void PlayTheFirstMatch() {
     WaitForStep("battle_fuse_move");
     Screenshot("tutorial_first_lesson");
+    ExpectTheHandToPassOverTheTargets();
     DropInColumn(1);
     WaitForStep("battle_crash_move");
     Screenshot("tutorial_crash_lesson");
+    ExpectTheHandToPassOverTheTargets();
     DropInColumn(0);
     WaitForStep("battle_turn_tap");
     // The star has burst the power gem and the red beside it.
@@ -310,6 +344,7 @@ class TutorialWalkthrough : public GameTest {
     Screenshot("tutorial_turn_lesson");
     TurnThePair();
     WaitForStep("battle_turn_move");  // As a player, who slides the pair once the hand shows the way.
+    ExpectTheHandToPassOverTheTargets();
     DropInColumn(4);
     WaitForStep("battle_super_press");
     // Laid flat on the two blue gems, the blue pair has fused with them.

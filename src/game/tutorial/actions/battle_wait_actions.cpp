@@ -1,10 +1,12 @@
 #include "game/tutorial/actions/battle_wait_actions.h"
 
+#include <algorithm>
 #include <map>
 
 #include "base/strings.h"
 #include "core/combat/skill_id.h"
 #include "core/data/character_database_element.h"
+#include "core/data/constants.h"
 #include "engine/scene/template.h"
 #include "engine/ui/rect_transform.h"
 #include "game/battle/board/gem_border.h"
@@ -215,6 +217,31 @@ void ShowGemGhostingTutorialAction::MarkTheTargets(GemManager& gems) {
   }
 }
 
+/// A hand that shows a drop strokes down through this point: at the board's middle height its stroke stays
+/// above the lit cells, which it would hide, and clear of the board's lower edge.
+void ShowGemGhostingTutorialAction::TagTheTargetColumn(GemManager& gems) {
+  const std::vector<Handle<GemBorder>> outlines =
+      gems.TutorialForeshadow.value_or(std::vector<Handle<GemBorder>>());
+  const auto first =
+      std::ranges::find_if(outlines, [](const Handle<GemBorder>& outline) { return bool(outline); });
+  if (first == outlines.end()) return;
+  const GemBorder& anchor = **first;
+  float left = anchor.GetNode().LocalPosition().x;
+  float right = left;
+  for (const Handle<GemBorder>& outline : outlines) {
+    if (!outline) continue;
+    left = std::min(left, outline->GetNode().LocalPosition().x);
+    right = std::max(right, outline->GetNode().LocalPosition().x);
+  }
+  // The outline's node is one cell in size, so its children are placed in cells.
+  const Vec3 from = anchor.GetNode().LocalPosition();
+  const float middleRow = tarvocore::Constants::BY / 2.0f;
+  Node& point = anchor.GetNode().CreateChild(std::string(TARGET_COLUMN_KEY));
+  point.SetLocalPosition(
+      {((left + right) / 2 - from.x) / anchor.Width(), middleRow - from.y / anchor.Height(), 0});
+  point.Add<TutorialIdentifier>().RegisterAs(std::string(TARGET_COLUMN_KEY));
+}
+
 Routine ShowGemGhostingTutorialAction::ExecuteAction(std::string value, Callback onStepCompleted) {
   constexpr std::string_view TAG = "ShowGemGhostingTutorialAction";
   const auto ghosts = ReadStepValue<std::map<std::string, GemGhostData>>(value, TAG);
@@ -225,6 +252,7 @@ Routine ShowGemGhostingTutorialAction::ExecuteAction(std::string value, Callback
   if (ghosts && ghost != ghosts->end() && player && player->GemMan) {
     player->GemMan->CreateTutorialForeshadow(ghost->second);
     MarkTheTargets(*player->GemMan);
+    TagTheTargetColumn(*player->GemMan);
   } else if (ghosts) {
     LogStepError(TAG, "Can't find Data for Character: " + id);
   }

@@ -91,16 +91,20 @@ class RestrictBattleInputTutorialAction : public TutorialAction {
 };
 
 /// Outlines where the next pair should go, from the entry of a JSON object that names the local player's
-/// main character, and lights those cells.
+/// main character, lights those cells, and tags their columns for a hand that leads the pair down them.
 class ShowGemGhostingTutorialAction : public TutorialAction {
  public:
   /// What lights a cell where the lesson wants a gem.
   static constexpr std::string_view TARGET_MARK = "tutorial/target_cell";
+  /// The key of the point where the middle of the board's height crosses the middle of the lit columns;
+  /// it goes with the outlines.
+  static constexpr std::string_view TARGET_COLUMN_KEY = "BattleTargetColumn";
 
   Routine ExecuteAction(std::string value, Callback onStepCompleted) override;
 
  private:
   static void MarkTheTargets(GemManager& gems);
+  static void TagTheTargetColumn(GemManager& gems);
 };
 
 /// Removes the outlines.
