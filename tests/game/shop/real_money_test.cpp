@@ -143,10 +143,13 @@ TEST_F(RealMoneyTest, EachWayOfFailingChargesNothingAndSaysWhy) {
 }
 
 TEST_F(RealMoneyTest, ADeferredPurchaseArrivesOnceApproved) {
-  StoredSettings::SetFloat(PlatformStore::APPROVAL_SECONDS_KEY, 1);
+  // The calendar keeps up with real time, so the approval is put well beyond what a busy machine can take.
+  constexpr double APPROVAL_SECONDS = 600;
+  StoredSettings::SetFloat(PlatformStore::APPROVAL_SECONDS_KEY, APPROVAL_SECONDS);
   Buy("defer");
   EXPECT_EQ(deferrals, 1);
   EXPECT_FALSE(IsPending());
+  GetClock().MoveCalendar(APPROVAL_SECONDS);
   WaitUntil([this] { return IsPending(); }, "the approval");
   errors.clear();
   Buy();

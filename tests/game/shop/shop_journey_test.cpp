@@ -424,7 +424,10 @@ TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   Tap("Tabs/Currency");
   RunSeconds(0.5);
   StoredSettings::SetString(PlatformStore::NEXT_OUTCOME_KEY, "defer");
-  StoredSettings::SetFloat(PlatformStore::APPROVAL_SECONDS_KEY, 2);
+  // Approved only once the player is home: the game's calendar keeps up with real time, so a shorter wait could
+  // end in the shop on a busy machine, which would deliver it there.
+  constexpr double APPROVAL_SECONDS = 600;
+  StoredSettings::SetFloat(PlatformStore::APPROVAL_SECONDS_KEY, APPROVAL_SECONDS);
   const int gems = Wallet(HardCurrencyPlayFabKey);
   Tap("Slot1/item_button");
   Pay();
@@ -442,6 +445,7 @@ TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
       "the shop to leave");
   EXPECT_EQ(shelvesAtTheEnd, "gone") << "the shelves leave before the screen does";
   WaitForScreen(ScreenNames::Home);
+  GetClock().MoveCalendar(APPROVAL_SECONDS);
   RunSeconds(3);
 
   BootToHome();
