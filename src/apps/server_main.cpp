@@ -247,7 +247,7 @@ int Run(int argumentCount, char** arguments) {
                  "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--password-workers", settings.PasswordWorkers,
                  "Threads that check passwords, beside a quarter as many for new ones; 0: one for each core, "
-                 "as memory allows")
+                 "as memory and any bound on the address space (ulimit -v) allow")
       ->check(CLI::Range(0, 256));
   app.add_option("--wrong-password-workers", settings.WrongPasswordWorkers,
                  "Of those that check passwords, the threads that may check for addresses that gave a wrong "

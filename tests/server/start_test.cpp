@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "base/child_process.h"
 #include "base/files.h"
 #include "base/strings.h"
+#include "core/progression/backend_api.h"
+#include "support/api_client.h"
 #include "support/test_server.h"
 
 namespace tarvo {
@@ -66,6 +69,64 @@ TEST(Start, AStartThatRunsOutOfMemoryEndsAtOnceWithOneLine) {
     EXPECT_TRUE(written.starts_with("tarvo-server: ")) << written;
     EXPECT_EQ(std::ranges::count(written, '\n'), 1) << written;
   }
+}
+
+// What a bound leaves beside a server at rest: room for a few password hashes at once, though not for one on
+// each core.
+constexpr std::int64_t ROOM_KB = 384 * 1024;
+constexpr int REGISTRATIONS = 8;
+constexpr double START_PATIENCE_SECONDS = 60;
+
+std::vector<std::string> ServerCommand(const std::filesystem::path& data) {
+  return {ProgramDirectory() / "tarvo-server", "--data", data, "--port", "0",
+          "--new-accounts-per-minute",         "0"};
+}
+
+std::int64_t AddressSpaceKb(const ChildProcess& process) {
+  const std::string status = ReadFile(fmt::format("/proc/{}/status", process.Id())).value_or("");
+  for (const std::string& line : Split(status, '\n')) {
+    if (line.starts_with("VmSize:")) return std::stoll(line.substr(line.find_first_of("0123456789")));
+  }
+  return 0;
+}
+
+// Under a bound on its address space that leaves room for some hashes but not for one on each core, the
+// server checks passwords on as many workers as the bound has room for. Counted by the machine's memory,
+// they found no room for their hashes, and most registrations failed.
+TEST(Start, UnderABoundOnItsMemoryEveryRegistrationFindsRoomForItsHash) {
+  const TemporaryDirectory data;
+  std::int64_t atRest = 0;
+  {
+    std::vector<std::string> command = ServerCommand(data.Path() / "plain");
+    command.insert(command.end(), {"--password-workers", "2"});
+    ChildProcess plain(command.front(), {command.begin() + 1, command.end()}, data.Path() / "plain.log");
+    ASSERT_TRUE(plain.ReadLine(START_PATIENCE_SECONDS)) << ReadFile(data.Path() / "plain.log").value_or("");
+    atRest = AddressSpaceKb(plain);
+    EXPECT_EQ(plain.Stop(), 0);
+  }
+  ASSERT_GT(atRest, 0);
+
+  std::vector<std::string> command = ServerCommand(data.Path() / "bounded");
+  command.insert(command.begin(), {"-c", fmt::format("ulimit -v {}; exec \"$0\" \"$@\"", atRest + ROOM_KB)});
+  ChildProcess bounded("/bin/sh", command, data.Path() / "bounded.log");
+  const std::string line = bounded.ReadLine(START_PATIENCE_SECONDS).value_or("");
+  ASSERT_TRUE(line.starts_with(tarvocore::SERVER_LISTENING_PREFIX))
+      << ReadFile(data.Path() / "bounded.log").value_or("");
+  const int port = std::stoi(line.substr(line.rfind(':') + 1));
+
+  std::vector<int> errors(REGISTRATIONS, -1);
+  {
+    std::vector<std::jthread> players;
+    for (int i = 0; i < REGISTRATIONS; ++i) {
+      players.emplace_back([&, i] {
+        ApiClient player(port);
+        errors[i] = player.LogInBy("RegisterAccount", Json::Object({{"Username", fmt::format("player_{}", i)},
+                                                                    {"Password", "lantern-9"}}));
+      });
+    }
+  }
+  EXPECT_EQ(errors, std::vector<int>(REGISTRATIONS, 0)) << ReadFile(data.Path() / "bounded.log").value_or("");
+  EXPECT_EQ(bounded.Stop(), 0);
 }
 #endif
 

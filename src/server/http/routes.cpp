@@ -1,8 +1,10 @@
 #include "server/http/routes.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 
 #include "base/log.h"
@@ -99,11 +101,24 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
   }
 }
 
+/// The machine's memory, or the bound on the process's address space where that is less: a hash that finds
+/// no room fails its log-in.
+std::int64_t UsableMemory() {
+  std::int64_t memory = std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
+  rlimit bound{};
+  if (getrlimit(RLIMIT_AS, &bound) == 0 && bound.rlim_cur != RLIM_INFINITY) {
+    const auto limit = static_cast<std::int64_t>(
+        std::min<rlim_t>(bound.rlim_cur, static_cast<rlim_t>(std::numeric_limits<std::int64_t>::max())));
+    memory = memory > 0 ? std::min(memory, limit) : limit;
+  }
+  return memory;
+}
+
 /// One for each core, unless the operator chose, as far as a quarter of the memory goes for them and for the
 /// workers of new passwords.
 int PasswordCheckerCount(int chosen) {
   if (chosen > 0) return chosen;
-  const std::int64_t memory = std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
+  const std::int64_t memory = UsableMemory();
   const std::int64_t byMemory = memory > 0
                                     ? memory / PASSWORD_MEMORY_SHARE / std::int64_t(PasswordHashBytes()) *
                                           NEW_PASSWORD_WORKER_SHARE / (NEW_PASSWORD_WORKER_SHARE + 1)
