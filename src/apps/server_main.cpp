@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/address_space.h"
 #include "base/files.h"
 #include "base/strings.h"
 #include "base/system_clock.h"
@@ -59,6 +60,8 @@ void PrepareProcess() {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
   }
+  // Before any thread starts, so that none of them holds a heap beyond the bound.
+  LimitThreadHeaps();
 }
 
 /// A server with many matches touches a little of each of them for every message, so that finding that memory
