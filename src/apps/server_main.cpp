@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/address_space.h"
 #include "base/files.h"
 #include "base/strings.h"
 #include "base/system_clock.h"
@@ -59,6 +60,8 @@ void PrepareProcess() {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
   }
+  // Before any thread starts, so that none of them holds a heap beyond the bound.
+  LimitThreadHeaps();
 }
 
 /// A server with many matches touches a little of each of them for every message, so that finding that memory
@@ -247,7 +250,7 @@ int Run(int argumentCount, char** arguments) {
                  "The address of a proxy in front, whose X-Forwarded-For gives the player's address");
   app.add_option("--password-workers", settings.PasswordWorkers,
                  "Threads that check passwords, beside a quarter as many for new ones; 0: one for each core, "
-                 "as memory allows")
+                 "as memory and any bound on the address space (ulimit -v) allow")
       ->check(CLI::Range(0, 256));
   app.add_option("--wrong-password-workers", settings.WrongPasswordWorkers,
                  "Of those that check passwords, the threads that may check for addresses that gave a wrong "

@@ -1,12 +1,17 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "base/child_process.h"
 #include "base/files.h"
 #include "base/strings.h"
+#include "core/progression/backend_api.h"
+#include "server/accounts/secrets.h"
+#include "support/api_client.h"
 #include "support/test_server.h"
 
 namespace tarvo {
@@ -66,6 +71,120 @@ TEST(Start, AStartThatRunsOutOfMemoryEndsAtOnceWithOneLine) {
     EXPECT_TRUE(written.starts_with("tarvo-server: ")) << written;
     EXPECT_EQ(std::ranges::count(written, '\n'), 1) << written;
   }
+}
+
+// What bounds leave beside a server at rest, in MB: from less than its password workers need at once, to room
+// for some hashes though not for one on each core.
+constexpr int ROOMS_MB[] = {128, 192, 256, 384, 512};
+constexpr int REGISTRATIONS = 8;
+constexpr double START_PATIENCE_SECONDS = 60;
+
+std::vector<std::string> ServerCommand(const std::filesystem::path& data) {
+  return {ProgramDirectory() / "tarvo-server", "--data", data, "--port", "0",
+          "--new-accounts-per-minute",         "0"};
+}
+
+std::int64_t AddressSpaceKb(const ChildProcess& process) {
+  const std::string status = ReadFile(fmt::format("/proc/{}/status", process.Id())).value_or("");
+  for (const std::string& line : Split(status, '\n')) {
+    if (line.starts_with("VmSize:")) return std::stoll(line.substr(line.find_first_of("0123456789")));
+  }
+  return 0;
+}
+
+// Under a bound on its address space, the server either refuses to start, with one line that says what to
+// change, or has room for every password hash that its workers make at once. It checks passwords on as many
+// workers as the bound has room for: counted by the machine's memory, they found no room for their hashes.
+// And its threads share the heaps that fit: with a heap of their own each, they took the room of the hashes
+// as they served, and a server that started failed every registration.
+TEST(Start, UnderABoundOnItsMemoryTheServerStartsOnlyWithRoomForEveryHash) {
+  const TemporaryDirectory data;
+  std::int64_t atRest = 0;
+  {
+    std::vector<std::string> command = ServerCommand(data.Path() / "plain");
+    command.insert(command.end(), {"--password-workers", "2"});
+    ChildProcess plain(command.front(), {command.begin() + 1, command.end()}, data.Path() / "plain.log");
+    ASSERT_TRUE(plain.ReadLine(START_PATIENCE_SECONDS)) << ReadFile(data.Path() / "plain.log").value_or("");
+    atRest = AddressSpaceKb(plain);
+    EXPECT_EQ(plain.Stop(), 0);
+  }
+  ASSERT_GT(atRest, 0);
+
+  for (const int room : ROOMS_MB) {
+    SCOPED_TRACE(fmt::format("{} MB beside the server at rest", room));
+    const std::filesystem::path log = data.Path() / fmt::format("bounded_{}.log", room);
+    std::vector<std::string> command = ServerCommand(data.Path() / fmt::format("bounded_{}", room));
+    command.insert(command.begin(),
+                   {"-c", fmt::format("ulimit -v {}; exec \"$0\" \"$@\"", atRest + room * 1024)});
+    ChildProcess bounded("/bin/sh", command, log);
+    const std::optional<std::string> line = bounded.ReadLine(START_PATIENCE_SECONDS);
+    if (!line) {
+      EXPECT_NE(room, ROOMS_MB[std::size(ROOMS_MB) - 1]) << "room for some hashes, so it must start";
+      EXPECT_EQ(bounded.Stop(), FAILURE_STATUS);
+      const std::string written = ReadFile(log).value_or("");
+      EXPECT_TRUE(written.starts_with("tarvo-server: ") && ContainsText(written, "ulimit -v")) << written;
+      EXPECT_EQ(std::ranges::count(written, '\n'), 1) << written;
+      continue;
+    }
+    ASSERT_TRUE(line->starts_with(tarvocore::SERVER_LISTENING_PREFIX)) << ReadFile(log).value_or("");
+    const int port = std::stoi(line->substr(line->rfind(':') + 1));
+    std::vector<int> errors(REGISTRATIONS, -1);
+    {
+      std::vector<std::jthread> players;
+      for (int i = 0; i < REGISTRATIONS; ++i) {
+        players.emplace_back([&, i] {
+          try {
+            ApiClient player(port);
+            errors[i] = player.LogInBy(
+                "RegisterAccount",
+                Json::Object({{"Username", fmt::format("player_{}", i)}, {"Password", "lantern-9"}}));
+          } catch (const ConnectionLost&) {
+            // No answer: the error stays unset.
+          }
+        });
+      }
+    }
+    EXPECT_EQ(errors, std::vector<int>(REGISTRATIONS, 0)) << ReadFile(log).value_or("");
+    EXPECT_EQ(bounded.Stop(), 0);
+  }
+}
+
+// A hash that finds no room while the server runs, as under a bound lowered beneath a running server, is
+// answered as a busy server, to be tried again, and the lot is logged in one line. Each was an error of the
+// server.
+TEST(Start, AHashWithoutRoomIsAnsweredAsABusyServerAndLoggedOnce) {
+  constexpr int REFUSED = 4;
+  const TemporaryDirectory data;
+  const std::filesystem::path log = data.Path() / "server.log";
+  const std::vector<std::string> command = ServerCommand(data.Path() / "data");
+  ChildProcess server(command.front(), {command.begin() + 1, command.end()}, log);
+  const std::string line = server.ReadLine(START_PATIENCE_SECONDS).value_or("");
+  ASSERT_TRUE(line.starts_with(tarvocore::SERVER_LISTENING_PREFIX)) << ReadFile(log).value_or("");
+  ApiClient player(std::stoi(line.substr(line.rfind(':') + 1)));
+  const auto registration = [&player](int index) {
+    return player.Post("RegisterAccount", Json::Object({{"TitleId", tarvocore::TITLE_ID},
+                                                        {"Username", fmt::format("player_{}", index)},
+                                                        {"Password", "lantern-9"}})
+                                              .Dump());
+  };
+
+  rlimit bound{.rlim_cur = static_cast<rlim_t>(AddressSpaceKb(server) * 1024) + PasswordHashBytes() / 2,
+               .rlim_max = RLIM_INFINITY};
+  ASSERT_EQ(prlimit(server.Id(), RLIMIT_AS, &bound, nullptr), 0);
+  for (int index = 0; index < REFUSED; ++index) {
+    const HttpAnswer answer = registration(index);
+    EXPECT_EQ(answer.Status, 503) << answer.Body;
+    EXPECT_NE(answer.Field("Retry-After"), "");
+  }
+  const std::string written = ReadFile(log).value_or("");
+  EXPECT_EQ(std::ranges::count(written, '\n'), 1) << written;
+  EXPECT_TRUE(ContainsText(written, "RegisterAccount failed: there is not enough memory to hash a password"))
+      << written;
+
+  bound.rlim_cur = RLIM_INFINITY;
+  ASSERT_EQ(prlimit(server.Id(), RLIMIT_AS, &bound, nullptr), 0);
+  EXPECT_EQ(registration(REFUSED).Status, 200);
+  EXPECT_EQ(server.Stop(), 0);
 }
 #endif
 

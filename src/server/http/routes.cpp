@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <thread>
 
+#include "base/address_space.h"
 #include "base/log.h"
 #include "base/strings.h"
 #include "core/progression/chat_texts.h"
@@ -27,8 +29,8 @@ constexpr int UNAVAILABLE_STATUS = 503;
 // What a busy or overloaded server tells a client to wait.
 constexpr std::chrono::seconds MOMENT{1};
 
-// While the database is unavailable, how long its cause goes unrepeated in the log: long enough that a flood
-// of failing requests writes few lines, short enough that the log shows that it lasts.
+// While the database is unavailable, or memory short, how long its cause goes unrepeated in the log: long
+// enough that a flood of failing requests writes few lines, short enough that the log shows that it lasts.
 constexpr std::chrono::seconds UNAVAILABLE_LOG_QUIET_TIME{10};
 
 // Each reader warms a database connection of its own, so few are faster than many.
@@ -48,6 +50,10 @@ constexpr int NEW_PASSWORD_WORKER_SHARE = 4;
 /// wrong passwords would slow every other check as well. On 15 cores, a quarter checked more guesses a second
 /// than half did, and a log-in beside them took half as long.
 constexpr int WRONG_PASSWORD_WORKER_SHARE = 4;
+// Beside the hashes and the threads' heaps, what the address space grows by as the server serves: a step of
+// the process's heap, the thread that is still to start, connections and the database's caches.
+constexpr std::int64_t SERVING_ROOM_BYTES = std::int64_t{128} << 20;
+constexpr std::int64_t MB = 1 << 20;
 // How often each process tells the others through the database that it lives.
 constexpr double RELAY_TICK_SECONDS = 10;
 
@@ -80,7 +86,7 @@ int DepthOf(const Json& value) {
 }
 
 HttpResponse RunOperation(Backend& backend, const Operation& operation, const HttpRequest& request,
-                          UnavailableLog& unavailable) {
+                          UnavailableLog& unavailable, UnavailableLog& outOfMemory) {
   try {
     const Json body = request.Body.empty() ? Json::Object() : Json::Parse(request.Body);
     RefuseUnless(body.IsObject(), InvalidParams, "The body must be a JSON object");
@@ -93,17 +99,30 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
   } catch (const StorageUnavailable& error) {
     unavailable.Note(operation.Name, error.what());
     return ErrorResponse(ServiceUnavailable, "The server's database is unavailable: try again in a moment");
+  } catch (const std::bad_alloc& error) {
+    // Under a bound on the address space, such as a password's hash: the room may come free in a moment.
+    outOfMemory.Note(operation.Name, error.what());
+    return ErrorResponse(ServiceUnavailable, "The server is busy");
   } catch (const std::exception& error) {
     Log::Error("{} failed: {}", operation.Name, error.what());
     return ErrorResponse(InternalError, "The server could not complete the request");
   }
 }
 
+/// The machine's memory, or the bound on the process's address space where that is less: a hash that finds
+/// no room fails its log-in.
+std::int64_t UsableMemory() {
+  const std::int64_t memory = std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
+  const std::optional<std::int64_t> bound = AddressSpaceBound();
+  if (!bound) return memory;
+  return memory > 0 ? std::min(memory, *bound) : *bound;
+}
+
 /// One for each core, unless the operator chose, as far as a quarter of the memory goes for them and for the
 /// workers of new passwords.
 int PasswordCheckerCount(int chosen) {
   if (chosen > 0) return chosen;
-  const std::int64_t memory = std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
+  const std::int64_t memory = UsableMemory();
   const std::int64_t byMemory = memory > 0
                                     ? memory / PASSWORD_MEMORY_SHARE / std::int64_t(PasswordHashBytes()) *
                                           NEW_PASSWORD_WORKER_SHARE / (NEW_PASSWORD_WORKER_SHARE + 1)
@@ -121,6 +140,23 @@ int WrongPasswordCheckerCount(const ServerSettings& settings) {
 
 int NewPasswordWorkerCount(int chosen) {
   return std::max(1, PasswordCheckerCount(chosen) / NEW_PASSWORD_WORKER_SHARE);
+}
+
+/// Under a bound on the address space, once the threads are up and their stacks take their room, what the
+/// bound leaves must hold a hash on each password worker at once, the heaps that the threads may yet make,
+/// and room to serve. Otherwise the server would run, yet fail log-ins and registrations.
+void CheckRoomForHashes(int passwordWorkers) {
+  const std::optional<std::int64_t> bound = AddressSpaceBound();
+  if (!bound) return;
+  const std::int64_t room = *bound - AddressSpaceInUse();
+  const std::int64_t needed = passwordWorkers * std::int64_t(PasswordHashBytes()) +
+                              (ThreadHeapCount(*bound) - 1) * THREAD_HEAP_BYTES + SERVING_ROOM_BYTES;
+  if (room < needed) {
+    throw std::runtime_error(fmt::format(
+        "the bound on the address space (ulimit -v) leaves {} MB, where {} password workers need {} MB at "
+        "once: raise ulimit -v or lower --password-workers",
+        std::max<std::int64_t>(room, 0) / MB, passwordWorkers, needed / MB));
+  }
 }
 
 std::string EscapeHtml(std::string_view text) {
@@ -147,6 +183,7 @@ Routes::Routes(Backend& backend, HttpServer& http)
     : backend(backend),
       http(http),
       unavailableLog(UNAVAILABLE_LOG_QUIET_TIME),
+      outOfMemoryLog(UNAVAILABLE_LOG_QUIET_TIME),
       chat(
           std::bind_front(&Routes::CheckChatToken, this), std::bind_front(&Routes::CheckFriends, this),
           tarvocore::FriendshipAndChallengeTexts(backend.Title.Battle->Gameplay),
@@ -171,6 +208,8 @@ Routes::Routes(Backend& backend, HttpServer& http)
             .OnTick = [this] { this->http.Post([this] { chat.OnRelayTick(); }); }},
         RELAY_TICK_SECONDS);
   }
+  CheckRoomForHashes(PasswordCheckerCount(backend.Settings.PasswordWorkers) +
+                     NewPasswordWorkerCount(backend.Settings.PasswordWorkers));
 }
 
 void Routes::Drain() {
@@ -226,20 +265,19 @@ void Routes::ServeApi(HttpRequest request, Respond respond) {
     taken = newPasswordWorkers.TryPost(
         address,
         [this, operation, request = std::move(request), respond] {
-          respond(RunOperation(backend, *operation, request, unavailableLog));
+          respond(RunOperation(backend, *operation, request, unavailableLog, outOfMemoryLog));
         },
         [respond] { respond(ErrorResponse(ServiceUnavailable, "The server is busy")); });
   } else if (operation->RunsIn == Lane::Reading) {
     taken = PostRead([this, operation, request = std::move(request), respond]() mutable {
       // Moved, so that the job holds no second share of the session for its thread to end.
       return [respond = std::move(respond),
-              response = RunOperation(backend, *operation, request, unavailableLog)]() mutable {
-        respond(std::move(response));
-      };
+              response = RunOperation(backend, *operation, request, unavailableLog,
+                                      outOfMemoryLog)]() mutable { respond(std::move(response)); };
     });
   } else {
     taken = writers.TryPost([this, operation, request = std::move(request), respond] {
-      respond(RunOperation(backend, *operation, request, unavailableLog));
+      respond(RunOperation(backend, *operation, request, unavailableLog, outOfMemoryLog));
     });
   }
   if (!taken) respond(ErrorResponse(ServiceUnavailable, "The server is busy"));
@@ -280,7 +318,7 @@ void Routes::PostPasswordCheck(const Operation& operation, const HttpRequest& re
   const bool taken = passwordCheckers.TryPost(
       client.empty() ? address : client,
       [this, &operation, request, respond, address] {
-        respond(RunOperation(backend, operation, request, unavailableLog));
+        respond(RunOperation(backend, operation, request, unavailableLog, outOfMemoryLog));
         // The address's checks that came together with this one wait behind everybody else's as well.
         if (backend.Throttles.WrongPasswords.Contains(address)) passwordCheckers.Defer(address);
       },

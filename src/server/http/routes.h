@@ -46,8 +46,10 @@ class Routes : public HttpHandler {
 
   Backend& backend;
   HttpServer& http;
-  /// Before the workers, which write to it until they end.
+  /// Before the workers, which write to them until they end. The database's failures, and those for want of
+  /// memory.
   UnavailableLog unavailableLog;
+  UnavailableLog outOfMemoryLog;
   ChatHub chat;
   /// Carries chat to and from the other processes on the same PostgreSQL database. It outlives the network
   /// thread, which publishes through it.

@@ -6,10 +6,11 @@
 
 namespace tarvo {
 
-/// Logs why the database is unavailable. While it is, every request fails, so that a line for each would fill
-/// the log, and the disk with it, thousands of times a second under load: the cause is logged at once, and
-/// after that once for each quiet time at most, with the number of requests that failed meanwhile. Held by
-/// the routes; safe on any thread.
+/// Logs why requests fail for a cause that lasts, such as an unavailable database or a want of memory. While
+/// it lasts, every request fails, so that a line for each would fill the log, and the disk with it, thousands
+/// of times a second under load: the cause is logged at once, and after that once for each quiet time at
+/// most, with the number of requests that failed meanwhile. Held by the routes, one for each cause; safe on
+/// any thread.
 class UnavailableLog {
  public:
   using Clock = std::chrono::steady_clock;

@@ -266,14 +266,21 @@ void LoginScreen::DisplayRegisterError(const tarvocore::BackendError& error) {
       return ShowErrorAt(panel.Username, "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_NAME_IN_USE_MESSAGE");
     case TooManyAttempts:
       return ShowErrorAt(panel.Username, "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_BUSY_MESSAGE");
+    case ServiceUnavailable:
+      // Answered so, the server could not take it just now; unanswered, the connection failed.
+      if (error.HttpCode != 0) {
+        return ShowErrorAt(panel.Username, "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_BUSY_MESSAGE");
+      }
+      break;
     case ProfaneDisplayName:
       ResetInputFields();
       return UIManager::instance()->ShowMessagePopup("IDS_TARVO_D01_UI_SYSTEM_POPUP_HEADER_USERNAMEPROFANITY",
                                                      "IDS_TARVO_D01_UI_SYSTEM_POPUP_DESC_USERNAMEPROFANITY",
                                                      "IDS_TARVO_D01_UI_SYSTEMS_BTN_OK");
     default:
-      return ShowErrorAt(panel.Username, "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_GENERIC_MESSAGE");
+      break;
   }
+  ShowErrorAt(panel.Username, "IDS_TARVO_D01_UI_LOGIN_POPUP_REGISTER_FAILED_GENERIC_MESSAGE");
 }
 
 // The display name
