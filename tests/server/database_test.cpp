@@ -231,7 +231,8 @@ TEST(DatabaseOnPostgreSQL, TheSameNoticeOnManyConnectionsIsLoggedOnceForEachQuie
   });
   const auto countOf = [&](std::string_view text) {
     const std::scoped_lock lock(mutex);
-    return std::ranges::count_if(lines, [text](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::ranges::count_if(
+        lines, [text](const std::string& line) { return line.find(text) != std::string::npos; });
   };
 
   const auto start = std::chrono::steady_clock::now();

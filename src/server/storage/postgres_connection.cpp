@@ -219,8 +219,7 @@ class PostgresConnection final : public SqlConnection {
       throw StorageUnavailable("the database cannot be reached: " + LastError());
     }
     PQsetNoticeProcessor(
-        connection.get(),
-        [](void*, const char* message) { LogNotice(message); }, nullptr);
+        connection.get(), [](void*, const char* message) { LogNotice(message); }, nullptr);
     // A writer that reads a whole table clashes with every writer that adds to it, however far apart their
     // rows lie, and a small table is read whole unless that is ruled out. Compiling a statement to machine
     // code takes longer than any of these statements, and would be done for each whose cost looks high.
