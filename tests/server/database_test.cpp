@@ -4,11 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "base/files.h"
+#include "base/log.h"
 #include "support/test_database.h"
 
 namespace tarvo {
@@ -206,6 +213,40 @@ TEST(DatabaseOnPostgreSQL, ConnectionsThatTheServerClosedWhileIdleAreMadeAnewUnn
           "WHERE datname = current_database() AND pid <> pg_backend_pid()");
   database.Write([](Sql& sql) { sql.Run("INSERT INTO names VALUES ('ana')"); });
   database.Read([](Sql& sql) { EXPECT_EQ(sql.Rows("SELECT name FROM names").size(), 1); });
+}
+
+// When the database server shuts down or fails, each connection of the process hears the same notice at once,
+// and a server that fails again and again, as on a full disk, would fill the log with them.
+TEST(DatabaseOnPostgreSQL, TheSameNoticeOnManyConnectionsIsLoggedOnceForEachQuietTime) {
+  constexpr int CONNECTIONS = 20;
+  constexpr double QUIET_SECONDS = 10;
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  ASSERT_TRUE(place.IsPostgres()) << NEEDS_POSTGRESQL;
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  const LogListener listener([&](LogLevel, std::string_view line) {
+    const std::scoped_lock lock(mutex);
+    lines.emplace_back(line);
+  });
+  const auto countOf = [&](std::string_view text) {
+    const std::scoped_lock lock(mutex);
+    return std::ranges::count_if(
+        lines, [text](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<Sql>> connections;
+  for (int count = 0; count < CONNECTIONS; ++count) {
+    connections.push_back(std::make_unique<Sql>(place.Location()));
+    connections.back()->Run("DO $$ BEGIN RAISE WARNING 'the server shuts down'; END $$");
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(countOf("The database says: WARNING:  the server shuts down"), 1);
+  // A slow machine may take more than one quiet time for them all.
+  EXPECT_LE(countOf("the server shuts down"), 1 + static_cast<int>(seconds / QUIET_SECONDS));
+  connections.front()->Run("DO $$ BEGIN RAISE WARNING 'another matter'; END $$");
+  EXPECT_EQ(countOf("another matter"), 1) << "a notice of its own";
 }
 
 TEST(Database, AWriteThatWaitedForAnExclusiveWriterSeesWhatItDid) {

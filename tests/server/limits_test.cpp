@@ -2,6 +2,7 @@
 // is served all the while.
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -204,12 +205,17 @@ TEST_F(Limits, ATourStageEndsNoSoonerThanAMatchAndOnlySoOftenADay) {
     return tour;
   };
 
+  const auto started = std::chrono::steady_clock::now();
   Json tour = start(ana);
   EXPECT_TRUE(ana.IsRefused("finishTourStage", tour)) << "at once";
-  // The server's clock runs on while it restarts with the next offset: on a slow machine a few seconds.
+  // The server's clock runs on while it restarts with the next offset: on a slow machine a few seconds, on a
+  // starved one more than this, which then decides nothing.
   constexpr auto SLACK = 10s;
   server.AdvanceClock(20s - SLACK);
-  EXPECT_TRUE(ana.IsRefused("finishTourStage", tour)) << "well before a match could have ended";
+  const bool isRefusedEarly = ana.IsRefused("finishTourStage", tour);
+  if (std::chrono::steady_clock::now() - started < SLACK) {
+    EXPECT_TRUE(isRefusedEarly) << "well before a match could have ended";
+  }
   server.AdvanceClock(SLACK);
   EXPECT_FALSE(ana.IsRefused("finishTourStage", tour));
   EXPECT_TRUE(ana.IsRefused("finishTourStage", tour)) << "once for each start";

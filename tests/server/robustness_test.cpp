@@ -1,6 +1,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 
@@ -108,7 +109,8 @@ TEST_F(Robustness, StopsCleanlyOnASignalAndWithItsParent) {
 TEST(CommandLine, HelpListsWhatTheOperatorCanChooseAndAMistakeIsRefused) {
   ChildProcess help(ProgramDirectory() / "tarvo-server", {"--help"});
   std::string text;
-  while (const auto line = help.ReadLine(10))
+  // Each line in real time, which a starved machine may take long to give.
+  while (const auto line = help.ReadLine(/*timeoutSeconds=*/60))
     text += *line + "\n";
   EXPECT_EQ(help.Wait(), 0);
   for (const char* option : {"--data", "--title-data", "--port", "--private", "gift"})
@@ -139,9 +141,9 @@ TEST(Durability, AChangeThatCannotBeWrittenIsAnError) {
 }
 
 // Requests sent while the database is unavailable, and the lines that they may leave in the log: the first
-// at once, and one for each ten seconds that they take, which on the slowest machine is far less than this.
+// at once, and one for each ten seconds that they take.
 constexpr int UNAVAILABLE_ROUNDS = 20;
-constexpr int MOST_UNAVAILABLE_LINES = 3;
+constexpr double UNAVAILABLE_LINE_SECONDS = 10;
 
 TEST(DurabilityOnPostgreSQL, AnUnavailableDatabaseFailsEachRequestWholeUntilItIsBack) {
   TestServer server;
@@ -151,6 +153,7 @@ TEST(DurabilityOnPostgreSQL, AnUnavailableDatabaseFailsEachRequestWholeUntilItIs
   const std::string win = Script("finishTutorialMatch", R"({"IsWin": true})");
 
   server.Database().SetAvailable(false);
+  const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < UNAVAILABLE_ROUNDS; ++round) {
     for (const char* operation : {"ExecuteCloudScript", "GetUserData"}) {
       const HttpAnswer answer = ana.Post(operation, win, "first-win");
@@ -159,10 +162,13 @@ TEST(DurabilityOnPostgreSQL, AnUnavailableDatabaseFailsEachRequestWholeUntilItIs
       EXPECT_THAT(answer.Body, testing::HasSubstr("database is unavailable"));
     }
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::string log = server.Log();
   EXPECT_THAT(log, testing::HasSubstr("the database"));
-  // The cause, not a line for each failed request, which under load would fill the disk.
-  EXPECT_LE(std::ranges::count(log, '\n'), MOST_UNAVAILABLE_LINES) << log;
+  // The cause, not a line for each failed request, which under load would fill the disk. Beside the lines of
+  // the start, one at once and one for each ten seconds that a slow machine takes.
+  const int mostLines = 3 + static_cast<int>(seconds / UNAVAILABLE_LINE_SECONDS);
+  EXPECT_LE(std::ranges::count(log, '\n'), mostLines) << log;
 
   server.Database().SetAvailable(true);
   EXPECT_EQ(ana.Post("ExecuteCloudScript", win, "first-win").ErrorCode(), 0);

@@ -1,6 +1,9 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <chrono>
+#include <map>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -30,6 +33,49 @@ struct Release {
 };
 
 using Result = std::unique_ptr<PGresult, Release>;
+
+/// Logs the database's notices. When its server shuts down or fails, each of the process's connections hears
+/// the same one at once, and a server that fails again and again, as on a full disk, would fill the log with
+/// them: each text is logged once for each quiet time at most, with the number of its copies meanwhile.
+void LogNotice(std::string_view message) {
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto QUIET_TIME = std::chrono::seconds(10);
+  struct Heard {
+    Clock::time_point LastLine;
+    int Unlogged = 0;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Heard, std::less<>> heard;
+
+  const std::string_view text = Trim(message);
+  const Clock::time_point now = Clock::now();
+  int quieted = 0;
+  {
+    const std::scoped_lock lock(mutex);
+    auto found = heard.find(text);
+    if (found != heard.end() && now - found->second.LastLine < QUIET_TIME) {
+      ++found->second.Unlogged;
+      return;
+    }
+    if (found == heard.end()) {
+      // Texts that name a process or a file differ each time: those heard long ago go.
+      constexpr size_t MOST_TEXTS = 64;
+      if (heard.size() >= MOST_TEXTS) {
+        std::erase_if(heard, [now](const auto& entry) { return now - entry.second.LastLine >= QUIET_TIME; });
+      }
+      if (heard.size() < MOST_TEXTS) found = heard.emplace(std::string(text), Heard{}).first;
+    }
+    if (found != heard.end()) {
+      found->second.LastLine = now;
+      quieted = std::exchange(found->second.Unlogged, 0);
+    }
+  }
+  if (quieted == 0) {
+    Log::Warning("The database says: {}", text);
+  } else {
+    Log::Warning("The database says: {} ({} more times since the last such line)", text, quieted);
+  }
+}
 
 /// The statement with its `?` numbered as `$1`, `$2`…, outside quotes and comments.
 std::string NumberPlaceholders(std::string_view text) {
@@ -173,8 +219,7 @@ class PostgresConnection final : public SqlConnection {
       throw StorageUnavailable("the database cannot be reached: " + LastError());
     }
     PQsetNoticeProcessor(
-        connection.get(),
-        [](void*, const char* message) { Log::Warning("The database says: {}", Trim(message)); }, nullptr);
+        connection.get(), [](void*, const char* message) { LogNotice(message); }, nullptr);
     // A writer that reads a whole table clashes with every writer that adds to it, however far apart their
     // rows lie, and a small table is read whole unless that is ruled out. Compiling a statement to machine
     // code takes longer than any of these statements, and would be done for each whose cost looks high.

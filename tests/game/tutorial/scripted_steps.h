@@ -3,6 +3,8 @@
 
 #include <fmt/core.h>
 
+#include <string_view>
+
 #include "base/files.h"
 #include "game/shell/guidance/tutorial_identifier.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -11,13 +13,15 @@
 namespace tarvo {
 
 /// How many requests to activate the starter pack the server has answered: it keeps each answer, which tells
-/// whether that request activated the pack.
+/// whether that request activated the pack. PostgreSQL gives a row as text with the quotes of its values
+/// doubled.
 inline std::size_t StarterPackRequests(const TestServer& server) {
   const std::string contents = server.Database().Contents();
   std::size_t count = 0;
-  for (auto at = contents.find(R"("Activated":)"); at != std::string::npos;
-       at = contents.find(R"("Activated":)", at + 1))
-    ++count;
+  for (const std::string_view field : {R"("Activated":)", R"(""Activated"":)"}) {
+    for (auto at = contents.find(field); at != std::string::npos; at = contents.find(field, at + 1))
+      ++count;
+  }
   return count;
 }
 
