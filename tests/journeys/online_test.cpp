@@ -367,10 +367,16 @@ class LoneSearch : public OnlineJourney {
 
 TEST_F(LoneSearch, SaysHowLongItHasRunAndAsksWhetherToGoOnUntilThePlayerGoesBack) {
   BootToHome();
+  const double start = GetClock().Elapsed();
   StartSearch(*this);
   WaitForStatus("SEARCHING");
-  EXPECT_THAT(SearchTime(), testing::MatchesRegex("Time searching: 0:0[0-2]"));
-  EXPECT_FALSE(Screen().IsAskingToGoOn());
+  // The time counts from the tap, however long a busy machine's match server takes to answer.
+  const double waited = GetClock().Elapsed() - start;
+  EXPECT_LE(Screen().SearchSeconds(), waited);
+  EXPECT_EQ(SearchTime(), fmt::format("Time searching: 0:{:02}", static_cast<int>(Screen().SearchSeconds())));
+  if (waited < ASK_SECONDS) {
+    EXPECT_FALSE(Screen().IsAskingToGoOn());
+  }
 
   WaitUntil([] { return Screen().IsAskingToGoOn(); }, "the question", 4 * ASK_SECONDS);
   EXPECT_GE(Screen().SearchSeconds(), ASK_SECONDS);
