@@ -4,7 +4,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -205,7 +207,9 @@ class SqliteConnection final : public SqlConnection {
     // Busy: a reader still needed the log when the wait ran out, and the next copy goes further.
     if (result != SQLITE_BUSY) Check(result);
     const std::filesystem::path file = FileName();
-    copy.HasRoomToGrow = FreeSpace(file.parent_path()) >= SPACE_NEEDED;
+    const std::uintmax_t room = FreeSpace(file.parent_path());
+    copy.HasRoomToGrow = room >= SPACE_NEEDED;
+    copy.RoomPages = static_cast<int>(std::min<std::uintmax_t>(room / LOG_FRAME_BYTES, INT_MAX));
     return copy;
   }
 
