@@ -235,6 +235,12 @@ class SqliteConnection final : public SqlConnection {
       throw StorageFull(fmt::format("no space is left in {} for the database, which needs {} MB free there",
                                     file.parent_path().string(), (SPACE_NEEDED + MEGABYTE - 1) / MEGABYTE));
     }
+    // Another program, such as an operator's shell, held the file's write lock for longer than the wait:
+    // nothing was kept, and the same request will most likely be taken in a moment.
+    if ((sqlite3_extended_errcode(connection.get()) & 0xff) == SQLITE_BUSY) {
+      throw StorageUnavailable(
+          fmt::format("the database is locked by another program: {}", sqlite3_errmsg(connection.get())));
+    }
     throw StorageError(sqlite3_errmsg(connection.get()));
   }
 
