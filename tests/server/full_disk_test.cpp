@@ -37,6 +37,8 @@ constexpr size_t ROOM_PIECE_BYTES = 4096;
 // Left on the disk for a server that players keep busy: more than it needs, and far less than its log grows
 // to while a reader holds on to it.
 constexpr size_t BUSY_ROOM_BYTES = 8 << 20;
+// Less than the log grows to between two copies while the disk has room.
+constexpr size_t SHORT_ROOM_BYTES = 2 << 20;
 constexpr int WRITERS = 16;
 // Together, enough for a log many times as large as that room.
 constexpr int CHANGES_EACH = 300;
@@ -287,15 +289,22 @@ class BusyOnASmallDiskAsRoot : public testing::Test {
   std::vector<std::unique_ptr<Writer>> writers;
 };
 
-// The server's own log of changes never takes the last of the disk from the changes themselves.
+// The server's own log of changes never takes the last of the disk from the changes themselves, even where
+// the disk has less room than the log grows by between two copies.
 TEST_F(BusyOnASmallDiskAsRoot, ALogThatGrowsIsEmptiedBeforeItFillsTheDisk) {
   ASSERT_TRUE(disk->IsMounted()) << "No small disk could be mounted: " << disk->Log();
-  disk->Fill(BUSY_ROOM_BYTES);
-  disk->FreeRoom();
+  for (const size_t room : {BUSY_ROOM_BYTES, SHORT_ROOM_BYTES}) {
+    SCOPED_TRACE(room);
+    server.Stop();
+    disk->Empty();
+    disk->Fill(room);
+    disk->FreeRoom();
+    server.Start();
 
-  ASSERT_EQ(ChangeAtOnce(writers, CHANGES_EACH), 0) << FirstLine(server.Log());
-  EXPECT_LT(LogBytes(), BUSY_ROOM_BYTES);
-  ExpectEveryAnsweredChangeKept();
+    ASSERT_EQ(ChangeAtOnce(writers, CHANGES_EACH), 0) << FirstLine(server.Log());
+    EXPECT_LT(LogBytes(), room);
+    ExpectEveryAnsweredChangeKept();
+  }
   EXPECT_EQ(server.Log(), "");
 }
 

@@ -8,6 +8,7 @@
 #include "core/progression/backend_api.h"
 #include "remote_match.h"
 #include "server/online/battle_registry.h"
+#include "server/storage/sql.h"
 #include "server_test.h"
 #include "siege.h"
 
@@ -243,6 +244,30 @@ TEST(SharedDatabase, OtherProgramsOnTheFileLeaveABusyServerServingAndEveryAnswer
   }
   EXPECT_EQ(server.Stop(), 0);
   EXPECT_EQ(server.Log(), "");
+}
+
+// Another program that holds the file's write lock for longer than the server waits for it, as an operator's
+// open transaction in SQLite's shell does, makes the server's changes wait and be answered as a moment's
+// outage, which players try again; once the lock is given back, they are taken as before.
+TEST(SharedDatabase, AChangeThatAnotherProgramsWriteLockHoldsUpIsAnsweredAsUnavailableUntilItEnds) {
+  TestServerOptions options = RICH;
+  options.InFile = true;
+  TestServer server(options);
+  ApiClient ana(server.Port());
+  ana.LogIn("device-of-ana");
+  ana.Call("UpdateUserData", R"({"Data": {"Language": "Spanish"}})"_json);
+
+  auto holder = std::make_unique<Sql>((server.DataDirectory() / "tarvo.db").string());
+  holder->Begin(SqlTransaction::Write);
+  const HttpAnswer held = ana.Post("UpdateUserData", R"({"Data": {"Language": "French"}})");
+  EXPECT_EQ(held.Status, 503) << held.Body;
+  EXPECT_NE(held.Field("Retry-After"), "");
+  holder.reset();
+
+  ana.Call("UpdateUserData", R"({"Data": {"Language": "French"}})"_json);
+  EXPECT_EQ(ana.Stored("Language"), "French");
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_NE(server.Log().find("locked by another program"), std::string::npos) << server.Log();
 }
 
 std::unique_ptr<ChatClient> GoOnline(const TestServer& server, ApiClient& player) {

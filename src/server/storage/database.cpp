@@ -88,7 +88,8 @@ Database::Database(std::string where)
     logCopier = std::make_unique<Sql>(location);
     // Copying the log after a commit would hold up the next batch for the file's own flush too.
     writer->WatchLog([this](int pages) {
-      const bool isDue = pages / LOG_PAGES_PER_COPY != loggedPages / LOG_PAGES_PER_COPY;
+      const int step = logPagesPerCopy;
+      const bool isDue = pages / step != loggedPages / step;
       loggedPages = pages;
       if (!isDue) return;
       {
@@ -314,7 +315,14 @@ void Database::KeepLog(std::stop_token stop) noexcept {
     lock.unlock();
     try {
       const Sql::LogCopy copy = logCopier->CopyLog(/*restart=*/false);
-      if (copy.Pages >= LOG_PAGES_AT_MOST || !copy.HasRoomToGrow) EmptyLog();
+      logPagesPerCopy = std::clamp(copy.RoomPages / 4, LOG_PAGES_PER_COPY_AT_LEAST, LOG_PAGES_PER_COPY);
+      if (copy.Pages >= LOG_PAGES_AT_MOST || !copy.HasRoomToGrow) {
+        // A reader that holds on to the log keeps it whole, and each try to empty it waits for that reader:
+        // they come no more often than while there is room.
+        if (const Sql::LogCopy emptied = EmptyLog(); emptied.Copied < emptied.Pages) {
+          logPagesPerCopy = LOG_PAGES_PER_COPY;
+        }
+      }
     } catch (const StorageError&) {
       // The changes are safe in the log, and the next copy tries again.
     }
@@ -322,7 +330,7 @@ void Database::KeepLog(std::stop_token stop) noexcept {
   }
 }
 
-void Database::EmptyLog() {
+Sql::LogCopy Database::EmptyLog() {
   {
     std::unique_lock lock(writerMutex);
     turnFree.wait(lock, [&] { return !writerIsBusy; });
@@ -330,8 +338,9 @@ void Database::EmptyLog() {
   }
   // Writes that come meanwhile wait for the turn as they would for a batch, and then share one flush.
   std::exception_ptr failure;
+  Sql::LogCopy copy;
   try {
-    logCopier->CopyLog(/*restart=*/true);
+    copy = logCopier->CopyLog(/*restart=*/true);
     // The file system gives the emptied log's blocks out again only once their freeing is on disk.
     writer->FlushLog();
   } catch (...) {
@@ -342,6 +351,7 @@ void Database::EmptyLog() {
     HandOverTurn();
   }
   if (failure) std::rethrow_exception(failure);
+  return copy;
 }
 
 std::unique_ptr<Sql> Database::Take(Pool& pool, bool isReader) {

@@ -64,6 +64,11 @@ class Database {
   /// again: when it has grown to this many pages, or the disk has no room for it to grow until the next copy,
   /// that copy takes the writer's turn to empty it. The batch after one that found no space empties it first.
   static constexpr int LOG_PAGES_AT_MOST = 8000;
+  /// Where the disk holds fewer than four times `LOG_PAGES_PER_COPY` pages of the log, a copy comes each time
+  /// the log grows by a quarter of what the disk held at the last one, or by this many pages: the file grows
+  /// by what a copy moves into it as well, so the log never fills that room before a copy sees that it must
+  /// be emptied.
+  static constexpr int LOG_PAGES_PER_COPY_AT_LEAST = 8;
 
  private:
   /// Waits under `writerMutex`, and is woken alone: to begin a batch, to flush one, or once it is settled.
@@ -113,8 +118,9 @@ class Database {
 
   /// Copies the log into the file each time it has grown enough, until asked to stop.
   void KeepLog(std::stop_token stop) noexcept;
-  /// Waits for the writer's turn, and copies the whole log while nothing writes to it.
-  void EmptyLog();
+  /// Waits for the writer's turn, and copies the whole log while nothing writes to it. Returns how far it
+  /// got.
+  Sql::LogCopy EmptyLog();
   /// Empties the log through the writer, in its turn, once a batch has found no space.
   void EmptyLogInTurn() noexcept;
 
@@ -155,6 +161,9 @@ class Database {
 
   // The copying of a file's log, which ends before any connection closes.
   int loggedPages = 0;  // Only in the writer's turn.
+  /// The pages between two copies, as the disk's room allows after the last one. The first comes soon, to see
+  /// how much room there is.
+  std::atomic<int> logPagesPerCopy = LOG_PAGES_PER_COPY_AT_LEAST;
   std::mutex logMutex;
   std::condition_variable_any logGrown;
   bool logWantsCopy = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -90,6 +91,8 @@ class Sql {
     int Copied = 0;
     /// Whether the disk still holds the log's growth until the next copy.
     bool HasRoomToGrow = true;
+    /// How many more pages of the log the disk holds.
+    int RoomPages = INT_MAX;
   };
 
   explicit Sql(const std::string& location);

@@ -4,7 +4,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -205,7 +207,9 @@ class SqliteConnection final : public SqlConnection {
     // Busy: a reader still needed the log when the wait ran out, and the next copy goes further.
     if (result != SQLITE_BUSY) Check(result);
     const std::filesystem::path file = FileName();
-    copy.HasRoomToGrow = FreeSpace(file.parent_path()) >= SPACE_NEEDED;
+    const std::uintmax_t room = FreeSpace(file.parent_path());
+    copy.HasRoomToGrow = room >= SPACE_NEEDED;
+    copy.RoomPages = static_cast<int>(std::min<std::uintmax_t>(room / LOG_FRAME_BYTES, INT_MAX));
     return copy;
   }
 
@@ -230,6 +234,12 @@ class SqliteConnection final : public SqlConnection {
     if (const std::filesystem::path file = FileName(); !file.empty() && IsOutOfSpace(file)) {
       throw StorageFull(fmt::format("no space is left in {} for the database, which needs {} MB free there",
                                     file.parent_path().string(), (SPACE_NEEDED + MEGABYTE - 1) / MEGABYTE));
+    }
+    // Another program, such as an operator's shell, held the file's write lock for longer than the wait:
+    // nothing was kept, and the same request will most likely be taken in a moment.
+    if ((sqlite3_extended_errcode(connection.get()) & 0xff) == SQLITE_BUSY) {
+      throw StorageUnavailable(
+          fmt::format("the database is locked by another program: {}", sqlite3_errmsg(connection.get())));
     }
     throw StorageError(sqlite3_errmsg(connection.get()));
   }
