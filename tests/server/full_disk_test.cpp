@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 constexpr const char* DISK_SIZE = "16M";
 constexpr const char* BLOCK_BYTES = "1024";
 constexpr int NO_SPACE_EXIT_STATUS = 73;
-// What a change that found no space is answered.
-constexpr int INTERNAL_ERROR = 2000;
 // Freed once the disk is full: as much as a server killed on it needs to open its database again, and as
 // little as one stopped cleanly needs to open it for reading.
 constexpr size_t KILLED_ROOM_BYTES = 64 * 1024;
@@ -53,6 +51,9 @@ constexpr auto REGISTRATION_LOOK_PAUSE = std::chrono::milliseconds(50);
 // What a change answers while the database is unavailable.
 constexpr int UNAVAILABLE_STATUS = 503;
 constexpr int SERVICE_UNAVAILABLE = 1123;
+// Refusals of a full disk in a row, and how long the log keeps quiet of their cause after a line.
+constexpr int REFUSALS_TO_COUNT = 100;
+constexpr double LOG_QUIET_SECONDS = 10;
 // Far more than the changes that fill a few pages of the tables.
 constexpr int MOST_CHANGES_TO_FILL = 5000;
 constexpr double PSQL_PATIENCE_SECONDS = 60;
@@ -204,8 +205,17 @@ TEST(FullDiskAsRoot, AServerOnAFullDiskEndsWithOneLineOrServesReadsAndAllItHadOn
       EXPECT_NE(server.Log().find(noSpace), std::string::npos) << server.Log();
       EXPECT_EQ(ana.Stored("Language"), "Spanish");
       EXPECT_EQ(ana.Post("GetTitleData", "{}").Status, 200);
-      EXPECT_EQ(ana.Post("UpdateUserData", R"({"Data": {"Language": "French"}})").ErrorCode(),
-                INTERNAL_ERROR);
+      // Each change is answered as an unavailable database, which the game sends again once there is room,
+      // and its cause is logged once a quiet time.
+      const auto since = std::chrono::steady_clock::now();
+      for (int refusal = 0; refusal < REFUSALS_TO_COUNT; ++refusal) {
+        const auto answer = ana.Post("UpdateUserData", R"({"Data": {"Language": "French"}})");
+        ASSERT_EQ(answer.ErrorCode(), SERVICE_UNAVAILABLE) << server.Log();
+        ASSERT_NE(answer.Field("Retry-After"), "");
+      }
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+      const std::string log = server.Log();
+      EXPECT_LE(std::ranges::count(log, '\n'), 2 + static_cast<int>(seconds / LOG_QUIET_SECONDS)) << log;
       disk.Empty();
       EXPECT_TRUE(IsBattleServerEntered(data / "tarvo.db"));
       ana.Call("UpdateUserData", R"({"Data": {"Language": "French"}})"_json);

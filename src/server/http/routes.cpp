@@ -85,6 +85,8 @@ int DepthOf(const Json& value) {
   return inner + 1;
 }
 
+constexpr const char* UNAVAILABLE_DATABASE = "The server's database is unavailable: try again in a moment";
+
 HttpResponse RunOperation(Backend& backend, const Operation& operation, const HttpRequest& request,
                           UnavailableLog& unavailable, UnavailableLog& outOfMemory) {
   try {
@@ -98,7 +100,11 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
     return ErrorResponse(InvalidParams, error.what());
   } catch (const StorageUnavailable& error) {
     unavailable.Note(operation.Name, error.what());
-    return ErrorResponse(ServiceUnavailable, "The server's database is unavailable: try again in a moment");
+    return ErrorResponse(ServiceUnavailable, UNAVAILABLE_DATABASE);
+  } catch (const StorageFull& error) {
+    // As PostgreSQL's full disk is: nothing was kept, and the change may well be taken once room is freed.
+    unavailable.Note(operation.Name, error.what());
+    return ErrorResponse(ServiceUnavailable, UNAVAILABLE_DATABASE);
   } catch (const std::bad_alloc& error) {
     // Under a bound on the address space, such as a password's hash: the room may come free in a moment.
     outOfMemory.Note(operation.Name, error.what());

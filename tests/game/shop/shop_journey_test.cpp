@@ -424,8 +424,8 @@ TEST_F(ShopJourney, ADeferredPurchaseIsAnnouncedAtHomeAndDeliveredInTheShop) {
   Tap("Tabs/Currency");
   RunSeconds(0.5);
   StoredSettings::SetString(PlatformStore::NEXT_OUTCOME_KEY, "defer");
-  // Approved only once the player is home: the game's calendar keeps up with real time, so a shorter wait could
-  // end in the shop on a busy machine, which would deliver it there.
+  // Approved only once the player is home: the game's calendar keeps up with real time, so a shorter wait
+  // could end in the shop on a busy machine, which would deliver it there.
   constexpr double APPROVAL_SECONDS = 600;
   StoredSettings::SetFloat(PlatformStore::APPROVAL_SECONDS_KEY, APPROVAL_SECONDS);
   const int gems = Wallet(HardCurrencyPlayFabKey);
