@@ -21,6 +21,8 @@ constexpr std::chrono::days ANSWER_LIFETIME{1};
 constexpr std::chrono::days PLAYER_EVENT_LIFETIME{30};
 // Counted from the end of the rest that the last wrong password brought.
 constexpr std::chrono::days LOGIN_FAILURE_LIFETIME{1};
+// The first start after a long pause may find many records to forget at once.
+constexpr std::chrono::minutes FORGETTING_ANSWER_BOUND{10};
 
 /// The database's address, or else the file in the data folder, which the keys need anyway.
 std::string PrepareDatabase(const ServerSettings& settings) {
@@ -46,7 +48,7 @@ std::string LoadKey(const char* variable, const fs::path& file) {
 Backend::Backend(ServerSettings settings, const Clock& clock)
     : Settings(std::move(settings)),
       Title(Settings.TitleDataDirectory),
-      Storage(PrepareDatabase(Settings)),
+      Storage(PrepareDatabase(Settings), std::chrono::seconds(Settings.DatabaseSeconds)),
       Throttles(Settings.Limits),
       ContentKey(LoadKey("TARVO_CONTENT_KEY", Settings.DataDirectory / "content.key")),
       AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),
@@ -58,6 +60,7 @@ Backend::Backend(ServerSettings settings, const Clock& clock)
 void Backend::ForgetOldRecords() {
   const DateTime now = Now();
   Storage.Write([&](Sql& sql) {
+    const Sql::PatientWaits patient(sql, FORGETTING_ANSWER_BOUND);
     sql.Run("DELETE FROM tickets WHERE expires < ?", {now.UnixSeconds()});
     sql.Run("DELETE FROM answers WHERE created < ?", {(now - ANSWER_LIFETIME).UnixSeconds()});
     sql.Run("DELETE FROM change_counts WHERE hour < ?", {ChangeHour(now - ANSWER_LIFETIME)});
