@@ -1,9 +1,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "base/child_process.h"
@@ -184,6 +186,112 @@ TEST(Start, AHashWithoutRoomIsAnsweredAsABusyServerAndLoggedOnce) {
   bound.rlim_cur = RLIM_INFINITY;
   ASSERT_EQ(prlimit(server.Id(), RLIMIT_AS, &bound, nullptr), 0);
   EXPECT_EQ(registration(REFUSED).Status, 200);
+  EXPECT_EQ(server.Stop(), 0);
+}
+
+// A control group of the test's own, made under the group that the test runs in, whose memory is capped. The
+// processes that enter it are gone before it is removed.
+class CappedGroup {
+ public:
+  explicit CappedGroup(std::int64_t cap) {
+    std::string groups = ReadFile("/proc/self/cgroup").value_or("");
+    for (const std::string& line : Split(groups, '\n')) {
+      const std::vector<std::string> fields = Split(line, ':');
+      if (fields.size() < 3) continue;
+      const std::vector<std::string> names = Split(fields[1], ',');
+      if (std::ranges::find(names, "memory") != names.end()) {
+        Make(
+            std::filesystem::path("/sys/fs/cgroup/memory") / std::filesystem::path(fields[2]).relative_path(),
+            "memory.limit_in_bytes", cap);
+      }
+    }
+    // The newer layout lets a group whose processes are its own hold no capped groups, so its cap is made at
+    // the root of what the test sees.
+    if (path.empty() && ContainsText(ReadFile("/sys/fs/cgroup/cgroup.controllers").value_or(""), "memory"))
+      Make("/sys/fs/cgroup", "memory.max", cap);
+  }
+  ~CappedGroup() {
+    std::error_code error;
+    if (!path.empty()) std::filesystem::remove(path, error);
+  }
+  CappedGroup(const CappedGroup&) = delete;
+  CappedGroup& operator=(const CappedGroup&) = delete;
+
+  bool IsMade() const { return !path.empty(); }
+
+  /// A start in the group: the shell enters it, then runs what follows its command.
+  std::vector<std::string> Enter(std::vector<std::string> command) const {
+    command.insert(command.begin(),
+                   {"-c", fmt::format("echo $$ > {}/cgroup.procs && exec \"$0\" \"$@\"", path.string())});
+    return command;
+  }
+
+ private:
+  void Make(const std::filesystem::path& parent, const char* capFile, std::int64_t cap) {
+    const std::filesystem::path group = parent / fmt::format("tarvo-start-{}", getpid());
+    std::error_code error;
+    if (!std::filesystem::create_directory(group, error)) return;
+    std::ofstream(group / capFile) << cap;
+    if (ReadFile(group / capFile).value_or("").starts_with(std::to_string(cap))) {
+      path = group;
+    } else {
+      std::filesystem::remove(group, error);
+    }
+  }
+
+  std::filesystem::path path;
+};
+
+constexpr std::int64_t CAPPED_MEMORY_BYTES = std::int64_t{400} << 20;
+// Log-ins at once: more than a hash on each core would fit under the cap.
+constexpr int LOGINS_AT_ONCE = 32;
+
+// Under a cap on its group's memory, the server checks passwords on as many workers as the cap has room for,
+// and a burst of log-ins is served. Counted by the machine's memory, their hashes went past the cap and the
+// system ended the server. With more workers chosen than fit, it refuses to start with one line.
+TEST(StartUnderAMemoryCapAsRoot, TheServerChecksAsManyPasswordsAtOnceAsItsGroupHasRoomFor) {
+  const CappedGroup group(CAPPED_MEMORY_BYTES);
+  if (!group.IsMade()) GTEST_SKIP() << "no control group with a memory cap can be made here";
+  const TemporaryDirectory data;
+  std::vector<std::string> command = ServerCommand(data.Path() / "data");
+
+  {
+    std::vector<std::string> many = command;
+    many.insert(many.end(), {"--password-workers", "8"});
+    const std::filesystem::path log = data.Path() / "many.log";
+    ChildProcess refused("/bin/sh", group.Enter(many), log);
+    EXPECT_EQ(refused.ReadLine(FAILURE_PATIENCE_SECONDS), std::nullopt);
+    EXPECT_EQ(refused.Stop(), FAILURE_STATUS);
+    const std::string written = ReadFile(log).value_or("");
+    EXPECT_TRUE(written.starts_with("tarvo-server: ") && ContainsText(written, "control group")) << written;
+    EXPECT_EQ(std::ranges::count(written, '\n'), 1) << written;
+  }
+
+  const std::filesystem::path log = data.Path() / "server.log";
+  ChildProcess server("/bin/sh", group.Enter(command), log);
+  const std::string line = server.ReadLine(START_PATIENCE_SECONDS).value_or("");
+  ASSERT_TRUE(line.starts_with(tarvocore::SERVER_LISTENING_PREFIX)) << ReadFile(log).value_or("");
+  const int port = std::stoi(line.substr(line.rfind(':') + 1));
+  for (const char* operation : {"RegisterAccount", "LoginWithUsername"}) {
+    SCOPED_TRACE(operation);
+    std::vector<int> errors(LOGINS_AT_ONCE, -1);
+    {
+      std::vector<std::jthread> players;
+      for (int i = 0; i < LOGINS_AT_ONCE; ++i) {
+        players.emplace_back([&, i] {
+          try {
+            // Each from an address of its own, as players are.
+            ApiClient player(port, LOOPBACK + 1 + i);
+            errors[i] = player.LogInBy(operation, Json::Object({{"Username", fmt::format("player_{}", i)},
+                                                                {"Password", "lantern-9"}}));
+          } catch (const ConnectionLost&) {
+            // No answer: the error stays unset.
+          }
+        });
+      }
+    }
+    EXPECT_EQ(errors, std::vector<int>(LOGINS_AT_ONCE, 0)) << ReadFile(log).value_or("");
+  }
   EXPECT_EQ(server.Stop(), 0);
 }
 #endif

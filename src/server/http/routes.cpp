@@ -8,6 +8,7 @@
 
 #include "base/address_space.h"
 #include "base/log.h"
+#include "base/memory_cap.h"
 #include "base/strings.h"
 #include "core/progression/chat_texts.h"
 #include "server/accounts/accounts.h"
@@ -115,13 +116,15 @@ HttpResponse RunOperation(Backend& backend, const Operation& operation, const Ht
   }
 }
 
-/// The machine's memory, or the bound on the process's address space where that is less: a hash that finds
-/// no room fails its log-in.
+/// The machine's memory, or less where the bound on the process's address space or the cap on its group's
+/// memory is less: a hash that finds no room under the first fails its log-in, and under the second the
+/// system ends the server.
 std::int64_t UsableMemory() {
-  const std::int64_t memory = std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
-  const std::optional<std::int64_t> bound = AddressSpaceBound();
-  if (!bound) return memory;
-  return memory > 0 ? std::min(memory, *bound) : *bound;
+  std::int64_t memory = std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
+  for (const std::optional<std::int64_t> bound : {AddressSpaceBound(), MemoryCapBytes()}) {
+    if (bound) memory = memory > 0 ? std::min(memory, *bound) : *bound;
+  }
+  return memory;
 }
 
 /// One for each core, unless the operator chose, as far as a quarter of the memory goes for them and for the
@@ -150,18 +153,31 @@ int NewPasswordWorkerCount(int chosen) {
 
 /// Under a bound on the address space, once the threads are up and their stacks take their room, what the
 /// bound leaves must hold a hash on each password worker at once, the heaps that the threads may yet make,
-/// and room to serve. Otherwise the server would run, yet fail log-ins and registrations.
+/// and room to serve. Otherwise the server would run, yet fail log-ins and registrations. Under a cap on the
+/// memory of the process's group, what the server holds already and a hash on each password worker at once
+/// must fit with room to serve, or a burst of log-ins would have the system end the server.
 void CheckRoomForHashes(int passwordWorkers) {
-  const std::optional<std::int64_t> bound = AddressSpaceBound();
-  if (!bound) return;
-  const std::int64_t room = *bound - AddressSpaceInUse();
-  const std::int64_t needed = passwordWorkers * std::int64_t(PasswordHashBytes()) +
-                              (ThreadHeapCount(*bound) - 1) * THREAD_HEAP_BYTES + SERVING_ROOM_BYTES;
-  if (room < needed) {
-    throw std::runtime_error(fmt::format(
-        "the bound on the address space (ulimit -v) leaves {} MB, where {} password workers need {} MB at "
-        "once: raise ulimit -v or lower --password-workers",
-        std::max<std::int64_t>(room, 0) / MB, passwordWorkers, needed / MB));
+  const std::int64_t hashes = passwordWorkers * std::int64_t(PasswordHashBytes());
+  if (const std::optional<std::int64_t> bound = AddressSpaceBound()) {
+    const std::int64_t room = *bound - AddressSpaceInUse();
+    const std::int64_t needed =
+        hashes + (ThreadHeapCount(*bound) - 1) * THREAD_HEAP_BYTES + SERVING_ROOM_BYTES;
+    if (room < needed) {
+      throw std::runtime_error(fmt::format(
+          "the bound on the address space (ulimit -v) leaves {} MB, where {} password workers need {} MB at "
+          "once: raise ulimit -v or lower --password-workers",
+          std::max<std::int64_t>(room, 0) / MB, passwordWorkers, needed / MB));
+    }
+  }
+  if (const std::optional<std::int64_t> cap = MemoryCapBytes()) {
+    const std::int64_t room = *cap - MemoryInUse();
+    const std::int64_t needed = hashes + SERVING_ROOM_BYTES;
+    if (room < needed) {
+      throw std::runtime_error(fmt::format(
+          "the cap on the memory of the server's control group leaves {} MB, where {} password workers need "
+          "{} MB at once: raise the cap or lower --password-workers",
+          std::max<std::int64_t>(room, 0) / MB, passwordWorkers, needed / MB));
+    }
   }
 }
 
