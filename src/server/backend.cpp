@@ -32,14 +32,18 @@ constexpr std::chrono::minutes FORGETTING_ANSWER_BOUND{10};
 constexpr double ANSWER_HORIZON_PACE = 24;
 constexpr int THE_HORIZON = 1;
 
-/// Forgets the answers given before `dayAgo`, or before where the horizon stood moved on by `pace` times
-/// `secondsSinceLast`, whichever comes first; a clock that goes back moves the horizon back with it, so that
-/// nothing that it answers next is forgotten early.
-void ForgetOldAnswers(Sql& sql, DateTime dayAgo, double secondsSinceLast) {
-  std::int64_t horizon = dayAgo.UnixSeconds();
+/// Forgets the answers given a `lifetime` before `now`, or before where the horizon stood moved on by `pace`
+/// times `secondsSinceLast`, whichever comes first; a clock that goes back moves the horizon back with it, so
+/// that nothing that it answers next is forgotten early. The first time, as after an upgrade, the horizon is
+/// a `lifetime` before the newest answer, if that is earlier: it was given before any jump that came since.
+void ForgetOldAnswers(Sql& sql, DateTime now, std::chrono::seconds lifetime, double secondsSinceLast) {
+  std::int64_t horizon = (now - lifetime).UnixSeconds();
   if (const auto row = sql.Row("SELECT forgotten_before FROM answer_horizon WHERE id = ?", {THE_HORIZON})) {
     const auto reach = static_cast<std::int64_t>(ANSWER_HORIZON_PACE * std::max(0.0, secondsSinceLast));
     horizon = std::min(horizon, row->Int64(0) + reach);
+  } else if (const auto newest = sql.Row("SELECT COUNT(*), MAX(created) FROM answers");
+             newest->Int64(0) > 0) {
+    horizon = std::min(horizon, newest->Int64(1) - lifetime.count());
   }
   sql.Run(
       "INSERT INTO answer_horizon (id, forgotten_before) VALUES (?, ?) "
@@ -89,7 +93,7 @@ void Backend::ForgetOldRecords() {
   Storage.Write([&](Sql& sql) {
     const Sql::PatientWaits patient(sql, FORGETTING_ANSWER_BOUND);
     sql.Run("DELETE FROM tickets WHERE expires < ?", {now.UnixSeconds()});
-    ForgetOldAnswers(sql, now - ANSWER_LIFETIME, sinceLast);
+    ForgetOldAnswers(sql, now, ANSWER_LIFETIME, sinceLast);
     sql.Run("DELETE FROM change_counts WHERE hour < ?", {ChangeHour(now - ANSWER_LIFETIME)});
     sql.Run("DELETE FROM player_events WHERE created < ?", {(now - PLAYER_EVENT_LIFETIME).UnixSeconds()});
     sql.Run("DELETE FROM login_failures WHERE resting_until < ?",

@@ -342,13 +342,18 @@ TEST_F(Robustness, AClockThatJumpsAheadForgetsNoAnswerThatAPlayerMaySendAgain) {
     });
     return count;
   };
-  backend.ForgetOldRecords();
-  jumping.MoveCalendar(JUMP_SECONDS);
-  backend.ForgetOldRecords();
-  EXPECT_EQ(kept(), 1);
-  const HttpAnswer again = ana.Post("ExecuteCloudScript", replace, "replace-before-the-jump");
-  EXPECT_EQ(again.Body, first.Body);
-  EXPECT_EQ(ana.Balance("GM"), gems);
+  // The first housekeeping may come after the jump, as on a database of an older server, or before it.
+  for (const bool forgotBefore : {false, true}) {
+    SCOPED_TRACE(forgotBefore ? "housekeeping before the jump" : "the first housekeeping after the jump");
+    backend.Storage.Write([](Sql& sql) { sql.Run("DELETE FROM answer_horizon"); });
+    if (forgotBefore) backend.ForgetOldRecords();
+    jumping.MoveCalendar(JUMP_SECONDS);
+    backend.ForgetOldRecords();
+    EXPECT_EQ(kept(), 1);
+    const HttpAnswer again = ana.Post("ExecuteCloudScript", replace, "replace-before-the-jump");
+    EXPECT_EQ(again.Body, first.Body);
+    EXPECT_EQ(ana.Balance("GM"), gems);
+  }
 
   jumping.Advance(FORGOTTEN_BY_SECONDS);
   backend.ForgetOldRecords();
