@@ -16,6 +16,7 @@
 #include "base/system_clock.h"
 #include "server/functions/gift.h"
 #include "server/server.h"
+#include "server/storage/migrations.h"
 #include "server/storage/sql.h"
 #include "server/title/season_changes.h"
 
@@ -230,6 +231,13 @@ int Run(int argumentCount, char** arguments) {
       ->check([](const std::string& value) {
         return IsPostgresAddress(value) ? "" : "must begin with postgresql://";
       });
+  app.add_option(
+         "--database-seconds", settings.DatabaseSeconds,
+         fmt::format("How long a new connection to that database, and each of its answers, is awaited "
+                     "before the request is answered as unavailable, and a stopping server waits for "
+                     "it; a change of the tables at the start waits {} minutes at least",
+                     MIGRATION_ANSWER_BOUND.count()))
+      ->check(CLI::Range(1, 86'400));
   app.add_option("--title-data", settings.TitleDataDirectory, "The folder of title data and news");
   app.add_option("--content", settings.ContentDirectory, "The folder of content packages");
   auto* address = app.add_option("--address", settings.Address, "The address to listen on");

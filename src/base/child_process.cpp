@@ -104,8 +104,12 @@ int ChildProcess::Wait() {
 }
 
 int ChildProcess::Stop() {
+  return Stop(STOP_PATIENCE);
+}
+
+int ChildProcess::Stop(std::chrono::seconds patience) {
   if (!Reap(false)) kill(id, SIGTERM);
-  const auto deadline = SteadyClock::now() + STOP_PATIENCE;
+  const auto deadline = SteadyClock::now() + patience;
   while (!Reap(false) && SteadyClock::now() < deadline)
     std::this_thread::sleep_for(STOP_POLL_INTERVAL);
   return Kill();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,8 +27,9 @@ class ChildProcess {
 
   /// Each returns once it has ended, with its exit code, or 128 plus the signal that ended it.
   int Wait();
-  /// Asks it to end, and kills it if it has not after a few seconds.
+  /// Asks it to end, and kills it if it has not after a few seconds, or after `patience`.
   int Stop();
+  int Stop(std::chrono::seconds patience);
   int Kill();
 
  private:

@@ -21,6 +21,8 @@ constexpr std::chrono::days ANSWER_LIFETIME{1};
 constexpr std::chrono::days PLAYER_EVENT_LIFETIME{30};
 // Counted from the end of the rest that the last wrong password brought.
 constexpr std::chrono::days LOGIN_FAILURE_LIFETIME{1};
+// The first start after a long pause may find many records to forget at once.
+constexpr std::chrono::minutes FORGETTING_ANSWER_BOUND{10};
 
 // Answers are forgotten a day after they were given, but their horizon moves on no more than this many times
 // as far as each process's own time has run on since it last moved it: a clock that jumps ahead then forgets
@@ -74,7 +76,7 @@ std::string LoadKey(const char* variable, const fs::path& file) {
 Backend::Backend(ServerSettings settings, const Clock& clock)
     : Settings(std::move(settings)),
       Title(Settings.TitleDataDirectory),
-      Storage(PrepareDatabase(Settings)),
+      Storage(PrepareDatabase(Settings), std::chrono::seconds(Settings.DatabaseSeconds)),
       Throttles(Settings.Limits),
       ContentKey(LoadKey("TARVO_CONTENT_KEY", Settings.DataDirectory / "content.key")),
       AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),
@@ -89,6 +91,7 @@ void Backend::ForgetOldRecords() {
   const double elapsed = clock.Elapsed();
   const double sinceLast = elapsed - lastForgetting.exchange(elapsed);
   Storage.Write([&](Sql& sql) {
+    const Sql::PatientWaits patient(sql, FORGETTING_ANSWER_BOUND);
     sql.Run("DELETE FROM tickets WHERE expires < ?", {now.UnixSeconds()});
     ForgetOldAnswers(sql, now, ANSWER_LIFETIME, sinceLast);
     sql.Run("DELETE FROM change_counts WHERE hour < ?", {ChangeHour(now - ANSWER_LIFETIME)});

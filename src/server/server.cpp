@@ -35,6 +35,8 @@ Server::Server(const ServerSettings& settings, Clock& clock)
 }
 
 Server::~Server() {
+  // The requests under way, and those that wait, end within a bound even while the database answers nothing.
+  backend->Storage.Patience()->EndWaitsSoon();
   if (routes) routes->Drain();
   if (http) http->Stop();
 }

@@ -8,6 +8,7 @@
 #include "server/http/connection_limits.h"
 #include "server/http/http_server.h"
 #include "server/online/online_settings.h"
+#include "server/storage/sql.h"
 
 namespace tarvo {
 
@@ -27,6 +28,9 @@ struct ServerSettings {
   std::filesystem::path DataDirectory;
   /// A `postgresql://` address; empty for the SQLite file in the data folder.
   std::string Database;
+  /// How long a new connection to that database, and each of its answers, is awaited before the request is
+  /// answered as unavailable.
+  int DatabaseSeconds = static_cast<int>(DEFAULT_ANSWER_BOUND.count());
   std::filesystem::path TitleDataDirectory;
   std::filesystem::path ContentDirectory;
   std::string Address = "127.0.0.1";

@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/manual_clock.h"
 #include "base/random_source.h"
+#include "base/strings.h"
 #include "server_test.h"
 #include "siege.h"
 
@@ -173,6 +174,88 @@ TEST(DurabilityOnPostgreSQL, AnUnavailableDatabaseFailsEachRequestWholeUntilItIs
 
   server.Database().SetAvailable(true);
   EXPECT_EQ(ana.Post("ExecuteCloudScript", win, "first-win").ErrorCode(), 0);
+  EXPECT_EQ(ana.Balance("GD"), 150);
+}
+
+// A database server that is frozen rather than stopped answers nothing and closes nothing. To the server, a
+// table that another session holds locked looks the same: its statements wait, and only its own bound ends
+// the wait.
+TEST(DurabilityOnPostgreSQL, ADatabaseThatDoesNotAnswerFailsRequestsWithinTheBoundAndHoldsUpNoStop) {
+  constexpr int BOUND_SECONDS = 2;
+  // Far beyond the bound, for a loaded machine, yet an end to what the bound does not end.
+  constexpr auto PATIENCE = std::chrono::seconds(60);
+  TestServer server({.Arguments = {"--database-seconds", std::to_string(BOUND_SECONDS)}});
+  ASSERT_TRUE(server.Database().IsPostgres()) << NEEDS_POSTGRESQL;
+  ApiClient ana(server.Port());
+  ana.LogIn("some-device");
+  ASSERT_EQ(ana.Post("ExecuteCloudScript", Script("finishTutorialMatch", R"({"IsWin": true})")).ErrorCode(),
+            0);
+  ana.Call("UpdateUserData", Json::Parse(R"({"Data": {"Avatar": "owl"}})"));
+  const auto change = [](ApiClient& client, std::string_view avatar, std::string requestId) {
+    return client.Post("UpdateUserData", fmt::format(R"({{"Data": {{"Avatar": "{}"}}}})", avatar), requestId);
+  };
+
+  // Every request checks its session, which lies in that table.
+  Sql holder(server.Database().Location());
+  const auto hold = [&] {
+    holder.Begin(SqlTransaction::Write);
+    holder.RunScript("LOCK TABLE tickets IN ACCESS EXCLUSIVE MODE");
+  };
+  Sql watcher(server.Database().Location());
+  // Beside the housekeeping, which may take its time.
+  const auto lockWaits = [&] {
+    return watcher
+        .Row(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = "
+            "'Lock' AND query NOT LIKE 'DELETE%'")
+        ->Int(0);
+  };
+  const auto awaitLockWaits = [&](auto isDone) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (!isDone(lockWaits()) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+
+  hold();
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 3; ++round) {
+    for (const bool isChange : {true, false}) {
+      const HttpAnswer answer =
+          isChange ? change(ana, "fox", "held-change") : ana.Post("GetCombinedInfo", R"({"UserData": true})");
+      EXPECT_EQ(answer.ErrorCode(), 1123);
+      EXPECT_NE(answer.Field("Retry-After"), "");
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const std::string log = server.Log();
+  EXPECT_THAT(log, testing::HasSubstr(fmt::format("did not answer within {} s", BOUND_SECONDS)));
+  // One line at once, and one for each ten seconds that a slow machine takes.
+  const auto failures = std::ranges::count_if(
+      Split(log, '\n'), [](const std::string& line) { return ContainsText(line, "failed:"); });
+  EXPECT_LE(failures, 1 + static_cast<int>(seconds / UNAVAILABLE_LINE_SECONDS)) << log;
+  // The statements that were given up end too, rather than hold on to the database server's connections.
+  awaitLockWaits([](int waits) { return waits == 0; });
+  EXPECT_EQ(lockWaits(), 0);
+
+  holder.Run("ROLLBACK");
+  EXPECT_EQ(ana.Stored("Avatar").AsString(), "owl");
+  EXPECT_EQ(change(ana, "fox", "held-change").ErrorCode(), 0);
+  EXPECT_EQ(ana.Stored("Avatar").AsString(), "fox");
+  EXPECT_EQ(ana.Balance("GD"), 150);
+
+  // A stop while a request waits.
+  hold();
+  ApiClient other(server.Port());
+  other.Ticket = ana.Ticket;
+  HttpAnswer stopped;
+  std::jthread waiting([&] { stopped = change(other, "bee", "stopped-change"); });
+  awaitLockWaits([](int waits) { return waits > 0; });
+  EXPECT_EQ(server.Process().Stop(PATIENCE), 0);
+  waiting.join();
+  EXPECT_EQ(stopped.ErrorCode(), 1123);
+  holder.Run("ROLLBACK");
+  server.Start();
+  EXPECT_EQ(ana.Stored("Avatar").AsString(), "fox");
   EXPECT_EQ(ana.Balance("GD"), 150);
 }
 

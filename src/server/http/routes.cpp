@@ -228,7 +228,7 @@ Routes::Routes(Backend& backend, HttpServer& http)
                 [this](const std::string& text) { this->http.Post([this, text] { chat.OnRelayed(text); }); },
             .OnJoined = [this] { this->http.Post([this] { chat.OnRelayJoined(); }); },
             .OnTick = [this] { this->http.Post([this] { chat.OnRelayTick(); }); }},
-        RELAY_TICK_SECONDS);
+        RELAY_TICK_SECONDS, backend.Storage.Patience());
   }
   CheckRoomForHashes(PasswordCheckerCount(backend.Settings.PasswordWorkers) +
                      NewPasswordWorkerCount(backend.Settings.PasswordWorkers));

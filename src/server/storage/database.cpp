@@ -74,8 +74,10 @@ class Database::Loan {
   std::unique_ptr<Sql> sql;
 };
 
-Database::Database(std::string where)
-    : location(std::move(where)), writesBeside(IsPostgresAddress(location)) {
+Database::Database(std::string where, std::chrono::milliseconds answerBound)
+    : location(std::move(where)),
+      patience(std::make_shared<SqlPatience>(answerBound)),
+      writesBeside(IsPostgresAddress(location)) {
   readers.Limit = INT_MAX;
   if (writesBeside) {
     writers.Limit = WRITER_CONNECTIONS;
@@ -366,7 +368,7 @@ std::unique_ptr<Sql> Database::Take(Pool& pool, bool isReader) {
     ++pool.Open;
   }
   try {
-    auto sql = std::make_unique<Sql>(location);
+    auto sql = std::make_unique<Sql>(location, patience);
     if (isReader) sql->MakeReadOnly();
     return sql;
   } catch (...) {

@@ -23,7 +23,11 @@ class Database {
  public:
   using Work = std::function<void(Sql&)>;
 
-  explicit Database(std::string location);
+  /// On PostgreSQL, each answer of the server, and each new connection, is awaited for `answerBound` at most.
+  explicit Database(std::string location, std::chrono::milliseconds answerBound = DEFAULT_ANSWER_BOUND);
+
+  /// What the connections to a PostgreSQL server wait for.
+  const std::shared_ptr<SqlPatience>& Patience() const { return patience; }
 
   /// Runs `work` on one consistent view, and returns or passes on what it throws once what it saw of this
   /// process's writes is on disk.
@@ -131,6 +135,7 @@ class Database {
   void Give(Pool& pool, std::unique_ptr<Sql> connection);
 
   std::string location;
+  std::shared_ptr<SqlPatience> patience;
   bool writesBeside;
 
   // A file's one writer, and the flushes of its batches.

@@ -256,6 +256,8 @@ void MigrateUpTo(Sql& sql, int last) {
   if (applied > std::ssize(MIGRATIONS)) {
     throw StorageError("the database was written by a newer version of the server");
   }
+  if (applied >= last) return;
+  const Sql::PatientWaits patient(sql, MIGRATION_ANSWER_BOUND);
   for (int index = applied; index < std::min<int>(last, std::ssize(MIGRATIONS)); ++index) {
     const Migration& migration = MIGRATIONS[index];
     sql.RunScript(migration.Script);

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <chrono>
+
 namespace tarvo {
 
 class Sql;
+
+/// A migration may rewrite a whole table in one statement, before the process serves anybody: on PostgreSQL,
+/// its answers are awaited this long at least.
+inline constexpr std::chrono::minutes MIGRATION_ANSWER_BOUND{10};
 
 /// Applies the numbered migrations that the database has not had yet. Refuses one made by a newer server.
 void Migrate(Sql& sql);

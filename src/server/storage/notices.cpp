@@ -12,6 +12,8 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/threads.h"
+#include "server/storage/postgres_answer.h"
+#include "server/storage/sql.h"
 
 namespace tarvo {
 namespace {
@@ -32,27 +34,56 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+/// Empty when the server answered what `sent` tells was sent without an error, and otherwise why not, unless
+/// the connection was lost, which is dropped, and so is one whose server did not answer in time.
+std::string Failure(Connection& connection, int sent, const SqlPatience& patience) {
+  const auto deadline = patience.Deadline(patience.Each());
+  std::string failure;
+  if (sent != 1) failure = Trim(PQerrorMessage(connection.get()));
+  while (sent == 1) {
+    if (!AwaitAnswer(connection.get(), deadline)) {
+      connection.reset();
+      return fmt::format("the database did not answer within {:g} s",
+                         std::chrono::duration<double>(patience.Each()).count());
+    }
+    const Result result(PQgetResult(connection.get()));
+    if (!result) break;
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty()) {
+      failure = Trim(PQresultErrorMessage(result.get()));
+    }
+  }
+  if (PQstatus(connection.get()) == CONNECTION_OK) return failure;
+  connection.reset();
+  return "";
+}
+
 /// A connection that listens on the channel, or nothing.
-Connection Join(const std::string& address) {
-  const char* const keys[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
-  const char* const values[] = {"10", "tarvo-server notices", address.c_str(), nullptr};
-  Connection connection(PQconnectdbParams(keys, values, 1));
+Connection Join(const std::string& address, const SqlPatience& patience) {
+  const char* const keys[] = {"fallback_application_name", "dbname", nullptr};
+  const char* const values[] = {"tarvo-server notices", address.c_str(), nullptr};
+  Connection connection(PQconnectStartParams(keys, values, 1));
+  if (!AwaitConnection(connection.get(), patience.Deadline(patience.Each()))) return nullptr;
   if (PQstatus(connection.get()) != CONNECTION_OK) return nullptr;
   PQsetNoticeProcessor(
       connection.get(), [](void*, const char*) {}, nullptr);
-  const Result listening(PQexec(connection.get(), "LISTEN tarvo_chat"));
-  if (PQresultStatus(listening.get()) != PGRES_COMMAND_OK) return nullptr;
+  if (PQsetnonblocking(connection.get(), 1) != 0) return nullptr;
+  if (!Failure(connection, PQsendQuery(connection.get(), "LISTEN tarvo_chat"), patience).empty()) {
+    return nullptr;
+  }
   return connection;
 }
 
 }  // namespace
 
-Notices::Notices(std::string address, Handlers handlers, double tickSeconds)
+Notices::Notices(std::string address, Handlers handlers, double tickSeconds,
+                 std::shared_ptr<const SqlPatience> patience)
     : address(std::move(address)),
       handlers(std::move(handlers)),
       tickSeconds(tickSeconds),
+      patience(std::move(patience)),
       wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      firstConnection(Join(this->address).release()),
+      firstConnection(Join(this->address, *this->patience).release()),
       thread(StartThread("the thread that hears the other processes",
                          [this](const std::stop_token& stop) { Run(stop); })) {}
 
@@ -84,7 +115,7 @@ void Notices::Run(const std::stop_token& stop) {
   bool wasAway = false;
   double nextTick = 0;
   while (!stop.stop_requested()) {
-    if (!connection) connection = Join(address);
+    if (!connection) connection = Join(address, *patience);
     if (!connection) {
       isJoined = false;
       if (!std::exchange(wasAway, true)) Log::Warning("Chat between server processes waits for the database");
@@ -113,13 +144,13 @@ void Notices::Run(const std::stop_token& stop) {
     }
     for (const std::string& text : sending) {
       const char* parameters[] = {CHANNEL, text.c_str()};
-      const Result result(PQexecParams(connection.get(), "SELECT pg_notify($1, $2)", 2, nullptr, parameters,
-                                       nullptr, nullptr, 0));
-      if (PQresultStatus(result.get()) != PGRES_TUPLES_OK && PQstatus(connection.get()) == CONNECTION_OK) {
-        Log::Warning("A chat notice was dropped: {}", Trim(PQresultErrorMessage(result.get())));
-      }
+      const int sent = PQsendQueryParams(connection.get(), "SELECT pg_notify($1, $2)", 2, nullptr, parameters,
+                                         nullptr, nullptr, 0);
+      const std::string failure = Failure(connection, sent, *patience);
+      if (!failure.empty()) Log::Warning("A chat notice was dropped: {}", failure);
+      if (!connection) break;
     }
-    if (!PQconsumeInput(connection.get()) || PQstatus(connection.get()) != CONNECTION_OK) {
+    if (!connection || !PQconsumeInput(connection.get()) || PQstatus(connection.get()) != CONNECTION_OK) {
       connection.reset();
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,6 +10,8 @@
 struct pg_conn;
 
 namespace tarvo {
+
+class SqlPatience;
 
 /// Texts between the server processes that share one PostgreSQL database, on a channel of theirs. Each text
 /// reaches every process that listens, this one too, in the order in which each sender published. It keeps a
@@ -26,8 +29,9 @@ class Notices {
   };
 
   /// Listens from the start, so that nothing published after this returns is missed, unless the database is
-  /// away.
-  Notices(std::string address, Handlers handlers, double tickSeconds);
+  /// away. A connection whose server does not answer as `patience` says is given up and made anew.
+  Notices(std::string address, Handlers handlers, double tickSeconds,
+          std::shared_ptr<const SqlPatience> patience);
   Notices(const Notices&) = delete;
   Notices& operator=(const Notices&) = delete;
   ~Notices();
@@ -42,6 +46,7 @@ class Notices {
   const std::string address;
   const Handlers handlers;
   const double tickSeconds;
+  const std::shared_ptr<const SqlPatience> patience;
   const int wakeDescriptor;
   /// Taken over by the thread.
   pg_conn* firstConnection;

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <libpq-fe.h>
 
 #include <charconv>
@@ -11,6 +12,7 @@
 
 #include "base/log.h"
 #include "base/strings.h"
+#include "server/storage/postgres_answer.h"
 #include "server/storage/postgres_error.h"
 #include "server/storage/sql_connection.h"
 
@@ -24,8 +26,12 @@ constexpr Oid INT2_TYPE = 21;
 constexpr Oid INT4_TYPE = 23;
 constexpr Oid NUMERIC_TYPE = 1700;
 
-// Unless the address sets its own: a server that does not answer is an error, not a wait without end.
-constexpr const char* CONNECT_TIMEOUT_SECONDS = "10";
+// How often the server checks, while a statement runs or waits for a lock, that its client is still there:
+// the statement of a connection that was given up for a late answer ends then, with its transaction and its
+// locks, rather than when it would have answered, so that such connections do not pile up on the server.
+constexpr const char* CLIENT_CHECK = "SET client_connection_check_interval = 2000";
+// The first server version that makes that check.
+constexpr int CLIENT_CHECK_VERSION = 140000;
 
 struct Release {
   void operator()(PGconn* connection) const { PQfinish(connection); }
@@ -33,6 +39,7 @@ struct Release {
 };
 
 using Result = std::unique_ptr<PGresult, Release>;
+using Clock = std::chrono::steady_clock;
 
 /// Logs the database's notices. When its server shuts down or fails, each of the process's connections hears
 /// the same one at once, and a server that fails again and again, as on a full disk, would fill the log with
@@ -126,7 +133,10 @@ SqlRow::Cell ReadCell(const PGresult* result, int row, int column) {
 /// that are good for this connection alone.
 class PostgresConnection final : public SqlConnection {
  public:
-  explicit PostgresConnection(std::string address) : address(std::move(address)) { Connect(); }
+  PostgresConnection(std::string address, std::shared_ptr<const SqlPatience> patience)
+      : address(std::move(address)), patience(std::move(patience)), bound(this->patience->Each()) {
+    Connect();
+  }
 
   int Execute(SqlText text, Sql::Parameters parameters, std::vector<SqlRow>& rows) override {
     Settle();
@@ -152,11 +162,17 @@ class PostgresConnection final : public SqlConnection {
       pointers.push_back(std::holds_alternative<std::nullptr_t>(parameter) ? nullptr : values[index].c_str());
       ++index;
     }
-    const Result result =
-        opening.empty()
-            ? Result(PQexecPrepared(connection.get(), Prepared(text).c_str(),
-                                    static_cast<int>(pointers.size()), pointers.data(), nullptr, nullptr, 0))
-            : OpenWith(&text, pointers);
+    Result result;
+    if (opening.empty()) {
+      const std::string& name = Prepared(text);
+      // A commit whose answer comes too late may have been made all the same.
+      isCommitting = std::string_view(text.Text) == "COMMIT";
+      result = Answer(PQsendQueryPrepared(connection.get(), name.c_str(), static_cast<int>(pointers.size()),
+                                          pointers.data(), nullptr, nullptr, 0));
+      isCommitting = false;
+    } else {
+      result = OpenWith(&text, pointers);
+    }
     Check(result.get());
     const int rowCount = PQntuples(result.get());
     const int columnCount = PQnfields(result.get());
@@ -202,6 +218,10 @@ class PostgresConnection final : public SqlConnection {
     if (hasBegun) isRollingBack = PQsendQuery(connection.get(), "ROLLBACK") == 1;
   }
 
+  void AwaitAnswersFor(std::chrono::milliseconds atLeast) override {
+    bound = std::max(patience->Each(), atLeast);
+  }
+
   /// The server keeps its own log.
   void WatchLog(std::function<void(int pages)>) override {}
   Sql::LogCopy CopyLog(bool) override { return {}; }
@@ -212,14 +232,24 @@ class PostgresConnection final : public SqlConnection {
   void Connect() {
     statements.clear();
     isRollingBack = false;
-    const char* const keys[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
-    const char* const values[] = {CONNECT_TIMEOUT_SECONDS, "tarvo-server", address.c_str(), nullptr};
-    connection.reset(PQconnectdbParams(keys, values, 1));
+    isCommitting = false;
+    wasAnswerLate = false;
+    const char* const keys[] = {"fallback_application_name", "dbname", nullptr};
+    const char* const values[] = {"tarvo-server", address.c_str(), nullptr};
+    connection.reset(PQconnectStartParams(keys, values, 1));
+    if (!AwaitConnection(connection.get(), Deadline())) GiveUp("accept a connection");
     if (PQstatus(connection.get()) != CONNECTION_OK) {
       throw StorageUnavailable("the database cannot be reached: " + LastError());
     }
     PQsetNoticeProcessor(
         connection.get(), [](void*, const char* message) { LogNotice(message); }, nullptr);
+    // So that no call waits for the server, which only `AwaitAnswer` does, under the bound.
+    if (PQsetnonblocking(connection.get(), 1) != 0) {
+      throw StorageUnavailable("the database cannot be reached: " + LastError());
+    }
+    if (PQserverVersion(connection.get()) >= CLIENT_CHECK_VERSION) {
+      Query(CLIENT_CHECK);
+    }
     // A writer that reads a whole table clashes with every writer that adds to it, however far apart their
     // rows lie, and a small table is read whole unless that is ruled out. Compiling a statement to machine
     // code takes longer than any of these statements, and would be done for each whose cost looks high.
@@ -272,7 +302,8 @@ class PostgresConnection final : public SqlConnection {
       try {
         results = Send(sending, statement ? Prepared(*statement) : std::string(), parameters);
       } catch (const StorageUnavailable&) {
-        if (PQstatus(connection.get()) == CONNECTION_OK || isFreshConnection) throw;
+        // A server that did not answer in time would keep the next connection waiting as long.
+        if (PQstatus(connection.get()) == CONNECTION_OK || isFreshConnection || wasAnswerLate) throw;
       }
       if (PQstatus(connection.get()) != CONNECTION_OK && !isFreshConnection) {
         // A connection that the server closed while it lay idle is noticed only now, before anything was
@@ -310,14 +341,15 @@ class PostgresConnection final : public SqlConnection {
     }
     const int expected = static_cast<int>(sending.Statements.size()) + (name.empty() ? 0 : 1);
     if (sent == expected && PQpipelineSync(pg) == 1) {
+      const Clock::time_point deadline = Deadline();
       while (std::ssize(results) < expected) {
-        Result result(PQgetResult(pg));
+        Result result = NextResult(deadline);
         if (!result) break;
-        while (PGresult* end = PQgetResult(pg))  // Each statement's results end with none.
-          PQclear(end);
+        while (NextResult(deadline)) {  // Each statement's results end with none.
+        }
         results.push_back(std::move(result));
       }
-      const Result sync(PQgetResult(pg));
+      const Result sync = NextResult(deadline);
     }
     // A connection that is stuck in the middle of an exchange is no use: it is dropped, and its transaction
     // with it.
@@ -329,15 +361,53 @@ class PostgresConnection final : public SqlConnection {
   void Settle() {
     if (!isRollingBack) return;
     isRollingBack = false;
-    while (PGresult* result = PQgetResult(connection.get()))
-      PQclear(result);
+    const Clock::time_point deadline = Deadline();
+    while (NextResult(deadline)) {
+    }
   }
 
   /// The result of the last statement of a script.
   Result Query(SqlText script) {
-    Result result(PQexec(connection.get(), script.Text));
+    Result result = Answer(PQsendQuery(connection.get(), script.Text));
     Check(result.get());
     return result;
+  }
+
+  Clock::time_point Deadline() const { return patience->Deadline(bound); }
+
+  /// The next result of what was sent, or none once its results have ended.
+  Result NextResult(Clock::time_point deadline) {
+    if (!AwaitAnswer(connection.get(), deadline)) GiveUp(isCommitting ? "commit" : "answer");
+    return Result(PQgetResult(connection.get()));
+  }
+
+  /// A server that has not answered in time counts as unavailable. The connection is dropped, and with it
+  /// whatever it still waits for: its server, once it notices, rolls back the open transaction, unless what
+  /// was late was its commit.
+  [[noreturn]] void GiveUp(std::string_view what) {
+    connection.reset();
+    isCommitting = false;
+    wasAnswerLate = true;
+    const std::string within =
+        patience->IsEnding() ? std::string("before the server stopped")
+                             : fmt::format("within {:g} s", std::chrono::duration<double>(bound).count());
+    if (what == "commit") {
+      // Not a failure that changed nothing: a resend of the change finds out whether it was made.
+      throw StorageUnavailable(
+          fmt::format("the database did not answer a commit {}, which it may yet make", within));
+    }
+    throw StorageUnavailable(fmt::format("the database did not {} {}", what, within));
+  }
+
+  /// The result of what `sent` tells was sent, as `PQexec` gives it: the last, or the first error.
+  Result Answer(int sent) {
+    if (sent != 1) return nullptr;
+    const Clock::time_point deadline = Deadline();
+    Result kept;
+    while (Result next = NextResult(deadline)) {
+      if (!kept || PQresultStatus(kept.get()) != PGRES_FATAL_ERROR) kept = std::move(next);
+    }
+    return kept;
   }
 
   static bool IsTrue(const Result& result) {
@@ -348,8 +418,8 @@ class PostgresConnection final : public SqlConnection {
     auto [entry, isNew] = statements.try_emplace(text.Text);
     if (isNew) {
       const std::string name = "s" + std::to_string(statements.size());
-      const Result result(
-          PQprepare(connection.get(), name.c_str(), NumberPlaceholders(text.Text).c_str(), 0, nullptr));
+      const Result result = Answer(
+          PQsendPrepare(connection.get(), name.c_str(), NumberPlaceholders(text.Text).c_str(), 0, nullptr));
       try {
         Check(result.get());
       } catch (...) {
@@ -375,7 +445,14 @@ class PostgresConnection final : public SqlConnection {
   std::string LastError() const { return std::string(Trim(PQerrorMessage(connection.get()))); }
 
   std::string address;
+  std::shared_ptr<const SqlPatience> patience;
+  /// How long each answer is awaited.
+  std::chrono::milliseconds bound;
   bool readOnly = false;
+  /// The statement that is awaited is the transaction's commit.
+  bool isCommitting = false;
+  /// The connection was dropped for an answer that came too late.
+  bool wasAnswerLate = false;
   /// What opens the transaction that has begun, until its first statement is sent.
   Opening opening;
   bool isRollingBack = false;
@@ -385,8 +462,9 @@ class PostgresConnection final : public SqlConnection {
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> OpenPostgres(const std::string& address) {
-  return std::make_unique<PostgresConnection>(address);
+std::unique_ptr<SqlConnection> OpenPostgres(const std::string& address,
+                                            std::shared_ptr<const SqlPatience> patience) {
+  return std::make_unique<PostgresConnection>(address, std::move(patience));
 }
 
 }  // namespace tarvo

@@ -18,8 +18,11 @@ bool IsPostgresAddress(std::string_view location) {
   return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-Sql::Sql(const std::string& location)
-    : connection(IsPostgresAddress(location) ? OpenPostgres(location) : OpenSqlite(location)) {}
+Sql::Sql(const std::string& location, std::shared_ptr<const SqlPatience> patience)
+    : connection(IsPostgresAddress(location)
+                     ? OpenPostgres(location, patience ? std::move(patience)
+                                                       : std::make_shared<SqlPatience>(DEFAULT_ANSWER_BOUND))
+                     : OpenSqlite(location)) {}
 
 Sql::Sql(Sql&&) noexcept = default;
 Sql& Sql::operator=(Sql&&) noexcept = default;
@@ -62,6 +65,10 @@ bool Sql::InTransaction() const {
 
 void Sql::AbandonTransaction() noexcept {
   connection->AbandonTransaction();
+}
+
+void Sql::AwaitAnswersFor(std::chrono::milliseconds atLeast) {
+  connection->AwaitAnswersFor(atLeast);
 }
 
 void Sql::WatchLog(std::function<void(int pages)> grown) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -75,6 +78,40 @@ enum class SqlTransaction {
 
 class SqlConnection;
 
+/// How long the connections to a PostgreSQL server wait for each of its answers, and for each new connection.
+/// A server that is frozen, rather than stopped, closes no connection and answers nothing, and its machine's
+/// kernel still acknowledges what is sent, as it does while another session holds a lock that a statement
+/// needs: only a bound of the connection's own ends the wait, and then the database counts as unavailable.
+/// Shared by the connections of one database; safe on any thread.
+class SqlPatience {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit SqlPatience(std::chrono::milliseconds each) : each(each) {}
+
+  std::chrono::milliseconds Each() const { return each; }
+  /// When a wait of `bound` that begins now ends.
+  Clock::time_point Deadline(std::chrono::milliseconds bound) const {
+    return std::min(Clock::now() + bound, Clock::time_point(Clock::duration(end.load())));
+  }
+  /// From now on, no wait lasts beyond one bound from now, so that a process that stops ends soon even while
+  /// the database does not answer.
+  void EndWaitsSoon() {
+    end = (Clock::now() + each).time_since_epoch().count();
+    isEnding = true;
+  }
+  bool IsEnding() const { return isEnding; }
+
+ private:
+  const std::chrono::milliseconds each;
+  std::atomic<Clock::rep> end = Clock::time_point::max().time_since_epoch().count();
+  std::atomic<bool> isEnding = false;
+};
+
+/// Long enough for any statement that the server makes while it serves, and short enough that a player hears
+/// soon that the database is unavailable.
+inline constexpr std::chrono::seconds DEFAULT_ANSWER_BOUND{5};
+
 /// Where a database is: a `postgresql://` address, or else the path of a SQLite file.
 bool IsPostgresAddress(std::string_view location);
 
@@ -95,7 +132,8 @@ class Sql {
     int RoomPages = INT_MAX;
   };
 
-  explicit Sql(const std::string& location);
+  /// On PostgreSQL, waits for the server as `patience` says, or else for `DEFAULT_ANSWER_BOUND`.
+  explicit Sql(const std::string& location, std::shared_ptr<const SqlPatience> patience = nullptr);
   Sql(Sql&&) noexcept;
   Sql& operator=(Sql&&) noexcept;
   ~Sql();
@@ -113,6 +151,22 @@ class Sql {
   bool InTransaction() const;
   /// Rolls back the open transaction, if there is one.
   void AbandonTransaction() noexcept;
+  /// A wait for a PostgreSQL server beyond its bound throws `StorageUnavailable` and drops the connection,
+  /// which is made anew at the next `Begin`. From now on, each wait lasts `atLeast`, where that is longer
+  /// than the bound; zero gives the bound back.
+  void AwaitAnswersFor(std::chrono::milliseconds atLeast);
+  /// While one lives, each wait of its connection lasts `atLeast`, for statements that may take long by their
+  /// nature, such as those that rewrite or empty a whole table.
+  class PatientWaits {
+   public:
+    PatientWaits(Sql& sql, std::chrono::milliseconds atLeast) : sql(sql) { sql.AwaitAnswersFor(atLeast); }
+    PatientWaits(const PatientWaits&) = delete;
+    PatientWaits& operator=(const PatientWaits&) = delete;
+    ~PatientWaits() { sql.AwaitAnswersFor({}); }
+
+   private:
+    Sql& sql;
+  };
 
   // A file's changes go first to a log beside it, and are copied into the file later: a change is on disk
   // once it is in the log, and the copy only keeps the log short. None of these does anything on PostgreSQL.

@@ -20,6 +20,7 @@ class SqlConnection {
   virtual void MakeReadOnly() = 0;
   virtual bool InTransaction() const = 0;
   virtual void AbandonTransaction() noexcept = 0;
+  virtual void AwaitAnswersFor(std::chrono::milliseconds atLeast) = 0;
   virtual void WatchLog(std::function<void(int pages)> grown) = 0;
   virtual Sql::LogCopy CopyLog(bool restart) = 0;
   virtual void DeferLogFlush() = 0;
@@ -27,6 +28,7 @@ class SqlConnection {
 };
 
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& file);
-std::unique_ptr<SqlConnection> OpenPostgres(const std::string& address);
+std::unique_ptr<SqlConnection> OpenPostgres(const std::string& address,
+                                            std::shared_ptr<const SqlPatience> patience);
 
 }  // namespace tarvo

@@ -170,6 +170,9 @@ class SqliteConnection final : public SqlConnection {
     sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
 
+  /// A file answers, or fails, by itself.
+  void AwaitAnswersFor(std::chrono::milliseconds) override {}
+
   /// Takes the place of the copy that SQLite makes after a commit that has made the log long.
   void WatchLog(std::function<void(int pages)> grown) override {
     logGrown = std::move(grown);
