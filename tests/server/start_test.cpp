@@ -15,6 +15,7 @@
 #include "server/accounts/secrets.h"
 #include "support/api_client.h"
 #include "support/test_server.h"
+#include "support/title_data.h"
 
 namespace tarvo {
 namespace {
@@ -54,6 +55,19 @@ TEST(Start, APublicServerStartsAgainOnceForHugePagesUnderItsOwnName) {
   }
 }
 
+/// The server's command line, with all that it needs to start whatever has been built.
+std::vector<std::string> ServerCommand(const std::filesystem::path& data) {
+  return {ProgramDirectory() / "tarvo-server",
+          "--data",
+          data,
+          "--title-data",
+          AssetSources() / "title_data",
+          "--port",
+          "0",
+          "--new-accounts-per-minute",
+          "0"};
+}
+
 // Wherever the start runs out of memory, the server ends at once, with one line and a status of its own, and
 // never hangs with the threads that it had started. A sanitizer's own memory does not fit under such limits.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -62,11 +76,10 @@ TEST(Start, AStartThatRunsOutOfMemoryEndsAtOnceWithOneLine) {
     SCOPED_TRACE(limit);
     const TemporaryDirectory data;
     const std::filesystem::path log = data.Path() / "server.log";
-    ChildProcess server(
-        "/bin/sh",
-        {"-c", fmt::format("ulimit -v {}; exec \"$0\" \"$@\"", limit), ProgramDirectory() / "tarvo-server",
-         "--data", data.Path() / "data", "--port", "0", "--password-workers", MANY_WORKERS},
-        log);
+    std::vector<std::string> arguments = ServerCommand(data.Path() / "data");
+    arguments.insert(arguments.begin(), {"-c", fmt::format("ulimit -v {}; exec \"$0\" \"$@\"", limit)});
+    arguments.insert(arguments.end(), {"--password-workers", MANY_WORKERS});
+    ChildProcess server("/bin/sh", arguments, log);
     EXPECT_EQ(server.ReadLine(FAILURE_PATIENCE_SECONDS), std::nullopt);
     EXPECT_EQ(server.Stop(), FAILURE_STATUS);
     const std::string written = ReadFile(log).value_or("");
@@ -80,11 +93,6 @@ TEST(Start, AStartThatRunsOutOfMemoryEndsAtOnceWithOneLine) {
 constexpr int ROOMS_MB[] = {128, 192, 256, 384, 512};
 constexpr int REGISTRATIONS = 8;
 constexpr double START_PATIENCE_SECONDS = 60;
-
-std::vector<std::string> ServerCommand(const std::filesystem::path& data) {
-  return {ProgramDirectory() / "tarvo-server", "--data", data, "--port", "0",
-          "--new-accounts-per-minute",         "0"};
-}
 
 std::int64_t AddressSpaceKb(const ChildProcess& process) {
   const std::string status = ReadFile(fmt::format("/proc/{}/status", process.Id())).value_or("");
