@@ -1,7 +1,9 @@
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 #include "base/clock.h"
 #include "server/api/request_throttles.h"
@@ -11,8 +13,15 @@
 
 namespace tarvo {
 
-/// What every role of the server works with. Safe on any thread: all but the database, the throttles and the
-/// moment of the last housekeeping is constant.
+/// The horizon of kept answers as a process last found or left it in the database, and since when, on its
+/// clock's own time, it has stood there.
+struct HorizonSighting {
+  std::optional<std::int64_t> Horizon;
+  double Since = 0;
+};
+
+/// What every role of the server works with. Safe on any thread: all but the database, the throttles and what
+/// the last housekeeping saw is constant.
 class Backend {
  public:
   /// Loads and checks the title data, and opens the data folder, making what it lacks. Notes the first start
@@ -43,8 +52,8 @@ class Backend {
 
  private:
   const Clock& clock;
-  /// When, on `clock`'s own time, this process last forgot old records.
-  std::atomic<double> lastForgetting;
+  std::mutex forgetting;
+  HorizonSighting horizonSeen;
 };
 
 }  // namespace tarvo

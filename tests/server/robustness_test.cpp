@@ -321,6 +321,7 @@ TEST_F(Robustness, EveryAnsweredPaymentSurvivesKillsExactlyOnce) {
 // tour that it had replaced was gone, and with another change paid again.
 TEST_F(Robustness, AClockThatJumpsAheadForgetsNoAnswerThatAPlayerMaySendAgain) {
   constexpr double JUMP_SECONDS = 3 * 24 * 3600;
+  constexpr double KEPT_FOR_SECONDS = 3600;
   constexpr double FORGOTTEN_BY_SECONDS = 2 * 3600;
   Give(ana, {"GM=1000"});
   const Json tourId = ana.Run("getActiveTours")["TourInfoList"].At(0)["Tour"]["Id"];
@@ -355,8 +356,24 @@ TEST_F(Robustness, AClockThatJumpsAheadForgetsNoAnswerThatAPlayerMaySendAgain) {
     EXPECT_EQ(ana.Balance("GM"), gems);
   }
 
-  jumping.Advance(FORGOTTEN_BY_SECONDS);
-  backend.ForgetOldRecords();
+  // Two processes that take turns at housekeeping move the horizon on no faster than one: each alone would
+  // have it forget the answer after some 60 minutes of its own.
+  ManualClock alsoJumping(jumping.UtcNow());
+  Backend other{{.DataDirectory = server.DataDirectory(),
+                 .Database = server.Database().Address(),
+                 .TitleDataDirectory = server.TitleDataDirectory(),
+                 .ClockOffset = server.Now() - clock.UtcNow()},
+                alsoJumping};
+  constexpr double TURN_SECONDS = 600;
+  for (double ran = 0; ran < FORGOTTEN_BY_SECONDS; ran += TURN_SECONDS) {
+    if (ran < KEPT_FOR_SECONDS) {
+      EXPECT_EQ(kept(), 1) << ran << " s on";
+    }
+    for (auto [process, processClock] : {std::pair{&backend, &jumping}, std::pair{&other, &alsoJumping}}) {
+      processClock->Advance(TURN_SECONDS);
+      process->ForgetOldRecords();
+    }
+  }
   EXPECT_EQ(kept(), 0);
 }
 
