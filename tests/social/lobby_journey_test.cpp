@@ -177,8 +177,17 @@ TEST_F(LobbyTipsJourney, TheFirstVisitShowsBothPicturesAndThenTheTipsOnTheLobby)
   WaitUntil([] { return TipStep() == "lobby_fight_wait"; }, "the tip on the fight button");
   WaitForNode("tutorial_tooltip/Bubble");
   Screenshot("lobby_tip_fight");
+  // The tip on the rank hangs below the player's bar, where the arena's pill makes way for it.
+  WaitUntil([] { return TipStep() == "lobby_ladder_wait"; }, "the tip on the rank");
+  const Node& bubble = WaitForNode("tutorial_tooltip/Bubble");
+  RunSeconds(0.5);
+  const Rect aim = WaitForNode("tutorial_tooltip/tooltip").Get<RectTransform>()->ScreenRect();
+  EXPECT_THAT(ControlsCoveredBy(bubble, aim), testing::IsEmpty());
+  EXPECT_THAT(TextsCoveredBy(bubble, aim), testing::IsEmpty());
+  Screenshot("lobby_tip_rank");
   WaitUntil([] { return !TutorialManager::instance()->IsRunningTutorial(); }, "the lobby's tips to end", 60);
   EXPECT_TRUE(Ui().IsShowing(ScreenNames::Multiplayer)) << "the tips end on the lobby";
+  EXPECT_TRUE(FindNode("multiplayer/ArenaButton")) << "the arena's pill is back";
   EXPECT_THAT(Player().CompletedTutorial.OnDemandTutorialCompleted, testing::Contains(LOBBY_TIPS));
 }
 
