@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "base/clock.h"
@@ -10,8 +11,8 @@
 
 namespace tarvo {
 
-/// What every role of the server works with. Safe on any thread: all but the database and the throttles is
-/// constant.
+/// What every role of the server works with. Safe on any thread: all but the database, the throttles and the
+/// moment of the last housekeeping is constant.
 class Backend {
  public:
   /// Loads and checks the title data, and opens the data folder, making what it lacks. Notes the first start
@@ -19,8 +20,9 @@ class Backend {
   Backend(ServerSettings settings, const Clock& clock);
 
   DateTime Now() const { return clock.UtcNow() + Settings.ClockOffset; }
-  /// Deletes expired tickets, old answers, old player events, old counts of wrong passwords, old ranked
-  /// meetings, and the battle servers, match servers and searches that have fallen silent.
+  /// Deletes expired tickets, old answers (never faster than real time allows, whatever the clock does), old
+  /// player events, old counts of wrong passwords, old ranked meetings, and the battle servers, match servers
+  /// and searches that have fallen silent.
   void ForgetOldRecords();
 
   const ServerSettings Settings;
@@ -41,6 +43,8 @@ class Backend {
 
  private:
   const Clock& clock;
+  /// When, on `clock`'s own time, this process last forgot old records.
+  std::atomic<double> lastForgetting;
 };
 
 }  // namespace tarvo

@@ -7,6 +7,7 @@
 
 #include "base/child_process.h"
 #include "base/files.h"
+#include "base/manual_clock.h"
 #include "base/random_source.h"
 #include "server_test.h"
 #include "siege.h"
@@ -229,6 +230,51 @@ TEST_F(Robustness, EveryAnsweredPaymentSurvivesKillsExactlyOnce) {
     EXPECT_EQ(players[who]->Balance("GM"), startingGems[who] - PRICE * (payments[who] - 1));  // One was free.
   }
   EXPECT_GE(bea.Balance("GM"), 0);
+}
+
+// A clock that jumps ahead by days forgets no answer at once, so a player whose answer was lost in the jump
+// and who sends the request again gets that answer and pays once. Time that runs on forgets it all the same.
+// Before, the next housekeeping forgot every answer, and the request was taken anew: here refused, as the
+// tour that it had replaced was gone, and with another change paid again.
+TEST_F(Robustness, AClockThatJumpsAheadForgetsNoAnswerThatAPlayerMaySendAgain) {
+  constexpr double JUMP_SECONDS = 3 * 24 * 3600;
+  constexpr double FORGOTTEN_BY_SECONDS = 2 * 3600;
+  Give(ana, {"GM=1000"});
+  const Json tourId = ana.Run("getActiveTours")["TourInfoList"].At(0)["Tour"]["Id"];
+  const std::string replace = Script("replaceActiveTour", Replacing(tourId).Dump());
+  const HttpAnswer first = ana.Post("ExecuteCloudScript", replace, "replace-before-the-jump");
+  ASSERT_EQ(first.ErrorCode(), 0) << first.Body;
+  const int gems = ana.Balance("GM");
+
+  ManualClock jumping(clock.UtcNow());
+  Backend backend{{.DataDirectory = server.DataDirectory(),
+                   .Database = server.Database().Address(),
+                   .TitleDataDirectory = server.TitleDataDirectory(),
+                   .ClockOffset = server.Now() - clock.UtcNow()},
+                  jumping};
+  const auto kept = [&backend] {
+    int count = 0;
+    backend.Storage.Read([&](Sql& sql) {
+      count = sql.Row("SELECT COUNT(*) FROM answers WHERE request_id = 'replace-before-the-jump'")->Int(0);
+    });
+    return count;
+  };
+  // The first housekeeping may come after the jump, as on a database of an older server, or before it.
+  for (const bool forgotBefore : {false, true}) {
+    SCOPED_TRACE(forgotBefore ? "housekeeping before the jump" : "the first housekeeping after the jump");
+    backend.Storage.Write([](Sql& sql) { sql.Run("DELETE FROM answer_horizon"); });
+    if (forgotBefore) backend.ForgetOldRecords();
+    jumping.MoveCalendar(JUMP_SECONDS);
+    backend.ForgetOldRecords();
+    EXPECT_EQ(kept(), 1);
+    const HttpAnswer again = ana.Post("ExecuteCloudScript", replace, "replace-before-the-jump");
+    EXPECT_EQ(again.Body, first.Body);
+    EXPECT_EQ(ana.Balance("GM"), gems);
+  }
+
+  jumping.Advance(FORGOTTEN_BY_SECONDS);
+  backend.ForgetOldRecords();
+  EXPECT_EQ(kept(), 0);
 }
 
 }  // namespace

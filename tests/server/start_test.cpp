@@ -211,7 +211,8 @@ class CappedGroup {
       Make("/sys/fs/cgroup", "memory.max", cap);
   }
   ~CappedGroup() {
-    if (!path.empty()) std::filesystem::remove(path);
+    std::error_code error;
+    if (!path.empty()) std::filesystem::remove(path, error);
   }
   CappedGroup(const CappedGroup&) = delete;
   CappedGroup& operator=(const CappedGroup&) = delete;

@@ -234,6 +234,14 @@ constexpr Migration MIGRATIONS[] = {
     -- a result against one of them alone to establish another. Only their rows are in it.
     CREATE INDEX established_players ON player_data (account_id) WHERE scope = 2 AND name = 'Established';
     )",
+    R"(
+    -- The moment before which the answers kept for requests sent again are forgotten: it follows the clocks
+    -- of the processes no faster than a few times real time, so that a clock that jumps ahead does not forget
+    -- at once what a player is about to send again. One row.
+    CREATE TABLE answer_horizon (
+      id INTEGER PRIMARY KEY,
+      forgotten_before BIGINT NOT NULL);
+    )",
 };
 
 }  // namespace
