@@ -151,6 +151,24 @@ class LobbyTipsJourney : public LobbyJourney {
     return step ? step->Id : "";
   }
 
+  /// Opens the friends' list over the lobby at the step `step` of its tips, and comes back: the lobby stays
+  /// as the tips left it, and has all its parts.
+  void CutTheTipsShortAt(std::string_view step) {
+    BootToHome();
+    Tap("MultiPlayerLaunchButton");
+    WaitForScreen(ScreenNames::Multiplayer);
+    CloseThePictureDialog("dialog_power_gems");
+    CloseThePictureDialog("dialog_crash_gems");
+    WaitUntil([&] { return TipStep() == step; }, step);
+    Tap("multiplayer/FriendsButton");
+    WaitForScreen(ScreenNames::FriendScreen);
+    Tap("friend_screen/Header/BackButton");
+    WaitUntil([] { return Lobby().IsInteractable() && Ui().CurrentActiveScreen() == &Lobby(); }, "the lobby");
+    for (const char* part : {"multiplayer/Ladder", "multiplayer/ArenaButton"}) {
+      EXPECT_TRUE(FindNode(part)) << part;
+    }
+  }
+
   /// Waits until the picture dialog shows `picture` and takes taps, then closes it with its button.
   void CloseThePictureDialog(std::string_view picture) {
     WaitForNode(picture);
@@ -177,9 +195,26 @@ TEST_F(LobbyTipsJourney, TheFirstVisitShowsBothPicturesAndThenTheTipsOnTheLobby)
   WaitUntil([] { return TipStep() == "lobby_fight_wait"; }, "the tip on the fight button");
   WaitForNode("tutorial_tooltip/Bubble");
   Screenshot("lobby_tip_fight");
+  // The tip on the rank hangs below the player's bar, where the arena's pill makes way for it.
+  WaitUntil([] { return TipStep() == "lobby_ladder_wait"; }, "the tip on the rank");
+  const Node& bubble = WaitForNode("tutorial_tooltip/Bubble");
+  RunSeconds(0.5);
+  const Rect aim = WaitForNode("tutorial_tooltip/tooltip").Get<RectTransform>()->ScreenRect();
+  EXPECT_THAT(ControlsCoveredBy(bubble, aim), testing::IsEmpty());
+  EXPECT_THAT(TextsCoveredBy(bubble, aim), testing::IsEmpty());
+  Screenshot("lobby_tip_rank");
   WaitUntil([] { return !TutorialManager::instance()->IsRunningTutorial(); }, "the lobby's tips to end", 60);
   EXPECT_TRUE(Ui().IsShowing(ScreenNames::Multiplayer)) << "the tips end on the lobby";
+  EXPECT_TRUE(FindNode("multiplayer/ArenaButton")) << "the arena's pill is back";
   EXPECT_THAT(Player().CompletedTutorial.OnDemandTutorialCompleted, testing::Contains(LOBBY_TIPS));
+}
+
+TEST_F(LobbyTipsJourney, TipsCutShortAtTheFightLeaveTheLobbyWhole) {
+  CutTheTipsShortAt("lobby_fight_wait");
+}
+
+TEST_F(LobbyTipsJourney, TipsCutShortAtTheRankLeaveTheLobbyWhole) {
+  CutTheTipsShortAt("lobby_ladder_wait");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/tutorial/mobile_tutorial_manager.h"
 
+#include "base/json.h"
 #include "base/strings.h"
 #include "core/data/constants.h"
 #include "game/backend/analytics/tarvo_event.h"
@@ -9,6 +10,8 @@
 #include "game/shell/network/connectivity_manager.h"
 #include "game/shell/screens/ui_manager.h"
 #include "game/shell/utils/console_log.h"
+#include "game/tutorial/actions/guidance_actions.h"
+#include "game/tutorial/actions/step_values.h"
 
 namespace tarvo {
 namespace {
@@ -207,6 +210,7 @@ bool MobileTutorialManager::StartSequence(int sequenceIndex, bool showPreloadSte
 // Running
 
 void MobileTutorialManager::RunStep(Slot& slot, StepPointer step) {
+  if (&slot == &onDemand) NoteTheTipsObjects(*step);
   const int run = slot.Run + 1;
   slot = {.Step = step, .Action = {}, .Run = run};
   const auto onCompleted = [this, &slot, run] {
@@ -310,6 +314,32 @@ void MobileTutorialManager::CloseOnDemandTutorial() {
   Abandon(onDemand);
   onDemand.Step = nullptr;
   if (!main.Step) UIManager::instance()->HideTooltip("");
+  PutBackWhatTheTipsHid();
+}
+
+void MobileTutorialManager::NoteTheTipsObjects(const Tutorial& step) {
+  const TutorialActions action = step.ActionEnum();
+  if (action != TutorialActions::HideObjects && action != TutorialActions::ShowObjects) return;
+  const auto keys = ReadStepValue<std::vector<std::string>>(step.Value, "MobileTutorialManager");
+  for (const std::string& key : keys.value_or(std::vector<std::string>())) {
+    if (action == TutorialActions::HideObjects) {
+      hiddenByTheTips.insert(key);
+    } else {
+      hiddenByTheTips.erase(key);
+    }
+  }
+}
+
+/// What tips put aside to make room for their bubbles stays on their screen, which outlives them when
+/// another screen opens over it: tips that are cut short show it again, as their own later step would have.
+void MobileTutorialManager::PutBackWhatTheTipsHid() {
+  if (hiddenByTheTips.empty()) return;
+  Json keys = Json::Array();
+  for (const std::string& key : std::exchange(hiddenByTheTips, {}))
+    keys.Push(key);
+  // The action has no wait: it is done before it goes out of scope.
+  SetObjectVisibilityTutorialAction show(true);
+  routineOwner.StartRoutine(show.ExecuteAction(keys.Dump(), [] {}));
 }
 
 void MobileTutorialManager::ResetTutorial(std::function<void()> onSaveComplete) {

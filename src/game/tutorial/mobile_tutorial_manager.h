@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "engine/scene/behaviour.h"
 #include "game/shell/screens/screen_names.h"
 #include "game/tutorial/tutorial.h"
@@ -82,6 +85,9 @@ class MobileTutorialManager {
   void SaveSequence(const Tutorial& step) const;
   static void Abandon(Slot& slot);
   void CloseOnDemandTutorial();
+  /// Keeps count of the objects that the tips have put aside and not yet shown again.
+  void NoteTheTipsObjects(const Tutorial& step);
+  void PutBackWhatTheTipsHid();
 
   Component& routineOwner;
   std::vector<StepPointer> TutorialSteps;
@@ -96,6 +102,8 @@ class MobileTutorialManager {
   Slot onDemand;
   /// The screen whose tips run now.
   ScreenNames onDemandScreen = ScreenNames::None;
+  /// The keys of the objects that the running tips have hidden and not yet shown again.
+  std::set<std::string> hiddenByTheTips;
 };
 
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "base/json.h"
+#include "engine/localization/localization.h"
 #include "engine/text/label.h"
 #include "engine/ui/rect_transform.h"
 #include "support/game_test.h"
@@ -118,6 +119,15 @@ TEST_F(FirstVisitTips, PointAtWhatTheyExplainAndHideNoText) {
   // Above the figure, pointing up at whose profile it is.
   ExpectATipAt("player_profile/Card/Top", {"player_profile/Card"});
   Screenshot("tip_profile");
+}
+
+// Spanish titles run longer and wrap, which lengthens the news above the tip.
+TEST_F(FirstVisitTips, TheNewsTipHidesNoNewsInSpanish) {
+  BootToHome();
+  Localization::SetLanguage("es");
+  Tap("NewsButton");
+  ExpectATipAt("news_feed/List", {"news_feed/List"});
+  Screenshot("tip_news_es");
 }
 
 TEST_F(FirstVisitTips, TheShopsAndTheTeamsLieBesideWhatTheyExplainAndTheTeamsNewsComesOnce) {
