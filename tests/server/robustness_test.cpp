@@ -330,12 +330,13 @@ TEST_F(Robustness, AClockThatJumpsAheadForgetsNoAnswerThatAPlayerMaySendAgain) {
   ASSERT_EQ(first.ErrorCode(), 0) << first.Body;
   const int gems = ana.Balance("GM");
 
+  // Other processes on the server's database, on clocks of the test's own.
+  const ServerSettings beside{.DataDirectory = server.DataDirectory(),
+                              .Database = server.Database().Address(),
+                              .TitleDataDirectory = server.TitleDataDirectory(),
+                              .ClockOffset = server.Now() - clock.UtcNow()};
   ManualClock jumping(clock.UtcNow());
-  Backend backend{{.DataDirectory = server.DataDirectory(),
-                   .Database = server.Database().Address(),
-                   .TitleDataDirectory = server.TitleDataDirectory(),
-                   .ClockOffset = server.Now() - clock.UtcNow()},
-                  jumping};
+  Backend backend(beside, jumping);
   const auto kept = [&backend] {
     int count = 0;
     backend.Storage.Read([&](Sql& sql) {
@@ -359,11 +360,7 @@ TEST_F(Robustness, AClockThatJumpsAheadForgetsNoAnswerThatAPlayerMaySendAgain) {
   // Two processes that take turns at housekeeping move the horizon on no faster than one: each alone would
   // have it forget the answer after some 60 minutes of its own.
   ManualClock alsoJumping(jumping.UtcNow());
-  Backend other{{.DataDirectory = server.DataDirectory(),
-                 .Database = server.Database().Address(),
-                 .TitleDataDirectory = server.TitleDataDirectory(),
-                 .ClockOffset = server.Now() - clock.UtcNow()},
-                alsoJumping};
+  Backend other(beside, alsoJumping);
   constexpr double TURN_SECONDS = 600;
   for (double ran = 0; ran < FORGOTTEN_BY_SECONDS; ran += TURN_SECONDS) {
     if (ran < KEPT_FOR_SECONDS) {
