@@ -18,8 +18,8 @@ namespace tarvo {
 namespace {
 
 // For an answer that is on its way: a request may rightly wait behind many others, as a log-in does behind a
-// flood of password checks, which on a loaded machine took up to a minute. A server that answers nothing still
-// fails the test, within the test's own bound.
+// flood of password checks, which on a loaded machine took up to a minute. A server that answers nothing
+// still fails the test, within the test's own bound.
 constexpr int PATIENCE_SECONDS = 300;
 constexpr int ETHERNET_SEGMENT_BYTES = 1'400;
 constexpr std::string_view END_OF_HEAD = "\r\n\r\n";
