@@ -249,6 +249,50 @@ TEST(DatabaseOnPostgreSQL, TheSameNoticeOnManyConnectionsIsLoggedOnceForEachQuie
   EXPECT_EQ(countOf("another matter"), 1) << "a notice of its own";
 }
 
+// A stopping server cuts short the waits that are under way as well as the later ones, even one that was
+// given longer, as the removal of old records is: otherwise that one held up the stop for its whole bound.
+TEST(DatabaseOnPostgreSQL, AStopEndsAWaitUnderWayWithinTheBoundEvenWhereItWasGivenLonger) {
+  // Far beyond the bound, for a loaded machine, and far short of the long wait.
+  constexpr auto PATIENCE = std::chrono::seconds(60);
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  ASSERT_TRUE(place.IsPostgres()) << NEEDS_POSTGRESQL;
+  Database database(place.Location(), std::chrono::seconds(1));
+  database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE names (name TEXT PRIMARY KEY)"); });
+  Sql holder(place.Location());
+  holder.Begin(SqlTransaction::Write);
+  holder.RunScript("LOCK TABLE names IN ACCESS EXCLUSIVE MODE");
+  Sql watcher(place.Location());
+  const auto lockWaits = [&] {
+    return watcher
+        .Row(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+            "wait_event_type = 'Lock'")
+        ->Int(0);
+  };
+
+  std::atomic<bool> hasEnded = false;
+  std::jthread waiting([&] {
+    EXPECT_THROW(database.Write([](Sql& sql) {
+      const Sql::PatientWaits patient(sql, std::chrono::minutes(10));
+      sql.Run("DELETE FROM names");
+    }),
+                 StorageUnavailable);
+    hasEnded = true;
+  });
+  auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (lockWaits() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GT(lockWaits(), 0);
+  database.Patience()->EndWaitsSoon();
+  deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (!hasEnded && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(hasEnded);
+  // Lets the wait end in any case.
+  holder.Run("ROLLBACK");
+}
+
 TEST(Database, AWriteThatWaitedForAnExclusiveWriterSeesWhatItDid) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");
