@@ -31,13 +31,29 @@ constexpr std::chrono::minutes FORGETTING_ANSWER_BOUND{10};
 constexpr double ANSWER_HORIZON_PACE = 24;
 constexpr int THE_HORIZON = 1;
 
+/// Where no horizon was kept, as after an upgrade, it begins a `lifetime` before `now`, or before the newest
+/// answer if that is earlier: that one was given before any jump that came since.
+std::int64_t FirstHorizon(Sql& sql, DateTime now, std::chrono::seconds lifetime) {
+  std::int64_t horizon = (now - lifetime).UnixSeconds();
+  if (const auto newest = sql.Row("SELECT COUNT(*), MAX(created) FROM answers"); newest->Int64(0) > 0) {
+    horizon = std::min(horizon, newest->Int64(1) - lifetime.count());
+  }
+  return horizon;
+}
+
+/// At the start, before this process gives any answer that a clock that has jumped would date after the
+/// others, so that the first housekeeping forgets none of those early.
+void BeginAnswerHorizon(Sql& sql, DateTime now, std::chrono::seconds lifetime) {
+  if (sql.Row("SELECT forgotten_before FROM answer_horizon WHERE id = ?", {THE_HORIZON})) return;
+  sql.Run("INSERT INTO answer_horizon (id, forgotten_before) VALUES (?, ?) ON CONFLICT (id) DO NOTHING",
+          {THE_HORIZON, FirstHorizon(sql, now, lifetime)});
+}
+
 /// Forgets the answers given a `lifetime` before `now`, or before where the horizon stood moved on by the
 /// pace for as long as `seen` tells that it has stood there, whichever comes first. Real time is what
 /// `elapsed` says, each process's own: a process moves on only a horizon that it has seen stand, so that
 /// several that each move it on add up no more than one does. A clock that goes back moves the horizon back
-/// with it, so that nothing that it answers next is forgotten early. The first time, as after an upgrade, the
-/// horizon is a `lifetime` before the newest answer, if that is earlier: it was given before any jump that
-/// came since.
+/// with it, so that nothing that it answers next is forgotten early.
 void ForgetOldAnswers(Sql& sql, DateTime now, std::chrono::seconds lifetime, HorizonSighting& seen,
                       double elapsed) {
   std::int64_t horizon = (now - lifetime).UnixSeconds();
@@ -46,9 +62,8 @@ void ForgetOldAnswers(Sql& sql, DateTime now, std::chrono::seconds lifetime, Hor
     if (seen.Horizon != stored) seen = {.Horizon = stored, .Since = elapsed};
     const auto reach = static_cast<std::int64_t>(ANSWER_HORIZON_PACE * std::max(0.0, elapsed - seen.Since));
     horizon = std::min(horizon, stored + reach);
-  } else if (const auto newest = sql.Row("SELECT COUNT(*), MAX(created) FROM answers");
-             newest->Int64(0) > 0) {
-    horizon = std::min(horizon, newest->Int64(1) - lifetime.count());
+  } else {
+    horizon = FirstHorizon(sql, now, lifetime);
   }
   sql.Run(
       "INSERT INTO answer_horizon (id, forgotten_before) VALUES (?, ?) "
@@ -88,7 +103,10 @@ Backend::Backend(ServerSettings settings, const Clock& clock)
       AccountKey(LoadKey("TARVO_ACCOUNT_KEY", Settings.DataDirectory / "account.key")),
       StoreKey(LoadKey("TARVO_STORE_KEY", Settings.DataDirectory / "store.key")),
       clock(clock) {
-  Storage.Write([&](Sql& sql) { NoteFirstStart(sql, Now()); });
+  Storage.Write([&](Sql& sql) {
+    NoteFirstStart(sql, Now());
+    BeginAnswerHorizon(sql, Now(), ANSWER_LIFETIME);
+  });
 }
 
 void Backend::ForgetOldRecords() {

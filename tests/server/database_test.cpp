@@ -249,6 +249,82 @@ TEST(DatabaseOnPostgreSQL, TheSameNoticeOnManyConnectionsIsLoggedOnceForEachQuie
   EXPECT_EQ(countOf("another matter"), 1) << "a notice of its own";
 }
 
+// A stopping server cuts short the waits that are under way as well as the later ones, even one that was
+// given longer, as the removal of old records is: otherwise that one held up the stop for its whole bound.
+TEST(DatabaseOnPostgreSQL, AStopEndsAWaitUnderWayWithinTheBoundEvenWhereItWasGivenLonger) {
+  // Far beyond the bound, for a loaded machine, and far short of the long wait.
+  constexpr auto PATIENCE = std::chrono::seconds(60);
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  ASSERT_TRUE(place.IsPostgres()) << NEEDS_POSTGRESQL;
+  Database database(place.Location(), std::chrono::seconds(1));
+  database.Write([](Sql& sql) { sql.RunScript("CREATE TABLE names (name TEXT PRIMARY KEY)"); });
+  Sql holder(place.Location());
+  holder.Begin(SqlTransaction::Write);
+  holder.RunScript("LOCK TABLE names IN ACCESS EXCLUSIVE MODE");
+  Sql watcher(place.Location());
+  const auto lockWaits = [&] {
+    return watcher
+        .Row(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+            "wait_event_type = 'Lock'")
+        ->Int(0);
+  };
+
+  std::atomic<bool> hasEnded = false;
+  std::jthread waiting([&] {
+    EXPECT_THROW(database.Write([](Sql& sql) {
+      const Sql::PatientWaits patient(sql, std::chrono::minutes(10));
+      sql.Run("DELETE FROM names");
+    }),
+                 StorageUnavailable);
+    hasEnded = true;
+  });
+  auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (lockWaits() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GT(lockWaits(), 0);
+  database.Patience()->EndWaitsSoon();
+  deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (!hasEnded && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(hasEnded);
+  // Lets the wait end in any case.
+  holder.Run("ROLLBACK");
+}
+
+// A process that starts while another changes the tables, which may take minutes, waits for it as the change
+// itself may wait, rather than fail to start after the bound of one answer.
+TEST(DatabaseOnPostgreSQL, AStartWaitsBeyondTheBoundForAnotherProcessThatChangesTheTables) {
+  constexpr auto BOUND = std::chrono::seconds(1);
+  constexpr auto PATIENCE = std::chrono::seconds(60);
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  ASSERT_TRUE(place.IsPostgres()) << NEEDS_POSTGRESQL;
+  Sql other(place.Location());
+  other.Run("SELECT pg_advisory_lock(7480)");
+  Sql watcher(place.Location());
+  const auto lockWaits = [&] {
+    return watcher
+        .Row(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+            "wait_event_type = 'Lock'")
+        ->Int(0);
+  };
+
+  std::atomic<bool> hasEnded = false;
+  std::jthread starting([&] {
+    EXPECT_NO_THROW(Database(place.Location(), BOUND));
+    hasEnded = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (lockWaits() == 0 && !hasEnded && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The other process's change outlasts the bound.
+  std::this_thread::sleep_for(3 * BOUND);
+  other.Run("SELECT pg_advisory_unlock(7480)");
+}
+
 TEST(Database, AWriteThatWaitedForAnExclusiveWriterSeesWhatItDid) {
   const TemporaryDirectory folder;
   const TestDatabase place(folder.Path() / "test.db");

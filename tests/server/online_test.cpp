@@ -72,6 +72,25 @@ TEST(Pairing, WidensWithTheWaitAndNeverPairsAnAccountWithItself) {
   }
 }
 
+// A round of pairing that failed is tried again whole, and one whose commit had no answer may have been made
+// all the same: its searches, entered again, are each kept once, rather than failing that round and every
+// later one of the match server.
+TEST(Pairing, ASearchEnteredAgainAfterARoundThatMayHaveBeenMadeIsKeptOnce) {
+  const TemporaryDirectory folder;
+  const TestDatabase place(folder.Path() / "test.db");
+  Database database(place.Location());
+  const DateTime now = DateTime::FromUnixSeconds(1'800'000'000);
+  const SearchTable::Search search{
+      .Id = "s1", .MatchServer = "m1", .PlayerId = "ana", .Points = 500, .Start = now};
+  for (int round = 0; round < 2; ++round) {
+    database.Write([&](Sql& sql) {
+      SearchTable::Beat(sql, "m1", now);
+      SearchTable::Add(sql, search);
+    });
+  }
+  database.Read([&](Sql& sql) { EXPECT_EQ(SearchTable::Unpaired(sql, now).size(), 1); });
+}
+
 /// The whole server in this process, on a clock that only the test moves, with the database of the run.
 class OnlineTest : public testing::Test, public ManualTime {
  protected:

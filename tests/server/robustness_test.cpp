@@ -10,6 +10,7 @@
 #include "base/manual_clock.h"
 #include "base/random_source.h"
 #include "base/strings.h"
+#include "server/api/request.h"
 #include "server_test.h"
 #include "siege.h"
 
@@ -372,6 +373,32 @@ TEST_F(Robustness, AClockThatJumpsAheadForgetsNoAnswerThatAPlayerMaySendAgain) {
     }
   }
   EXPECT_EQ(kept(), 0);
+}
+
+// A new server that takes over the database of an older one after its clock jumped ahead begins the horizon
+// from the answers given before it started, not from those that it gave at the jumped time before its first
+// housekeeping, which would forget all the others at once.
+TEST_F(Robustness, AServerThatStartsAfterAJumpKeepsTheAnswersGivenBeforeIt) {
+  constexpr double JUMP_SECONDS = 3 * 24 * 3600;
+  const HttpAnswer first = ana.Post("UpdateUserData", R"({"Data": {"Avatar": "owl"}})", "before-the-jump");
+  ASSERT_EQ(first.ErrorCode(), 0) << first.Body;
+  Sql(server.Database().Location()).Run("DELETE FROM answer_horizon");
+
+  ManualClock jumping(clock.UtcNow());
+  jumping.MoveCalendar(JUMP_SECONDS);
+  Backend backend{{.DataDirectory = server.DataDirectory(),
+                   .Database = server.Database().Address(),
+                   .TitleDataDirectory = server.TitleDataDirectory(),
+                   .ClockOffset = server.Now() - clock.UtcNow()},
+                  jumping};
+  backend.Storage.Write(
+      [&](Sql& sql) { KeepAnswer(sql, ana.Id, "after-the-jump", R"({"Data": {}})", "", backend.Now()); });
+  backend.ForgetOldRecords();
+  int kept = 0;
+  backend.Storage.Read([&](Sql& sql) {
+    kept = sql.Row("SELECT COUNT(*) FROM answers WHERE request_id = 'before-the-jump'")->Int(0);
+  });
+  EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

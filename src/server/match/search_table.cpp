@@ -27,10 +27,12 @@ void SearchTable::Beat(Sql& sql, const std::string& matchServer, DateTime now) {
 }
 
 void SearchTable::Add(Sql& sql, const Search& search) {
+  // A round that failed enters its searches again in the next, and its commit may have been made all the
+  // same.
   sql.Run(
       "INSERT INTO match_searches (id, match_server, account_id, points, started, room_ticket, address, "
       "port) "
-      "VALUES (?, ?, ?, ?, ?, 0, '', 0)",
+      "VALUES (?, ?, ?, ?, ?, 0, '', 0) ON CONFLICT (id) DO NOTHING",
       {search.Id, search.MatchServer, search.PlayerId, search.Points, Milliseconds(search.Start)});
 }
 

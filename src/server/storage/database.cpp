@@ -81,7 +81,10 @@ Database::Database(std::string where, std::chrono::milliseconds answerBound)
   readers.Limit = INT_MAX;
   if (writesBeside) {
     writers.Limit = WRITER_CONNECTIONS;
-    Commit(*Loan(*this, writers, /*isReader=*/false), SqlTransaction::Exclusive, Migrate);
+    const Loan migrating(*this, writers, /*isReader=*/false);
+    // Another process may be changing the tables meanwhile, which takes as long as a change does here.
+    const Sql::PatientWaits patient(*migrating, MIGRATION_ANSWER_BOUND);
+    Commit(*migrating, SqlTransaction::Exclusive, Migrate);
   } else {
     writer = std::make_unique<Sql>(location);
     Commit(*writer, SqlTransaction::Exclusive, Migrate);

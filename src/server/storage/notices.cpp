@@ -41,7 +41,7 @@ std::string Failure(Connection& connection, int sent, const SqlPatience& patienc
   std::string failure;
   if (sent != 1) failure = Trim(PQerrorMessage(connection.get()));
   while (sent == 1) {
-    if (!AwaitAnswer(connection.get(), deadline)) {
+    if (!AwaitAnswer(connection.get(), deadline, patience)) {
       connection.reset();
       return fmt::format("the database did not answer within {:g} s",
                          std::chrono::duration<double>(patience.Each()).count());
@@ -63,7 +63,7 @@ Connection Join(const std::string& address, const SqlPatience& patience) {
   const char* const keys[] = {"fallback_application_name", "dbname", nullptr};
   const char* const values[] = {"tarvo-server notices", address.c_str(), nullptr};
   Connection connection(PQconnectStartParams(keys, values, 1));
-  if (!AwaitConnection(connection.get(), patience.Deadline(patience.Each()))) return nullptr;
+  if (!AwaitConnection(connection.get(), patience.Deadline(patience.Each()), patience)) return nullptr;
   if (PQstatus(connection.get()) != CONNECTION_OK) return nullptr;
   PQsetNoticeProcessor(
       connection.get(), [](void*, const char*) {}, nullptr);

@@ -237,7 +237,7 @@ class PostgresConnection final : public SqlConnection {
     const char* const keys[] = {"fallback_application_name", "dbname", nullptr};
     const char* const values[] = {"tarvo-server", address.c_str(), nullptr};
     connection.reset(PQconnectStartParams(keys, values, 1));
-    if (!AwaitConnection(connection.get(), Deadline())) GiveUp("accept a connection");
+    if (!AwaitConnection(connection.get(), Deadline(), *patience)) GiveUp("accept a connection");
     if (PQstatus(connection.get()) != CONNECTION_OK) {
       throw StorageUnavailable("the database cannot be reached: " + LastError());
     }
@@ -377,7 +377,7 @@ class PostgresConnection final : public SqlConnection {
 
   /// The next result of what was sent, or none once its results have ended.
   Result NextResult(Clock::time_point deadline) {
-    if (!AwaitAnswer(connection.get(), deadline)) GiveUp(isCommitting ? "commit" : "answer");
+    if (!AwaitAnswer(connection.get(), deadline, *patience)) GiveUp(isCommitting ? "commit" : "answer");
     return Result(PQgetResult(connection.get()));
   }
 

@@ -92,10 +92,12 @@ class SqlPatience {
   std::chrono::milliseconds Each() const { return each; }
   /// When a wait of `bound` that begins now ends.
   Clock::time_point Deadline(std::chrono::milliseconds bound) const {
-    return std::min(Clock::now() + bound, Clock::time_point(Clock::duration(end.load())));
+    return std::min(Clock::now() + bound, End());
   }
-  /// From now on, no wait lasts beyond one bound from now, so that a process that stops ends soon even while
-  /// the database does not answer.
+  /// When every wait ends, whatever its own deadline: once `EndWaitsSoon` was called.
+  Clock::time_point End() const { return Clock::time_point(Clock::duration(end.load())); }
+  /// From now on, no wait lasts beyond one bound from now, those under way included, so that a process that
+  /// stops ends soon even while the database does not answer.
   void EndWaitsSoon() {
     end = (Clock::now() + each).time_since_epoch().count();
     isEnding = true;
