@@ -53,6 +53,10 @@ TEST_F(TutorialRewards, TheSkillChestGivesFragmentsOfAnOwnedSkill) {
 }
 
 TEST_F(TutorialRewards, TheStarterPackIsOnTheShelfFromItsOneActivationUntilBoughtOrOver) {
+  // The pack is told from a turn's offer by its start, so it begins an hour into a turn, wherever the test's
+  // day falls among the turns.
+  constexpr auto OFFER_TURN = 72h;
+  server.AdvanceClock(OFFER_TURN - TimeSpan(server.Now().Ticks()) % OFFER_TURN + 1h);
   EXPECT_TRUE(ana.Run("activateStarterPack")["Activated"].AsBool());
   const DateTime start = server.Now();
   server.AdvanceClock(50h);
@@ -62,7 +66,7 @@ TEST_F(TutorialRewards, TheStarterPackIsOnTheShelfFromItsOneActivationUntilBough
   ASSERT_TRUE(offer);
   EXPECT_EQ(offer->ItemID, "offer_apprentice");
   EXPECT_LT(std::chrono::abs(offer->StartTime - start), 1min) << "its own start, not the rotation's";
-  EXPECT_EQ(offer->EndTime - offer->StartTime, 72h);
+  EXPECT_EQ(offer->EndTime - offer->StartTime, OFFER_TURN);
 
   const Json bought = ana.Run(
       "makePurchase", Json::Object({{"ItemID", offer->ItemID}, {"ProductQuantity", 1}, {"ColorID", 0}}));
