@@ -253,18 +253,22 @@ TEST_F(TutorialScreens, TheCompletionScreenPutsTheStarterOfferInTheShop) {
   WaitForStep("");
   ASSERT_TRUE(Tutorials().HasCompletedMainTutorial()) << "the shop has offers only after the tutorial";
   Store& store = *Store::instance();
+  // The offer and its start: the offers' turns may give the starter pack its own turn, from the turn's start.
   const auto offerInTheShop = [&] {
     bool updated = false;
     store.UpdateShopCatalog([&] { updated = true; });
     WaitUntil([&] { return updated; }, "the shop's contents");
-    return store.GetOffer() ? store.GetOffer()->ItemID : "";
+    const auto offer = store.GetOffer();
+    return offer ? std::pair(offer->ItemID, offer->StartTime) : std::pair(std::string(), DateTime());
   };
-  EXPECT_NE(offerInTheShop(), "offer_apprentice");
+  const auto before = offerInTheShop();
 
   // The screen asks once, however long it stays and whatever the player taps on it.
   OpenAndWait(ScreenNames::TutorialCompleteScreen);
   WaitForBackend();
-  EXPECT_EQ(offerInTheShop(), "offer_apprentice");
+  const auto after = offerInTheShop();
+  EXPECT_EQ(after.first, "offer_apprentice");
+  EXPECT_NE(after, before) << "the pack from its own start";
   EXPECT_EQ(StarterPackRequests(server), 1);
   WaitForNode("ContinueButton");
   Tap("ContinueButton");
