@@ -263,11 +263,12 @@ TEST(DatabaseOnPostgreSQL, AStopEndsAWaitUnderWayWithinTheBoundEvenWhereItWasGiv
   holder.Begin(SqlTransaction::Write);
   holder.RunScript("LOCK TABLE names IN ACCESS EXCLUSIVE MODE");
   Sql watcher(place.Location());
+  // The long wait's own statement, whatever else waits a moment for a lock.
   const auto lockWaits = [&] {
     return watcher
         .Row(
             "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-            "wait_event_type = 'Lock'")
+            "wait_event_type = 'Lock' AND query = 'DELETE FROM names'")
         ->Int(0);
   };
 
@@ -281,9 +282,10 @@ TEST(DatabaseOnPostgreSQL, AStopEndsAWaitUnderWayWithinTheBoundEvenWhereItWasGiv
     hasEnded = true;
   });
   auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-  while (lockWaits() == 0 && std::chrono::steady_clock::now() < deadline)
+  int waits = 0;
+  while ((waits = lockWaits()) == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_GT(lockWaits(), 0);
+  EXPECT_GT(waits, 0);
   database.Patience()->EndWaitsSoon();
   deadline = std::chrono::steady_clock::now() + PATIENCE;
   while (!hasEnded && std::chrono::steady_clock::now() < deadline)
@@ -304,11 +306,12 @@ TEST(DatabaseOnPostgreSQL, AStartWaitsBeyondTheBoundForAnotherProcessThatChanges
   Sql other(place.Location());
   other.Run("SELECT pg_advisory_lock(7480)");
   Sql watcher(place.Location());
+  // The long wait's own statement, whatever else waits a moment for a lock.
   const auto lockWaits = [&] {
     return watcher
         .Row(
             "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-            "wait_event_type = 'Lock'")
+            "wait_event_type = 'Lock' AND query = 'DELETE FROM names'")
         ->Int(0);
   };
 
