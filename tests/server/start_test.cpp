@@ -55,8 +55,9 @@ TEST(Start, APublicServerStartsAgainOnceForHugePagesUnderItsOwnName) {
   }
 }
 
-/// The server's command line, with all that it needs to start whatever has been built.
-std::vector<std::string> ServerCommand(const std::filesystem::path& data) {
+/// The server's command line, with all that it needs to start whatever has been built. Only the tests that
+/// a sanitizer leaves out use it.
+[[maybe_unused]] std::vector<std::string> ServerCommand(const std::filesystem::path& data) {
   return {ProgramDirectory() / "tarvo-server",
           "--data",
           data,
