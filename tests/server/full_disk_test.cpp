@@ -6,10 +6,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/child_process.h"
@@ -40,6 +43,10 @@ constexpr size_t SHORT_ROOM_BYTES = 2 << 20;
 constexpr int WRITERS = 16;
 // Together, enough for a log many times as large as that room.
 constexpr int CHANGES_EACH = 300;
+// Each time the database file is put on disk, as on a disk that other programs keep busy; and fewer changes,
+// which still grow the log well past the room while a copy of it takes that long.
+constexpr int SLOW_FLUSH_MILLISECONDS = 500;
+constexpr int SLOW_FLUSH_CHANGES_EACH = 150;
 // Bounds the changes sent to a server whose disk is filling, or on its way back.
 constexpr int CHANGES_AT_MOST = 5'000;
 // Freed once the log has filled the disk: far less than the log, and room for what the file gains by a copy
@@ -275,6 +282,40 @@ int ChangeAtOnce(std::vector<std::unique_ptr<Writer>>& writers, int count) {
 }
 
 /// A server on a small disk with some room, busy with players.
+/// While it lives, the programs that start put their database file on disk slowly, as on a disk that other
+/// programs keep busy, and the rest as fast as ever.
+class SlowFileFlush {
+ public:
+  SlowFileFlush() {
+    Set("LD_PRELOAD", SLOW_SYNC_LIBRARY);
+    Set("TARVO_SLOW_SYNC_FILE", "tarvo.db");
+    Set("TARVO_SLOW_SYNC_MILLISECONDS", std::to_string(SLOW_FLUSH_MILLISECONDS));
+    // The library comes before the sanitizers' own, which they would otherwise refuse.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    Set("ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0");
+  }
+  SlowFileFlush(const SlowFileFlush&) = delete;
+  SlowFileFlush& operator=(const SlowFileFlush&) = delete;
+  ~SlowFileFlush() {
+    for (const auto& [name, value] : kept) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  void Set(const std::string& name, const std::string& value) {
+    const char* was = std::getenv(name.c_str());
+    kept.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+};
+
 class BusyOnASmallDiskAsRoot : public testing::Test {
  protected:
   BusyOnASmallDiskAsRoot() {
@@ -282,6 +323,20 @@ class BusyOnASmallDiskAsRoot : public testing::Test {
     disk = std::make_unique<SmallDisk>(scratch.Path() / "disk.img", server.DataDirectory());
     server.Start();
     writers = Writers(server);
+  }
+
+  /// Starts the server again with that much room on its disk, has every player make that many changes at
+  /// once, and expects each to have been taken, with the log kept within the room.
+  void ExpectChangesTakenWithin(size_t room, int changesEach) {
+    server.Stop();
+    disk->Empty();
+    disk->Fill(room);
+    disk->FreeRoom();
+    server.Start();
+
+    ASSERT_EQ(ChangeAtOnce(writers, changesEach), 0) << FirstLine(server.Log());
+    EXPECT_LT(LogBytes(), room);
+    ExpectEveryAnsweredChangeKept();
   }
 
   fs::path Data() const { return fs::canonical(server.DataDirectory()); }
@@ -305,16 +360,17 @@ TEST_F(BusyOnASmallDiskAsRoot, ALogThatGrowsIsEmptiedBeforeItFillsTheDisk) {
   ASSERT_TRUE(disk->IsMounted()) << "No small disk could be mounted: " << disk->Log();
   for (const size_t room : {BUSY_ROOM_BYTES, SHORT_ROOM_BYTES}) {
     SCOPED_TRACE(room);
-    server.Stop();
-    disk->Empty();
-    disk->Fill(room);
-    disk->FreeRoom();
-    server.Start();
-
-    ASSERT_EQ(ChangeAtOnce(writers, CHANGES_EACH), 0) << FirstLine(server.Log());
-    EXPECT_LT(LogBytes(), room);
-    ExpectEveryAnsweredChangeKept();
+    ExpectChangesTakenWithin(room, CHANGES_EACH);
   }
+  EXPECT_EQ(server.Log(), "");
+}
+
+// So too where each copy of the log into the file takes long, since putting the file on disk does: the
+// players' changes grow the log meanwhile, and are held back before it fills the disk.
+TEST_F(BusyOnASmallDiskAsRoot, ALogThatGrowsWhileItsCopiesTakeLongIsEmptiedBeforeItFillsTheDisk) {
+  ASSERT_TRUE(disk->IsMounted()) << "No small disk could be mounted: " << disk->Log();
+  const SlowFileFlush slow;
+  ExpectChangesTakenWithin(SHORT_ROOM_BYTES, SLOW_FLUSH_CHANGES_EACH);
   EXPECT_EQ(server.Log(), "");
 }
 

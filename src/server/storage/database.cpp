@@ -199,8 +199,10 @@ void Database::WriteInTurn(const Work& work) {
     const bool isDiskFull = std::exchange(lastBatchFoundNoSpace, false);
     lock.unlock();
     // The log most likely filled the disk. Emptied before this batch grows it, it gives back its space,
-    // and whatever room was freed meanwhile goes to the copy into the file rather than to the log.
-    if (isDiskFull) EmptyLogInTurn();
+    // and whatever room was freed meanwhile goes to the copy into the file rather than to the log. One that
+    // has grown far while its copy took long would go on to fill the disk: the batch waits for that copy and
+    // empties it first.
+    if (isDiskFull || loggedPages >= logPagesToEmptyAt) EmptyLogInTurn();
     RunBatch(batch);
     const bool foundNoSpace = std::ranges::any_of(
         batch.Writes, [](const PendingWrite* member) { return IsForWantOfSpace(member->Failure); });
@@ -305,9 +307,10 @@ void Database::WriteBeside(const Work& work) {
 
 void Database::EmptyLogInTurn() noexcept {
   try {
-    writer->CopyLog(/*restart=*/true);
+    const Sql::LogCopy copy = CopyLogAlone(*writer, /*restart=*/true);
     // The file system gives the emptied log's blocks out again only once their freeing is on disk.
     writer->FlushLog();
+    BoundLog(copy, /*isEmptying=*/true);
   } catch (const StorageError&) {
     // There is no room even for that: the batch finds out whether there is for it.
   }
@@ -319,8 +322,9 @@ void Database::KeepLog(std::stop_token stop) noexcept {
     logWantsCopy = false;
     lock.unlock();
     try {
-      const Sql::LogCopy copy = logCopier->CopyLog(/*restart=*/false);
+      const Sql::LogCopy copy = CopyLogAlone(*logCopier, /*restart=*/false);
       logPagesPerCopy = std::clamp(copy.RoomPages / 4, LOG_PAGES_PER_COPY_AT_LEAST, LOG_PAGES_PER_COPY);
+      BoundLog(copy, /*isEmptying=*/false);
       if (copy.Pages >= LOG_PAGES_AT_MOST || !copy.HasRoomToGrow) {
         // A reader that holds on to the log keeps it whole, and each try to empty it waits for that reader:
         // they come no more often than while there is room.
@@ -345,9 +349,10 @@ Sql::LogCopy Database::EmptyLog() {
   std::exception_ptr failure;
   Sql::LogCopy copy;
   try {
-    copy = logCopier->CopyLog(/*restart=*/true);
+    copy = CopyLogAlone(*logCopier, /*restart=*/true);
     // The file system gives the emptied log's blocks out again only once their freeing is on disk.
     writer->FlushLog();
+    BoundLog(copy, /*isEmptying=*/true);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -357,6 +362,26 @@ Sql::LogCopy Database::EmptyLog() {
   }
   if (failure) std::rethrow_exception(failure);
   return copy;
+}
+
+Sql::LogCopy Database::CopyLogAlone(Sql& sql, bool restart) {
+  const std::scoped_lock lock(logCopyMutex);
+  return sql.CopyLog(restart);
+}
+
+void Database::BoundLog(const Sql::LogCopy& copy, bool isEmptying) {
+  if (isEmptying) {
+    isLogKept = copy.Copied < copy.Pages;
+    // Its next commit tells how long it has grown since.
+    if (copy.Pages == 0) loggedPages = 0;
+  }
+  // A batch would wait in vain for the reader: once the disk is full, the next one tries.
+  if (isLogKept) {
+    logPagesToEmptyAt = INT_MAX;
+    return;
+  }
+  const int64_t pages = int64_t{std::max(copy.Pages, 0)} + copy.RoomPages / 2;
+  logPagesToEmptyAt = static_cast<int>(std::min<int64_t>(pages, INT_MAX));
 }
 
 std::unique_ptr<Sql> Database::Take(Pool& pool, bool isReader) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -66,7 +67,8 @@ class Database {
   static constexpr int LOG_PAGES_PER_COPY = 1000;
   /// Readers may keep that copy from emptying the log, and a writer that never pauses keeps it from starting
   /// again: when it has grown to this many pages, or the disk has no room for it to grow until the next copy,
-  /// that copy takes the writer's turn to empty it. The batch after one that found no space empties it first.
+  /// that copy takes the writer's turn to empty it. The batch after one that found no space empties it first,
+  /// and so does one that finds it grown into half the room that the last copy left, once that copy ends.
   static constexpr int LOG_PAGES_AT_MOST = 8000;
   /// Where the disk holds fewer than four times `LOG_PAGES_PER_COPY` pages of the log, a copy comes each time
   /// the log grows by a quarter of what the disk held at the last one, or by this many pages: the file grows
@@ -125,8 +127,14 @@ class Database {
   /// Waits for the writer's turn, and copies the whole log while nothing writes to it. Returns how far it
   /// got.
   Sql::LogCopy EmptyLog();
-  /// Empties the log through the writer, in its turn, once a batch has found no space.
+  /// Empties the log through the writer, in its turn, once a batch has found no space or the log has grown
+  /// to `logPagesToEmptyAt`.
   void EmptyLogInTurn() noexcept;
+  /// Copies the log as `Sql::CopyLog` does, once no other copy of this process is under way.
+  Sql::LogCopy CopyLogAlone(Sql& sql, bool restart);
+  /// After a copy, sets how long the log may grow before a batch empties it first; `isEmptying` for one that
+  /// was to empty it, which shows whether a reader keeps it.
+  void BoundLog(const Sql::LogCopy& copy, bool isEmptying);
 
   class Loan;
   /// Waits for an idle connection, or opens one while fewer than the limit are open.
@@ -169,6 +177,14 @@ class Database {
   /// The pages between two copies, as the disk's room allows after the last one. The first comes soon, to see
   /// how much room there is.
   std::atomic<int> logPagesPerCopy = LOG_PAGES_PER_COPY_AT_LEAST;
+  /// The log's length at which the writer's next batch empties it first: what it held at the last copy and
+  /// half the room that was left then. It grows that far only where the room is short and a copy takes long,
+  /// as each does on a slow disk, which would otherwise let the writer fill the disk with it meanwhile.
+  std::atomic<int> logPagesToEmptyAt = INT_MAX;
+  /// The last try to empty the log found a reader that keeps it, which each batch would wait for in vain.
+  std::atomic<bool> isLogKept = false;
+  /// Held for each copy of the log, which would otherwise find another under way and give up at once.
+  std::mutex logCopyMutex;
   std::mutex logMutex;
   std::condition_variable_any logGrown;
   bool logWantsCopy = false;
