@@ -249,6 +249,16 @@ TEST(DatabaseOnPostgreSQL, TheSameNoticeOnManyConnectionsIsLoggedOnceForEachQuie
   EXPECT_EQ(countOf("another matter"), 1) << "a notice of its own";
 }
 
+/// How many statements on the test's database wait for a lock: all, or those whose text is `query`.
+int LockWaits(Sql& watcher, const std::string& query = "") {
+  return watcher
+      .Row(
+          "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+          "wait_event_type = 'Lock' AND (? = '' OR query = ?)",
+          {query, query})
+      ->Int(0);
+}
+
 // A stopping server cuts short the waits that are under way as well as the later ones, even one that was
 // given longer, as the removal of old records is: otherwise that one held up the stop for its whole bound.
 TEST(DatabaseOnPostgreSQL, AStopEndsAWaitUnderWayWithinTheBoundEvenWhereItWasGivenLonger) {
@@ -264,13 +274,7 @@ TEST(DatabaseOnPostgreSQL, AStopEndsAWaitUnderWayWithinTheBoundEvenWhereItWasGiv
   holder.RunScript("LOCK TABLE names IN ACCESS EXCLUSIVE MODE");
   Sql watcher(place.Location());
   // The long wait's own statement, whatever else waits a moment for a lock.
-  const auto lockWaits = [&] {
-    return watcher
-        .Row(
-            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-            "wait_event_type = 'Lock' AND query = 'DELETE FROM names'")
-        ->Int(0);
-  };
+  const auto lockWaits = [&] { return LockWaits(watcher, "DELETE FROM names"); };
 
   std::atomic<bool> hasEnded = false;
   std::jthread waiting([&] {
@@ -306,14 +310,7 @@ TEST(DatabaseOnPostgreSQL, AStartWaitsBeyondTheBoundForAnotherProcessThatChanges
   Sql other(place.Location());
   other.Run("SELECT pg_advisory_lock(7480)");
   Sql watcher(place.Location());
-  // The long wait's own statement, whatever else waits a moment for a lock.
-  const auto lockWaits = [&] {
-    return watcher
-        .Row(
-            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-            "wait_event_type = 'Lock' AND query = 'DELETE FROM names'")
-        ->Int(0);
-  };
+  const auto lockWaits = [&] { return LockWaits(watcher); };
 
   std::atomic<bool> hasEnded = false;
   std::jthread starting([&] {
