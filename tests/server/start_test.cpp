@@ -260,7 +260,10 @@ constexpr int LOGINS_AT_ONCE = 32;
 // system ended the server. With more workers chosen than fit, it refuses to start with one line.
 TEST(StartUnderAMemoryCapAsRoot, TheServerChecksAsManyPasswordsAtOnceAsItsGroupHasRoomFor) {
   const CappedGroup group(CAPPED_MEMORY_BYTES);
-  if (!group.IsMade()) GTEST_SKIP() << "no control group with a memory cap can be made here";
+  // As root, the test can make one wherever the memory controller is mounted, as it is on the machines that
+  // run these tests; a machine without it has no such cap to heed either.
+  ASSERT_TRUE(group.IsMade()) << "No control group with a memory cap could be made under "
+                              << ReadFile("/proc/self/cgroup").value_or("");
   const TemporaryDirectory data;
   std::vector<std::string> command = ServerCommand(data.Path() / "data");
 
