@@ -49,9 +49,6 @@ constexpr int SLOW_FLUSH_MILLISECONDS = 500;
 constexpr int SLOW_FLUSH_CHANGES_EACH = 150;
 // Bounds the changes sent to a server whose disk is filling, or on its way back.
 constexpr int CHANGES_AT_MOST = 5'000;
-// Freed once the log has filled the disk: far less than the log, and room for what the file gains by a copy
-// of the log into it.
-constexpr size_t SPARE_BYTES = 1 << 20;
 // A server that could not enter its battle server tries again every few seconds.
 constexpr int REGISTRATION_LOOKS = 600;
 constexpr auto REGISTRATION_LOOK_PAUSE = std::chrono::milliseconds(50);
@@ -100,12 +97,6 @@ class SmallDisk {
   }
 
   void FreeRoom() const { Release("room"); }
-
-  /// Takes that much of what room there is, in a file of that name.
-  void Hold(const std::string& name, size_t bytes) const {
-    Write(folder / name, ROOM_PIECE_BYTES, bytes);
-    Flush();
-  }
 
   void Release(const std::string& name) const {
     fs::remove(folder / name);
@@ -375,13 +366,12 @@ TEST_F(BusyOnASmallDiskAsRoot, ALogThatGrowsWhileItsCopiesTakeLongIsEmptiedBefor
 }
 
 // A reader that holds on to the log keeps it from being copied, until the disk is full. Once the reader is
-// gone and a little room is freed, far less than the log, the server gives the log's own space back and takes
-// as many changes as before.
+// gone, though nothing else is freed, the server gives the log's own space back and takes as many changes as
+// before: the file already holds the room for the pages that the log brings it.
 TEST_F(BusyOnASmallDiskAsRoot, AServerWhoseLogFilledTheDiskComesBackOnceItsReaderIsGone) {
   ASSERT_TRUE(disk->IsMounted()) << "No small disk could be mounted: " << disk->Log();
-  disk->Fill(BUSY_ROOM_BYTES + SPARE_BYTES);
+  disk->Fill(BUSY_ROOM_BYTES);
   disk->FreeRoom();
-  disk->Hold("spare", SPARE_BYTES);
   auto reader = std::make_unique<Sql>((Data() / "tarvo.db").string());
   reader->Begin(SqlTransaction::Read);
   reader->Row("SELECT COUNT(*) FROM answers");
@@ -392,7 +382,6 @@ TEST_F(BusyOnASmallDiskAsRoot, AServerWhoseLogFilledTheDiskComesBackOnceItsReade
     ++sent;
   ASSERT_LT(sent, CHANGES_AT_MOST) << "the disk never filled";
   reader.reset();
-  disk->Release("spare");
 
   for (sent = 0; first.Change() != 0 && sent < CHANGES_AT_MOST;)
     ++sent;

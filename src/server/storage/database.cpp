@@ -91,6 +91,12 @@ Database::Database(std::string where, std::chrono::milliseconds answerBound)
     // The next batch runs while the disk takes the last one.
     writer->DeferLogFlush();
     logCopier = std::make_unique<Sql>(location);
+    try {
+      // Until the first copy after a commit, the log grows only as far as the room that there is now allows.
+      BoundLog(CopyLogAlone(*logCopier, /*restart=*/false), /*isEmptying=*/false);
+    } catch (const StorageError&) {
+      // The first batch finds out whether there is room.
+    }
     // Copying the log after a commit would hold up the next batch for the file's own flush too.
     writer->WatchLog([this](int pages) {
       const int step = logPagesPerCopy;
@@ -200,10 +206,16 @@ void Database::WriteInTurn(const Work& work) {
     lock.unlock();
     // The log most likely filled the disk. Emptied before this batch grows it, it gives back its space,
     // and whatever room was freed meanwhile goes to the copy into the file rather than to the log. One that
-    // has grown far while its copy took long would go on to fill the disk: the batch waits for that copy and
-    // empties it first.
-    if (isDiskFull || loggedPages >= logPagesToEmptyAt) EmptyLogInTurn();
+    // this batch would grow far past where it was at its last copy, as it does while that copy takes long,
+    // would go on to fill the disk: the batch waits for that copy and empties it first.
+    if (isDiskFull || (loggedPages > 0 && loggedPages >= logPagesToEmptyAt - batchPagesAtMost)) {
+      EmptyLogInTurn();
+    }
+    const int loggedBefore = loggedPages;
     RunBatch(batch);
+    // A batch grows the log about as far as the last ones did, and is held back before it would pass the
+    // bound.
+    batchPagesAtMost = std::max(loggedPages - loggedBefore, batchPagesAtMost - batchPagesAtMost / 16);
     const bool foundNoSpace = std::ranges::any_of(
         batch.Writes, [](const PendingWrite* member) { return IsForWantOfSpace(member->Failure); });
     lock.lock();
@@ -263,11 +275,12 @@ void Database::HandOverTurn() {
 }
 
 void Database::RunBatch(const Batch& batch) noexcept {
+  bool hasChanges = false;
   try {
     writer->Begin(SqlTransaction::Write);
-    bool hasChanges = false;
     for (PendingWrite* write : batch.Writes)
       hasChanges |= RunIsolated(*write);
+    if (hasChanges) writer->HoldFileRoom();
     batchesShown = batch.Number;
     writer->Run(hasChanges ? SqlText("COMMIT") : SqlText("ROLLBACK"));
   } catch (...) {
@@ -275,6 +288,14 @@ void Database::RunBatch(const Batch& batch) noexcept {
     for (PendingWrite* write : batch.Writes)
       write->Failure = std::current_exception();
     writer->AbandonTransaction();
+    return;
+  }
+  if (!hasChanges) return;
+  try {
+    // A copy of the log that began before the commit may have shrunk the file meanwhile to what it copied.
+    writer->HoldFileRoom();
+  } catch (const StorageError&) {
+    // The next batch finds out whether there is room.
   }
 }
 

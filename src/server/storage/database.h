@@ -174,6 +174,9 @@ class Database {
 
   // The copying of a file's log, which ends before any connection closes.
   int loggedPages = 0;  // Only in the writer's turn.
+  /// What the latest batches added to the log at most, forgetting a large one over the batches after it. Only
+  /// in the writer's turn.
+  int batchPagesAtMost = 0;
   /// The pages between two copies, as the disk's room allows after the last one. The first comes soon, to see
   /// how much room there is.
   std::atomic<int> logPagesPerCopy = LOG_PAGES_PER_COPY_AT_LEAST;

@@ -227,6 +227,7 @@ class PostgresConnection final : public SqlConnection {
   Sql::LogCopy CopyLog(bool) override { return {}; }
   void DeferLogFlush() override {}
   void FlushLog() const override {}
+  void HoldFileRoom() override {}
 
  private:
   void Connect() {

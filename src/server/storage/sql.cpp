@@ -87,4 +87,8 @@ void Sql::FlushLog() const {
   connection->FlushLog();
 }
 
+void Sql::HoldFileRoom() {
+  connection->HoldFileRoom();
+}
+
 }  // namespace tarvo

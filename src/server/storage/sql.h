@@ -186,6 +186,9 @@ class Sql {
   /// Puts every change in the log on disk. Unlike every other call, it may run on any thread, even while
   /// another uses the connection.
   void FlushLog() const;
+  /// Takes room on the disk in the file itself for every page that the file holds, the log's too, so that
+  /// copying the log into it never needs more. Throws `StorageFull` where the disk has no room for them.
+  void HoldFileRoom();
 
  private:
   std::unique_ptr<SqlConnection> connection;

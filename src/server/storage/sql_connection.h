@@ -25,6 +25,7 @@ class SqlConnection {
   virtual Sql::LogCopy CopyLog(bool restart) = 0;
   virtual void DeferLogFlush() = 0;
   virtual void FlushLog() const = 0;
+  virtual void HoldFileRoom() = 0;
 };
 
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& file);

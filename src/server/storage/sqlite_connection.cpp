@@ -29,6 +29,9 @@ constexpr std::uintmax_t INDEX_PART_PAGES = 4096;
 constexpr std::uintmax_t MEGABYTE = 1 << 20;
 /// What a log keeps of its file when it starts anew: room for its pages between two copies.
 constexpr std::uintmax_t LOG_BYTES_KEPT = Database::LOG_PAGES_PER_COPY * LOG_FRAME_BYTES;
+/// The file grows by this much at a time, and keeps what it has taken of it when a copy of the log shrinks
+/// it.
+constexpr int FILE_ROOM_STEP_BYTES = 64 * 1024;
 
 int Bind(sqlite3_stmt* statement, int index, const SqlParameter& parameter) {
   if (const auto* number = std::get_if<int64_t>(&parameter)) {
@@ -131,6 +134,9 @@ class SqliteConnection final : public SqlConnection {
     connection.reset(opened);
     Check(result);
     sqlite3_busy_timeout(opened, BUSY_TIMEOUT_MS);
+    // Each connection that copies the log, as each may, leaves the room that the writer has taken.
+    int step = FILE_ROOM_STEP_BYTES;
+    sqlite3_file_control(opened, "main", SQLITE_FCNTL_CHUNK_SIZE, &step);
     // A log that readers kept long shrinks again once it starts anew.
     const std::string logLimit = fmt::format("PRAGMA journal_size_limit = {}", LOG_BYTES_KEPT);
     Check(sqlite3_exec(opened, logLimit.c_str(), nullptr, nullptr, nullptr));
@@ -202,6 +208,24 @@ class SqliteConnection final : public SqlConnection {
     if (log) log->Flush();
   }
 
+  /// A copy of the log writes its pages into the file, which would otherwise grow then for the new ones:
+  /// where the log had meanwhile filled the disk, nothing could ever be copied, nor the log emptied.
+  void HoldFileRoom() override {
+    sqlite3_stmt* size =
+        Prepare("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()", {});
+    sqlite3_int64 bytes = 0;
+    if (sqlite3_step(size) == SQLITE_ROW) bytes = sqlite3_column_int64(size, 0);
+    Check(sqlite3_reset(size));
+    // Takes the disk's blocks for what the file lacks of that, a step at a time, and nothing where it has it.
+    if (sqlite3_file_control(connection.get(), "main", SQLITE_FCNTL_SIZE_HINT, &bytes) == SQLITE_OK) return;
+    const std::filesystem::path file = FileName();
+    std::error_code unknown;
+    const std::uintmax_t has = std::filesystem::file_size(file, unknown);
+    const std::uintmax_t lacking = static_cast<std::uintmax_t>(bytes) - std::min<std::uintmax_t>(has, bytes);
+    if (!unknown && FreeSpace(file.parent_path()) < lacking + FILE_ROOM_STEP_BYTES) throw NoSpaceFor(file);
+    throw StorageError("could not take room on the disk for " + file.string());
+  }
+
   Sql::LogCopy CopyLog(bool restart) override {
     Sql::LogCopy copy;
     const int result = sqlite3_wal_checkpoint_v2(
@@ -235,8 +259,7 @@ class SqliteConnection final : public SqlConnection {
   void Check(int result) const {
     if (result == SQLITE_OK) return;
     if (const std::filesystem::path file = FileName(); !file.empty() && IsOutOfSpace(file)) {
-      throw StorageFull(fmt::format("no space is left in {} for the database, which needs {} MB free there",
-                                    file.parent_path().string(), (SPACE_NEEDED + MEGABYTE - 1) / MEGABYTE));
+      throw NoSpaceFor(file);
     }
     // Another program, such as an operator's shell, held the file's write lock for longer than the wait:
     // nothing was kept, and the same request will most likely be taken in a moment.
@@ -245,6 +268,11 @@ class SqliteConnection final : public SqlConnection {
           fmt::format("the database is locked by another program: {}", sqlite3_errmsg(connection.get())));
     }
     throw StorageError(sqlite3_errmsg(connection.get()));
+  }
+
+  static StorageFull NoSpaceFor(const std::filesystem::path& file) {
+    return StorageFull(fmt::format("no space is left in {} for the database, which needs {} MB free there",
+                                   file.parent_path().string(), (SPACE_NEEDED + MEGABYTE - 1) / MEGABYTE));
   }
 
   /// Whether the last call failed for want of space: as SQLite says, or as the system said to a call of its
