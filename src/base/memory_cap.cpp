@@ -16,12 +16,14 @@ namespace fs = std::filesystem;
 // Above this, a figure of the older layout means that no cap is set.
 constexpr std::int64_t NO_CAP = std::int64_t{1} << 60;
 
-/// Where the memory of one layout is kept: the layout's root, the process's own group in it, and the name of
-/// the cap's file.
+/// Where the memory of one layout is kept: the layout's root, the process's own group in it, the name of
+/// the cap's file, and the name of the figure in its list of uses that counts what the group's processes hold
+/// that the system cannot take back, as it can take the copies of files.
 struct Layout {
   fs::path Mount;
   fs::path Group;
   const char* CapFile;
+  const char* HeldFigure;
 };
 
 std::optional<std::int64_t> ReadFigure(const fs::path& file) {
@@ -38,6 +40,16 @@ std::optional<std::int64_t> ReadFigure(const fs::path& file) {
   }
 }
 
+/// What a group's processes hold, as the group's `memory.stat` says in a line of `name figure`.
+std::int64_t HeldInGroup(const fs::path& group, const char* figure) {
+  std::ifstream in(group / "memory.stat");
+  std::string name;
+  for (std::int64_t bytes = 0; in >> name >> bytes;) {
+    if (name == figure) return bytes;
+  }
+  return 0;
+}
+
 /// The process's groups that hold memory, as `/proc/self/cgroup` names them: lines of `number:names:path`,
 /// where the newer layout's has no names and the older one's names `memory` among others.
 std::vector<Layout> Layouts(const fs::path& root) {
@@ -52,13 +64,13 @@ std::vector<Layout> Layouts(const fs::path& root) {
     if (names.empty()) {
       // The newer layout is mounted alone, or beside the older one.
       for (const char* mount : {"sys/fs/cgroup", "sys/fs/cgroup/unified"})
-        layouts.push_back({root / mount, group, "memory.max"});
+        layouts.push_back({root / mount, group, "memory.max", "anon"});
       continue;
     }
     std::istringstream list(names);
     for (std::string name; std::getline(list, name, ',');) {
       if (name == "memory")
-        layouts.push_back({root / "sys/fs/cgroup/memory", group, "memory.limit_in_bytes"});
+        layouts.push_back({root / "sys/fs/cgroup/memory", group, "memory.limit_in_bytes", "total_rss"});
     }
   }
   return layouts;
@@ -66,13 +78,16 @@ std::vector<Layout> Layouts(const fs::path& root) {
 
 }  // namespace
 
-std::optional<std::int64_t> MemoryCapBytes(const fs::path& root) {
+std::optional<std::int64_t> MemoryCapBytes(const fs::path& root, std::int64_t held) {
   std::optional<std::int64_t> lowest;
   for (const Layout& layout : Layouts(root)) {
     // Every group above the process's own caps it too, up to the root of the layout.
     for (fs::path group = layout.Group;; group = group.parent_path()) {
-      if (const std::optional<std::int64_t> cap = ReadFigure(layout.Mount / group / layout.CapFile))
+      const fs::path folder = layout.Mount / group;
+      if (std::optional<std::int64_t> cap = ReadFigure(folder / layout.CapFile)) {
+        *cap -= std::max<std::int64_t>(HeldInGroup(folder, layout.HeldFigure) - held, 0);
         lowest = std::min(lowest.value_or(*cap), *cap);
+      }
       if (group.empty()) break;
     }
   }

@@ -15,6 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t MB = 1 << 20;
+// What the process itself holds, as it tells the cap.
+constexpr std::int64_t HELD = 50 * MB;
 
 TEST(MemoryCap, TheLowestCapOfTheProcesssGroupAndThoseAboveItHoldsUnderEitherLayout) {
   struct Case {
@@ -54,6 +56,23 @@ TEST(MemoryCap, TheLowestCapOfTheProcesssGroupAndThoseAboveItHoldsUnderEitherLay
        {{"sys/fs/cgroup/unified/app/memory.max", limit + "\n"}},
        400 * MB},
       {"figures that are no cap", "0::/a\n", {{"sys/fs/cgroup/a/memory.max", "lots\n"}}, std::nullopt},
+      {"a cap above that other programs share, newer layout",
+       "0::/box/tarvo\n",
+       {{"sys/fs/cgroup/box/memory.max", limit + "\n"},
+        {"sys/fs/cgroup/box/memory.stat", "file 5000000000\nanon " + std::to_string(250 * MB) + "\n"},
+        {"sys/fs/cgroup/box/tarvo/memory.stat", "anon " + std::to_string(HELD) + "\n"}},
+       200 * MB},
+      {"a cap above that other programs share, older layout",
+       "7:memory:/box/tarvo\n",
+       {{"sys/fs/cgroup/memory/box/memory.limit_in_bytes", limit + "\n"},
+        {"sys/fs/cgroup/memory/box/memory.stat",
+         "cache 1\nrss 1\ntotal_rss " + std::to_string(150 * MB) + "\n"}},
+       300 * MB},
+      {"what the process holds is counted once, in its own group",
+       "0::/tarvo.service\n",
+       {{"sys/fs/cgroup/tarvo.service/memory.max", limit + "\n"},
+        {"sys/fs/cgroup/tarvo.service/memory.stat", "anon " + std::to_string(HELD) + "\n"}},
+       400 * MB},
       {"no groups known", "", {}, std::nullopt},
   };
   for (const Case& test : cases) {
@@ -63,7 +82,7 @@ TEST(MemoryCap, TheLowestCapOfTheProcesssGroupAndThoseAboveItHoldsUnderEitherLay
     WriteFileAtomically(system.Path() / "proc/self/cgroup", test.groups, {.Durable = false});
     for (const auto& [file, text] : test.files)
       WriteFileAtomically(system.Path() / file, text, {.Durable = false});
-    EXPECT_EQ(MemoryCapBytes(system.Path()), test.cap);
+    EXPECT_EQ(MemoryCapBytes(system.Path(), HELD), test.cap);
   }
 }
 
