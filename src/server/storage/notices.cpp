@@ -13,6 +13,7 @@
 #include "base/strings.h"
 #include "base/threads.h"
 #include "server/storage/postgres_answer.h"
+#include "server/storage/postgres_hosts.h"
 #include "server/storage/sql.h"
 
 namespace tarvo {
@@ -60,10 +61,15 @@ std::string Failure(Connection& connection, int sent, const SqlPatience& patienc
 
 /// A connection that listens on the channel, or nothing.
 Connection Join(const std::string& address, const SqlPatience& patience) {
-  const char* const keys[] = {"fallback_application_name", "dbname", nullptr};
-  const char* const values[] = {"tarvo-server notices", address.c_str(), nullptr};
-  Connection connection(PQconnectStartParams(keys, values, 1));
-  if (!AwaitConnection(connection.get(), patience.Deadline(patience.Each()), patience)) return nullptr;
+  const auto deadline = patience.Deadline(patience.Each());
+  Connection connection;
+  try {
+    connection.reset(
+        StartPostgresConnection("tarvo-server notices", address, deadline, patience.Each(), patience));
+  } catch (const StorageUnavailable&) {
+    return nullptr;
+  }
+  if (!AwaitConnection(connection.get(), deadline, patience)) return nullptr;
   if (PQstatus(connection.get()) != CONNECTION_OK) return nullptr;
   PQsetNoticeProcessor(
       connection.get(), [](void*, const char*) {}, nullptr);

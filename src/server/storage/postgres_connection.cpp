@@ -14,6 +14,7 @@
 #include "base/strings.h"
 #include "server/storage/postgres_answer.h"
 #include "server/storage/postgres_error.h"
+#include "server/storage/postgres_hosts.h"
 #include "server/storage/sql_connection.h"
 
 namespace tarvo {
@@ -235,10 +236,10 @@ class PostgresConnection final : public SqlConnection {
     isRollingBack = false;
     isCommitting = false;
     wasAnswerLate = false;
-    const char* const keys[] = {"fallback_application_name", "dbname", nullptr};
-    const char* const values[] = {"tarvo-server", address.c_str(), nullptr};
-    connection.reset(PQconnectStartParams(keys, values, 1));
-    if (!AwaitConnection(connection.get(), Deadline(), *patience)) GiveUp("accept a connection");
+    connection.reset();
+    const Clock::time_point deadline = Deadline();
+    connection.reset(StartPostgresConnection("tarvo-server", address, deadline, bound, *patience));
+    if (!AwaitConnection(connection.get(), deadline, *patience)) GiveUp("accept a connection");
     if (PQstatus(connection.get()) != CONNECTION_OK) {
       throw StorageUnavailable("the database cannot be reached: " + LastError());
     }
