@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <regex>
 
 #include "base/files.h"
@@ -11,6 +13,12 @@ namespace {
 
 Json ReadTexts(const std::filesystem::path& file) {
   return Json::Parse(ReadFile(file).value());
+}
+
+/// Lowers the letters of ASCII; the Spanish words looked for here have no others.
+std::string Lowered(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char letter) { return std::tolower(letter); });
+  return text;
 }
 
 /// Whether a text has words in it, once its parameters and markup are left out.
@@ -38,6 +46,39 @@ TEST(Texts, SpanishTablesHoldNoEnglishLeftOverAndNoTerms) {
           << term << " is still in English: " << shown;
       for (const std::string& written : {text.AsString(), shown})
         EXPECT_EQ(written.find("IDS_"), std::string::npos) << term << " shows a term: " << written;
+    }
+  }
+}
+
+// A player learns a thing's name in one lesson and looks for it under that name on every other screen.
+TEST(Texts, SpanishCallsEachThingOfTheGameByOneName) {
+  struct Name {
+    const char* thing;
+    std::regex english;
+    std::string spanish;
+  };
+  const auto words = [](const char* pattern) { return std::regex(pattern, std::regex::icase); };
+  const Name names[] = {
+      // To crash gems of a colour is what a player does to them.
+      {"a crash gem", words(R"(\bcrash gems?\b(?! of))"), "gema explosiva"},
+      {"a counter gem", words(R"(\bcounter gems?\b)"), "contragema"},
+      {"the prize wheel", words(R"(\bwheel\b)"), "ruleta"},
+      // A skill's numbered slot is another thing.
+      {"a slot of the team", words(R"(\bslots?\b(?! \d))"), "casilla"},
+      {"an arena", words(R"(\barenas?\b)"), "arena"},
+  };
+  const std::filesystem::path sources = AssetSources() / "text";
+  for (const auto& file : std::filesystem::directory_iterator(sources / "en")) {
+    const Json english = ReadTexts(file.path());
+    const Json spanish = ReadTexts(sources / "es" / file.path().filename());
+    for (const auto& [term, text] : english.AsObject()) {
+      const Json* translation = spanish.Find(term);
+      if (!translation) continue;
+      for (const auto& [thing, inEnglish, inSpanish] : names) {
+        if (!std::regex_search(text.AsString(), inEnglish)) continue;
+        EXPECT_NE(Lowered(translation->AsString()).find(inSpanish), std::string::npos)
+            << term << " names " << thing << " otherwise: " << translation->AsString();
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "base/strings.h"
 #include "core/rules/friend_ticket.h"
+#include "engine/localization/localization.h"
 #include "game/app/boot/game_manager.h"
 #include "game/backend/game_data.h"
 #include "game/backend/player/fortune_wheel.h"
@@ -341,14 +342,21 @@ TEST_F(OnlineJourney, AGameToldThatItsAccountPlaysOnAnotherDeviceSaysSoAndGoesBa
   ExpectBackAt(ScreenNames::Multiplayer);
 }
 
+// The wait names the friend in every language.
 TEST_F(OnlineJourney, AFriendWhoNeverComesEndsTheWait) {
   BootToHome();
-  MatchmakingController::instance()->EnterFriendMatch(OwnId(), Friend("Ben").Id, "Ben");
-  WaitUntil([this] { return Status() == "Waiting for Ben..."; });
-  RunSeconds(0.6);
-  Screenshot("online_waiting");
-  WaitForStatus("TIMEOUT");
-  ExpectBackAt(ScreenNames::Home);
+  const std::string friendId = Friend("Ben").Id;
+  for (const auto& [language, waiting] :
+       {std::pair{"es", "Esperando a Ben..."}, std::pair{"en", "Waiting for Ben..."}}) {
+    SCOPED_TRACE(language);
+    Localization::SetLanguage(language);
+    MatchmakingController::instance()->EnterFriendMatch(OwnId(), friendId, "Ben");
+    WaitUntil([&] { return Status() == waiting; }, waiting);
+    RunSeconds(0.6);
+    Screenshot(fmt::format("online_waiting_{}", language));
+    WaitForStatus("TIMEOUT");
+    ExpectBackAt(ScreenNames::Home);
+  }
 }
 
 /// A search asks whether to go on after a few seconds alone, and the match server ends it after a few more.

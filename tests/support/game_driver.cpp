@@ -367,6 +367,18 @@ std::optional<std::pair<const Surface*, Rect>> FirstCover(const ShownText& text,
   return std::nullopt;
 }
 
+/// Whether a word too wide for its box goes on in the next line, which leaves both halves unreadable.
+bool BreaksAWord(const TextLayout& layout) {
+  const auto isLetter = [](const PlacedCharacter& placed) {
+    const char32_t code = placed.Character.Code;
+    return !placed.Character.IsSprite() && code > U' ' && code != U'-' && code != U'/';
+  };
+  return std::ranges::adjacent_find(layout.Characters,
+                                    [&](const PlacedCharacter& one, const PlacedCharacter& next) {
+                                      return isLetter(one) && isLetter(next) && next.Pen.y != one.Pen.y;
+                                    }) != layout.Characters.end();
+}
+
 }  // namespace
 
 std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::vector<std::string>& balloons) {
@@ -385,6 +397,7 @@ std::vector<std::string> GameDriver::TextFaults(float minimumSize, const std::ve
     if (layout.Extent.y > box.y + layout.Size * ROUNDING || layout.Extent.x > box.x + layout.Size * ROUNDING)
       faults.push_back(
           fmt::format("'{}' runs out of its {:.0f}x{:.0f}: {}", path, box.x, box.y, text.Text->Text()));
+    if (BreaksAWord(layout)) faults.push_back(fmt::format("'{}' breaks a word: {}", path, text.Text->Text()));
     if (const auto cover = FirstCover(text, view.Surfaces))
       faults.push_back(Covers(cover->first->Shape->GetNode(), text, cover->second));
   }

@@ -70,6 +70,24 @@ TEST_F(Description, ALockedCharacterShowsNeitherLevelNorFragments) {
   Leave();
 }
 
+// Each character's page in each language, at rest: its skills' names are the longest words of the game.
+TEST_F(Description, EveryCharactersPageReadsInEveryLanguage) {
+  constexpr float SMALLEST_TEXT = 32;
+  for (const char* language : {"en", "es"}) {
+    Localization::SetLanguage(language);
+    for (const char* character :
+         {"vekt_01", "pelva_01", "halrin_01", "mobey_01", "doral_01", "brume_01", "oska_01", "trisk_01"}) {
+      SCOPED_TRACE(fmt::format("{} in {}", character, language));
+      OpenDescription(character);
+      RunSeconds(1);
+      Screenshot(fmt::format("character_description_{}_{}", character, language));
+      EXPECT_EQ(GameDriver::TextFaults(SMALLEST_TEXT, {}), std::vector<std::string>{});
+      Leave();
+    }
+  }
+  Localization::SetLanguage("en");
+}
+
 TEST_F(Description, APreviewedSuperBlocksLeavingUntilItEnds) {
   DescriptionScreen& screen = OpenDescription("vekt_01");
   Tap("SuperCard/Face");
