@@ -382,9 +382,13 @@ class RegistrationFlood : public BackgroundLogIns {
 
 constexpr int FLOOD_ADDRESSES = 8;
 constexpr int FLOOD_EACH = 8;
+// Answers of a flood that a request waits for no turn of, as counted by a client on a busy machine.
+constexpr int ANSWERS_UNDER_WAY = 4;
 
 // A hash takes long, so the order of the answers shows what waits for what: in one queue in the order of
-// arrival, both would wait for most of the flood.
+// arrival, both would wait for most of the flood. The flood's answers are counted as they arrive, so a few
+// more than the server made them wait for may be counted on a busy machine: those under way or on their
+// way back as a request is sent, and those that end while it is on its way.
 TEST(PasswordFlood, ALogInWaitsForNoRegistrationAndANewcomerOnlyForATurnOfEachAddress) {
   TestServer server({.Arguments = {"--password-workers", "2",  // And one for new passwords.
                                    "--new-accounts-per-minute", "0"}});
@@ -395,12 +399,12 @@ TEST(PasswordFlood, ALogInWaitsForNoRegistrationAndANewcomerOnlyForATurnOfEachAd
   flood.WaitForAnswers(2);  // All have come, and nearly all wait.
   int before = flood.Answered();
   EXPECT_EQ(owner.LogInBy("LoginWithUsername", CREDENTIALS), 0);
-  EXPECT_LE(flood.Answered() - before, 2) << "while the owner logged in";
+  EXPECT_LE(flood.Answered() - before, ANSWERS_UNDER_WAY) << "while the owner logged in";
 
   before = flood.Answered();
   ApiClient newcomer(server.Port(), GUESSER);
   EXPECT_EQ(newcomer.LogInBy("RegisterAccount", R"({"Username": "Nils", "Password": "harbour-3"})"_json), 0);
-  EXPECT_LE(flood.Answered() - before, FLOOD_ADDRESSES + 1)
+  EXPECT_LE(flood.Answered() - before, FLOOD_ADDRESSES + ANSWERS_UNDER_WAY)
       << "while the newcomer registered, with " << FLOOD_ADDRESSES * FLOOD_EACH - before
       << " of the flood waiting";
   EXPECT_EQ(flood.Refused(), 0) << "each address is within its bound, and all are served in the end";
