@@ -1,6 +1,8 @@
 #include "server/storage/database.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -382,6 +384,70 @@ int Writes(Database& database) {
   int writes = 0;
   database.Read([&](Sql& sql) { writes = sql.Row("SELECT writes FROM counts")->Int(0); });
   return writes;
+}
+
+/// A connection of another program to the file, as the operator's shell has: with none of the server's
+/// settings, and SQLite's own way of copying the log.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::string& file) {
+    sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_busy_timeout(connection, 5000);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  ~OtherProgram() { sqlite3_close(connection); }
+
+  int Run(const std::string& script) {
+    return sqlite3_exec(connection, script.c_str(), nullptr, nullptr, nullptr);
+  }
+  int CopyLog() {
+    return sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+
+ private:
+  sqlite3* connection = nullptr;
+};
+
+// A writer takes room in the file for the pages that its log holds while another program copies the log into
+// the file beside it. Taking the room writes nothing that the copy wrote.
+TEST(Database, RoomTakenInAFileWhileAnotherProgramCopiesItsLogChangesNoPageOfIt) {
+  constexpr int ROUNDS = 10;
+  constexpr int ROWS_EACH = 500;
+  constexpr int ROW_BYTES = 20'000;
+  const TemporaryDirectory folder;
+  const std::string file = (folder.Path() / "test.db").string();
+  Sql writer(file);
+  writer.RunScript("CREATE TABLE rows (body TEXT); CREATE TABLE notes (value INTEGER)");
+  // Its writes stay in the log, so that the file is shorter than what they hold, until its copy.
+  OtherProgram other(file);
+  ASSERT_EQ(other.Run("PRAGMA wal_autocheckpoint = 0"), SQLITE_OK);
+  OtherProgram copier(file);
+  const std::string rows = fmt::format(
+      "BEGIN IMMEDIATE; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {}) "
+      "INSERT INTO rows SELECT printf('%.*c', {}, 'A') FROM n; COMMIT",
+      ROWS_EACH, ROW_BYTES);
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(other.Run(rows), SQLITE_OK);
+    std::atomic<bool> isCopying = true;
+    std::jthread copy([&] {
+      copier.CopyLog();
+      isCopying = false;
+    });
+    while (isCopying) {
+      writer.Begin(SqlTransaction::Write);
+      writer.Run("INSERT INTO notes VALUES (?)", {round});
+      writer.HoldFileRoom();
+      writer.Run("COMMIT");
+    }
+    copy.join();
+    const SqlRow counts =
+        writer.Row("SELECT COUNT(*), SUM(body <> printf('%.*c', ?, 'A')) FROM rows", {ROW_BYTES}).value();
+    ASSERT_EQ(counts.Int(0), (round + 1) * ROWS_EACH);
+    ASSERT_EQ(counts.Int(1), 0) << "rows changed";
+    ASSERT_EQ(writer.Row("PRAGMA quick_check")->Text(0), "ok");
+  }
 }
 
 TEST(Database, AFileKeepsItsLogShortUnderSteadyWritesWhileReadersHoldIt) {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "server/storage/shared_memory_descriptors.h"
+#include "server/storage/sqlite_descriptors.h"
 
 namespace tarvo {
 namespace {
@@ -50,7 +50,7 @@ void Forward(sqlite3_io_methods& methods) {
 /// long as that already, so only its holes are filled.
 int Back(const char* database, sqlite3_int64 bytes) {
   int cause = 0;
-  const int result = SharedMemoryDescriptors::With(std::string(database) + "-shm", [&](int descriptor) {
+  const int result = SqliteDescriptors::With(std::string(database) + "-shm", [&](int descriptor) {
     int failed = 0;
     do {
       failed = fallocate(descriptor, 0, 0, bytes);
@@ -130,7 +130,7 @@ void BackedSharedMemory::Install() {
     files.szOsFile = static_cast<int>(sizeof(BackedFile)) + systemFiles->szOsFile;
     files.xOpen = Open;
     // Before any file opens, so that none is missed.
-    SharedMemoryDescriptors::Install(*systemFiles);
+    SqliteDescriptors::Install(*systemFiles);
     return files;
   }();
   static const int installed = sqlite3_vfs_register(&backed, /*makeDflt=*/1);

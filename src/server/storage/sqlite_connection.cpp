@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "server/storage/backed_shared_memory.h"
 #include "server/storage/database.h"
 #include "server/storage/sql_connection.h"
+#include "server/storage/sqlite_descriptors.h"
 
 namespace tarvo {
 namespace {
@@ -213,17 +215,29 @@ class SqliteConnection final : public SqlConnection {
   void HoldFileRoom() override {
     sqlite3_stmt* size =
         Prepare("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()", {});
-    sqlite3_int64 bytes = 0;
-    if (sqlite3_step(size) == SQLITE_ROW) bytes = sqlite3_column_int64(size, 0);
+    off_t bytes = 0;
+    if (sqlite3_step(size) == SQLITE_ROW) bytes = static_cast<off_t>(sqlite3_column_int64(size, 0));
     Check(sqlite3_reset(size));
-    // Takes the disk's blocks for what the file lacks of that, a step at a time, and nothing where it has it.
-    if (sqlite3_file_control(connection.get(), "main", SQLITE_FCNTL_SIZE_HINT, &bytes) == SQLITE_OK) return;
+    bytes = (bytes + FILE_ROOM_STEP_BYTES - 1) / FILE_ROOM_STEP_BYTES * FILE_ROOM_STEP_BYTES;
     const std::filesystem::path file = FileName();
-    std::error_code unknown;
-    const std::uintmax_t has = std::filesystem::file_size(file, unknown);
-    const std::uintmax_t lacking = static_cast<std::uintmax_t>(bytes) - std::min<std::uintmax_t>(has, bytes);
-    if (!unknown && FreeSpace(file.parent_path()) < lacking + FILE_ROOM_STEP_BYTES) throw NoSpaceFor(file);
-    throw StorageError("could not take room on the disk for " + file.string());
+    // Through SQLite's own descriptor, whose locks another one's closing would drop. The system gives blocks
+    // only to what the file lacks and never writes what it holds, so a copy of the log may write into the
+    // file meanwhile. SQLite's own way of growing a file writes to it, which such a copy could undo.
+    const int cause = SqliteDescriptors::With(file.string(), [&](int descriptor) {
+      struct stat status {};
+      if (fstat(descriptor, &status) != 0) return errno;
+      if (status.st_size >= bytes) return 0;
+      int failed = 0;
+      do {
+        failed = fallocate(descriptor, 0, status.st_size, bytes - status.st_size);
+      } while (failed != 0 && errno == EINTR);
+      return failed == 0 ? 0 : errno;
+    });
+    // Where the file system cannot, the file grows as the log is copied into it, as it always did.
+    if (cause == 0 || cause == EOPNOTSUPP || cause == EINVAL) return;
+    if (cause == ENOSPC || cause == EDQUOT) throw NoSpaceFor(file);
+    throw StorageError(
+        fmt::format("could not take room on the disk for {}: {}", file.string(), std::strerror(cause)));
   }
 
   Sql::LogCopy CopyLog(bool restart) override {
