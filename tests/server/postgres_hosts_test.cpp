@@ -174,13 +174,13 @@ TEST(PostgresHostsOnPostgreSQL, TheLocalHostIsLookedUpAndConnectedThrough) {
   for (const std::string& address : found[0].Addresses)
     EXPECT_TRUE(address == "127.0.0.1" || address == "::1") << address;
 
+  // The tests' cluster is reached by its address without a host, and listens on the loopback address.
   const std::optional<std::string> address = WithHost(place.Location(), "localhost");
-  if (!address) GTEST_SKIP() << "The test database's address names its own host.";
+  ASSERT_TRUE(address) << "The test database's address names its own host: " << place.Location();
   const char* const keys[] = {"dbname", "host", nullptr};
   const char* const values[] = {place.Location().c_str(), "127.0.0.1", nullptr};
-  if (PQpingParams(keys, values, 1) == PQPING_NO_RESPONSE) {
-    GTEST_SKIP() << "The test database's server does not listen on the loopback address.";
-  }
+  ASSERT_NE(PQpingParams(keys, values, 1), PQPING_NO_RESPONSE)
+      << "The test database's server does not listen on the loopback address.";
   Sql sql(*address);
   EXPECT_EQ(sql.Row("SELECT inet_client_addr() IS NOT NULL")->Int(0), 1) << "a connection over the network";
 }
